@@ -1,0 +1,64 @@
+#pragma once
+
+// A background task that its owner keeps and cancels: the work runs on its
+// own thread with a stop token; cancel() requests the stop, and destroying
+// the handle requests the stop and waits for the work to return.
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <stop_token>
+#include <thread>
+#include <utility>
+
+namespace kestrum {
+
+class OwnedTask {
+public:
+    OwnedTask() = default;
+    explicit OwnedTask(std::function<void(std::stop_token)> work)
+        : finished_(std::make_shared<std::atomic<bool>>(false))
+    {
+        thread_ = std::jthread([work = std::move(work), finished = finished_](std::stop_token stop) {
+            work(stop);
+            finished->store(true, std::memory_order_release);
+        });
+    }
+
+    OwnedTask(OwnedTask&&) noexcept = default;
+    OwnedTask& operator=(OwnedTask&& other) noexcept
+    {
+        if (this != &other) {
+            cancelAndWait();
+            thread_ = std::move(other.thread_);
+            finished_ = std::move(other.finished_);
+        }
+        return *this;
+    }
+    ~OwnedTask() = default;  // std::jthread requests the stop and joins
+
+    void cancel()
+    {
+        if (thread_.joinable())
+            thread_.request_stop();
+    }
+    void wait()
+    {
+        if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id())
+            thread_.join();
+    }
+    void cancelAndWait()
+    {
+        cancel();
+        wait();
+    }
+    // True from the start of the work until it returns.
+    bool isRunning() const { return finished_ && !finished_->load(std::memory_order_acquire); }
+    bool isCancelled() const { return thread_.joinable() && thread_.get_stop_token().stop_requested(); }
+
+private:
+    std::shared_ptr<std::atomic<bool>> finished_;
+    std::jthread thread_;  // declared last: joined before the flag goes
+};
+
+} // namespace kestrum

@@ -1,0 +1,308 @@
+#include "Kestrum/core/Preferences.h"
+
+#include "Kestrum/core/Logging.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace kestrum {
+
+KESTRUM_LOGGING_CATEGORY(lcPreferences, KESTRUM_LOG_SUBSYSTEM_ENGINE, "Preferences")
+
+namespace {
+
+// Each value is an object with one key naming its kind.
+constexpr auto kBool = QLatin1String("bool");
+constexpr auto kInteger = QLatin1String("integer");
+constexpr auto kReal = QLatin1String("real");
+constexpr auto kString = QLatin1String("string");
+constexpr auto kData = QLatin1String("data");
+constexpr auto kArray = QLatin1String("array");
+constexpr auto kDictionary = QLatin1String("dictionary");
+
+std::optional<QVariant> normalised(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return value;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return QVariant(value.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return QVariant(value.toDouble());
+    case QMetaType::QString:
+        return value;
+    case QMetaType::QByteArray:
+        return value;
+    case QMetaType::QVariantList:
+    case QMetaType::QStringList: {
+        QVariantList out;
+        for (const QVariant& element : value.toList()) {
+            auto n = normalised(element);
+            if (!n)
+                return std::nullopt;
+            out.append(*n);
+        }
+        return QVariant(out);
+    }
+    case QMetaType::QVariantMap: {
+        QVariantMap out;
+        const QVariantMap in = value.toMap();
+        for (auto it = in.cbegin(); it != in.cend(); ++it) {
+            auto n = normalised(it.value());
+            if (!n)
+                return std::nullopt;
+            out.insert(it.key(), *n);
+        }
+        return QVariant(out);
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+QJsonObject encode(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return {{kBool, value.toBool()}};
+    case QMetaType::LongLong:
+        // JSON numbers are doubles; text keeps all 64 bits.
+        return {{kInteger, QString::number(value.toLongLong())}};
+    case QMetaType::Double:
+        return {{kReal, value.toDouble()}};
+    case QMetaType::QString:
+        return {{kString, value.toString()}};
+    case QMetaType::QByteArray:
+        return {{kData, QString::fromLatin1(value.toByteArray().toBase64())}};
+    case QMetaType::QVariantList: {
+        QJsonArray array;
+        for (const QVariant& element : value.toList())
+            array.append(encode(element));
+        return {{kArray, array}};
+    }
+    case QMetaType::QVariantMap: {
+        QJsonObject object;
+        const QVariantMap map = value.toMap();
+        for (auto it = map.cbegin(); it != map.cend(); ++it)
+            object.insert(it.key(), encode(it.value()));
+        return {{kDictionary, object}};
+    }
+    default:
+        return {};
+    }
+}
+
+std::optional<QVariant> decode(const QJsonValue& json)
+{
+    if (!json.isObject())
+        return std::nullopt;
+    const QJsonObject object = json.toObject();
+    if (object.size() != 1)
+        return std::nullopt;
+    const QString kind = object.begin().key();
+    const QJsonValue v = object.begin().value();
+    if (kind == kBool && v.isBool())
+        return QVariant(v.toBool());
+    if (kind == kInteger && v.isString()) {
+        bool ok = false;
+        const qlonglong n = v.toString().toLongLong(&ok);
+        return ok ? std::optional<QVariant>(QVariant(n)) : std::nullopt;
+    }
+    if (kind == kReal && v.isDouble())
+        return QVariant(v.toDouble());
+    if (kind == kString && v.isString())
+        return QVariant(v.toString());
+    if (kind == kData && v.isString())
+        return QVariant(QByteArray::fromBase64(v.toString().toLatin1()));
+    if (kind == kArray && v.isArray()) {
+        QVariantList out;
+        for (const QJsonValue& element : v.toArray()) {
+            auto d = decode(element);
+            if (!d)
+                return std::nullopt;
+            out.append(*d);
+        }
+        return QVariant(out);
+    }
+    if (kind == kDictionary && v.isObject()) {
+        QVariantMap out;
+        const QJsonObject o = v.toObject();
+        for (auto it = o.begin(); it != o.end(); ++it) {
+            auto d = decode(it.value());
+            if (!d)
+                return std::nullopt;
+            out.insert(it.key(), *d);
+        }
+        return QVariant(out);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+Preferences::Preferences(QString filePath, QObject* parent)
+    : QObject(parent), filePath_(std::move(filePath))
+{
+    load();
+}
+
+Preferences::~Preferences() = default;
+
+QString Preferences::defaultFilePath()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+        .filePath(QStringLiteral("Vantrel/preferences.json"));
+}
+
+void Preferences::load()
+{
+    QFile file(filePath_);
+    if (!file.exists())
+        return;
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCWarning(lcPreferences) << "cannot read preferences:" << file.errorString();
+        return;
+    }
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    file.close();
+    if (error.error != QJsonParseError::NoError || !document.isObject()) {
+        qCWarning(lcPreferences) << "preferences file is damaged; starting empty and keeping it as .corrupt";
+        QFile::remove(filePath_ + QStringLiteral(".corrupt"));
+        QFile::rename(filePath_, filePath_ + QStringLiteral(".corrupt"));
+        return;
+    }
+    const QJsonObject values = document.object().value(QLatin1String("values")).toObject();
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        if (auto v = decode(it.value()))
+            values_.insert(it.key(), *v);
+        else
+            qCWarning(lcPreferences) << "skipping unreadable preference" << it.key();
+    }
+}
+
+bool Preferences::save()
+{
+    QJsonObject values;
+    for (auto it = values_.cbegin(); it != values_.cend(); ++it)
+        values.insert(it.key(), encode(it.value()));
+    const QJsonObject root{{QLatin1String("version"), 1}, {QLatin1String("values"), values}};
+
+    QDir().mkpath(QFileInfo(filePath_).absolutePath());
+    QSaveFile file(filePath_);
+    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(root).toJson(QJsonDocument::Indented)) < 0 ||
+        !file.commit()) {
+        lastSaveError_ = file.errorString();
+        qCWarning(lcPreferences) << "cannot save preferences:" << lastSaveError_;
+        return false;
+    }
+    lastSaveError_.clear();
+    return true;
+}
+
+bool Preferences::contains(const QString& key) const
+{
+    std::lock_guard lock(mutex_);
+    return values_.contains(key);
+}
+
+std::optional<QVariant> Preferences::value(const QString& key) const
+{
+    std::lock_guard lock(mutex_);
+    const auto it = values_.constFind(key);
+    if (it == values_.cend())
+        return std::nullopt;
+    return it.value();
+}
+
+bool Preferences::boolValue(const QString& key, bool defaultValue) const
+{
+    const auto v = value(key);
+    return v && v->typeId() == QMetaType::Bool ? v->toBool() : defaultValue;
+}
+
+qint64 Preferences::integerValue(const QString& key, qint64 defaultValue) const
+{
+    const auto v = value(key);
+    return v && v->typeId() == QMetaType::LongLong ? v->toLongLong() : defaultValue;
+}
+
+double Preferences::realValue(const QString& key, double defaultValue) const
+{
+    const auto v = value(key);
+    if (v && (v->typeId() == QMetaType::Double || v->typeId() == QMetaType::LongLong))
+        return v->toDouble();
+    return defaultValue;
+}
+
+QString Preferences::stringValue(const QString& key, const QString& defaultValue) const
+{
+    const auto v = value(key);
+    return v && v->typeId() == QMetaType::QString ? v->toString() : defaultValue;
+}
+
+QByteArray Preferences::dataValue(const QString& key, const QByteArray& defaultValue) const
+{
+    const auto v = value(key);
+    return v && v->typeId() == QMetaType::QByteArray ? v->toByteArray() : defaultValue;
+}
+
+QVariantList Preferences::arrayValue(const QString& key, const QVariantList& defaultValue) const
+{
+    const auto v = value(key);
+    return v && v->typeId() == QMetaType::QVariantList ? v->toList() : defaultValue;
+}
+
+QVariantMap Preferences::dictionaryValue(const QString& key, const QVariantMap& defaultValue) const
+{
+    const auto v = value(key);
+    return v && v->typeId() == QMetaType::QVariantMap ? v->toMap() : defaultValue;
+}
+
+bool Preferences::setValue(const QString& key, const QVariant& value)
+{
+    const auto stored = normalised(value);
+    if (!stored)
+        return false;
+    {
+        std::lock_guard lock(mutex_);
+        const auto it = values_.constFind(key);
+        if (it != values_.cend() && it.value().typeId() == stored->typeId() && it.value() == *stored)
+            return true;
+        values_.insert(key, *stored);
+        save();
+    }
+    emit valueChanged(key);
+    return true;
+}
+
+void Preferences::remove(const QString& key)
+{
+    {
+        std::lock_guard lock(mutex_);
+        if (values_.remove(key) == 0)
+            return;
+        save();
+    }
+    emit valueChanged(key);
+}
+
+QString Preferences::lastSaveError() const
+{
+    std::lock_guard lock(mutex_);
+    return lastSaveError_;
+}
+
+} // namespace kestrum

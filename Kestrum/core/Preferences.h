@@ -1,0 +1,68 @@
+#pragma once
+
+// The user's preferences: values of seven kinds stored under verbatim keys
+// in one JSON file, written atomically on every change.
+//
+// Values keep their kind across saves. A read names the kind it expects and
+// gives its default when the key is absent or holds another kind (an integer
+// may be read as a real). Thread-safe; valueChanged is emitted on the
+// thread that made the change, only when the stored value really changed.
+
+#include <QObject>
+#include <QString>
+#include <QVariant>
+
+#include <mutex>
+#include <optional>
+
+namespace kestrum {
+
+class Preferences : public QObject {
+    Q_OBJECT
+
+public:
+    // Opens (or starts) the store at `filePath`. An unreadable file is moved
+    // aside to "<file>.corrupt" and the store starts empty.
+    explicit Preferences(QString filePath, QObject* parent = nullptr);
+    ~Preferences() override;
+
+    // "$XDG_CONFIG_HOME/Vantrel/preferences.json".
+    static QString defaultFilePath();
+
+    bool contains(const QString& key) const;
+    // The stored value as a QVariant of one of the supported kinds: bool,
+    // qlonglong, double, QString, QByteArray, QVariantList, QVariantMap.
+    std::optional<QVariant> value(const QString& key) const;
+
+    bool boolValue(const QString& key, bool defaultValue) const;
+    qint64 integerValue(const QString& key, qint64 defaultValue) const;
+    double realValue(const QString& key, double defaultValue) const;
+    QString stringValue(const QString& key, const QString& defaultValue = {}) const;
+    QByteArray dataValue(const QString& key, const QByteArray& defaultValue = {}) const;
+    QVariantList arrayValue(const QString& key, const QVariantList& defaultValue = {}) const;
+    QVariantMap dictionaryValue(const QString& key, const QVariantMap& defaultValue = {}) const;
+
+    // Stores a value; false (and nothing stored) for a kind outside the
+    // supported ones, also inside arrays and dictionaries. int and uint
+    // values are stored as integers.
+    bool setValue(const QString& key, const QVariant& value);
+    void remove(const QString& key);
+
+    QString filePath() const { return filePath_; }
+    // The last failure to write the file, empty after a good save.
+    QString lastSaveError() const;
+
+signals:
+    void valueChanged(const QString& key);
+
+private:
+    void load();
+    bool save();  // requires mutex_
+
+    const QString filePath_;
+    mutable std::mutex mutex_;
+    QVariantMap values_;
+    QString lastSaveError_;
+};
+
+} // namespace kestrum

@@ -1,0 +1,95 @@
+#include "Kestrum/core/TextCompare.h"
+
+#include <QCollator>
+#include <QLocale>
+
+namespace kestrum {
+
+namespace {
+
+// The C/POSIX locale gives a collator that ignores numeric mode; fall back
+// to English rules there.
+QLocale collationLocale()
+{
+    const QLocale system = QLocale::system();
+    if (system.language() == QLocale::C || system.name() == QLatin1String("C") ||
+        system.name() == QLatin1String("POSIX"))
+        return QLocale(QLocale::English, QLocale::UnitedStates);
+    return system;
+}
+
+// QCollator instances are not shared between threads.
+const QCollator& numericCollator()
+{
+    thread_local const QCollator collator = [] {
+        QCollator c(collationLocale());
+        c.setNumericMode(true);
+        c.setCaseSensitivity(Qt::CaseInsensitive);
+        c.setIgnorePunctuation(false);
+        return c;
+    }();
+    return collator;
+}
+
+const QCollator& caseInsensitiveCollator()
+{
+    thread_local const QCollator collator = [] {
+        QCollator c(collationLocale());
+        c.setCaseSensitivity(Qt::CaseInsensitive);
+        return c;
+    }();
+    return collator;
+}
+
+int sign(int v) { return (v > 0) - (v < 0); }
+
+} // namespace
+
+int localizedStandardCompare(QStringView a, QStringView b)
+{
+    const int primary = numericCollator().compare(a, b);
+    if (primary != 0)
+        return sign(primary);
+    return sign(a.compare(b));
+}
+
+int localizedCaseInsensitiveCompare(QStringView a, QStringView b)
+{
+    return sign(caseInsensitiveCollator().compare(a, b));
+}
+
+QString foldedForSearch(QStringView text)
+{
+    const QString decomposed = text.toString().normalized(QString::NormalizationForm_KD);
+    QString out;
+    out.reserve(decomposed.size());
+    for (const QChar c : decomposed) {
+        const auto category = c.category();
+        if (category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining ||
+            category == QChar::Mark_Enclosing)
+            continue;
+        out.append(c);
+    }
+    return out.toCaseFolded();
+}
+
+bool localizedStandardContains(QStringView haystack, QStringView needle)
+{
+    if (needle.isEmpty())
+        return false;
+    return foldedForSearch(haystack).contains(foldedForSearch(needle));
+}
+
+bool localizedCaseInsensitiveContains(QStringView haystack, QStringView needle)
+{
+    if (needle.isEmpty())
+        return false;
+    return haystack.contains(needle, Qt::CaseInsensitive);
+}
+
+QString toNFC(const QString& text)
+{
+    return text.normalized(QString::NormalizationForm_C);
+}
+
+} // namespace kestrum

@@ -1,0 +1,29 @@
+#pragma once
+
+// Text comparison as the file browser orders names: numbers by value
+// ("IMG_2" before "IMG_10"), letter case and accents ignored at first.
+
+#include <QString>
+#include <QStringView>
+
+namespace kestrum {
+
+// <0, 0 or >0. Ties between texts that differ only in case or accents are
+// broken by the plain code-point order, so the order is total.
+int localizedStandardCompare(QStringView a, QStringView b);
+inline bool localizedStandardLess(QStringView a, QStringView b) { return localizedStandardCompare(a, b) < 0; }
+
+// Case-insensitive comparison in the user's locale (no numeric ordering).
+int localizedCaseInsensitiveCompare(QStringView a, QStringView b);
+
+// Whether `haystack` contains `needle`, ignoring letter case and accents.
+bool localizedStandardContains(QStringView haystack, QStringView needle);
+// Whether `haystack` contains `needle`, ignoring letter case only.
+bool localizedCaseInsensitiveContains(QStringView haystack, QStringView needle);
+
+// Unicode normalisation form C.
+QString toNFC(const QString& text);
+// Case- and accent-folded text for matching ("Éte" -> "ete").
+QString foldedForSearch(QStringView text);
+
+} // namespace kestrum

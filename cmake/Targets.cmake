@@ -1,0 +1,51 @@
+# Helpers that give every target the same shape.
+
+# The Qt headers most files include, precompiled once per target.
+set(VANTREL_QT_PCH
+    <QString> <QStringList> <QByteArray> <QList> <QHash> <QSet> <QUrl>
+    <QUuid> <QDateTime> <QVariant> <QObject>
+    <memory> <optional> <vector> <string> <functional> <mutex> <variant>)
+
+# vantrel_add_library(<name> SOURCES ... [LIBS ...])
+# A folder whose first sources have not landed yet is an interface target,
+# so the dependency graph is already the final one.
+function(vantrel_add_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  if(ARG_SOURCES)
+    add_library(${name} STATIC ${ARG_SOURCES})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+    target_precompile_headers(${name} PRIVATE ${VANTREL_QT_PCH})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE ${ARG_LIBS})
+  endif()
+endfunction()
+
+# vantrel_add_test_suite(<name> SOURCES ... [LIBS ...] [ENV ...] [GUI] [QTTEST])
+# One executable per area keeps link time low; CTest discovers each case.
+# GUI suites get a QApplication (offscreen) instead of a QCoreApplication.
+# QTTEST links Qt's test library (QSignalSpy, QTest input events); it adds
+# per-target definitions, so such a suite compiles its own header cache.
+function(vantrel_add_test_suite name)
+  cmake_parse_arguments(ARG "GUI;QTTEST" "" "SOURCES;LIBS;ENV" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  if(ARG_GUI)
+    target_link_libraries(${name} PRIVATE vantrel_test_gui_main)
+  else()
+    target_link_libraries(${name} PRIVATE vantrel_test_main)
+  endif()
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} vantrel_test_support GTest::gmock)
+  if(ARG_QTTEST)
+    target_link_libraries(${name} PRIVATE Qt6::Test)
+    target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h> ${VANTREL_QT_PCH}
+      ${PROJECT_SOURCE_DIR}/tests/support/QtPrinters.h)
+  else()
+    target_precompile_headers(${name} REUSE_FROM vantrel_test_support)
+  endif()
+  gtest_discover_tests(${name}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VANTREL_SOURCE_DIR=${PROJECT_SOURCE_DIR};${ARG_ENV}"
+               TIMEOUT 120)
+endfunction()

@@ -1,0 +1,111 @@
+#include "Kestrum/core/Channel.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+using namespace kestrum;
+
+namespace {
+
+std::vector<int> drain(ChannelReceiver<int>& receiver)
+{
+    std::vector<int> out;
+    while (auto v = receiver.tryNext())
+        out.push_back(*v);
+    return out;
+}
+
+} // namespace
+
+TEST(Channel, BufferingPolicies)
+{
+    struct Case {
+        const char* name;
+        ChannelBuffering buffering;
+        std::vector<int> kept;
+        std::vector<ChannelYieldResult> results;
+    };
+    using R = ChannelYieldResult;
+    const Case cases[] = {
+        {"unbounded", ChannelBuffering::unbounded(), {1, 2, 3, 4}, {R::enqueued, R::enqueued, R::enqueued, R::enqueued}},
+        {"newest 2", ChannelBuffering::bufferingNewest(2), {3, 4}, {R::enqueued, R::enqueued, R::dropped, R::dropped}},
+        {"oldest 2", ChannelBuffering::bufferingOldest(2), {1, 2}, {R::enqueued, R::enqueued, R::dropped, R::dropped}},
+        {"newest 0", ChannelBuffering::bufferingNewest(0), {}, {R::dropped, R::dropped, R::dropped, R::dropped}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto [sender, receiver] = makeChannel<int>(c.buffering);
+        std::vector<ChannelYieldResult> results;
+        for (int i = 1; i <= 4; ++i)
+            results.push_back(sender.yield(i));
+        EXPECT_EQ(results, c.results);
+        EXPECT_EQ(drain(receiver), c.kept);
+    }
+}
+
+TEST(Channel, FinishDeliversBufferedValuesThenEnds)
+{
+    auto [sender, receiver] = makeChannel<int>();
+    std::vector<ChannelTermination> terminations;
+    sender.setOnTermination([&](ChannelTermination t) { terminations.push_back(t); });
+    sender.yield(1);
+    sender.yield(2);
+    sender.finish();
+    sender.finish();
+    EXPECT_EQ(sender.yield(3), ChannelYieldResult::terminated);
+    EXPECT_EQ(receiver.next(), 1);
+    EXPECT_EQ(receiver.next(), 2);
+    EXPECT_EQ(receiver.next(), std::nullopt);
+    EXPECT_EQ(terminations, std::vector{ChannelTermination::finished});
+}
+
+TEST(Channel, ConsumerLeavingCancelsOnce)
+{
+    std::vector<ChannelTermination> terminations;
+    auto [sender, receiver] = makeChannel<int>();
+    sender.setOnTermination([&](ChannelTermination t) { terminations.push_back(t); });
+    sender.yield(1);
+    { auto gone = std::move(receiver); }
+    EXPECT_EQ(sender.yield(2), ChannelYieldResult::terminated);
+    EXPECT_TRUE(sender.isTerminated());
+    sender.finish();
+    EXPECT_EQ(terminations, std::vector{ChannelTermination::cancelled});
+
+    // A callback set after the end learns how it ended at once.
+    std::optional<ChannelTermination> late;
+    sender.setOnTermination([&](ChannelTermination t) { late = t; });
+    EXPECT_EQ(late, ChannelTermination::cancelled);
+}
+
+TEST(Channel, NextWaitsForProducersAndHonoursStop)
+{
+    auto [sender, receiver] = makeChannel<int>();
+    std::jthread producer([s = sender] {
+        for (int i = 0; i < 1000; ++i)
+            s.yield(i);
+        s.finish();
+    });
+    long long sum = 0;
+    int count = 0;
+    while (auto v = receiver.next()) {
+        sum += *v;
+        ++count;
+    }
+    EXPECT_EQ(count, 1000);
+    EXPECT_EQ(sum, 999LL * 1000 / 2);
+
+    auto [idleSender, idleReceiver] = makeChannel<int>();
+    std::stop_source stop;
+    std::jthread stopper([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        stop.request_stop();
+    });
+    EXPECT_EQ(idleReceiver.next(stop.get_token()), std::nullopt);
+
+    std::stop_source already;
+    already.request_stop();
+    EXPECT_EQ(idleReceiver.next(already.get_token()), std::nullopt);
+}

@@ -1,0 +1,82 @@
+#include "Kestrum/core/Preferences.h"
+
+#include "tests/support/TestSupport.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using kestrum::Preferences;
+
+TEST(Preferences, AbsentKeysAndOtherKindsGiveTheDefault)
+{
+    vantrel::test::TempFolder folder;
+    Preferences prefs(folder.filePath("prefs.json"));
+    EXPECT_EQ(prefs.integerValue("perf.thumbnailConcurrency", 4), 4);
+    EXPECT_TRUE(prefs.boolValue("restoreTabsOnLaunch", true));
+
+    prefs.setValue("perf.thumbnailConcurrency", QStringLiteral("8"));
+    prefs.setValue("restoreTabsOnLaunch", 0);
+    prefs.setValue("fullView.zoomLevel", 2);
+    EXPECT_EQ(prefs.integerValue("perf.thumbnailConcurrency", 4), 4);
+    EXPECT_EQ(prefs.stringValue("perf.thumbnailConcurrency"), "8");
+    EXPECT_TRUE(prefs.boolValue("restoreTabsOnLaunch", true));
+    EXPECT_EQ(prefs.integerValue("restoreTabsOnLaunch", 7), 0);
+    EXPECT_EQ(prefs.realValue("fullView.zoomLevel", 1.0), 2.0);  // integers widen to reals
+    EXPECT_EQ(prefs.dataValue("fullView.zoomLevel", "x"), "x");
+}
+
+TEST(Preferences, ValuesKeepTheirKindAcrossSaves)
+{
+    vantrel::test::TempFolder folder;
+    const QString path = folder.filePath("nested/prefs.json");
+    const QVariantMap dictionary{{"enabled", true}, {"tags", QVariantList{QStringLiteral("a"), 3}}};
+    {
+        Preferences prefs(path);
+        EXPECT_TRUE(prefs.setValue("a.bool", true));
+        EXPECT_TRUE(prefs.setValue("a.int", qint64(9007199254740993LL)));
+        EXPECT_TRUE(prefs.setValue("a.real", 1.5));
+        EXPECT_TRUE(prefs.setValue("a.string", QStringLiteral("1")));
+        EXPECT_TRUE(prefs.setValue("a.data", QByteArray("\x00\x01", 2)));
+        EXPECT_TRUE(prefs.setValue("a.dict", dictionary));
+        EXPECT_FALSE(prefs.setValue("a.unsupported", QVariant(QUrl("file:///x"))));
+        EXPECT_TRUE(prefs.lastSaveError().isEmpty());
+    }
+    Preferences reopened(path);
+    EXPECT_EQ(reopened.boolValue("a.bool", false), true);
+    EXPECT_EQ(reopened.integerValue("a.int", 0), 9007199254740993LL);
+    EXPECT_EQ(reopened.realValue("a.real", 0), 1.5);
+    EXPECT_EQ(reopened.stringValue("a.string"), "1");
+    EXPECT_EQ(reopened.integerValue("a.string", -1), -1);
+    EXPECT_EQ(reopened.dataValue("a.data"), QByteArray("\x00\x01", 2));
+    EXPECT_EQ(reopened.stringValue("a.data", "d"), "d");
+    const QVariantMap readBack = reopened.dictionaryValue("a.dict");
+    EXPECT_EQ(readBack.value("enabled").typeId(), QMetaType::Bool);
+    EXPECT_EQ(readBack.value("tags").toList().at(1).typeId(), QMetaType::LongLong);
+    EXPECT_FALSE(reopened.contains("a.unsupported"));
+}
+
+TEST(Preferences, NotifiesOnlyRealChanges)
+{
+    vantrel::test::TempFolder folder;
+    Preferences prefs(folder.filePath("prefs.json"));
+    QStringList changes;
+    QObject::connect(&prefs, &Preferences::valueChanged, [&](const QString& key) { changes.append(key); });
+    prefs.setValue("k", 1);
+    prefs.setValue("k", qint64(1));
+    prefs.setValue("k", 1.0);  // another kind is a change
+    prefs.remove("k");
+    prefs.remove("k");
+    EXPECT_EQ(changes, (QStringList{"k", "k", "k"}));
+}
+
+TEST(Preferences, DamagedFileIsKeptAsideAndTheStoreStartsEmpty)
+{
+    vantrel::test::TempFolder folder;
+    const QString path = folder.write("prefs.json", "{ not json");
+    Preferences prefs(path);
+    EXPECT_FALSE(prefs.contains("anything"));
+    EXPECT_TRUE(QFile::exists(path + ".corrupt"));
+    prefs.setValue("k", true);
+    EXPECT_TRUE(Preferences(path).boolValue("k", false));
+}

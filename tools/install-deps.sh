@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Installs every Debian package the build, the application and the tests need.
+# Idempotent: packages already present are left alone.
+set -euo pipefail
+
+packages=(
+  # toolchain
+  build-essential cmake ninja-build pkg-config ccache mold make
+  # Qt 6
+  qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins qt6-svg-dev libqt6svg6
+  libgl-dev libxkbcommon-dev
+  # metadata and media libraries
+  libexempi-dev libexpat1-dev libexiv2-dev exiv2 libraw-dev libheif-dev
+  libavformat-dev libavcodec-dev libavutil-dev libswscale-dev
+  liblcms2-dev libicu-dev zlib1g-dev
+  # network, crypto, storage, JSON
+  libcurl4-openssl-dev libssl-dev libsqlite3-dev sqlite3 nlohmann-json3-dev
+  # peers used by tests
+  libimage-exiftool-perl perl python3 python3-pyftpdlib python3-openssl openssl
+  # tests and benchmarks
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  # screenshots of the running application
+  xvfb xauth x11-apps netpbm
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  echo "install-deps: all packages present"
+  exit 0
+fi
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+echo "install-deps: installing ${missing[*]}"
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
