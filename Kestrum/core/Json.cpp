@@ -40,6 +40,12 @@ void throwKeyNotFound(std::string_view key)
                         QString::fromUtf8(key.data(), qsizetype(key.size())));
 }
 
+void throwNumberOutOfRange()
+{
+    throw DecodingError(DecodingError::Kind::dataCorrupted,
+                        QStringLiteral("number does not fit the expected type"));
+}
+
 QString iso8601String(const QDateTime& date, bool fractionalSeconds)
 {
     return date.toUTC().toString(fractionalSeconds ? QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzzZ")

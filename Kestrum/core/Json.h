@@ -25,7 +25,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <optional>
+#include <type_traits>
+#include <utility>
 
 namespace kestrum {
 
@@ -52,6 +57,48 @@ QDateTime parseIso8601(QStringView text);
 // `actualType` is the library's type_name() of the value found.
 [[noreturn]] void throwTypeMismatch(const char* expected, const char* actualType);
 [[noreturn]] void throwKeyNotFound(std::string_view key);
+[[noreturn]] void throwNumberOutOfRange();
+
+// Decodes a value as T, strictly for numbers and truth values: an integer
+// must be a JSON integer (or a real with no fraction, within range), a bool
+// must be true/false, a real any number. The library's own conversions would
+// turn true into 1 and truncate 3.5 to 3.
+template <typename T, typename J>
+T decodeValue(const J& value)
+{
+    if constexpr (std::is_same_v<T, bool>) {
+        if (!value.is_boolean())
+            throwTypeMismatch("boolean", value.type_name());
+        return value.template get<bool>();
+    } else if constexpr (std::is_integral_v<T>) {
+        if (value.is_number_integer()) {
+            if (value.is_number_unsigned()) {
+                const auto n = value.template get<std::uint64_t>();
+                if (n > static_cast<std::uint64_t>(std::numeric_limits<T>::max()))
+                    throwNumberOutOfRange();
+                return static_cast<T>(n);
+            }
+            const auto n = value.template get<std::int64_t>();
+            if (std::cmp_less(n, std::numeric_limits<T>::min()) || std::cmp_greater(n, std::numeric_limits<T>::max()))
+                throwNumberOutOfRange();
+            return static_cast<T>(n);
+        }
+        if (value.is_number_float()) {
+            const double d = value.template get<double>();
+            if (!(d == std::trunc(d)) || d < double(std::numeric_limits<T>::min()) ||
+                d >= std::ldexp(1.0, std::numeric_limits<T>::digits))
+                throwNumberOutOfRange();
+            return static_cast<T>(d);
+        }
+        throwTypeMismatch("integer", value.type_name());
+    } else if constexpr (std::is_floating_point_v<T>) {
+        if (!value.is_number())
+            throwTypeMismatch("number", value.type_name());
+        return value.template get<T>();
+    } else {
+        return value.template get<T>();
+    }
+}
 
 // Reads `key` from an object; absent or null gives nothing. A present value
 // of the wrong shape throws.
@@ -63,7 +110,7 @@ std::optional<T> optionalField(const J& object, std::string_view key)
     const auto it = object.find(key);
     if (it == object.end() || it->is_null())
         return std::nullopt;
-    return it->template get<T>();
+    return decodeValue<T>(*it);
 }
 
 template <typename T, typename J>
@@ -74,7 +121,7 @@ T requiredField(const J& object, std::string_view key)
     const auto it = object.find(key);
     if (it == object.end())
         throwKeyNotFound(key);
-    return it->template get<T>();
+    return decodeValue<T>(*it);
 }
 
 // Writes `key` only when the value is present.
@@ -107,7 +154,7 @@ template <typename T>
 T decodeJson(const QByteArray& text)
 {
     try {
-        return detail::parseJsonText(text).get<T>();
+        return decodeValue<T>(detail::parseJsonText(text));
     } catch (const Error&) {
         throw;
     } catch (...) {

@@ -113,3 +113,30 @@ TEST(JsonAdapters, OptionalFieldsAreOmittedWhenAbsent)
     EXPECT_EQ(kestrum::optionalField<QString>(Json{{"title", nullptr}}, "title"), std::nullopt);
     EXPECT_EQ(kestrum::optionalField<int>(object, "count"), 3);
 }
+
+TEST(JsonAdapters, NumbersAndTruthValuesDecodeStrictly)
+{
+    EXPECT_EQ(kestrum::requiredField<qint64>(Json{{"n", 3}}, "n"), 3);
+    EXPECT_EQ(kestrum::requiredField<qint64>(Json{{"n", 3.0}}, "n"), 3);
+    EXPECT_EQ(kestrum::requiredField<double>(Json{{"n", 3}}, "n"), 3.0);
+    EXPECT_EQ(kestrum::requiredField<bool>(Json{{"b", false}}, "b"), false);
+    struct Case {
+        const char* name;
+        std::function<void()> decode;
+    };
+    const Case cases[] = {
+        {"fraction as integer", [] { kestrum::requiredField<qint64>(Json{{"n", 3.5}}, "n"); }},
+        {"bool as integer", [] { kestrum::requiredField<int>(Json{{"n", true}}, "n"); }},
+        {"text as integer", [] { kestrum::optionalField<int>(Json{{"n", "3"}}, "n"); }},
+        {"integer as bool", [] { kestrum::requiredField<bool>(Json{{"b", 1}}, "b"); }},
+        {"bool as real", [] { kestrum::requiredField<double>(Json{{"n", false}}, "n"); }},
+        {"too large for int32", [] { kestrum::requiredField<qint32>(Json{{"n", 4294967296LL}}, "n"); }},
+        {"unsigned too large", [] { kestrum::requiredField<qint64>(Json{{"n", 18446744073709551615ULL}}, "n"); }},
+        {"huge real", [] { kestrum::requiredField<qint64>(Json{{"n", 1e30}}, "n"); }},
+        {"top-level bool", [] { kestrum::decodeJson<int>("true"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_THROW(c.decode(), DecodingError);
+    }
+}
