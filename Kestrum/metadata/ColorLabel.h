@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 
 namespace kestrum {
 
@@ -25,9 +26,18 @@ constexpr std::array<ColorLabel, 7> allColorLabels{ColorLabel::red,  ColorLabel:
                                                    ColorLabel::green, ColorLabel::blue,  ColorLabel::purple,
                                                    ColorLabel::none};
 
-// The raw value; exact, case-sensitive conversion back with
-// enumFromString<ColorLabel>() ("" gives `none`, "red" gives nothing).
+// The raw value: the label text stored in XMP and in every encoding.
 inline QString rawValue(ColorLabel label) { return toString(label); }
+
+// The label whose raw value is exactly `text`: case-sensitive, untrimmed,
+// whole text ("" gives `none`; "red", " Red" and "None" give nothing).
+// Callers that take text from users normalize it first. The raw values are
+// ASCII letters that no other character decomposes to, so this exact match
+// already treats canonically equivalent texts alike.
+inline std::optional<ColorLabel> colorLabelFromRawValue(QStringView text)
+{
+    return enumFromString<ColorLabel>(text);
+}
 
 // "None" for `none`, else the raw value.
 inline QString englishName(ColorLabel label)
