@@ -6,23 +6,6 @@
 
 namespace kestrum {
 
-namespace {
-
-// A JSON integer that fits 64 bits; a real, a Boolean or any other value
-// throws (the library would otherwise truncate or convert them).
-std::optional<std::int64_t> integerField(const Json& object, std::string_view key)
-{
-    const auto it = object.find(key);
-    if (it == object.end() || it->is_null())
-        return std::nullopt;
-    if (!it->is_number_integer() ||
-        (it->is_number_unsigned() && it->get<std::uint64_t>() > std::uint64_t(std::numeric_limits<std::int64_t>::max())))
-        throwTypeMismatch("64-bit integer", it->type_name());
-    return it->get<std::int64_t>();
-}
-
-} // namespace
-
 void to_json(Json& json, const XMPWorkflow& workflow)
 {
     json = Json::object();
@@ -41,7 +24,7 @@ void from_json(const Json& json, XMPWorkflow& workflow)
         throwTypeMismatch("object", json.type_name());
     // Decoded into a fresh record so that a failure leaves nothing half-read.
     XMPWorkflow decoded;
-    decoded.rating = integerField(json, "rating");
+    decoded.rating = optionalField<std::int64_t>(json, "rating");
     decoded.label = optionalField<ColorLabel>(json, "label");
     decoded.creatorTool = optionalField<QString>(json, "creatorTool");
     decoded.softwareAgent = optionalField<QString>(json, "softwareAgent");

@@ -72,40 +72,6 @@ Box toStored(const Box& b, int turns)
 
 Box mirroredHorizontally(const Box& b) { return {1 - b.maxX, b.minY, 1 - b.minX, b.maxY}; }
 
-std::optional<bool> booleanField(const Json& object, std::string_view key)
-{
-    const auto it = object.find(key);
-    if (it == object.end() || it->is_null())
-        return std::nullopt;
-    if (!it->is_boolean())
-        throwTypeMismatch("boolean", it->type_name());
-    return it->get<bool>();
-}
-
-// Any JSON number; the library would otherwise read a Boolean as 0 or 1.
-std::optional<double> realField(const Json& object, std::string_view key)
-{
-    const auto it = object.find(key);
-    if (it == object.end() || it->is_null())
-        return std::nullopt;
-    if (!it->is_number())
-        throwTypeMismatch("number", it->type_name());
-    return it->get<double>();
-}
-
-// A JSON integer that fits 64 bits; the library would otherwise truncate a
-// real or read a Boolean as 0 or 1.
-std::optional<std::int64_t> integerField(const Json& object, std::string_view key)
-{
-    const auto it = object.find(key);
-    if (it == object.end() || it->is_null())
-        return std::nullopt;
-    if (!it->is_number_integer() ||
-        (it->is_number_unsigned() && it->get<std::uint64_t>() > std::uint64_t(std::numeric_limits<std::int64_t>::max())))
-        throwTypeMismatch("64-bit integer", it->type_name());
-    return it->get<std::int64_t>();
-}
-
 } // namespace
 
 XMPCrop XMPCrop::initWithEdges(double left, double top, double right, double bottom, double angle,
@@ -217,14 +183,14 @@ void from_json(const Json& json, XMPCrop& crop)
     if (!json.is_object())
         throwTypeMismatch("object", json.type_name());
     XMPCrop decoded;
-    decoded.hasCrop = booleanField(json, "hasCrop");
-    decoded.alreadyApplied = booleanField(json, "alreadyApplied");
-    decoded.left = realField(json, "left");
-    decoded.top = realField(json, "top");
-    decoded.right = realField(json, "right");
-    decoded.bottom = realField(json, "bottom");
-    decoded.angle = realField(json, "angle");
-    decoded.constrainToWarp = integerField(json, "constrainToWarp");
+    decoded.hasCrop = optionalField<bool>(json, "hasCrop");
+    decoded.alreadyApplied = optionalField<bool>(json, "alreadyApplied");
+    decoded.left = optionalField<double>(json, "left");
+    decoded.top = optionalField<double>(json, "top");
+    decoded.right = optionalField<double>(json, "right");
+    decoded.bottom = optionalField<double>(json, "bottom");
+    decoded.angle = optionalField<double>(json, "angle");
+    decoded.constrainToWarp = optionalField<std::int64_t>(json, "constrainToWarp");
     crop = std::move(decoded);
 }
 
