@@ -21,7 +21,7 @@ namespace {
 
 const kestrum::MediaEndpointID endpoint{QStringLiteral("endpoint-1")};
 
-struct AssetSpec {
+struct AssetRow {
     MediaAssetKind kind;
     const char* name = "a"; // nullptr: no display name (the reference text is used)
     std::optional<qint64> byteSize = std::nullopt;
@@ -29,15 +29,15 @@ struct AssetSpec {
     std::optional<qint64> labelNumber = std::nullopt;
 };
 
-Cullable item(std::initializer_list<AssetSpec> specs)
+Cullable item(std::initializer_list<AssetRow> rows)
 {
     Cullable cullable{{endpoint, QStringLiteral("item")}, QStringLiteral("IMG_0001"), {}};
     int index = 0;
-    for (const AssetSpec& spec : specs) {
-        const QString rawValue = QStringLiteral("asset-%1-%2").arg(index++).arg(spec.name ? spec.name : "");
-        cullable.assets.emplace_back(kestrum::MediaAssetRef{endpoint, rawValue}, spec.kind,
-                                     spec.name ? std::optional(QString::fromUtf8(spec.name)) : std::nullopt,
-                                     std::nullopt, spec.byteSize, spec.locked, QStringList{}, spec.labelNumber);
+    for (const AssetRow& row : rows) {
+        const QString rawValue = QStringLiteral("asset-%1-%2").arg(index++).arg(row.name ? row.name : "");
+        cullable.assets.emplace_back(kestrum::MediaAssetRef{endpoint, rawValue}, row.kind,
+                                     row.name ? std::optional(QString::fromUtf8(row.name)) : std::nullopt,
+                                     std::nullopt, row.byteSize, row.locked, QStringList{}, row.labelNumber);
     }
     return cullable;
 }
