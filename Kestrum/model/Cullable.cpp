@@ -1,7 +1,7 @@
 #include "Kestrum/model/Cullable.h"
 
 #include "Kestrum/core/TextCompare.h"
-#include "Kestrum/model/CanonicalText.h"
+#include "Kestrum/core/CanonicalText.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "Kestrum/model/MediaAsset.h"
 
-#include "Kestrum/model/CanonicalText.h"
+#include "Kestrum/core/CanonicalText.h"
 #include "Kestrum/model/PathComponents.h"
 
 #include <utility>

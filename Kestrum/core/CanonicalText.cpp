@@ -1,4 +1,4 @@
-#include "Kestrum/model/CanonicalText.h"
+#include "Kestrum/core/CanonicalText.h"
 
 #include "Kestrum/core/TextCompare.h"
 
