@@ -1,0 +1,195 @@
+#include "Kestrum/metadata/EXIFData.h"
+#include "Kestrum/metadata/EXIFPatch.h"
+
+#include <QTimeZone>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <limits>
+
+using namespace kestrum;
+
+namespace {
+
+const QDateTime kNewDate(QDate(2023, 12, 24), QTime(18, 0, 0), QTimeZone::utc());
+
+EXIFData recordWithEverythingCorrectable()
+{
+    return EXIFData{
+        .dateTimeOriginal = QDateTime(QDate(2024, 5, 1), QTime(8, 0, 0), QTimeZone::utc()),
+        .dateTimeDigitized = QDateTime(QDate(2024, 5, 1), QTime(8, 0, 1), QTimeZone::utc()),
+        .subSecTimeOriginal = "50",
+        .offsetTimeOriginal = "+02:00",
+        .make = "Canon",
+        .model = "EOS R5",
+        .lensModel = "RF24-70mm F2.8 L IS USM",
+        .lensMake = "Canon",
+        .fNumber = 2.8,
+        .iso = 100,
+        .aperture = 2.97,
+        .focalLength = 35.0,
+        .focalLengthIn35mm = 35,
+        .exposureTime = 0.004,
+        .gpsLatitude = 48.8584,
+        .gpsLongitude = 2.2945,
+        .gpsAltitude = 35.0,
+        .orientation = EXIFOrientation::rotate90CW,
+        .userComment = "Old comment",
+    };
+}
+
+} // namespace
+
+TEST(EXIFPatch, DefaultPatchIsEmpty)
+{
+    const EXIFPatch patch;
+    EXPECT_TRUE(patch.isEmpty());
+    EXPECT_TRUE(patch.camera.isEmpty());
+    EXPECT_TRUE(patch.dateTimeOriginal.isUnchanged());
+    EXPECT_TRUE(patch.camera.exposureTime.isUnchanged());
+    EXPECT_EQ(patch, EXIFPatch{});
+}
+
+TEST(EXIFPatch, AnySetOrDeleteMakesThePatchNonEmpty)
+{
+    struct Case {
+        const char* name;
+        std::function<void(EXIFPatch&)> change;
+        bool cameraEmpty;
+    };
+    const Case cases[] = {
+        {"date set", [](EXIFPatch& p) { p.dateTimeOriginal = EXIFPatchValue<QDateTime>::set(kNewDate); }, true},
+        {"date delete", [](EXIFPatch& p) { p.dateTimeOriginal = EXIFPatchValue<QDateTime>::remove(); }, true},
+        {"gps delete", [](EXIFPatch& p) { p.gps = EXIFPatchValue<EXIFGPS>::remove(); }, true},
+        {"orientation set",
+         [](EXIFPatch& p) { p.orientation = EXIFPatchValue<EXIFOrientation>::set(EXIFOrientation::normal); }, true},
+        {"user comment delete", [](EXIFPatch& p) { p.userComment = EXIFPatchValue<QString>::remove(); }, true},
+        {"make set", [](EXIFPatch& p) { p.camera.make = EXIFPatchValue<QString>::set(""); }, false},
+        {"lens model delete", [](EXIFPatch& p) { p.camera.lensModel = EXIFPatchValue<QString>::remove(); }, false},
+        // Setting the value a file already holds still counts as a change.
+        {"iso set to 100", [](EXIFPatch& p) { p.camera.iso = EXIFPatchValue<qint64>::set(100); }, false},
+        {"exposure time delete", [](EXIFPatch& p) { p.camera.exposureTime = EXIFPatchValue<double>::remove(); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXIFPatch patch;
+        c.change(patch);
+        EXPECT_FALSE(patch.isEmpty());
+        EXPECT_EQ(patch.camera.isEmpty(), c.cameraEmpty);
+        EXPECT_NE(patch, EXIFPatch{});
+    }
+    EXPECT_FALSE(EXIFPatchValue<QString>::remove().isUnchanged());
+    EXPECT_FALSE(EXIFPatchValue<QString>::set("x").isUnchanged());
+}
+
+TEST(EXIFPatch, Equality)
+{
+    const auto gpsPatch = [](std::optional<double> altitude) {
+        EXIFPatch p;
+        p.gps = EXIFPatchValue<EXIFGPS>::set(EXIFGPS{48.8584, 2.2945, altitude});
+        return p;
+    };
+    EXPECT_EQ(gpsPatch(std::nullopt), gpsPatch(std::nullopt));
+    EXPECT_EQ(gpsPatch(0.0), gpsPatch(0.0));
+    EXPECT_NE(gpsPatch(0.0), gpsPatch(std::nullopt));
+
+    const auto commentPatch = [](const QString& text) {
+        EXIFPatch p;
+        p.userComment = EXIFPatchValue<QString>::set(text);
+        p.camera.make = EXIFPatchValue<QString>::set(text);
+        return p;
+    };
+    EXPECT_EQ(commentPatch(QStringLiteral("Caf\u00E9")), commentPatch(QStringLiteral("Cafe\u0301")));
+    EXPECT_NE(commentPatch(QStringLiteral("Cafe")), commentPatch(QStringLiteral("Caf\u00E9")));
+
+    EXIFPatch deleted;
+    deleted.userComment = EXIFPatchValue<QString>::remove();
+    EXPECT_NE(deleted, commentPatch(""));
+    EXPECT_NE(deleted, EXIFPatch{});
+
+    EXIFPatch nan;
+    nan.camera.fNumber = EXIFPatchValue<double>::set(std::numeric_limits<double>::quiet_NaN());
+    EXPECT_NE(nan, nan);
+
+    EXIFPatch early;
+    early.dateTimeOriginal = EXIFPatchValue<QDateTime>::set(kNewDate);
+    EXIFPatch sameInstant;
+    sameInstant.dateTimeOriginal = EXIFPatchValue<QDateTime>::set(kNewDate.toOffsetFromUtc(-3600));
+    EXPECT_EQ(early, sameInstant);
+}
+
+TEST(EXIFPatch, ApplyingAnEmptyPatchChangesNothing)
+{
+    const EXIFData record = recordWithEverythingCorrectable();
+    EXPECT_EQ(record.applying(EXIFPatch{}), record);
+}
+
+TEST(EXIFPatch, ApplyingSetsAndDeletesExactlyTheCorrectedFields)
+{
+    const EXIFData record = recordWithEverythingCorrectable();
+
+    EXIFPatch set;
+    set.dateTimeOriginal = EXIFPatchValue<QDateTime>::set(kNewDate);
+    set.gps = EXIFPatchValue<EXIFGPS>::set(EXIFGPS{-33.8568, 151.2153, std::nullopt});
+    set.camera.make = EXIFPatchValue<QString>::set("Nikon");
+    set.camera.model = EXIFPatchValue<QString>::set("Z 8");
+    set.camera.lensMake = EXIFPatchValue<QString>::set("Sigma");
+    set.camera.lensModel = EXIFPatchValue<QString>::set("50mm F1.4 DG DN | Art");
+    set.camera.iso = EXIFPatchValue<qint64>::set(800);
+    set.camera.focalLength = EXIFPatchValue<double>::set(50.0);
+    set.camera.fNumber = EXIFPatchValue<double>::set(1.4);
+    set.camera.exposureTime = EXIFPatchValue<double>::set(0.02);
+    set.orientation = EXIFPatchValue<EXIFOrientation>::set(EXIFOrientation::mirrored);
+    set.userComment = EXIFPatchValue<QString>::set("New comment");
+
+    EXIFData expected = record;
+    expected.dateTimeOriginal = kNewDate;
+    expected.gpsLatitude = -33.8568;
+    expected.gpsLongitude = 151.2153;
+    expected.gpsAltitude = std::nullopt; // a position without altitude clears it
+    expected.make = "Nikon";
+    expected.model = "Z 8";
+    expected.lensMake = "Sigma";
+    expected.lensModel = "50mm F1.4 DG DN | Art";
+    expected.iso = 800;
+    expected.focalLength = 50.0;
+    expected.fNumber = 1.4;
+    expected.exposureTime = 0.02;
+    expected.orientation = EXIFOrientation::mirrored;
+    expected.userComment = "New comment";
+    // Offset, sub-seconds, the other dates, aperture and 35 mm focal length
+    // stay as they were.
+    EXPECT_EQ(record.applying(set), expected);
+
+    EXIFPatch remove;
+    remove.dateTimeOriginal = EXIFPatchValue<QDateTime>::remove();
+    remove.gps = EXIFPatchValue<EXIFGPS>::remove();
+    remove.camera.make = EXIFPatchValue<QString>::remove();
+    remove.camera.model = EXIFPatchValue<QString>::remove();
+    remove.camera.lensMake = EXIFPatchValue<QString>::remove();
+    remove.camera.lensModel = EXIFPatchValue<QString>::remove();
+    remove.camera.iso = EXIFPatchValue<qint64>::remove();
+    remove.camera.focalLength = EXIFPatchValue<double>::remove();
+    remove.camera.fNumber = EXIFPatchValue<double>::remove();
+    remove.camera.exposureTime = EXIFPatchValue<double>::remove();
+    remove.orientation = EXIFPatchValue<EXIFOrientation>::remove();
+    remove.userComment = EXIFPatchValue<QString>::remove();
+
+    const EXIFData cleared = record.applying(remove);
+    EXPECT_EQ(cleared, (EXIFData{
+                           .dateTimeDigitized = record.dateTimeDigitized,
+                           .subSecTimeOriginal = "50",
+                           .offsetTimeOriginal = "+02:00",
+                           .aperture = 2.97,
+                           .focalLengthIn35mm = 35,
+                       }));
+}
+
+TEST(EXIFPatch, ApplyingAPositionWithAltitudeSetsAllThree)
+{
+    EXIFPatch patch;
+    patch.gps = EXIFPatchValue<EXIFGPS>::set(EXIFGPS{0.0, 0.0, -4.0});
+    const EXIFData result = EXIFData{}.applying(patch);
+    EXPECT_EQ(result, (EXIFData{.gpsLatitude = 0.0, .gpsLongitude = 0.0, .gpsAltitude = -4.0}));
+}
