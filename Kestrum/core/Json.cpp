@@ -40,6 +40,20 @@ void throwKeyNotFound(std::string_view key)
                         QString::fromUtf8(key.data(), qsizetype(key.size())));
 }
 
+NonFiniteRealEncodingError::NonFiniteRealEncodingError(QString key) : key(std::move(key))
+{
+}
+
+QString NonFiniteRealEncodingError::message() const
+{
+    return QStringLiteral("The value of “%1” is not a finite number and can’t be encoded.").arg(key);
+}
+
+void throwNonFiniteReal(std::string_view key)
+{
+    throw NonFiniteRealEncodingError(QString::fromUtf8(key.data(), qsizetype(key.size())));
+}
+
 void throwNumberOutOfRange()
 {
     throw DecodingError(DecodingError::Kind::dataCorrupted,

@@ -124,12 +124,30 @@ T requiredField(const J& object, std::string_view key)
     return decodeValue<T>(*it);
 }
 
-// Writes `key` only when the value is present.
+// A record held a NaN or an infinite real, which JSON cannot carry (the
+// library would write null and the value would read back as absent).
+class NonFiniteRealEncodingError : public Error {
+public:
+    explicit NonFiniteRealEncodingError(QString key);
+    QString message() const override;
+
+    QString key;
+};
+
+[[noreturn]] void throwNonFiniteReal(std::string_view key);
+
+// Writes `key` only when the value is present; a non-finite real throws
+// NonFiniteRealEncodingError.
 template <typename T, typename J>
 void putOptional(J& object, std::string_view key, const std::optional<T>& value)
 {
-    if (value)
-        object[std::string(key)] = *value;
+    if (!value)
+        return;
+    if constexpr (std::is_floating_point_v<T>) {
+        if (!std::isfinite(*value))
+            throwNonFiniteReal(key);
+    }
+    object[std::string(key)] = *value;
 }
 
 // Parses UTF-8 JSON text and decodes it as T; any failure becomes a

@@ -1,7 +1,7 @@
 #include "Kestrum/metadata/CaptureTimestamp.h"
 
 #include "Kestrum/core/Json.h"
-#include "Kestrum/metadata/CanonicalText.h"
+#include "Kestrum/core/CanonicalText.h"
 
 namespace kestrum {
 

@@ -1,9 +1,9 @@
 #include "Kestrum/metadata/EXIFData.h"
 
 #include "Kestrum/core/Json.h"
-#include "Kestrum/metadata/CanonicalText.h"
+#include "Kestrum/core/CanonicalText.h"
 #include "Kestrum/metadata/EXIFPatch.h"
-#include "Kestrum/metadata/StrictJsonValues.h"
+#include "Kestrum/core/Json.h"
 
 #include <string_view>
 #include <tuple>
@@ -75,25 +75,9 @@ template <typename T> void encodeField(Json& j, std::string_view key, const std:
     putOptional(j, key, value);
 }
 
-void encodeField(Json& j, std::string_view key, const std::optional<double>& value)
-{
-    putFiniteReal(j, key, value);
-}
-
 template <typename T> std::optional<T> decodeField(const Json& j, std::string_view key)
 {
-    // Dates, texts and enumerations decode strictly through their adapters.
-    return optionalStrictField(j, key, [](const Json& v) { return v.get<T>(); });
-}
-
-template <> std::optional<double> decodeField<double>(const Json& j, std::string_view key)
-{
-    return optionalStrictField(j, key, [](const Json& v) { return readStrictReal(v); });
-}
-
-template <> std::optional<qint64> decodeField<qint64>(const Json& j, std::string_view key)
-{
-    return optionalStrictField(j, key, [](const Json& v) { return readStrictInteger(v); });
+    return optionalField<T>(j, key);
 }
 
 } // namespace

@@ -13,7 +13,7 @@
 // that names a case; any other number, or a value that is not an integer,
 // fails with a DecodingError.
 
-#include "Kestrum/metadata/StrictJsonValues.h"
+#include "Kestrum/core/Json.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -82,7 +82,7 @@ template <typename E> struct adl_serializer<E, std::enable_if_t<kestrum::EXIFCod
 
     template <typename J> static void from_json(const J& j, E& value)
     {
-        const qint64 raw = kestrum::readStrictInteger(j);
+        const qint64 raw = kestrum::decodeValue<qint64>(j);
         const auto decoded = kestrum::exifEnumFromRawValue<E>(raw);
         if (!decoded)
             kestrum::detail::throwUnknownEXIFRawValue(raw);

@@ -1,6 +1,6 @@
 #include "Kestrum/metadata/EXIFPatchValue.h"
 
-#include "Kestrum/metadata/CanonicalText.h"
+#include "Kestrum/core/CanonicalText.h"
 
 namespace kestrum {
 

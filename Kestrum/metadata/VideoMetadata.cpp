@@ -1,8 +1,8 @@
 #include "Kestrum/metadata/VideoMetadata.h"
 
 #include "Kestrum/core/Json.h"
-#include "Kestrum/metadata/CanonicalText.h"
-#include "Kestrum/metadata/StrictJsonValues.h"
+#include "Kestrum/core/CanonicalText.h"
+#include "Kestrum/core/Json.h"
 
 namespace kestrum {
 
@@ -16,27 +16,26 @@ bool operator==(const VideoMetadata& a, const VideoMetadata& b)
 void to_json(Json& j, const VideoMetadata& value)
 {
     j = Json::object();
-    putFiniteReal(j, "durationSeconds", value.durationSeconds);
-    putFiniteReal(j, "nominalFrameRate", value.nominalFrameRate);
+    putOptional(j, "durationSeconds", value.durationSeconds);
+    putOptional(j, "nominalFrameRate", value.nominalFrameRate);
     putOptional(j, "codec", value.codec);
-    putFiniteReal(j, "estimatedDataRate", value.estimatedDataRate);
+    putOptional(j, "estimatedDataRate", value.estimatedDataRate);
     putOptional(j, "hasAudio", value.hasAudio);
     putOptional(j, "whiteBalanceKelvin", value.whiteBalanceKelvin);
-    putFiniteReal(j, "shutterAngle", value.shutterAngle);
+    putOptional(j, "shutterAngle", value.shutterAngle);
 }
 
 void from_json(const Json& j, VideoMetadata& value)
 {
-    const auto real = [](const Json& v) { return readStrictReal(v); };
     VideoMetadata decoded;
-    decoded.durationSeconds = optionalStrictField(j, "durationSeconds", real);
-    decoded.nominalFrameRate = optionalStrictField(j, "nominalFrameRate", real);
-    decoded.codec = optionalStrictField(j, "codec", [](const Json& v) { return v.get<QString>(); });
-    decoded.estimatedDataRate = optionalStrictField(j, "estimatedDataRate", real);
-    decoded.hasAudio = optionalStrictField(j, "hasAudio", [](const Json& v) { return readStrictBool(v); });
+    decoded.durationSeconds = optionalField<double>(j, "durationSeconds");
+    decoded.nominalFrameRate = optionalField<double>(j, "nominalFrameRate");
+    decoded.codec = optionalField<QString>(j, "codec");
+    decoded.estimatedDataRate = optionalField<double>(j, "estimatedDataRate");
+    decoded.hasAudio = optionalField<bool>(j, "hasAudio");
     decoded.whiteBalanceKelvin =
-        optionalStrictField(j, "whiteBalanceKelvin", [](const Json& v) { return readStrictInteger(v); });
-    decoded.shutterAngle = optionalStrictField(j, "shutterAngle", real);
+        optionalField<qint64>(j, "whiteBalanceKelvin");
+    decoded.shutterAngle = optionalField<double>(j, "shutterAngle");
     value = std::move(decoded);
 }
 

@@ -2,7 +2,7 @@
 #include "Kestrum/metadata/CullableEXIFData.h"
 #include "Kestrum/metadata/EXIFData.h"
 #include "Kestrum/metadata/MediaAssetEXIFData.h"
-#include "Kestrum/metadata/StrictJsonValues.h"
+#include "Kestrum/core/Json.h"
 
 #include <QTimeZone>
 

@@ -1,6 +1,6 @@
 #include "Kestrum/core/Json.h"
 #include "Kestrum/metadata/MediaAssetVideoMetadata.h"
-#include "Kestrum/metadata/StrictJsonValues.h"
+#include "Kestrum/core/Json.h"
 #include "Kestrum/metadata/VideoMetadata.h"
 #include "Kestrum/metadata/VideoMetadataReadResult.h"
 
