@@ -1,0 +1,33 @@
+#include "Kestrum/metadata/ContactInfo.h"
+
+#include "Kestrum/metadata/MetadataRecordFields.h"
+
+namespace kestrum {
+
+namespace {
+
+// Coding keys are the field names; stored data depends on them never changing.
+constexpr auto kFields = std::tuple{
+    detail::field("address", &ContactInfo::address),     detail::field("city", &ContactInfo::city),
+    detail::field("country", &ContactInfo::country),     detail::field("emailWork", &ContactInfo::emailWork),
+    detail::field("phoneWork", &ContactInfo::phoneWork), detail::field("postalCode", &ContactInfo::postalCode),
+    detail::field("region", &ContactInfo::region),       detail::field("webUrl", &ContactInfo::webUrl)};
+
+} // namespace
+
+bool operator==(const ContactInfo& a, const ContactInfo& b)
+{
+    return detail::recordsEqual(a, b, kFields);
+}
+
+void to_json(nlohmann::json& j, const ContactInfo& value)
+{
+    j = detail::encodeRecord(value, kFields);
+}
+
+void from_json(const nlohmann::json& j, ContactInfo& value)
+{
+    value = detail::decodeRecord<ContactInfo>(j, kFields);
+}
+
+} // namespace kestrum

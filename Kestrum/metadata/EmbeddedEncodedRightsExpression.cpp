@@ -1,0 +1,33 @@
+#include "Kestrum/metadata/EmbeddedEncodedRightsExpression.h"
+
+#include "Kestrum/metadata/MetadataRecordFields.h"
+
+namespace kestrum {
+
+namespace {
+
+// Coding keys are the field names; stored data depends on them never changing.
+constexpr auto kFields =
+    std::tuple{detail::field("rightsExpressionLangId", &EmbeddedEncodedRightsExpression::rightsExpressionLangId),
+               detail::field("encodingType", &EmbeddedEncodedRightsExpression::encodingType),
+               detail::field("encryptedExpression", &EmbeddedEncodedRightsExpression::encryptedExpression),
+               detail::field("embeddedExpression", &EmbeddedEncodedRightsExpression::embeddedExpression)};
+
+} // namespace
+
+bool operator==(const EmbeddedEncodedRightsExpression& a, const EmbeddedEncodedRightsExpression& b)
+{
+    return detail::recordsEqual(a, b, kFields);
+}
+
+void to_json(nlohmann::json& j, const EmbeddedEncodedRightsExpression& value)
+{
+    j = detail::encodeRecord(value, kFields);
+}
+
+void from_json(const nlohmann::json& j, EmbeddedEncodedRightsExpression& value)
+{
+    value = detail::decodeRecord<EmbeddedEncodedRightsExpression>(j, kFields);
+}
+
+} // namespace kestrum
