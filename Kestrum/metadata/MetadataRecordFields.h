@@ -17,6 +17,7 @@
 //
 // Include this only from the records' source files.
 
+#include "Kestrum/core/CanonicalText.h"
 #include "Kestrum/core/Json.h"
 #include "Kestrum/core/TextCompare.h"
 
@@ -61,12 +62,6 @@ template <typename T>
 inline constexpr bool isOptional = false;
 template <typename T>
 inline constexpr bool isOptional<std::optional<T>> = true;
-
-// Unicode canonical equivalence: equal once both are in normalisation form C.
-inline bool canonicallyEqual(const QString& a, const QString& b)
-{
-    return a == b || toNFC(a) == toNFC(b);
-}
 
 using TextMap = QHash<QString, QString>;
 
@@ -117,45 +112,11 @@ bool valuesEqual(const T& a, const T& b)
     }
 }
 
-inline double decodeReal(const Json& j)
-{
-    if (!j.is_number())
-        throwTypeMismatch("number", j.type_name());
-    return j.get<double>();
-}
-
-// A signed 64-bit integer; a number with a fractional part or out of range
-// is refused.
-inline qint64 decodeInteger(const Json& j)
-{
-    if (j.is_number_unsigned()) {
-        const auto n = j.get<std::uint64_t>();
-        if (n > std::uint64_t(std::numeric_limits<qint64>::max()))
-            throw DecodingError(DecodingError::Kind::dataCorrupted,
-                                QStringLiteral("number %1 does not fit a 64-bit integer").arg(n));
-        return qint64(n);
-    }
-    if (j.is_number_integer())
-        return j.get<qint64>();
-    if (j.is_number_float()) {
-        const double d = j.get<double>();
-        // 2^63 is exactly representable; every double below it in magnitude
-        // and without a fraction converts exactly.
-        constexpr double limit = 9223372036854775808.0;
-        if (std::trunc(d) == d && d >= -limit && d < limit)
-            return qint64(d);
-        throw DecodingError(DecodingError::Kind::dataCorrupted, QStringLiteral("number %1 is not an integer").arg(d));
-    }
-    throwTypeMismatch("integer", j.type_name());
-}
-
 template <typename T>
 T decodeValue(const Json& j, const RecordCodingOptions& options)
 {
-    if constexpr (std::is_same_v<T, double>) {
-        return decodeReal(j);
-    } else if constexpr (std::is_same_v<T, qint64>) {
-        return decodeInteger(j);
+    if constexpr (std::is_same_v<T, double> || std::is_same_v<T, qint64> || std::is_same_v<T, bool>) {
+        return kestrum::decodeValue<T>(j);
     } else if constexpr (std::is_same_v<T, QDateTime>) {
         return decodeDate(j, options.dates);
     } else if constexpr (std::is_same_v<T, TextMap>) {
