@@ -38,6 +38,35 @@ TEST(XMPBridgeStartUp, ConcurrentFirstUsersShareOneOutcome)
         EXPECT_TRUE(outcome);
 }
 
+TEST(XMPBridgeStartUp, DocumentsOnDifferentThreadsDoNotInterfere)
+{
+    TempFolder folder;
+    std::vector<std::thread> threads;
+    std::vector<int> mismatches(6, 0);
+    for (std::size_t t = 0; t < mismatches.size(); ++t) {
+        const QByteArray path = QFile::encodeName(folder.filePath(QStringLiteral("thread%1.xmp").arg(t)));
+        threads.emplace_back([&mismatches, t, path] {
+            for (int round = 0; round < 40; ++round) {
+                const std::string value = std::to_string(t) + "-" + std::to_string(round);
+                BridgeMeta meta(xmpBridgeCreateMeta());
+                xmpBridgeSetProperty(meta.get(), XMPNamespace::xmp, "Label", value.c_str());
+                xmpBridgeAppendLocalizedTextItem(meta.get(), XMPNamespace::dc, "title", "x-default", value.c_str());
+                const auto packet = takeText(xmpBridgeSerializeMeta(meta.get()));
+                BridgeMeta parsed = packet ? parsePacket(*packet) : nullptr;
+                const bool written = xmpBridgeWriteFile(meta.get(), path.constData());
+                BridgeMeta reread(xmpBridgeReadFile(path.constData()));
+                if (!parsed || !written || !reread || propertyOf(parsed.get(), XMPNamespace::xmp, "Label") != value ||
+                    propertyOf(reread.get(), XMPNamespace::xmp, "Label") != value)
+                    ++mismatches[t];
+            }
+        });
+    }
+    for (auto& thread : threads)
+        thread.join();
+    for (int count : mismatches)
+        EXPECT_EQ(count, 0);
+}
+
 TEST(XMPBridgeParse, RejectsWhatIsNoPacketWithoutRecordingOrCrashing)
 {
     struct Case {
@@ -88,6 +117,16 @@ TEST(XMPBridgeSerialize, WritesTheDefaultPacketThatParsesBack)
     EXPECT_EQ(propertyOf(reparsed.get(), XMPNamespace::xmp, "Rating"), "3");
     EXPECT_EQ(propertyOf(reparsed.get(), XMPNamespace::vantrel, "Flagged"), "True");
     EXPECT_EQ(xmpBridgeSerializeMeta(nullptr), nullptr);
+}
+
+TEST(XMPBridgeSerialize, RecordsTheToolkitsRefusal)
+{
+    // An item of a language alternative without a language cannot be written.
+    BridgeMeta meta(xmpBridgeCreateMeta());
+    ASSERT_TRUE(xmpBridgeAppendArrayItem(meta.get(), XMPNamespace::dc, "title", "no language", 3));
+    EXPECT_EQ(xmpBridgeSerializeMeta(meta.get()), nullptr);
+    EXPECT_EQ(xmpBridgeLastErrorCode(), 203); // the toolkit's "bad XMP"
+    EXPECT_EQ(lastBridgeMessage(), "XMP error");
 }
 
 TEST(XMPBridgeReadFile, FindsXMPInFilesAndSidecarsOnly)

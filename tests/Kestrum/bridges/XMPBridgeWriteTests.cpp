@@ -140,7 +140,7 @@ TEST(XMPBridgeWriteFile, ReportsWhyAWriteFailed)
     EXPECT_EQ(readAll(textFile), "just text\n");
 }
 
-TEST(XMPBridgeWriteFile, SidecarInAFolderWithoutWritePermission)
+TEST(XMPBridgeWriteFile, SidecarsWithoutWritePermissionAreRefused)
 {
     if (::geteuid() == 0)
         GTEST_SKIP() << "permissions do not bind the superuser";
@@ -153,6 +153,13 @@ TEST(XMPBridgeWriteFile, SidecarInAFolderWithoutWritePermission)
     EXPECT_EQ(xmpBridgeLastErrorCode(), EACCES);
     EXPECT_EQ(lastBridgeMessage(), "Could not open XMP sidecar for writing: " + systemText(EACCES));
     setMode(locked, 0755);
+
+    // A sidecar whose write permission was removed stays as it is.
+    const QString readOnly = folder.write("read-only.xmp", "keep me");
+    setMode(readOnly, 0444);
+    EXPECT_FALSE(xmpBridgeWriteFile(meta.get(), QFile::encodeName(readOnly).constData()));
+    EXPECT_EQ(xmpBridgeLastErrorCode(), EACCES);
+    EXPECT_EQ(readAll(readOnly), "keep me");
 }
 
 TEST(XMPBridgeWriteFile, SuccessClearsAnEarlierError)
