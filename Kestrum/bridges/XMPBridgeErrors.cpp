@@ -5,6 +5,7 @@
 
 #include "Kestrum/bridges/XMPBridgeSupport.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -20,11 +21,11 @@ struct LastError {
 
 thread_local LastError lastError;
 
-void record(std::int32_t code, std::string message) noexcept
+void record(std::int32_t code, const char* message) noexcept
 {
     lastError.code = code;
     try {
-        lastError.message = std::move(message);
+        lastError.message = message;
     } catch (...) {
         lastError.message.clear();
     }
@@ -39,7 +40,7 @@ void record(std::int32_t code, std::string message) noexcept
 
 } // namespace
 
-void clearLastError() { record(0, {}); }
+void clearLastError() { record(0, ""); }
 
 void recordMessage(const char* message)
 {
@@ -48,13 +49,15 @@ void recordMessage(const char* message)
 
 void recordSystemError(const char* message, int errorNumber)
 {
-    std::string text = message;
-    if (errorNumber != 0) {
-        char buffer[256] = {};
-        text += ": ";
-        text += systemText(strerror_r(errorNumber, buffer, sizeof buffer), buffer);
+    if (errorNumber == 0) {
+        record(0, message);
+        return;
     }
-    record(errorNumber, std::move(text));
+    char buffer[256] = {};
+    const char* systemMessage = systemText(strerror_r(errorNumber, buffer, sizeof buffer), buffer);
+    char text[512];
+    std::snprintf(text, sizeof text, "%s: %s", message, systemMessage);
+    record(errorNumber, text);
 }
 
 bool toolkitRaisedError() { return xmp_get_error() != 0; }
