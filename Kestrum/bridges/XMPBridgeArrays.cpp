@@ -1,0 +1,184 @@
+// Arrays, item qualifiers and language alternatives.
+
+#include "Kestrum/bridges/XMPBridgeSupport.h"
+
+#include <exempi/xmperrors.h>
+
+namespace kestrum {
+
+using namespace xmpbridge;
+
+namespace {
+
+std::int32_t countItems(XmpPtr document, const char* ns, const char* name)
+{
+    ToolkitString value;
+    std::uint32_t options = 0;
+    if (!value.get())
+        return -1;
+    if (!xmp_get_property(document, ns, name, value.get(), &options))
+        return toolkitRaisedError() ? -1 : 0;
+    if (!XMP_IS_PROP_ARRAY(options))
+        return -1;
+    XmpIteratorPtr iterator =
+        xmp_iterator_new(document, ns, name, XmpIterOptions(XMP_ITER_JUSTCHILDREN | XMP_ITER_OMITQUALIFIERS));
+    if (!iterator)
+        return -1;
+    ToolkitString schema, path, itemValue;
+    std::int32_t count = 0;
+    while (xmp_iterator_next(iterator, schema.get(), path.get(), itemValue.get(), &options))
+        ++count;
+    xmp_iterator_free(iterator);
+    return count;
+}
+
+} // namespace
+
+std::int32_t xmpBridgeCountArrayItems(XMPBridgeMeta* meta, const char* ns, const char* name)
+{
+    if (!validArguments(meta, ns, name))
+        return -1;
+    return guarded(std::int32_t(-1), [&] { return countItems(toolkitDocument(meta), ns, name); });
+}
+
+char* xmpBridgeGetArrayItem(XMPBridgeMeta* meta, const char* ns, const char* name, std::int32_t index)
+{
+    if (!validArguments(meta, ns, name) || index < 1)
+        return nullptr;
+    try {
+        ToolkitString value;
+        if (!value.get())
+            return nullptr;
+        if (!xmp_get_array_item(toolkitDocument(meta), ns, name, index, value.get(), nullptr)) {
+            // A missing item is no failure.
+            if (toolkitRaisedError())
+                recordFailure("Unknown error copying array item");
+            return nullptr;
+        }
+        return copyText(value.view());
+    } catch (...) {
+        recordMessage("Unknown error copying array item");
+        return nullptr;
+    }
+}
+
+char* xmpBridgeGetArrayItemQualifier(XMPBridgeMeta* meta, const char* ns, const char* name, std::int32_t index,
+                                     const char* qualifierNS, const char* qualifierName)
+{
+    if (!validArguments(meta, ns, name) || !qualifierNS || !qualifierName || index < 1)
+        return nullptr;
+    try {
+        ToolkitString prefix, value;
+        if (!prefix.get() || !value.get())
+            return nullptr;
+        if (!xmp_namespace_prefix(qualifierNS, prefix.get())) {
+            // The toolkit cannot name a qualifier in an unregistered namespace.
+            recordToolkitError(XMPErr_BadSchema);
+            return nullptr;
+        }
+        // The registered prefix comes with its colon ("xml:").
+        const std::string path = arrayItemPath(name, index) + "/?" + std::string(prefix.view()) + qualifierName;
+        if (!xmp_get_property(toolkitDocument(meta), ns, path.c_str(), value.get(), nullptr)) {
+            if (toolkitRaisedError())
+                recordFailure("Unknown error copying array item qualifier");
+            return nullptr;
+        }
+        return copyText(value.view());
+    } catch (...) {
+        recordMessage("Unknown error copying array item qualifier");
+        return nullptr;
+    }
+}
+
+char* xmpBridgeGetLocalizedText(XMPBridgeMeta* meta, const char* ns, const char* name, const char* genericLanguage,
+                                const char* specificLanguage)
+{
+    if (!validArguments(meta, ns, name) || !genericLanguage || !specificLanguage)
+        return nullptr;
+    return guarded<char*>(nullptr, [&]() -> char* {
+        ToolkitString actualLanguage, value;
+        if (!actualLanguage.get() || !value.get())
+            return nullptr;
+        if (!xmp_get_localized_text(toolkitDocument(meta), ns, name, genericLanguage, specificLanguage,
+                                    actualLanguage.get(), value.get(), nullptr))
+            return nullptr;
+        return copyText(value.view());
+    });
+}
+
+bool xmpBridgeSetLocalizedText(XMPBridgeMeta* meta, const char* ns, const char* name, const char* genericLanguage,
+                               const char* specificLanguage, const char* value)
+{
+    if (!validArguments(meta, ns, name) || !genericLanguage || !specificLanguage || !value)
+        return false;
+    return guarded(false, [&] {
+        return xmp_set_localized_text(toolkitDocument(meta), ns, name, genericLanguage, specificLanguage, value, 0);
+    });
+}
+
+bool xmpBridgeAppendLocalizedTextItem(XMPBridgeMeta* meta, const char* ns, const char* name, const char* language,
+                                      const char* value)
+{
+    constexpr char unknown[] = "Unknown error appending localized text item";
+    if (!validArguments(meta, ns, name) || !language || !value)
+        return false;
+    try {
+        XmpPtr document = toolkitDocument(meta);
+        if (!xmp_append_array_item(document, ns, name, arrayFormOptions(3), value, 0)) {
+            recordFailure(unknown);
+            return false;
+        }
+        const std::int32_t count = countItems(document, ns, name);
+        if (count < 1) {
+            recordFailure(unknown);
+            return false;
+        }
+        const std::string languagePath = arrayItemPath(name, count) + "/?xml:lang";
+        if (!xmp_set_property(document, ns, languagePath.c_str(), language, 0)) {
+            recordFailure(unknown);
+            return false;
+        }
+        return true;
+    } catch (...) {
+        recordMessage(unknown);
+        return false;
+    }
+}
+
+bool xmpBridgeAppendArrayItem(XMPBridgeMeta* meta, const char* ns, const char* name, const char* value,
+                              std::int32_t arrayKind)
+{
+    constexpr char unknown[] = "Unknown error appending string array item";
+    if (!validArguments(meta, ns, name) || !value)
+        return false;
+    try {
+        if (!xmp_append_array_item(toolkitDocument(meta), ns, name, arrayFormOptions(arrayKind), value, 0)) {
+            recordFailure(unknown);
+            return false;
+        }
+        return true;
+    } catch (...) {
+        recordMessage(unknown);
+        return false;
+    }
+}
+
+bool xmpBridgeAppendStructItem(XMPBridgeMeta* meta, const char* ns, const char* name, std::int32_t arrayKind)
+{
+    constexpr char unknown[] = "Unknown error appending struct array item";
+    if (!validArguments(meta, ns, name))
+        return false;
+    try {
+        if (!xmp_append_array_item(toolkitDocument(meta), ns, name, arrayFormOptions(arrayKind), nullptr,
+                                   XMP_PROP_VALUE_IS_STRUCT)) {
+            recordFailure(unknown);
+            return false;
+        }
+        return true;
+    } catch (...) {
+        recordMessage(unknown);
+        return false;
+    }
+}
+
+} // namespace kestrum

@@ -1,0 +1,197 @@
+#include "Kestrum/bridges/XMPBridge.h"
+#include "Kestrum/xmp/XMPNamespaces.h"
+
+#include "tests/Kestrum/bridges/BridgeTestSupport.h"
+#include "tests/Kestrum/bridges/MetadataPeers.h"
+#include "tests/support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <thread>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace kestrum;
+using namespace vantrel::test;
+
+namespace {
+
+BridgeMeta taggedDocument()
+{
+    BridgeMeta meta(xmpBridgeCreateMeta());
+    EXPECT_TRUE(xmpBridgeSetInt(meta.get(), XMPNamespace::xmp, "Rating", 4));
+    EXPECT_TRUE(xmpBridgeAppendArrayItem(meta.get(), XMPNamespace::dc, "subject", "harbour", 0));
+    EXPECT_TRUE(xmpBridgeAppendArrayItem(meta.get(), XMPNamespace::dc, "subject", "boats", 0));
+    EXPECT_TRUE(xmpBridgeSetProperty(meta.get(), XMPNamespace::vantrel, "StackId", "stack-7"));
+    return meta;
+}
+
+mode_t modeOf(const QString& path)
+{
+    struct stat info {};
+    ::stat(QFile::encodeName(path).constData(), &info);
+    return info.st_mode & 07777;
+}
+
+void setMode(const QString& path, mode_t mode) { ::chmod(QFile::encodeName(path).constData(), mode); }
+
+std::string systemText(int error) { return std::strerror(error); }
+
+} // namespace
+
+TEST(XMPBridgeWriteFile, SidecarHoldsTheWholePacketForPeers)
+{
+    TempFolder folder;
+    BridgeMeta meta = taggedDocument();
+    for (const char* name : {"photo.xmp", "PHOTO2.XMP"}) {
+        SCOPED_TRACE(name);
+        const QString path = folder.filePath(name);
+        ASSERT_TRUE(xmpBridgeWriteFile(meta.get(), QFile::encodeName(path).constData())) << lastBridgeMessage();
+        EXPECT_TRUE(readAll(path).startsWith("<?xpacket begin="));
+
+        const QJsonObject tags = exifToolXMP(path);
+        EXPECT_EQ(tags["XMP-xmp:Rating"].toInt(), 4);
+        EXPECT_EQ(tags["XMP-dc:Subject"].toArray(), QJsonArray({"harbour", "boats"}));
+        EXPECT_EQ(tags["XMP-vantrel:StackId"].toString(), "stack-7");
+        EXPECT_EQ(exiv2RawXMP(path).value("Xmp.xmp.Rating"), "4");
+    }
+    // Only the two sidecars: no temporary file stays behind.
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+}
+
+TEST(XMPBridgeWriteFile, ReplacingASidecarKeepsItsModeAndFollowsLinks)
+{
+    TempFolder folder;
+    const QString real = folder.write("real/photo.xmp", "old");
+    setMode(real, 0640);
+    const QString link = folder.filePath("link.xmp");
+    ASSERT_TRUE(QFile::link(real, link));
+
+    BridgeMeta meta = taggedDocument();
+    ASSERT_TRUE(xmpBridgeWriteFile(meta.get(), QFile::encodeName(link).constData())) << lastBridgeMessage();
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_TRUE(readAll(real).startsWith("<?xpacket begin="));
+    EXPECT_EQ(modeOf(real), mode_t(0640));
+}
+
+TEST(XMPBridgeWriteFile, EmbedsIntoAJPEGInPlace)
+{
+    TempFolder folder;
+    const QString path = folder.filePath("photo.jpg");
+    ASSERT_NO_FATAL_FAILURE(makeJPEG(path));
+    setMode(path, 0600);
+
+    BridgeMeta meta = taggedDocument();
+    ASSERT_TRUE(xmpBridgeWriteFile(meta.get(), QFile::encodeName(path).constData())) << lastBridgeMessage();
+
+    const QJsonObject tags = exifToolXMP(path);
+    EXPECT_EQ(tags["XMP-xmp:Rating"].toInt(), 4);
+    EXPECT_EQ(tags["XMP-dc:Subject"].toArray(), QJsonArray({"harbour", "boats"}));
+    EXPECT_FALSE(QImage(path).isNull());
+    EXPECT_EQ(modeOf(path), mode_t(0600));
+    EXPECT_FALSE(QFile::exists(folder.filePath("photo.xmp")));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+TEST(XMPBridgeWriteFile, ReportsWhyAWriteFailed)
+{
+    TempFolder folder;
+    BridgeMeta meta = taggedDocument();
+    const QString textFile = folder.write("notes.txt", "just text\n");
+
+    struct Case {
+        const char* name;
+        XMPBridgeMeta* meta;
+        const char* path;
+        std::int32_t code;
+        std::string message;
+    };
+    const QByteArray textPath = QFile::encodeName(textFile);
+    const QByteArray missingFolder = QFile::encodeName(folder.filePath("no/such/folder/photo.xmp"));
+    const QByteArray folderAsSidecar = QFile::encodeName(folder.filePath("folder.xmp"));
+    ASSERT_TRUE(QDir(folder.path()).mkdir("folder.xmp"));
+    const Case cases[] = {
+        {"no handler can update the format", meta.get(), textPath.constData(), 0,
+         "XMP toolkit could not open the file for update"},
+        {"empty path", meta.get(), "", 0, "XMP write requires metadata and a destination path"},
+        {"null path", meta.get(), nullptr, 0, "XMP write requires metadata and a destination path"},
+        {"null document", nullptr, textPath.constData(), 0, "XMP write requires metadata and a destination path"},
+        {"sidecar in a missing folder", meta.get(), missingFolder.constData(), ENOENT,
+         "Could not open XMP sidecar for writing: " + systemText(ENOENT)},
+        {"sidecar path that is a folder", meta.get(), folderAsSidecar.constData(), EISDIR,
+         "Could not open XMP sidecar for writing: " + systemText(EISDIR)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(xmpBridgeWriteFile(c.meta, c.path));
+        EXPECT_EQ(xmpBridgeLastErrorCode(), c.code);
+        EXPECT_EQ(lastBridgeMessage(), c.message);
+    }
+    // The unwritable format got no sidecar instead, and kept its content.
+    EXPECT_FALSE(QFile::exists(folder.filePath("notes.xmp")));
+    EXPECT_EQ(readAll(textFile), "just text\n");
+}
+
+TEST(XMPBridgeWriteFile, SidecarsWithoutWritePermissionAreRefused)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "permissions do not bind the superuser";
+    TempFolder folder;
+    const QString locked = folder.filePath("locked");
+    ASSERT_TRUE(QDir().mkpath(locked));
+    setMode(locked, 0555);
+    BridgeMeta meta = taggedDocument();
+    EXPECT_FALSE(xmpBridgeWriteFile(meta.get(), QFile::encodeName(locked + "/photo.xmp").constData()));
+    EXPECT_EQ(xmpBridgeLastErrorCode(), EACCES);
+    EXPECT_EQ(lastBridgeMessage(), "Could not open XMP sidecar for writing: " + systemText(EACCES));
+    setMode(locked, 0755);
+
+    // A sidecar whose write permission was removed stays as it is.
+    const QString readOnly = folder.write("read-only.xmp", "keep me");
+    setMode(readOnly, 0444);
+    EXPECT_FALSE(xmpBridgeWriteFile(meta.get(), QFile::encodeName(readOnly).constData()));
+    EXPECT_EQ(xmpBridgeLastErrorCode(), EACCES);
+    EXPECT_EQ(readAll(readOnly), "keep me");
+}
+
+TEST(XMPBridgeWriteFile, SuccessClearsAnEarlierError)
+{
+    TempFolder folder;
+    recordKnownError();
+    ASSERT_FALSE(lastBridgeMessage().empty());
+    BridgeMeta meta = taggedDocument();
+    ASSERT_TRUE(xmpBridgeWriteFile(meta.get(), QFile::encodeName(folder.filePath("a.xmp")).constData()));
+    EXPECT_EQ(xmpBridgeLastErrorCode(), 0);
+    EXPECT_EQ(lastBridgeMessage(), "");
+}
+
+TEST(XMPBridgeLastError, EachThreadReadsItsOwnFailure)
+{
+    TempFolder folder;
+    const QByteArray textPath = QFile::encodeName(folder.write("notes.txt", "text"));
+    std::string first, second;
+    std::thread a([&] {
+        BridgeMeta meta(xmpBridgeCreateMeta());
+        xmpBridgeWriteFile(meta.get(), textPath.constData());
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        first = lastBridgeMessage();
+    });
+    std::thread b([&] {
+        BridgeMeta meta(xmpBridgeCreateMeta());
+        xmpBridgeWriteFile(meta.get(), "");
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        second = lastBridgeMessage();
+    });
+    a.join();
+    b.join();
+    EXPECT_EQ(first, "XMP toolkit could not open the file for update");
+    EXPECT_EQ(second, "XMP write requires metadata and a destination path");
+}
