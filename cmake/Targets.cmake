@@ -4,7 +4,8 @@
 set(VANTREL_QT_PCH
     <QString> <QStringList> <QByteArray> <QList> <QHash> <QSet> <QUrl>
     <QUuid> <QDateTime> <QVariant> <QObject>
-    <memory> <optional> <vector> <string> <functional> <mutex> <variant>)
+    <memory> <optional> <vector> <string> <functional> <mutex> <variant>
+    <nlohmann/json.hpp>)
 
 # vantrel_add_library(<name> SOURCES ... [LIBS ...])
 # A folder whose first sources have not landed yet is an interface target,
