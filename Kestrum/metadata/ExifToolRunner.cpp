@@ -85,6 +85,21 @@ void writeNewFile(const QUrl& url, const QByteArray& bytes)
         throw std::filesystem::filesystem_error("write file", path, std::error_code(errno, std::generic_category()));
 }
 
+// How ExifTool is told to read the packet file, which is named after the
+// file being changed plus ".xmp". ExifTool expands format codes ("%d", "%f",
+// "%e" …) in the name of a file that tags are read from and has no escape for
+// "%": a folder named "50%done" would make it read some other file. Such a
+// path is therefore given through those codes themselves, as the changed
+// file's folder ("%d") and whole name ("%F") plus ".xmp", whose expansions
+// ExifTool takes literally.
+QString packetFileArgument(const QUrl& packetFile)
+{
+    const QString path = QFileInfo(packetFile.toLocalFile()).absoluteFilePath();
+    if (path.contains(u'%'))
+        return QStringLiteral("%d%F.xmp");
+    return path;
+}
+
 int waitLimitInMilliseconds(const std::optional<std::chrono::milliseconds>& timeLimit)
 {
     if (!timeLimit)
@@ -119,8 +134,8 @@ void runExifTool(const QStringList& arguments, const QUrl& file, const ExifToolR
     if (!process.waitForStarted(-1))
         throw ProcessLaunchError(runner.interpreterPath, process.errorString());
 
-    if (!process.waitForFinished(waitLimitInMilliseconds(runner.timeLimit))
-        && process.state() != QProcess::NotRunning) {
+    if (!process.waitForFinished(waitLimitInMilliseconds(runner.timeLimit)) &&
+        process.state() != QProcess::NotRunning) {
         process.kill();
         process.waitForFinished(-1);
         QString output = decodeUTF8OrEmpty(process.readAllStandardError());
@@ -149,7 +164,7 @@ void embedXMPWithExifTool(const QString& packet, const QUrl& file, const ExifToo
 
     writeNewFile(packetFile, packet.toUtf8());
     std::filesystem::copy_file(fileSystemPath(file), fileSystemPath(temporaryFile));
-    runExifTool({QStringLiteral("-XMP<=") + QFileInfo(packetFile.toLocalFile()).absoluteFilePath(), QStringLiteral("-overwrite_original")},
+    runExifTool({QStringLiteral("-XMP<=") + packetFileArgument(packetFile), QStringLiteral("-overwrite_original")},
                 temporaryFile, runner);
     replaceItem(file, temporaryFile);
 }

@@ -27,10 +27,10 @@ public:
     explicit FakeExifTool(const QString& behaviour = {})
     {
         script_ = folder_.write(QStringLiteral("bundle/exiftool/exiftool"), "# stands in for ExifTool\n");
-        interpreter_ = folder_.write(QStringLiteral("perl"),
-                                     "#!/bin/sh\n"
-                                     "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \""
-                                         + argvFile().toUtf8() + "\"\n" + behaviour.toUtf8() + "\n");
+        interpreter_ =
+            folder_.write(QStringLiteral("perl"), "#!/bin/sh\n"
+                                                  "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" +
+                                                      argvFile().toUtf8() + "\"\n" + behaviour.toUtf8() + "\n");
         QFile::setPermissions(interpreter_, QFile::permissions(interpreter_) | QFile::ExeOwner);
     }
 
@@ -82,8 +82,8 @@ TEST(ExifToolRunner, StartsTheInterpreterWithScriptQuietOptionArgumentsAndFileIn
         }
         const QString target = exifTool.folder().write(QStringLiteral("photos/IMG 0001.jpg"), "jpeg");
 
-        runExifTool({QStringLiteral("-Make=Canon"), QStringLiteral("-overwrite_original")},
-                    QUrl::fromLocalFile(target), exifTool.runner());
+        runExifTool({QStringLiteral("-Make=Canon"), QStringLiteral("-overwrite_original")}, QUrl::fromLocalFile(target),
+                    exifTool.runner());
 
         QStringList expected;
         if (c.libraryFolderInBundle)
@@ -178,12 +178,12 @@ TEST(ExifToolRunner, KillsAChildThatOutlivesTheTimeLimit)
 
     QElapsedTimer timer;
     timer.start();
-    const ExifToolError error =
-        runExpectingExifToolError({}, target, exifTool.runner(std::chrono::milliseconds(500)));
+    const ExifToolError error = runExpectingExifToolError({}, target, exifTool.runner(std::chrono::milliseconds(500)));
     EXPECT_LT(timer.elapsed(), 20000);
     EXPECT_EQ(error.kind, ExifToolError::Kind::failed);
     EXPECT_EQ(error.exitCode, SIGKILL);
-    EXPECT_EQ(error.standardError, QStringLiteral("started\nExifTool did not finish within 0.5 seconds and was stopped"));
+    EXPECT_EQ(error.standardError,
+              QStringLiteral("started\nExifTool did not finish within 0.5 seconds and was stopped"));
 }
 
 TEST(ExifToolRunner, AnInterpreterThatCannotStartIsALaunchError)
@@ -212,14 +212,14 @@ TEST(ExifToolRunner, EngineDefaultRunsTheBundledExifToolWithPerl)
     const TempFolder folder;
     const QString photo = folder.filePath(QStringLiteral("photo.jpg"));
     makeImage(photo, "JPG");
-    runExifTool({QStringLiteral("-Artist=Jane Doe"), QStringLiteral("-overwrite_original")}, QUrl::fromLocalFile(photo));
+    runExifTool({QStringLiteral("-Artist=Jane Doe"), QStringLiteral("-overwrite_original")},
+                QUrl::fromLocalFile(photo));
     EXPECT_EQ(exifToolTags(photo).value("EXIF:Artist").toString(), QStringLiteral("Jane Doe"));
 
     // A file ExifTool cannot write fails with its status and message.
     const QString text = folder.write(QStringLiteral("notes.jpg"), "not an image");
     const ExifToolError error = runExpectingExifToolError(
-        {QStringLiteral("-Artist=Jane Doe"), QStringLiteral("-overwrite_original")}, QUrl::fromLocalFile(text),
-        runner);
+        {QStringLiteral("-Artist=Jane Doe"), QStringLiteral("-overwrite_original")}, QUrl::fromLocalFile(text), runner);
     EXPECT_EQ(error.kind, ExifToolError::Kind::failed);
     EXPECT_NE(error.exitCode, 0);
     EXPECT_FALSE(error.standardError.isEmpty());
@@ -259,11 +259,28 @@ TEST(EmbedXMPWithExifTool, ReplacesTheFilesXMPAndKeepsItsModeAndOtherMetadata)
     EXPECT_EQ(temporaryLeftovers(folder.path()), QStringList());
 }
 
+TEST(EmbedXMPWithExifTool, FindsThePacketInFoldersWhoseNamesLookLikeExifToolFormatCodes)
+{
+    const TempFolder folder;
+    for (const char* name : {"100%d", "50%f done", "%e%%"}) {
+        SCOPED_TRACE(name);
+        const QString subfolder = folder.filePath(QString::fromUtf8(name));
+        ASSERT_TRUE(QDir().mkpath(subfolder));
+        const QString photo = QDir(subfolder).filePath(QStringLiteral("photo.jpg"));
+        makeImage(photo, "JPG");
+
+        embedXMPWithExifTool(kPacket, QUrl::fromLocalFile(photo));
+
+        EXPECT_EQ(exifToolTags(photo).value("XMP:Title").toString(), QStringLiteral("Hafen bei Nacht — Ålesund"));
+        EXPECT_EQ(temporaryLeftovers(subfolder), QStringList());
+    }
+}
+
 TEST(EmbedXMPWithExifTool, HandsExifToolThePacketFileAndTheTemporaryCopy)
 {
     // The stand-in keeps a copy of the packet file it was given.
-    const FakeExifTool exifTool(
-        "for a in \"$@\"; do case \"$a\" in -XMP\\<=*) cp \"${a#-XMP<=}\" \"$(dirname \"$0\")/packet-seen\";; esac; done");
+    const FakeExifTool exifTool("for a in \"$@\"; do case \"$a\" in -XMP\\<=*) cp \"${a#-XMP<=}\" \"$(dirname "
+                                "\"$0\")/packet-seen\";; esac; done");
     const QString photo = exifTool.folder().write(QStringLiteral("photos/IMG_0001.JPG"), "original bytes");
 
     embedXMPWithExifTool(kPacket, QUrl::fromLocalFile(photo), exifTool.runner());
@@ -272,7 +289,8 @@ TEST(EmbedXMPWithExifTool, HandsExifToolThePacketFileAndTheTemporaryCopy)
     ASSERT_EQ(arguments.size(), 5) << arguments.join(u' ').toStdString();
     const QString temporary = arguments[4];
     EXPECT_EQ(QFileInfo(temporary).absolutePath(), QFileInfo(photo).absolutePath());
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\.vantrel-[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\.JPG$"))
+    EXPECT_TRUE(QRegularExpression(
+                    QStringLiteral("^\\.vantrel-[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\.JPG$"))
                     .match(QFileInfo(temporary).fileName())
                     .hasMatch())
         << temporary.toStdString();

@@ -26,8 +26,8 @@ TEST(FileReplacement, TemporarySiblingNamesFollowTheTargetsExtension)
 {
     struct Case {
         const char* target;
-        QString siblingPattern;         // temporarySiblingURL
-        QString siblingWithDotPattern;  // temporarySiblingURLWithDot
+        QString siblingPattern;        // temporarySiblingURL
+        QString siblingWithDotPattern; // temporarySiblingURLWithDot
     };
     const Case cases[] = {
         {"/photos/IMG_0001.JPG", "\\.JPG", "\\.JPG"},
@@ -41,17 +41,18 @@ TEST(FileReplacement, TemporarySiblingNamesFollowTheTargetsExtension)
         SCOPED_TRACE(c.target);
         const QUrl target = QUrl::fromLocalFile(QString::fromUtf8(c.target));
         const QString folder = QFileInfo(target.toLocalFile()).path();
-        for (const auto& [url, pattern] :
-             {std::pair{temporarySiblingURL(target), c.siblingPattern},
-              std::pair{temporarySiblingURLWithDot(target), c.siblingWithDotPattern}}) {
+        for (const auto& [url, pattern] : {std::pair{temporarySiblingURL(target), c.siblingPattern},
+                                           std::pair{temporarySiblingURLWithDot(target), c.siblingWithDotPattern}}) {
             EXPECT_TRUE(url.isLocalFile());
             EXPECT_EQ(QFileInfo(url.toLocalFile()).path(), folder);
             const QString name = QFileInfo(url.toLocalFile()).fileName();
-            EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\.vantrel-") + kUUID + pattern + u'$').match(name).hasMatch())
+            EXPECT_TRUE(
+                QRegularExpression(QStringLiteral("^\\.vantrel-") + kUUID + pattern + u'$').match(name).hasMatch())
                 << name.toStdString();
         }
     }
-    const QUrl jpeg = temporarySiblingURL(QUrl::fromLocalFile(QStringLiteral("/photos/IMG.JPEG")), QStringLiteral("jpg"));
+    const QUrl jpeg =
+        temporarySiblingURL(QUrl::fromLocalFile(QStringLiteral("/photos/IMG.JPEG")), QStringLiteral("jpg"));
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^/photos/\\.vantrel-") + kUUID + QStringLiteral("\\.jpg$"))
                     .match(jpeg.toLocalFile())
                     .hasMatch());
@@ -68,8 +69,7 @@ TEST(FileReplacement, ReplaceItemSwapsContentAndKeepsModeAndExtendedAttributes)
     ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0640), 0);
     const QByteArray tags("Red,Urlaub");
     const bool attributesSupported = ::setxattr(QFile::encodeName(target).constData(), "user.xdg.tags",
-                                                tags.constData(), size_t(tags.size()), 0)
-        == 0;
+                                                tags.constData(), size_t(tags.size()), 0) == 0;
 
     replaceItem(QUrl::fromLocalFile(target), QUrl::fromLocalFile(replacement));
 

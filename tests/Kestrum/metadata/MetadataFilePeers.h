@@ -66,8 +66,8 @@ inline void stampWithExifTool(const QString& path, QStringList tagArguments)
 // keyed "<group>:<tag>" ("EXIF:Make", "XMP:Title").
 inline QJsonObject exifToolTags(const QString& path)
 {
-    const ProcessOutput output =
-        runProgram(QStringLiteral("exiftool"), {QStringLiteral("-j"), QStringLiteral("-n"), QStringLiteral("-G"), path});
+    const ProcessOutput output = runProgram(QStringLiteral("exiftool"),
+                                            {QStringLiteral("-j"), QStringLiteral("-n"), QStringLiteral("-G"), path});
     const QJsonArray files = QJsonDocument::fromJson(output.standardOutput).array();
     return files.isEmpty() ? QJsonObject() : files.first().toObject();
 }
