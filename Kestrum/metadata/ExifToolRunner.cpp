@@ -115,7 +115,12 @@ ExifToolRunner ExifToolRunner::engineDefault()
                           defaultTimeLimit};
 }
 
-void runExifTool(const QStringList& arguments, const QUrl& file, const ExifToolRunner& runner)
+namespace {
+
+// Runs ExifTool as runExifTool describes; with `captureOutput` its standard
+// output is returned, else it goes nowhere.
+QByteArray runExifToolProcess(const QStringList& arguments, const QUrl& file, const ExifToolRunner& runner,
+                              bool captureOutput)
 {
     if (!runner.scriptPath)
         throw ExifToolError::unavailable();
@@ -127,9 +132,10 @@ void runExifTool(const QStringList& arguments, const QUrl& file, const ExifToolR
     process.setProgram(runner.interpreterPath);
     process.setArguments(commandArguments(*runner.scriptPath, arguments, file));
     process.setStandardInputFile(QProcess::nullDevice());
-    // Standard output is not used; sending it nowhere keeps the child from
-    // ever blocking on a full pipe. Standard error is collected while waiting.
-    process.setStandardOutputFile(QProcess::nullDevice());
+    // Unless it is wanted, standard output goes nowhere, which keeps the child
+    // from ever blocking on a full pipe. Both pipes are drained while waiting.
+    if (!captureOutput)
+        process.setStandardOutputFile(QProcess::nullDevice());
     process.start(QIODevice::ReadOnly);
     if (!process.waitForStarted(-1))
         throw ProcessLaunchError(runner.interpreterPath, process.errorString());
@@ -149,8 +155,28 @@ void runExifTool(const QStringList& arguments, const QUrl& file, const ExifToolR
     // After a crash Qt reports the number of the signal that ended the child.
     const int status = process.exitCode();
     if (process.exitStatus() == QProcess::NormalExit && status == 0)
-        return;
+        return captureOutput ? process.readAllStandardOutput() : QByteArray();
     throw ExifToolError::failed(status, decodeUTF8OrEmpty(process.readAllStandardError()));
+}
+
+} // namespace
+
+void runExifTool(const QStringList& arguments, const QUrl& file, const ExifToolRunner& runner)
+{
+    runExifToolProcess(arguments, file, runner, false);
+}
+
+std::optional<QString> readXMPPacketWithExifTool(const QUrl& file, const ExifToolRunner& runner)
+{
+    try {
+        const QByteArray packet =
+            runExifToolProcess({QStringLiteral("-b"), QStringLiteral("-XMP")}, file, runner, true);
+        if (packet.trimmed().isEmpty())
+            return std::nullopt;
+        return QString::fromUtf8(packet);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
 }
 
 void embedXMPWithExifTool(const QString& packet, const QUrl& file, const ExifToolRunner& runner)

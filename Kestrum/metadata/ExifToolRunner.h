@@ -50,6 +50,11 @@ struct ExifToolRunner {
 void runExifTool(const QStringList& arguments, const QUrl& file,
                  const ExifToolRunner& runner = ExifToolRunner::engineDefault());
 
+// The XMP packet of `file` as ExifTool extracts it ("-b -XMP"); nothing when
+// the file has none or ExifTool cannot run or read it.
+std::optional<QString> readXMPPacketWithExifTool(const QUrl& file,
+                                                 const ExifToolRunner& runner = ExifToolRunner::engineDefault());
+
 // Replaces the XMP of `file` with `packet` through ExifTool: the packet goes
 // to a temporary ".xmp" file, a sibling copy of the file is changed
 // ("-XMP<=<packet file>", "-overwrite_original") and then takes the file's
