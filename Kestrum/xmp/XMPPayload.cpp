@@ -1,8 +1,17 @@
 #include "Kestrum/xmp/XMPPayload.h"
 
 #include "Kestrum/core/Json.h"
+#include "Kestrum/metadata/MetadataTextNormalization.h"
 
 namespace kestrum {
+
+XMPPayload XMPPayload::normalized() const
+{
+    XMPPayload copy = *this;
+    normalize(copy.iptcCore);
+    normalize(copy.iptcExtension);
+    return copy;
+}
 
 void to_json(Json& json, const XMPPayload& payload)
 {

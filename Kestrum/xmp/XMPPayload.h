@@ -22,6 +22,11 @@ struct XMPPayload {
     VantrelMetadata vantrel{};
     XMPCrop crop{};
 
+    // A copy whose IPTC Core and IPTC Extension are normalized (see
+    // MetadataTextNormalization.h); workflow, application block and crop
+    // are copied unchanged.
+    XMPPayload normalized() const;
+
     // The five parts compared in declaration order with their own
     // equalities; an absent field equals only an absent one, so an absent
     // text and an empty text differ.
