@@ -10,7 +10,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins qt6-svg-dev libqt6svg6
   libgl-dev libxkbcommon-dev
   # metadata and media libraries
-  libexempi-dev libexpat1-dev libexiv2-dev exiv2 libraw-dev libheif-dev
+  libexempi-dev libexpat1-dev libexiv2-dev exiv2 libraw-dev libheif-dev libheif-examples
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev
   liblcms2-dev libicu-dev zlib1g-dev
   # network, crypto, storage, JSON

@@ -115,7 +115,7 @@ bool valuesEqual(const T& a, const T& b)
 template <typename T>
 T decodeValue(const Json& j, const RecordCodingOptions& options)
 {
-    if constexpr (std::is_same_v<T, double> || std::is_same_v<T, qint64> || std::is_same_v<T, bool>) {
+    if constexpr (std::is_arithmetic_v<T>) {
         return kestrum::decodeValue<T>(j);
     } else if constexpr (std::is_same_v<T, QDateTime>) {
         return decodeDate(j, options.dates);
@@ -167,9 +167,17 @@ Json encodeRecord(const Record& record, const Fields& fields, const RecordCoding
     Json object = Json::object();
     std::apply(
         [&](const auto&... f) {
-            ((record.*(f.member) ? void(object[std::string(f.key)] = encodeValue(*(record.*(f.member)), options))
-                                 : void()),
-             ...);
+            auto encodeField = [&](const auto& fieldSpec) {
+                const auto& value = record.*(fieldSpec.member);
+                if (!value)
+                    return;
+                if constexpr (std::is_floating_point_v<std::remove_cvref_t<decltype(*value)>>) {
+                    if (!std::isfinite(*value))
+                        throwNonFiniteReal(fieldSpec.key);
+                }
+                object[std::string(fieldSpec.key)] = encodeValue(*value, options);
+            };
+            (encodeField(f), ...);
         },
         fields);
     return object;

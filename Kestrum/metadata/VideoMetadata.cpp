@@ -1,42 +1,37 @@
 #include "Kestrum/metadata/VideoMetadata.h"
 
 #include "Kestrum/core/Json.h"
-#include "Kestrum/core/CanonicalText.h"
-#include "Kestrum/core/Json.h"
+#include "Kestrum/metadata/MetadataRecordFields.h"
 
 namespace kestrum {
 
+namespace {
+
+// Coding keys are the field names; stored data depends on them never changing.
+constexpr auto kVideoMetadataFields = std::tuple{
+    detail::field("durationSeconds", &VideoMetadata::durationSeconds),
+    detail::field("nominalFrameRate", &VideoMetadata::nominalFrameRate),
+    detail::field("codec", &VideoMetadata::codec),
+    detail::field("estimatedDataRate", &VideoMetadata::estimatedDataRate),
+    detail::field("hasAudio", &VideoMetadata::hasAudio),
+    detail::field("whiteBalanceKelvin", &VideoMetadata::whiteBalanceKelvin),
+    detail::field("shutterAngle", &VideoMetadata::shutterAngle)};
+
+} // namespace
+
 bool operator==(const VideoMetadata& a, const VideoMetadata& b)
 {
-    return a.durationSeconds == b.durationSeconds && a.nominalFrameRate == b.nominalFrameRate &&
-           canonicallyEqual(a.codec, b.codec) && a.estimatedDataRate == b.estimatedDataRate &&
-           a.hasAudio == b.hasAudio && a.whiteBalanceKelvin == b.whiteBalanceKelvin && a.shutterAngle == b.shutterAngle;
+    return detail::recordsEqual(a, b, kVideoMetadataFields);
 }
 
-void to_json(Json& j, const VideoMetadata& value)
+void to_json(Json& json, const VideoMetadata& value)
 {
-    j = Json::object();
-    putOptional(j, "durationSeconds", value.durationSeconds);
-    putOptional(j, "nominalFrameRate", value.nominalFrameRate);
-    putOptional(j, "codec", value.codec);
-    putOptional(j, "estimatedDataRate", value.estimatedDataRate);
-    putOptional(j, "hasAudio", value.hasAudio);
-    putOptional(j, "whiteBalanceKelvin", value.whiteBalanceKelvin);
-    putOptional(j, "shutterAngle", value.shutterAngle);
+    json = detail::encodeRecord(value, kVideoMetadataFields);
 }
 
-void from_json(const Json& j, VideoMetadata& value)
+void from_json(const Json& json, VideoMetadata& value)
 {
-    VideoMetadata decoded;
-    decoded.durationSeconds = optionalField<double>(j, "durationSeconds");
-    decoded.nominalFrameRate = optionalField<double>(j, "nominalFrameRate");
-    decoded.codec = optionalField<QString>(j, "codec");
-    decoded.estimatedDataRate = optionalField<double>(j, "estimatedDataRate");
-    decoded.hasAudio = optionalField<bool>(j, "hasAudio");
-    decoded.whiteBalanceKelvin =
-        optionalField<qint64>(j, "whiteBalanceKelvin");
-    decoded.shutterAngle = optionalField<double>(j, "shutterAngle");
-    value = std::move(decoded);
+    value = detail::decodeRecord<VideoMetadata>(json, kVideoMetadataFields);
 }
 
 } // namespace kestrum

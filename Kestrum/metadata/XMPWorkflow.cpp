@@ -1,37 +1,38 @@
 #include "Kestrum/metadata/XMPWorkflow.h"
 
 #include "Kestrum/core/Json.h"
+#include "Kestrum/metadata/MetadataRecordFields.h"
 
-#include <limits>
 
 namespace kestrum {
 
-void to_json(Json& json, const XMPWorkflow& workflow)
+namespace {
+
+// Coding keys are the field names; stored data depends on them never changing.
+constexpr auto kXMPWorkflowFields = std::tuple{
+    detail::field("rating", &XMPWorkflow::rating),
+    detail::field("label", &XMPWorkflow::label),
+    detail::field("creatorTool", &XMPWorkflow::creatorTool),
+    detail::field("softwareAgent", &XMPWorkflow::softwareAgent),
+    detail::field("createDate", &XMPWorkflow::createDate),
+    detail::field("modifyDate", &XMPWorkflow::modifyDate),
+    detail::field("metadataDate", &XMPWorkflow::metadataDate)};
+
+} // namespace
+
+bool operator==(const XMPWorkflow& a, const XMPWorkflow& b)
 {
-    json = Json::object();
-    putOptional(json, "rating", workflow.rating);
-    putOptional(json, "label", workflow.label);
-    putOptional(json, "creatorTool", workflow.creatorTool);
-    putOptional(json, "softwareAgent", workflow.softwareAgent);
-    putOptional(json, "createDate", workflow.createDate);
-    putOptional(json, "modifyDate", workflow.modifyDate);
-    putOptional(json, "metadataDate", workflow.metadataDate);
+    return detail::recordsEqual(a, b, kXMPWorkflowFields);
 }
 
-void from_json(const Json& json, XMPWorkflow& workflow)
+void to_json(Json& json, const XMPWorkflow& value)
 {
-    if (!json.is_object())
-        throwTypeMismatch("object", json.type_name());
-    // Decoded into a fresh record so that a failure leaves nothing half-read.
-    XMPWorkflow decoded;
-    decoded.rating = optionalField<std::int64_t>(json, "rating");
-    decoded.label = optionalField<ColorLabel>(json, "label");
-    decoded.creatorTool = optionalField<QString>(json, "creatorTool");
-    decoded.softwareAgent = optionalField<QString>(json, "softwareAgent");
-    decoded.createDate = optionalField<QDateTime>(json, "createDate");
-    decoded.modifyDate = optionalField<QDateTime>(json, "modifyDate");
-    decoded.metadataDate = optionalField<QDateTime>(json, "metadataDate");
-    workflow = std::move(decoded);
+    json = detail::encodeRecord(value, kXMPWorkflowFields);
+}
+
+void from_json(const Json& json, XMPWorkflow& value)
+{
+    value = detail::decodeRecord<XMPWorkflow>(json, kXMPWorkflowFields);
 }
 
 } // namespace kestrum

@@ -28,7 +28,8 @@ struct XMPWorkflow {
     std::optional<QDateTime> metadataDate;
 
     // Dates compare as points in time.
-    friend bool operator==(const XMPWorkflow&, const XMPWorkflow&) = default;
+    // Texts compare by canonical equivalence.
+    friend bool operator==(const XMPWorkflow&, const XMPWorkflow&);
 };
 
 // Keys "rating", "label", "creatorTool", "softwareAgent", "createDate",

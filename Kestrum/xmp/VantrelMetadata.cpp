@@ -1,30 +1,35 @@
 #include "Kestrum/xmp/VantrelMetadata.h"
 
 #include "Kestrum/core/Json.h"
+#include "Kestrum/metadata/MetadataRecordFields.h"
 
-#include <limits>
 
 namespace kestrum {
 
-void to_json(Json& json, const VantrelMetadata& metadata)
+namespace {
+
+// Coding keys are the field names; stored data depends on them never changing.
+constexpr auto kVantrelMetadataFields = std::tuple{
+    detail::field("isFlagged", &VantrelMetadata::isFlagged),
+    detail::field("isFavorite", &VantrelMetadata::isFavorite),
+    detail::field("stackId", &VantrelMetadata::stackId),
+    detail::field("stackPosition", &VantrelMetadata::stackPosition)};
+
+} // namespace
+
+bool operator==(const VantrelMetadata& a, const VantrelMetadata& b)
 {
-    json = Json::object();
-    putOptional(json, "isFlagged", metadata.isFlagged);
-    putOptional(json, "isFavorite", metadata.isFavorite);
-    putOptional(json, "stackId", metadata.stackId);
-    putOptional(json, "stackPosition", metadata.stackPosition);
+    return detail::recordsEqual(a, b, kVantrelMetadataFields);
 }
 
-void from_json(const Json& json, VantrelMetadata& metadata)
+void to_json(Json& json, const VantrelMetadata& value)
 {
-    if (!json.is_object())
-        throwTypeMismatch("object", json.type_name());
-    VantrelMetadata decoded;
-    decoded.isFlagged = optionalField<bool>(json, "isFlagged");
-    decoded.isFavorite = optionalField<bool>(json, "isFavorite");
-    decoded.stackId = optionalField<QString>(json, "stackId");
-    decoded.stackPosition = optionalField<std::int64_t>(json, "stackPosition");
-    metadata = std::move(decoded);
+    json = detail::encodeRecord(value, kVantrelMetadataFields);
+}
+
+void from_json(const Json& json, VantrelMetadata& value)
+{
+    value = detail::decodeRecord<VantrelMetadata>(json, kVantrelMetadataFields);
 }
 
 } // namespace kestrum

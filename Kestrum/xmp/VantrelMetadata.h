@@ -18,7 +18,8 @@ struct VantrelMetadata {
     std::optional<QString> stackId;
     std::optional<std::int64_t> stackPosition;
 
-    friend bool operator==(const VantrelMetadata&, const VantrelMetadata&) = default;
+    // Texts compare by canonical equivalence.
+    friend bool operator==(const VantrelMetadata&, const VantrelMetadata&);
 };
 
 // Keys "isFlagged", "isFavorite", "stackId", "stackPosition"; absent fields

@@ -1,6 +1,7 @@
 #include "Kestrum/xmp/XMPCrop.h"
 
 #include "Kestrum/core/Json.h"
+#include "Kestrum/metadata/MetadataRecordFields.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,6 +9,21 @@
 #include <numbers>
 
 namespace kestrum {
+
+namespace {
+
+// Coding keys are the field names; stored data depends on them never changing.
+constexpr auto kXMPCropFields = std::tuple{
+    detail::field("hasCrop", &XMPCrop::hasCrop),
+    detail::field("alreadyApplied", &XMPCrop::alreadyApplied),
+    detail::field("left", &XMPCrop::left),
+    detail::field("top", &XMPCrop::top),
+    detail::field("right", &XMPCrop::right),
+    detail::field("bottom", &XMPCrop::bottom),
+    detail::field("angle", &XMPCrop::angle),
+    detail::field("constrainToWarp", &XMPCrop::constrainToWarp)};
+
+} // namespace
 
 namespace {
 
@@ -165,33 +181,14 @@ XMPCrop XMPCrop::markingApplied() const
     return copy;
 }
 
-void to_json(Json& json, const XMPCrop& crop)
+void to_json(Json& json, const XMPCrop& value)
 {
-    json = Json::object();
-    putOptional(json, "hasCrop", crop.hasCrop);
-    putOptional(json, "alreadyApplied", crop.alreadyApplied);
-    putOptional(json, "left", crop.left);
-    putOptional(json, "top", crop.top);
-    putOptional(json, "right", crop.right);
-    putOptional(json, "bottom", crop.bottom);
-    putOptional(json, "angle", crop.angle);
-    putOptional(json, "constrainToWarp", crop.constrainToWarp);
+    json = detail::encodeRecord(value, kXMPCropFields);
 }
 
-void from_json(const Json& json, XMPCrop& crop)
+void from_json(const Json& json, XMPCrop& value)
 {
-    if (!json.is_object())
-        throwTypeMismatch("object", json.type_name());
-    XMPCrop decoded;
-    decoded.hasCrop = optionalField<bool>(json, "hasCrop");
-    decoded.alreadyApplied = optionalField<bool>(json, "alreadyApplied");
-    decoded.left = optionalField<double>(json, "left");
-    decoded.top = optionalField<double>(json, "top");
-    decoded.right = optionalField<double>(json, "right");
-    decoded.bottom = optionalField<double>(json, "bottom");
-    decoded.angle = optionalField<double>(json, "angle");
-    decoded.constrainToWarp = optionalField<std::int64_t>(json, "constrainToWarp");
-    crop = std::move(decoded);
+    value = detail::decodeRecord<XMPCrop>(json, kXMPCropFields);
 }
 
 } // namespace kestrum

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
@@ -189,7 +190,7 @@ TEST(XMPMetaFiles, WritingAFormatWithoutHandlerThrowsAndSaysWhy)
     EXPECT_TRUE(XMPMeta::lastErrorMessage().value_or("").startsWith("Could not open XMP sidecar for writing: "));
 }
 
-TEST(XMPMetaFiles, HEIFFamilyNeverGoesThroughTheToolkit)
+TEST(XMPMetaFiles, HEIFFamilyGoesThroughTheImageMetadataLayer)
 {
     TempFolder folder;
     const QString tagged = folder.filePath("tagged.jpg");
@@ -197,15 +198,30 @@ TEST(XMPMetaFiles, HEIFFamilyNeverGoesThroughTheToolkit)
     ASSERT_NO_THROW(fullDocument()->write(QUrl::fromLocalFile(tagged)));
     const QByteArray bytes = readAll(tagged);
 
-    // A HEIF-family name (in any case) is never read by the toolkit, even
-    // when the content is one the toolkit understands, and gets no sidecar.
-    for (const char* name : {"photo.HEIC", "photo.heif", "photo.hif"}) {
-        SCOPED_TRACE(name);
-        const QString path = folder.write(name, bytes);
-        EXPECT_EQ(XMPMeta::initWithFilePath(path), nullptr);
-        EXPECT_ANY_THROW(fullDocument()->write(QUrl::fromLocalFile(path)));
-        EXPECT_EQ(readAll(path), bytes);
-    }
+    if (!peerInstalled(QStringLiteral("heif-enc")))
+        GTEST_SKIP() << "heif-enc (libheif-examples) is not installed";
+    const QString png = folder.filePath("source.png");
+    ASSERT_TRUE(QImage(32, 32, QImage::Format_RGB32).save(png));
+    const QString heic = folder.filePath("photo.HEIC");
+    const PeerRun encoded = runPeer(QStringLiteral("heif-enc"), {QStringLiteral("-o"), heic, png});
+    ASSERT_EQ(encoded.exitCode, 0) << encoded.errors.toStdString();
+
+    // A fresh HEIC has no packet; writing embeds one (ExifTool writes HEIF,
+    // exiv2 does not) that both we and ExifTool read back.
+    EXPECT_EQ(XMPMeta::initWithFilePath(heic), nullptr);
+    ASSERT_NO_THROW(fullDocument()->write(QUrl::fromLocalFile(heic)));
+    EXPECT_FALSE(QFile::exists(heic + ".xmp"));
+    EXPECT_EQ(exifToolXMP(heic).value("XMP-xmp:Rating").toInt(), 4);
+    const auto readBack = XMPMeta::initWithFilePath(heic);
+    ASSERT_TRUE(readBack);
+    EXPECT_EQ(readBack->intProperty(XMPNamespace::xmp, "Rating"), 4);
+
+    // JPEG content under a HEIF name is not written into: both writers
+    // refuse, the file is untouched.
+    const QString impostor = folder.write("impostor.heif", bytes);
+    EXPECT_ANY_THROW(fullDocument()->write(QUrl::fromLocalFile(impostor)));
+    EXPECT_EQ(readAll(impostor), bytes);
+
     // Look-alike extensions are the toolkit's.
     for (const char* name : {"photo.heics", "photo.avif"}) {
         SCOPED_TRACE(name);

@@ -1,0 +1,26 @@
+#pragma once
+
+// Reads the metadata of a still image file with exiv2 into EXIFProperties:
+// the EXIF, TIFF, GPS, auxiliary (maker notes, XMP aux), IPTC (star rating)
+// and Canon maker-note groups, the pixel size, the orientation and the name
+// of the embedded colour profile. Pixels are never decoded.
+//
+// Nothing comes back when the bytes are no image format exiv2 knows, or when
+// reading failed before anything was found; a file damaged further in gives
+// what was read before the damage.
+
+#include "Kestrum/metadata/EXIFProperties.h"
+
+#include <QByteArrayView>
+#include <QString>
+
+#include <optional>
+
+namespace kestrum {
+
+std::optional<EXIFProperties> readEXIFProperties(const QString& localPath);
+
+// The same from the leading bytes of a file (possibly all of it).
+std::optional<EXIFProperties> readEXIFPropertiesFromBytes(QByteArrayView bytes);
+
+} // namespace kestrum

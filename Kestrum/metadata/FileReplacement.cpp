@@ -1,0 +1,125 @@
+#include "Kestrum/metadata/FileReplacement.h"
+
+#include "Kestrum/model/PathComponents.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUuid>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+
+namespace kestrum {
+
+namespace {
+
+QString temporaryName()
+{
+    return QStringLiteral(".vantrel-") + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+}
+
+QUrl siblingURL(const QUrl& target, const QString& name)
+{
+    return QUrl::fromLocalFile(QDir(QFileInfo(target.toLocalFile()).path()).filePath(name));
+}
+
+std::filesystem::path fileSystemPath(const QUrl& url)
+{
+    return std::filesystem::path(QFile::encodeName(url.toLocalFile()).toStdString());
+}
+
+[[noreturn]] void throwFileSystemError(const char* operation, const std::filesystem::path& first,
+                                       const std::filesystem::path& second, int errorNumber)
+{
+    throw std::filesystem::filesystem_error(operation, first, second,
+                                            std::error_code(errorNumber, std::generic_category()));
+}
+
+// Gives the open file `fd` the extended attributes of `source`, as far as the
+// file system lets it; attributes that cannot be copied are left out.
+void copyExtendedAttributes(const char* source, int fd)
+{
+    const ssize_t listSize = ::listxattr(source, nullptr, 0);
+    if (listSize <= 0)
+        return;
+    QByteArray names(listSize, '\0');
+    const ssize_t listed = ::listxattr(source, names.data(), size_t(names.size()));
+    if (listed <= 0)
+        return;
+    names.truncate(listed);
+    for (const QByteArray& name : names.split('\0')) {
+        if (name.isEmpty())
+            continue;
+        const ssize_t valueSize = ::getxattr(source, name.constData(), nullptr, 0);
+        if (valueSize < 0)
+            continue;
+        QByteArray value(valueSize, '\0');
+        const ssize_t read = ::getxattr(source, name.constData(), value.data(), size_t(value.size()));
+        if (read < 0)
+            continue;
+        (void)::fsetxattr(fd, name.constData(), value.constData(), size_t(read), 0);
+    }
+}
+
+} // namespace
+
+QUrl temporarySiblingURL(const QUrl& target)
+{
+    const QString extension = pathExtension(target.toLocalFile());
+    return siblingURL(target, extension.isEmpty() ? temporaryName() : temporaryName() + u'.' + extension);
+}
+
+QUrl temporarySiblingURLWithDot(const QUrl& target)
+{
+    return siblingURL(target, temporaryName() + u'.' + pathExtension(target.toLocalFile()));
+}
+
+QUrl temporarySiblingURL(const QUrl& target, const QString& extension)
+{
+    return siblingURL(target, temporaryName() + u'.' + extension);
+}
+
+void removeItemIgnoringErrors(const QUrl& file)
+{
+    std::error_code ignored;
+    std::filesystem::remove(fileSystemPath(file), ignored);
+}
+
+void replaceItem(const QUrl& target, const QUrl& replacement)
+{
+    const std::filesystem::path targetPath = fileSystemPath(target);
+    const std::filesystem::path replacementPath = fileSystemPath(replacement);
+
+    struct stat targetStatus {};
+    if (::stat(targetPath.c_str(), &targetStatus) != 0)
+        throwFileSystemError("replace item", targetPath, replacementPath, errno);
+
+    const int fd = ::open(replacementPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        throwFileSystemError("replace item", targetPath, replacementPath, errno);
+    const auto failWith = [&](int errorNumber) {
+        ::close(fd);
+        throwFileSystemError("replace item", targetPath, replacementPath, errorNumber);
+    };
+    if (::fsync(fd) != 0)
+        failWith(errno);
+    if (::fchmod(fd, targetStatus.st_mode & 07777) != 0)
+        failWith(errno);
+    // Only a privileged process may give a file away; otherwise the new file
+    // keeps our ownership, as any rewrite by the owner would.
+    (void)::fchown(fd, targetStatus.st_uid, targetStatus.st_gid);
+    copyExtendedAttributes(targetPath.c_str(), fd);
+    ::close(fd);
+
+    if (::rename(replacementPath.c_str(), targetPath.c_str()) != 0)
+        throwFileSystemError("replace item", targetPath, replacementPath, errno);
+}
+
+} // namespace kestrum

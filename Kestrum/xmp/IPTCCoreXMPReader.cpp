@@ -1,0 +1,65 @@
+#include "Kestrum/xmp/IPTCCoreXMPReader.h"
+
+#include "Kestrum/xmp/XMPNamespaces.h"
+#include "Kestrum/xmp/XMPValueReader.h"
+
+namespace kestrum {
+
+IPTCCore readIPTCCore(const XMPMeta& meta)
+{
+    using namespace XMPNamespace;
+    const XMPValueReader read(meta);
+    IPTCCore core;
+    core.altTextAccessibility = read.altLang(iptcCore, "AltTextAccessibility");
+    core.extendedDescriptionAccessibility = read.altLang(iptcCore, "ExtDescrAccessibility");
+    core.headline = read.text(photoshop, "Headline");
+    core.description = read.altLang(dc, "description");
+    core.title = read.altLang(dc, "title");
+    core.keywords = read.textList(dc, "subject");
+    core.intellectualGenre = read.text(iptcCore, "IntellectualGenre");
+    core.category = read.text(photoshop, "Category");
+    core.sceneCodes = read.textList(iptcCore, "Scene");
+    core.subjectCodes = read.textList(iptcCore, "SubjectCode");
+    core.city = read.text(photoshop, "City");
+    core.provinceState = read.text(photoshop, "State");
+    core.country = read.text(photoshop, "Country");
+    core.countryCode = read.text(iptcCore, "CountryCode");
+    core.sublocation = read.text(iptcCore, "Location");
+    core.copyrightNotice = read.altLang(dc, "rights");
+    core.creditLine = read.text(photoshop, "Credit");
+    core.usageTerms = read.altLang(xmpRights, "UsageTerms");
+    if (const std::optional<bool> marked = read.boolean(xmpRights, "Marked"))
+        core.copyrightStatus = *marked ? CopyrightStatus::copyrighted : CopyrightStatus::publicDomain;
+    core.source = read.text(photoshop, "Source");
+    core.creatorNames = read.textList(dc, "creator");
+    core.creatorJobTitle = read.text(photoshop, "AuthorsPosition");
+    core.creatorContactInfo = readCreatorContactInfo(meta);
+    core.dateCreated = read.date(photoshop, "DateCreated");
+    core.descriptionWriter = read.text(photoshop, "CaptionWriter");
+    core.jobId = read.text(photoshop, "TransmissionReference");
+    core.instructions = read.text(photoshop, "Instructions");
+    return core;
+}
+
+std::optional<ContactInfo> readCreatorContactInfo(const XMPMeta& meta)
+{
+    const XMPValueReader read(meta);
+    const auto field = [&](const char* name) {
+        return read.text(XMPNamespace::iptcCore, QStringLiteral("CreatorContactInfo/Iptc4xmpCore:%1").arg(QLatin1String(name)));
+    };
+    ContactInfo info;
+    info.address = field("CiAdrExtadr");
+    info.city = field("CiAdrCity");
+    info.country = field("CiAdrCtry");
+    info.emailWork = field("CiEmailWork");
+    info.phoneWork = field("CiTelWork");
+    info.postalCode = field("CiAdrPcode");
+    info.region = field("CiAdrRegion");
+    info.webUrl = field("CiUrlWork");
+    if (!info.address && !info.city && !info.country && !info.emailWork && !info.phoneWork && !info.postalCode &&
+        !info.region && !info.webUrl)
+        return std::nullopt;
+    return info;
+}
+
+} // namespace kestrum

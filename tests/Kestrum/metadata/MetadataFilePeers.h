@@ -1,0 +1,120 @@
+#pragma once
+
+// Real peers for tests that write metadata into files: images made with
+// QImage, metadata stamped and read back by ExifTool and exiv2.
+
+#include <QColor>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+
+namespace vantrel::test {
+
+// A small colourful image saved in `format` ("JPG", "PNG", "TIFF", "WEBP").
+inline void makeImage(const QString& path, const char* format, int width = 64, int height = 48)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixelColor(x, y, QColor(x * 4 % 256, y * 5 % 256, (x + y) * 3 % 256));
+    ASSERT_TRUE(image.save(path, format)) << path.toStdString();
+}
+
+inline QByteArray readBytes(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+struct ProcessOutput {
+    int exitCode = -1;
+    QByteArray standardOutput;
+    QByteArray standardError;
+};
+
+inline ProcessOutput runProgram(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(60000);
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
+            process.readAllStandardError()};
+}
+
+// Writes tags with ExifTool ("-Make=Canon", …) into the file itself.
+inline void stampWithExifTool(const QString& path, QStringList tagArguments)
+{
+    tagArguments << QStringLiteral("-overwrite_original") << path;
+    const ProcessOutput output = runProgram(QStringLiteral("exiftool"), tagArguments);
+    ASSERT_EQ(output.exitCode, 0) << output.standardError.toStdString();
+}
+
+// The file's tags as ExifTool reads them with numbers unformatted ("-n"),
+// keyed "<group>:<tag>" ("EXIF:Make", "XMP:Title").
+inline QJsonObject exifToolTags(const QString& path)
+{
+    const ProcessOutput output = runProgram(QStringLiteral("exiftool"),
+                                            {QStringLiteral("-j"), QStringLiteral("-n"), QStringLiteral("-G"), path});
+    const QJsonArray files = QJsonDocument::fromJson(output.standardOutput).array();
+    return files.isEmpty() ? QJsonObject() : files.first().toObject();
+}
+
+// The raw value exiv2 prints for one key ("2800000/1000000"), or nothing.
+inline std::optional<QString> exiv2RawValue(const QString& path, const QString& key)
+{
+    const ProcessOutput output =
+        runProgram(QStringLiteral("exiv2"), {QStringLiteral("-pv"), QStringLiteral("-K"), key, path});
+    const QStringList lines = QString::fromUtf8(output.standardOutput).split(u'\n', Qt::SkipEmptyParts);
+    if (lines.isEmpty())
+        return std::nullopt;
+    // "0x829d Photo        FNumber     Rational    1  2800000/1000000"
+    const QStringList fields = lines.first().simplified().split(u' ');
+    if (fields.size() < 6)
+        return std::nullopt;
+    return fields.mid(5).join(u' ');
+}
+
+// The names in `folder` that start with ".vantrel-".
+inline QStringList temporaryLeftovers(const QString& folder)
+{
+    return QDir(folder).entryList({QStringLiteral(".vantrel-*")}, QDir::Files | QDir::Hidden | QDir::System);
+}
+
+// Sets the process's time zone for the life of the object.
+class ScopedTimeZone {
+public:
+    explicit ScopedTimeZone(const char* zone) : previous_(qgetenv("TZ")), hadPrevious_(qEnvironmentVariableIsSet("TZ"))
+    {
+        qputenv("TZ", zone);
+        ::tzset();
+    }
+    ~ScopedTimeZone()
+    {
+        if (hadPrevious_)
+            qputenv("TZ", previous_);
+        else
+            qunsetenv("TZ");
+        ::tzset();
+    }
+    ScopedTimeZone(const ScopedTimeZone&) = delete;
+    ScopedTimeZone& operator=(const ScopedTimeZone&) = delete;
+
+private:
+    QByteArray previous_;
+    bool hadPrevious_;
+};
+
+} // namespace vantrel::test
