@@ -10,7 +10,8 @@ class BulkDetailsMediaEndpoint : public virtual MediaEndpoint {
 public:
     ~BulkDetailsMediaEndpoint() override = default;
 
-    using MediaEndpoint::loadDetails;
+    // Hides the single-item loadDetails on purpose: through this interface
+    // `loadDetails({ref}, …)` is a bulk read of one ref, not the base read.
     virtual MediaEndpointReadBatch<CullableDetails>
     loadDetails(const std::vector<CullableRef>& refs, ImageAssetPreference assetPreference, std::stop_token stop) = 0;
 };
