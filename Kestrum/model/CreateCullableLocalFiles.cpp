@@ -1,6 +1,7 @@
 #include "Kestrum/model/CreateCullableLocalFiles.h"
 
 #include "Kestrum/core/CanonicalText.h"
+#include "Kestrum/model/CreateCullableRequest.h"
 #include "Kestrum/model/MediaFileTypes.h"
 #include "Kestrum/model/PathComponents.h"
 #include "Kestrum/model/StandardizedPath.h"
@@ -66,6 +67,11 @@ CreateCullableLocalFiles::take(const QUrl& localBaseURL, const std::optional<std
     if (files.filePaths.isEmpty())
         return std::nullopt;
     return files;
+}
+
+std::optional<CreateCullableLocalFiles> CreateCullableLocalFiles::take(const CreateCullableRequest& request)
+{
+    return take(request.localBaseURL(), request.localAssetURLs(), request.selection());
 }
 
 } // namespace kestrum

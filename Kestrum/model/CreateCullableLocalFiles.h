@@ -11,6 +11,8 @@
 
 namespace kestrum {
 
+class CreateCullableRequest;
+
 // The local files a create request makes its new item from.
 struct CreateCullableLocalFiles {
     QString folderPath;    // standardized folder of the request's base URL
@@ -27,6 +29,8 @@ struct CreateCullableLocalFiles {
     static std::optional<CreateCullableLocalFiles> take(const QUrl& localBaseURL,
                                                         const std::optional<std::vector<QUrl>>& localAssetURLs,
                                                         const MediaAssetSelection& selection);
+    // The same for the request's base URL, listed files and selection.
+    static std::optional<CreateCullableLocalFiles> take(const CreateCullableRequest& request);
 
     friend bool operator==(const CreateCullableLocalFiles&, const CreateCullableLocalFiles&) = default;
 };
