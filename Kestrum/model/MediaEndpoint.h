@@ -13,13 +13,17 @@
 
 namespace kestrum {
 
+class CreateCullableRequest;
+struct CreateCullableResult;
 struct Cullable;
 struct CullableContainerMembership;
 struct CullableDetails;
+struct EXIFUpdate;
 struct ImageReadRequest;
 struct ImageRendition;
 struct MediaEndpointContainerNode;
 class MediaEndpointInterfaceQuery;
+struct MediaEndpointOperationResult;
 
 // A source of media: a folder, an FTP folder, a camera, the photo library,
 // or a decorator over another endpoint. Everything that reads or changes a
@@ -79,6 +83,16 @@ public:
 
     // One rendition for one request; nothing when the source has none to give.
     virtual std::optional<ImageRendition> loadImages(const ImageReadRequest& request, std::stop_token stop) = 0;
+
+    // Writes EXIF corrections to the selected files of the named items. The
+    // result names each handled ref in `succeeded` or `failed`, or warns
+    // about it.
+    virtual MediaEndpointOperationResult updateEXIF(const std::vector<EXIFUpdate>& updates, std::stop_token stop) = 0;
+
+    // Creates items on the source from local files, answering every request
+    // in the result.
+    virtual CreateCullableResult createCullables(const std::vector<CreateCullableRequest>& requests,
+                                                 std::stop_token stop) = 0;
 
     // Whether this endpoint answers to the optional interface `query` names,
     // asked only when its type implements that interface. An endpoint

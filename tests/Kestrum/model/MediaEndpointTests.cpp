@@ -8,6 +8,8 @@
 #include "Kestrum/model/LightweightDetailsHydratingMediaEndpoint.h"
 #include "Kestrum/model/LocallyAvailableDetailsMediaEndpoint.h"
 #include "Kestrum/model/MediaEndpointInterfaceQuery.h"
+#include "Kestrum/model/MutationAttributingMediaEndpoint.h"
+#include "Kestrum/model/NativeCullableMoveDestination.h"
 #include "Kestrum/model/NetworkBackedMediaEndpoint.h"
 #include "Kestrum/model/PersistentMediaSourceIdentifying.h"
 #include "Kestrum/model/ProgressReportingBulkDetailsMediaEndpoint.h"
@@ -20,6 +22,7 @@
 
 using namespace kestrum;
 using kestrum::test::FakeMediaEndpoint;
+using kestrum::test::FakeReadingEndpoint;
 
 namespace {
 
@@ -114,6 +117,15 @@ public:
     {
         return base_->loadImages(request, stop);
     }
+    MediaEndpointOperationResult updateEXIF(const std::vector<EXIFUpdate>& updates, std::stop_token stop) override
+    {
+        return base_->updateEXIF(updates, stop);
+    }
+    CreateCullableResult createCullables(const std::vector<CreateCullableRequest>& requests,
+                                         std::stop_token stop) override
+    {
+        return base_->createCullables(requests, stop);
+    }
     MediaEndpointReadBatch<CullableDetails> loadDetails(const std::vector<CullableRef>& refs,
                                                         ImageAssetPreference preference, std::stop_token stop) override
     {
@@ -145,6 +157,26 @@ private:
     std::shared_ptr<MediaEndpoint> base_;
 };
 
+// Records the mutation identifier of each EXIF write it receives.
+class AttributingEndpoint : public FakeReadingEndpoint, public MutationAttributingMediaEndpoint {
+public:
+    AttributingEndpoint() : FakeReadingEndpoint(ownID, MediaEndpointKind::filesystem) {}
+
+    using MutationAttributingMediaEndpoint::updateEXIF;
+    MediaEndpointOperationResult updateEXIF(const std::vector<EXIFUpdate>& updates,
+                                            const std::optional<MediaEndpointMutationID>& mutationID,
+                                            std::stop_token) override
+    {
+        receivedMutationIDs.push_back(mutationID);
+        MediaEndpointOperationResult result;
+        for (const auto& update : updates)
+            result.succeeded.push_back(update.ref);
+        return result;
+    }
+
+    std::vector<std::optional<MediaEndpointMutationID>> receivedMutationIDs;
+};
+
 // Which optional interfaces an endpoint answers to, in a fixed order.
 std::vector<const char*> adoptedInterfaces(const std::shared_ptr<MediaEndpoint>& endpoint)
 {
@@ -165,6 +197,8 @@ std::vector<const char*> adoptedInterfaces(const std::shared_ptr<MediaEndpoint>&
     note(adoptedInterface<WatchableMediaEndpoint>(endpoint) != nullptr, "watchable");
     note(adoptedInterface<StableCullableArrivalObservingMediaEndpoint>(endpoint) != nullptr, "arrivals");
     note(adoptedInterface<ConnectionReportingMediaEndpoint>(endpoint) != nullptr, "connection");
+    note(adoptedInterface<MutationAttributingMediaEndpoint>(endpoint) != nullptr, "mutationAttributing");
+    note(adoptedInterface<NativeCullableMoveDestination>(endpoint) != nullptr, "nativeMoves");
     note(adoptedInterface<PersistentMediaSourceIdentifying>(endpoint) != nullptr, "persistentIdentity");
     return names;
 }
@@ -259,4 +293,23 @@ TEST(MediaEndpoint, ADecoratorAnswersPassThroughQueriesAsTheEndpointItWraps)
 
     const std::shared_ptr<MediaEndpoint> nestedOverPlain = std::make_shared<PassThroughDecorator>(overPlain);
     EXPECT_EQ(adoptedInterface<BulkDetailsMediaEndpoint>(nestedOverPlain), nullptr);
+}
+
+TEST(MediaEndpoint, BaseWritesOfAMutationAttributingEndpointCarryNoMutation)
+{
+    const auto attributing = std::make_shared<AttributingEndpoint>();
+    const std::shared_ptr<MediaEndpoint> endpoint = attributing;
+    const EXIFUpdate update{own("a"), MediaAssetSelection::all(), EXIFPatch{}};
+    const auto mutation = MediaEndpointMutationID::create();
+
+    EXPECT_EQ(endpoint->updateEXIF({update}, {}).succeeded, std::vector<CullableRef>{own("a")});
+    adoptedInterface<MutationAttributingMediaEndpoint>(endpoint)->updateEXIF({update}, mutation, {});
+
+    EXPECT_EQ(attributing->receivedMutationIDs,
+              (std::vector<std::optional<MediaEndpointMutationID>>{std::nullopt, mutation}));
+    EXPECT_EQ(names(adoptedInterfaces(endpoint)), std::vector<std::string>{"mutationAttributing"});
+
+    // A decorator never answers for mutation attribution, even over an endpoint that does.
+    const std::shared_ptr<MediaEndpoint> decorated = std::make_shared<PassThroughDecorator>(endpoint);
+    EXPECT_EQ(adoptedInterface<MutationAttributingMediaEndpoint>(decorated), nullptr);
 }
