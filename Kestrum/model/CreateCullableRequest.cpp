@@ -11,14 +11,16 @@ CreateCullableRequest::CreateCullableRequest(
     std::optional<MediaEndpointDestinationRef> destination,
     std::vector<MediaEndpointDestinationRef> additionalDestinations, MediaAssetSelection selection,
     NameCollisionPolicy collisionPolicy, WorkflowExtensionCaseOption extensionCase, XMPWritePolicy xmpWritePolicy,
-    std::optional<QDateTime> creationDate, std::optional<FinderLabel> finderLabel, bool copiesAssetsConcurrently,
+    std::optional<XMPPayloadPatch> metadataPatch, std::optional<QDateTime> creationDate,
+    std::optional<FinderLabel> finderLabel, bool copiesAssetsConcurrently,
     std::vector<CreateCullableProtectedSource> protectedSources)
     : id_(std::move(id)), localBaseURL_(std::move(localBaseURL)), localAssetURLs_(std::move(localAssetURLs)),
       sourceFileOperation_(sourceFileOperation), preferredBaseName_(std::move(preferredBaseName)),
       destination_(std::move(destination)), additionalDestinations_(std::move(additionalDestinations)),
       selection_(std::move(selection)), collisionPolicy_(collisionPolicy), extensionCase_(extensionCase),
-      xmpWritePolicy_(xmpWritePolicy), creationDate_(std::move(creationDate)), finderLabel_(finderLabel),
-      copiesAssetsConcurrently_(copiesAssetsConcurrently), protectedSources_(std::move(protectedSources))
+      xmpWritePolicy_(xmpWritePolicy), metadataPatch_(std::move(metadataPatch)), creationDate_(std::move(creationDate)),
+      finderLabel_(finderLabel), copiesAssetsConcurrently_(copiesAssetsConcurrently),
+      protectedSources_(std::move(protectedSources))
 {
 }
 
@@ -36,9 +38,9 @@ bool operator==(const CreateCullableRequest& a, const CreateCullableRequest& b)
            canonicallyEqual(a.preferredBaseName_, b.preferredBaseName_) && a.destination_ == b.destination_ &&
            a.additionalDestinations_ == b.additionalDestinations_ && a.selection_ == b.selection_ &&
            a.collisionPolicy_ == b.collisionPolicy_ && a.extensionCase_ == b.extensionCase_ &&
-           a.xmpWritePolicy_ == b.xmpWritePolicy_ && a.creationDate_ == b.creationDate_ &&
-           a.finderLabel_ == b.finderLabel_ && a.copiesAssetsConcurrently_ == b.copiesAssetsConcurrently_ &&
-           a.protectedSources_ == b.protectedSources_;
+           a.xmpWritePolicy_ == b.xmpWritePolicy_ && a.metadataPatch_ == b.metadataPatch_ &&
+           a.creationDate_ == b.creationDate_ && a.finderLabel_ == b.finderLabel_ &&
+           a.copiesAssetsConcurrently_ == b.copiesAssetsConcurrently_ && a.protectedSources_ == b.protectedSources_;
 }
 
 } // namespace kestrum

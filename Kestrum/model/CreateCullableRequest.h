@@ -9,6 +9,7 @@
 #include "Kestrum/model/NameCollisionPolicy.h"
 #include "Kestrum/model/XMPWritePolicy.h"
 #include "Kestrum/workflow/WorkflowExtensionCaseOption.h"
+#include "Kestrum/xmp/XMPPayloadPatch.h"
 
 #include <QDateTime>
 #include <QString>
@@ -31,8 +32,9 @@ public:
                           std::vector<MediaEndpointDestinationRef> additionalDestinations,
                           MediaAssetSelection selection, NameCollisionPolicy collisionPolicy,
                           WorkflowExtensionCaseOption extensionCase, XMPWritePolicy xmpWritePolicy,
-                          std::optional<QDateTime> creationDate, std::optional<FinderLabel> finderLabel,
-                          bool copiesAssetsConcurrently, std::vector<CreateCullableProtectedSource> protectedSources);
+                          std::optional<XMPPayloadPatch> metadataPatch, std::optional<QDateTime> creationDate,
+                          std::optional<FinderLabel> finderLabel, bool copiesAssetsConcurrently,
+                          std::vector<CreateCullableProtectedSource> protectedSources);
 
     const CreateCullableRequestID& id() const { return id_; }
     // The folder of the local files plus the item's base name (no extension).
@@ -49,8 +51,10 @@ public:
     const MediaAssetSelection& selection() const { return selection_; }
     NameCollisionPolicy collisionPolicy() const { return collisionPolicy_; }
     WorkflowExtensionCaseOption extensionCase() const { return extensionCase_; }
-    // Where metadata written into the new item goes.
+    // Where `metadataPatch` is written.
     const XMPWritePolicy& xmpWritePolicy() const { return xmpWritePolicy_; }
+    // Nothing: no metadata is written.
+    const std::optional<XMPPayloadPatch>& metadataPatch() const { return metadataPatch_; }
     const std::optional<QDateTime>& creationDate() const { return creationDate_; }
     // Nothing: no label is set.
     const std::optional<FinderLabel>& finderLabel() const { return finderLabel_; }
@@ -63,7 +67,7 @@ public:
     // component of `localBaseURL`; collision handling comes after.
     QString requestedBaseName() const;
 
-    // All fields; the preferred base name by canonical equivalence.
+    // All sixteen fields; the preferred base name by canonical equivalence.
     friend bool operator==(const CreateCullableRequest& a, const CreateCullableRequest& b);
 
 private:
@@ -78,6 +82,7 @@ private:
     NameCollisionPolicy collisionPolicy_;
     WorkflowExtensionCaseOption extensionCase_;
     XMPWritePolicy xmpWritePolicy_;
+    std::optional<XMPPayloadPatch> metadataPatch_;
     std::optional<QDateTime> creationDate_;
     std::optional<FinderLabel> finderLabel_;
     bool copiesAssetsConcurrently_;

@@ -13,7 +13,14 @@ namespace {
 
 const MediaEndpointID endpoint{"E1"};
 
-// The fields of a request, to be changed one at a time.
+XMPPayloadPatch ratingPatch(int rating)
+{
+    XMPPayloadPatch patch;
+    patch.workflow.rating = decltype(patch.workflow.rating)::set(rating);
+    return patch;
+}
+
+// The sixteen fields of a request, to be changed one at a time.
 struct Fields {
     CreateCullableRequestID id{"5D0C-0"};
     QUrl localBaseURL = QUrl("file:///ingest/IMG_0001");
@@ -26,6 +33,7 @@ struct Fields {
     NameCollisionPolicy collisionPolicy = NameCollisionPolicy::appendNumber;
     WorkflowExtensionCaseOption extensionCase = WorkflowExtensionCaseOption::preserve;
     XMPWritePolicy xmpWritePolicy = XMPWritePolicy::sidecarOnly;
+    std::optional<XMPPayloadPatch> metadataPatch;
     std::optional<QDateTime> creationDate;
     std::optional<FinderLabel> finderLabel;
     bool copiesAssetsConcurrently = false;
@@ -35,7 +43,7 @@ struct Fields {
     {
         return CreateCullableRequest(id, localBaseURL, localAssetURLs, sourceFileOperation, preferredBaseName,
                                      destination, additionalDestinations, selection, collisionPolicy, extensionCase,
-                                     xmpWritePolicy, creationDate, finderLabel, copiesAssetsConcurrently,
+                                     xmpWritePolicy, metadataPatch, creationDate, finderLabel, copiesAssetsConcurrently,
                                      protectedSources);
     }
 };
@@ -61,6 +69,7 @@ TEST(CreateCullableRequest, EveryFieldTakesPartInEquality)
         {"collisionPolicy", [](Fields& f) { f.collisionPolicy = NameCollisionPolicy::skip; }},
         {"extensionCase", [](Fields& f) { f.extensionCase = WorkflowExtensionCaseOption::lowercase; }},
         {"xmpWritePolicy", [](Fields& f) { f.xmpWritePolicy = XMPWritePolicy::embeddedJPEGWithoutFallback; }},
+        {"metadataPatch absent vs empty", [](Fields& f) { f.metadataPatch = XMPPayloadPatch{}; }},
         {"creationDate", [](Fields& f) { f.creationDate = QDateTime::fromSecsSinceEpoch(0, Qt::UTC); }},
         {"finderLabel", [](Fields& f) { f.finderLabel = FinderLabel::none; }},
         {"copiesAssetsConcurrently", [](Fields& f) { f.copiesAssetsConcurrently = true; }},
@@ -75,6 +84,14 @@ TEST(CreateCullableRequest, EveryFieldTakesPartInEquality)
         change(changed);
         EXPECT_NE(changed.request(), base.request());
     }
+
+    Fields patched = base;
+    patched.metadataPatch = ratingPatch(2);
+    Fields repatched = base;
+    repatched.metadataPatch = ratingPatch(2);
+    EXPECT_EQ(patched.request(), repatched.request());
+    repatched.metadataPatch = ratingPatch(5);
+    EXPECT_NE(patched.request(), repatched.request());
 
     Fields named = base;
     named.preferredBaseName = QString::fromUtf8("\u00c9t\u00e9");
