@@ -23,6 +23,7 @@ struct ImageReadRequest;
 struct ImageRendition;
 struct MediaEndpointContainerNode;
 class MediaEndpointInterfaceQuery;
+struct MediaEndpointOperation;
 struct MediaEndpointOperationResult;
 
 // A source of media: a folder, an FTP folder, a camera, the photo library,
@@ -88,6 +89,11 @@ public:
     // result names each handled ref in `succeeded` or `failed`, or warns
     // about it.
     virtual MediaEndpointOperationResult updateEXIF(const std::vector<EXIFUpdate>& updates, std::stop_token stop) = 0;
+
+    // Carries out one operation (Trash, delete, rename, metadata update,
+    // label, lock, container membership) on every item it names. An
+    // operation the source does not support fails every item it names.
+    virtual MediaEndpointOperationResult perform(const MediaEndpointOperation& operation, std::stop_token stop) = 0;
 
     // Creates items on the source from local files, answering every request
     // in the result.

@@ -1,6 +1,7 @@
 #include "Kestrum/model/MutationAttributingMediaEndpoint.h"
 
 #include "Kestrum/metadata/EXIFUpdate.h"
+#include "Kestrum/model/MediaEndpointOperation.h"
 #include "Kestrum/model/MediaEndpointOperationResult.h"
 
 namespace kestrum {
@@ -9,6 +10,12 @@ MediaEndpointOperationResult MutationAttributingMediaEndpoint::updateEXIF(const 
                                                                           std::stop_token stop)
 {
     return updateEXIF(updates, std::nullopt, std::move(stop));
+}
+
+MediaEndpointOperationResult MutationAttributingMediaEndpoint::perform(const MediaEndpointOperation& operation,
+                                                                       std::stop_token stop)
+{
+    return perform(operation, std::nullopt, std::move(stop));
 }
 
 } // namespace kestrum

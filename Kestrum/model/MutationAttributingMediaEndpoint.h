@@ -21,7 +21,14 @@ public:
                                                     const std::optional<MediaEndpointMutationID>& mutationID,
                                                     std::stop_token stop) = 0;
 
+    using MediaEndpoint::perform;
+    virtual MediaEndpointOperationResult perform(const MediaEndpointOperation& operation,
+                                                 const std::optional<MediaEndpointMutationID>& mutationID,
+                                                 std::stop_token stop) = 0;
+
+    // The base writes: the writes above without a mutation identifier.
     MediaEndpointOperationResult updateEXIF(const std::vector<EXIFUpdate>& updates, std::stop_token stop) final;
+    MediaEndpointOperationResult perform(const MediaEndpointOperation& operation, std::stop_token stop) final;
 };
 
 } // namespace kestrum

@@ -10,6 +10,7 @@
 #include "Kestrum/model/CullableDetails.h"
 #include "Kestrum/model/MediaEndpoint.h"
 #include "Kestrum/model/MediaEndpointContainerNode.h"
+#include "Kestrum/model/MediaEndpointOperation.h"
 #include "Kestrum/model/MediaEndpointOperationResult.h"
 #include "Kestrum/renditions/ImageReadRequest.h"
 #include "Kestrum/renditions/ImageRendition.h"
@@ -78,6 +79,12 @@ public:
             refs.push_back(update.ref);
         return MediaEndpointOperationResult::failingAll(
             refs, MediaEndpointOperationFailureReason::unsupportedOperation("Writing EXIF metadata is not supported"));
+    }
+    MediaEndpointOperationResult perform(const MediaEndpointOperation& operation, std::stop_token) override
+    {
+        return MediaEndpointOperationResult::failingAll(
+            operation.cullableRefs(),
+            MediaEndpointOperationFailureReason::unsupportedOperation("The operation is not supported"));
     }
 };
 

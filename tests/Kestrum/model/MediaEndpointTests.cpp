@@ -121,6 +121,10 @@ public:
     {
         return base_->updateEXIF(updates, stop);
     }
+    MediaEndpointOperationResult perform(const MediaEndpointOperation& operation, std::stop_token stop) override
+    {
+        return base_->perform(operation, stop);
+    }
     CreateCullableResult createCullables(const std::vector<CreateCullableRequest>& requests,
                                          std::stop_token stop) override
     {
@@ -157,7 +161,7 @@ private:
     std::shared_ptr<MediaEndpoint> base_;
 };
 
-// Records the mutation identifier of each EXIF write it receives.
+// Records the mutation identifier of each write it receives.
 class AttributingEndpoint : public FakeReadingEndpoint, public MutationAttributingMediaEndpoint {
 public:
     AttributingEndpoint() : FakeReadingEndpoint(ownID, MediaEndpointKind::filesystem) {}
@@ -172,6 +176,14 @@ public:
         for (const auto& update : updates)
             result.succeeded.push_back(update.ref);
         return result;
+    }
+    using MutationAttributingMediaEndpoint::perform;
+    MediaEndpointOperationResult perform(const MediaEndpointOperation& operation,
+                                         const std::optional<MediaEndpointMutationID>& mutationID,
+                                         std::stop_token) override
+    {
+        receivedMutationIDs.push_back(mutationID);
+        return MediaEndpointOperationResult{operation.cullableRefs(), {}, {}, {}, {}};
     }
 
     std::vector<std::optional<MediaEndpointMutationID>> receivedMutationIDs;
@@ -302,11 +314,16 @@ TEST(MediaEndpoint, BaseWritesOfAMutationAttributingEndpointCarryNoMutation)
     const EXIFUpdate update{own("a"), MediaAssetSelection::all(), EXIFPatch{}};
     const auto mutation = MediaEndpointMutationID::create();
 
+    const auto trash = MediaEndpointOperation::trash({own("b")}, MediaAssetSelection::all());
+    const auto attributed = adoptedInterface<MutationAttributingMediaEndpoint>(endpoint);
+
     EXPECT_EQ(endpoint->updateEXIF({update}, {}).succeeded, std::vector<CullableRef>{own("a")});
-    adoptedInterface<MutationAttributingMediaEndpoint>(endpoint)->updateEXIF({update}, mutation, {});
+    attributed->updateEXIF({update}, mutation, {});
+    EXPECT_EQ(endpoint->perform(trash, {}).succeeded, std::vector<CullableRef>{own("b")});
+    attributed->perform(trash, mutation, {});
 
     EXPECT_EQ(attributing->receivedMutationIDs,
-              (std::vector<std::optional<MediaEndpointMutationID>>{std::nullopt, mutation}));
+              (std::vector<std::optional<MediaEndpointMutationID>>{std::nullopt, mutation, std::nullopt, mutation}));
     EXPECT_EQ(names(adoptedInterfaces(endpoint)), std::vector<std::string>{"mutationAttributing"});
 
     // A decorator never answers for mutation attribution, even over an endpoint that does.
