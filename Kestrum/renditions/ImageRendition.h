@@ -1,0 +1,22 @@
+#pragma once
+
+#include "Kestrum/model/CullableRef.h"
+#include "Kestrum/renditions/ImageRenditionTarget.h"
+
+#include <QImage>
+#include <QSizeF>
+
+#include <optional>
+
+namespace kestrum {
+
+// One decoded image of one item, made for `target`. The pixels are shared
+// between copies and never changed once made.
+struct ImageRendition {
+    CullableRef cullable;
+    ImageRenditionTarget target;
+    QImage image;
+    std::optional<QSizeF> sourcePixelSize; // of the original it was made from, when the decoder knows it
+};
+
+} // namespace kestrum

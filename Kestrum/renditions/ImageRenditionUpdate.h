@@ -1,0 +1,14 @@
+#pragma once
+
+#include "Kestrum/renditions/ImageRendition.h"
+
+namespace kestrum {
+
+// One step of a progressive read: a rendition, and whether it is the last
+// one (no better rendition follows).
+struct ImageRenditionUpdate {
+    ImageRendition rendition;
+    bool isFinal;
+};
+
+} // namespace kestrum
