@@ -1,5 +1,7 @@
 #include "Kestrum/templates/SessionVariableSupport.h"
 
+#include "Kestrum/templates/TemplatePattern.h"
+
 #include <QRegularExpression>
 #include <QTextBoundaryFinder>
 
@@ -28,7 +30,7 @@ const QHash<QString, QString>& knownDisplayNames()
 
 const QRegularExpression& tokenPattern()
 {
-    static const QRegularExpression pattern(QStringLiteral("\\{([^{}]+)\\}"));
+    static const QRegularExpression pattern = TemplatePattern::compile(QStringLiteral("\\{([^{}]+)\\}"));
     return pattern;
 }
 
@@ -86,9 +88,7 @@ std::optional<QString> sessionKey(const QString& tokenText)
 QSet<QString> referencedKeys(const QString& templateText)
 {
     QSet<QString> keys;
-    auto matches = tokenPattern().globalMatch(templateText);
-    while (matches.hasNext()) {
-        const auto match = matches.next();
+    for (const auto& match : TemplatePattern::matches(tokenPattern(), templateText)) {
         if (const auto key = sessionKey(match.captured(1)))
             keys.insert(*key);
     }

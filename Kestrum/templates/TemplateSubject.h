@@ -14,10 +14,10 @@ namespace kestrum {
 // were read. Without EXIF data or video metadata the variables that depend
 // on them simply have no value.
 struct TemplateSubject {
-    Cullable cullable;
-    XMPPayload xmpPayload;
-    std::optional<EXIFData> exif;
-    std::optional<VideoMetadata> video;
+    Cullable cullable{};
+    XMPPayload xmpPayload{};
+    std::optional<EXIFData> exif{};
+    std::optional<VideoMetadata> video{};
 };
 
 } // namespace kestrum
