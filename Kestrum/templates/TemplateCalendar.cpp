@@ -20,6 +20,7 @@ TemplateCalendar::Components TemplateCalendar::components(const QDateTime& insta
     result.second = time.second();
     result.nanosecond = qint64(time.msec()) * 1'000'000;
     result.weekOfYear = date.weekNumber();
+    result.weekday = date.dayOfWeek();
     return result;
 }
 

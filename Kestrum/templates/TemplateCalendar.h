@@ -21,6 +21,7 @@ struct TemplateCalendar {
         std::optional<int> second;
         std::optional<qint64> nanosecond;
         std::optional<int> weekOfYear; // ISO 8601 week number, 1 to 53
+        std::optional<int> weekday;    // 1 (Monday) to 7 (Sunday)
     };
 
     // The components of `instant` in the calendar's zone; all absent for an
