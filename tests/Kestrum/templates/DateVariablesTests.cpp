@@ -1,4 +1,5 @@
 #include "TemplateTestSupport.h"
+#include "VariableExpectations.h"
 
 #include <gtest/gtest.h>
 
@@ -6,24 +7,6 @@ using namespace kestrum;
 using namespace kestrum::testing;
 
 namespace {
-
-struct Expectation {
-    const char* name;
-    std::optional<QString> value; // nothing: the name must be absent
-};
-
-void expectVariables(const TemplateVariableMap& map, std::initializer_list<Expectation> expectations)
-{
-    for (const auto& e : expectations) {
-        SCOPED_TRACE(e.name);
-        if (e.value) {
-            ASSERT_TRUE(map.contains(e.name));
-            EXPECT_EQ(map.value(e.name), *e.value);
-        } else {
-            EXPECT_FALSE(map.contains(e.name)) << map.value(e.name).toStdString();
-        }
-    }
-}
 
 const QDateTime christmas = utc(2025, 12, 25, 14, 30, 45, 500);
 
