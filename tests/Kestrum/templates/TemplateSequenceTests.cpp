@@ -2,7 +2,7 @@
 #include "Kestrum/core/Json.h"
 #include "Kestrum/templates/TemplateSequence.h"
 #include "Kestrum/templates/TemplateStringUtilities.h"
-#include "Kestrum/templates/TemplateVariableUsage.h"
+#include "Kestrum/templates/TemplateUtilities.h"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,14 @@
-#include "Kestrum/templates/TemplateVariableUsage.h"
-
 #include "Kestrum/templates/PhotoMechanicTemplateTranslator.h"
+#include "Kestrum/templates/TemplateUtilities.h"
 
-namespace kestrum::TemplateUtilities {
+namespace kestrum {
 
 namespace {
 
 bool anyUses(std::span<const std::optional<QString>> templates, const QString& name)
 {
     for (const auto& text : templates) {
-        if (text && templateUsesVariable(*text, name))
+        if (text && TemplateUtilities::templateUsesVariable(*text, name))
             return true;
     }
     return false;
@@ -17,7 +16,7 @@ bool anyUses(std::span<const std::optional<QString>> templates, const QString& n
 
 } // namespace
 
-bool templateUsesVariable(const QString& templateText, const QString& name)
+bool TemplateUtilities::templateUsesVariable(const QString& templateText, const QString& name)
 {
     const QString translated = PhotoMechanicTemplateTranslator::translatedTemplate(templateText);
     const QString open = u'{' + name;
@@ -28,19 +27,19 @@ bool templateUsesVariable(const QString& templateText, const QString& name)
     return false;
 }
 
-bool usesSequence(std::span<const std::optional<QString>> templates)
+bool TemplateUtilities::usesSequence(std::span<const std::optional<QString>> templates)
 {
     return anyUses(templates, QStringLiteral("Sequence"));
 }
 
-bool usesIngestSequence(std::span<const std::optional<QString>> templates)
+bool TemplateUtilities::usesIngestSequence(std::span<const std::optional<QString>> templates)
 {
     return anyUses(templates, QStringLiteral("IngestSequence"));
 }
 
-bool usesTotal(std::span<const std::optional<QString>> templates)
+bool TemplateUtilities::usesTotal(std::span<const std::optional<QString>> templates)
 {
     return anyUses(templates, QStringLiteral("Total"));
 }
 
-} // namespace kestrum::TemplateUtilities
+} // namespace kestrum
