@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <span>
 
 namespace kestrum {
 
@@ -44,6 +45,17 @@ public:
     static QStringList validateTokens(const QString& templateText);
     static std::optional<QString> validateCodeReplacementDelimiter(const QString& templateText,
                                                                    const QString& delimiter);
+
+    // Whether `templateText`, after translating Photo Mechanic tokens,
+    // contains "{name}", "{name |", "{name|" or "{name:" (case-sensitive; a
+    // blank after the opening brace is not seen).
+    static bool templateUsesVariable(const QString& templateText, const QString& name);
+    // Whether any present template uses "Sequence", "IngestSequence" or
+    // "Total"; absent templates are skipped. These decide whether the
+    // sequence settings of an ingest, rename or workflow matter.
+    static bool usesSequence(std::span<const std::optional<QString>> templates);
+    static bool usesIngestSequence(std::span<const std::optional<QString>> templates);
+    static bool usesTotal(std::span<const std::optional<QString>> templates);
 };
 
 } // namespace kestrum

@@ -2,6 +2,7 @@
 #include "Kestrum/core/Json.h"
 #include "Kestrum/templates/TemplateSequence.h"
 #include "Kestrum/templates/TemplateStringUtilities.h"
+#include "Kestrum/templates/TemplateUtilities.h"
 
 #include <gtest/gtest.h>
 
@@ -105,4 +106,29 @@ TEST(TemplateStringUtilities, IsInteger)
         SCOPED_TRACE(c.text.toStdString());
         EXPECT_EQ(TemplateStringUtilities::isInteger(c.text), c.acceptable);
     }
+}
+
+TEST(TemplateUtilities, WhetherTemplatesUseTheNumbering)
+{
+    using Templates = std::vector<std::optional<QString>>;
+    struct Case {
+        const char* templateText;
+        bool sequence;
+    } cases[] = {
+        {"{Year}_{Sequence}", true}, {"{Sequence|pad:4}", true}, {"{Sequence |upper}", true},
+        {"{Sequence:3}", true},      {"{seqn}", true},           {"{auto}", true},
+        {"{SequenceX}", false},      {"{SEQUENCE}", false},      {"{IngestSequence}", false},
+        {"{ Sequence }", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.templateText);
+        const Templates templates{std::nullopt, QString(c.templateText)};
+        EXPECT_EQ(TemplateUtilities::usesSequence(templates), c.sequence);
+    }
+    EXPECT_FALSE(TemplateUtilities::usesSequence(Templates{}));
+    EXPECT_FALSE(TemplateUtilities::usesSequence(Templates{std::nullopt, std::nullopt}));
+    EXPECT_TRUE(TemplateUtilities::usesTotal(Templates{QString("{Total}")}));
+    EXPECT_TRUE(TemplateUtilities::usesTotal(Templates{QString("{totl}")}));
+    EXPECT_FALSE(TemplateUtilities::usesIngestSequence(Templates{QString("{Sequence}")}));
+    EXPECT_TRUE(TemplateUtilities::usesIngestSequence(Templates{QString("x"), QString("{iseq}")}));
 }
