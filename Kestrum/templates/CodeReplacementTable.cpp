@@ -65,8 +65,8 @@ std::optional<CodeReplacementTable::CodeReference> CodeReplacementTable::parseCo
     return CodeReference{code, *column};
 }
 
-std::optional<QString> CodeReplacementTable::lookUp(std::span<const CodeReplacementTable> tables,
-                                                     const QString& code, qint64 column)
+std::optional<QString> CodeReplacementTable::lookUp(std::span<const CodeReplacementTable> tables, const QString& code,
+                                                    qint64 column)
 {
     for (const auto& table : tables) {
         if (table.entries.isEmpty())
@@ -78,7 +78,7 @@ std::optional<QString> CodeReplacementTable::lookUp(std::span<const CodeReplacem
 }
 
 std::optional<QString> CodeReplacementTable::tokenValue(std::span<const CodeReplacementTable> tables,
-                                                       const QString& tableName, const QString& codeReference)
+                                                        const QString& tableName, const QString& codeReference)
 {
     const auto reference = parseCodeReference(codeReference);
     if (!reference)

@@ -83,10 +83,10 @@ struct CodeReplacementTable {
     // The value, with one blank after it when `trailingSpace` is set,
     // replaces the code; text after the cursor stays.
     static std::optional<QString> expandAtCursor(const QString& text, std::optional<Selection> selection,
-                                                 std::span<const CodeReplacementTable> tables,
-                                                 const QString& delimiter, bool closingDelimiterRequired,
-                                                 bool trailingSpace, const QString& terminators,
-                                                 const TemplateSubject* subject, const TemplateRenderOptions& options,
+                                                 std::span<const CodeReplacementTable> tables, const QString& delimiter,
+                                                 bool closingDelimiterRequired, bool trailingSpace,
+                                                 const QString& terminators, const TemplateSubject* subject,
+                                                 const TemplateRenderOptions& options,
                                                  const TemplateRenderer& renderer);
 
     // The first value for `code` in `column` among `tables` in list order:

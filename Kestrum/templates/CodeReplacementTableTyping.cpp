@@ -68,13 +68,10 @@ std::optional<Completed> openCode(const QString& text, qsizetype cursor, const Q
 
 } // namespace
 
-std::optional<QString> CodeReplacementTable::expandAtCursor(const QString& text, std::optional<Selection> selection,
-                                                            std::span<const CodeReplacementTable> tables,
-                                                            const QString& delimiter, bool closingDelimiterRequired,
-                                                            bool trailingSpace, const QString& terminators,
-                                                            const TemplateSubject* subject,
-                                                            const TemplateRenderOptions& options,
-                                                            const TemplateRenderer& renderer)
+std::optional<QString> CodeReplacementTable::expandAtCursor(
+    const QString& text, std::optional<Selection> selection, std::span<const CodeReplacementTable> tables,
+    const QString& delimiter, bool closingDelimiterRequired, bool trailingSpace, const QString& terminators,
+    const TemplateSubject* subject, const TemplateRenderOptions& options, const TemplateRenderer& renderer)
 {
     if (tables.empty() || delimiter.isEmpty())
         return std::nullopt;

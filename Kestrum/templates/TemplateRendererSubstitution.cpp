@@ -78,8 +78,8 @@ public:
 
     QString run(const QString& templateText)
     {
-        static const QRegularExpression tokens = TemplatePattern::compile(QStringLiteral(
-            R"(\{CodeReplacement:([^:{}]+):((?:[^{}]|\{[^{}]+\})+)\}|\{([^{}]+)\})"));
+        static const QRegularExpression tokens = TemplatePattern::compile(
+            QStringLiteral(R"(\{CodeReplacement:([^:{}]+):((?:[^{}]|\{[^{}]+\})+)\}|\{([^{}]+)\})"));
         const QString text = PhotoMechanicTemplateTranslator::translatedTemplate(templateText);
         qsizetype position = 0;
         for (const auto& match : TemplatePattern::matches(tokens, text)) {
@@ -151,7 +151,8 @@ private:
         const QString name = TemplateText::trimmedWhitespace(QStringView(trimmed).first(bar));
         if (!TemplateUtilities::isRecognisedName(name))
             return std::nullopt;
-        const auto chain = VariableModifiers::parse(TemplateText::trimmedWhitespace(QStringView(trimmed).sliced(bar + 1)));
+        const auto chain =
+            VariableModifiers::parse(TemplateText::trimmedWhitespace(QStringView(trimmed).sliced(bar + 1)));
         if (!chain)
             return std::nullopt;
         return chain->unknownReplacementText();

@@ -84,8 +84,8 @@ TemplateUtilities::TokenParts TemplateUtilities::parseToken(const QString& conte
 
 QString TemplateUtilities::collapseCodeReplacementTokens(const QString& templateText)
 {
-    static const QRegularExpression pattern = TemplatePattern::compile(
-        QStringLiteral(R"(\{CodeReplacement:[^:{}]+:(?:(\{[^{}]+\})(?:#\d+)?|[^{}]+)\})"));
+    static const QRegularExpression pattern =
+        TemplatePattern::compile(QStringLiteral(R"(\{CodeReplacement:[^:{}]+:(?:(\{[^{}]+\})(?:#\d+)?|[^{}]+)\})"));
     if (!pattern.isValid())
         return templateText;
     const auto found = TemplatePattern::matches(pattern, templateText);

@@ -15,10 +15,10 @@ constexpr auto kestrumEnumCases(TemplateVariableCategory*)
 {
     using C = TemplateVariableCategory;
     return std::array{
-        EnumCase{C::dateTime, "Date & Time"},      EnumCase{C::file, "File Properties"},
-        EnumCase{C::folder, "Folder & Path"},      EnumCase{C::camera, "Camera & Settings"},
-        EnumCase{C::video, "Video"},               EnumCase{C::gps, "GPS & Location"},
-        EnumCase{C::sequence, "Sequence"},         EnumCase{C::session, "Session Variables"},
+        EnumCase{C::dateTime, "Date & Time"}, EnumCase{C::file, "File Properties"},
+        EnumCase{C::folder, "Folder & Path"}, EnumCase{C::camera, "Camera & Settings"},
+        EnumCase{C::video, "Video"},          EnumCase{C::gps, "GPS & Location"},
+        EnumCase{C::sequence, "Sequence"},    EnumCase{C::session, "Session Variables"},
         EnumCase{C::iptc, "IPTC Metadata"},
     };
 }

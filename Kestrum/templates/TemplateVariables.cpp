@@ -133,14 +133,10 @@ const Row cameraRows[] = {
 };
 
 const Row videoRows[] = {
-    {"{VideoDuration}", nullptr, "00:01:23"},
-    {"{VideoDurationSeconds}", "Video Duration (seconds)", "83.4"},
-    {"{VideoFrameRate}", nullptr, "29.97"},
-    {"{VideoCodec}", nullptr, "H.264"},
-    {"{VideoBitRate}", nullptr, "100.0 Mbps"},
-    {"{VideoHasAudio}", nullptr, "1"},
-    {"{VideoWhiteBalance}", nullptr, "5500K"},
-    {"{VideoShutterAngle}", nullptr, "180°"},
+    {"{VideoDuration}", nullptr, "00:01:23"},  {"{VideoDurationSeconds}", "Video Duration (seconds)", "83.4"},
+    {"{VideoFrameRate}", nullptr, "29.97"},    {"{VideoCodec}", nullptr, "H.264"},
+    {"{VideoBitRate}", nullptr, "100.0 Mbps"}, {"{VideoHasAudio}", nullptr, "1"},
+    {"{VideoWhiteBalance}", nullptr, "5500K"}, {"{VideoShutterAngle}", nullptr, "180°"},
 };
 
 const Row gpsRows[] = {
@@ -299,8 +295,7 @@ QString plainReading(const QString& token)
     return result;
 }
 
-template <size_t N>
-std::vector<TemplateVariable> variablesOf(const Row (&rows)[N], TemplateVariableCategory category)
+template <size_t N> std::vector<TemplateVariable> variablesOf(const Row (&rows)[N], TemplateVariableCategory category)
 {
     std::vector<TemplateVariable> result;
     result.reserve(N);

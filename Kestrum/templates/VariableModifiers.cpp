@@ -252,8 +252,8 @@ std::optional<Operation> Operation::parse(const QString& token)
         Kind kind;
     };
     static const CountForm countForms[] = {
-        {QLatin1String("first:"), Kind::first},          {QLatin1String("last:"), Kind::last},
-        {QLatin1String("from:"), Kind::from},            {QLatin1String("drop first:"), Kind::dropFirst},
+        {QLatin1String("first:"), Kind::first},        {QLatin1String("last:"), Kind::last},
+        {QLatin1String("from:"), Kind::from},          {QLatin1String("drop first:"), Kind::dropFirst},
         {QLatin1String("drop last:"), Kind::dropLast},
     };
     for (const auto& form : countForms) {

@@ -29,7 +29,7 @@ CodeReplacementTable teams()
 }
 
 const TemplateVariableMap itemValues{
-    {"FileName", "DSC_0001"}, {"FileExtension", "NEF"}, {"Year", "2025"},          {"Session.Client", "Acme"},
+    {"FileName", "DSC_0001"}, {"FileExtension", "NEF"}, {"Year", "2025"},           {"Session.Client", "Acme"},
     {"Code", "07"},           {"Column", "07#2"},       {"Dollar", R"($1\0 & \\)"}, {"Empty", ""},
 };
 
@@ -118,8 +118,7 @@ TEST(TemplateRenderer, ExpandsCodeReplacements)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.templateText.toStdString());
-        EXPECT_EQ(TemplateRenderer::substitute(c.templateText, itemValues, optionsFor(c.style, {teams()})),
-                  c.expected);
+        EXPECT_EQ(TemplateRenderer::substitute(c.templateText, itemValues, optionsFor(c.style, {teams()})), c.expected);
     }
 }
 

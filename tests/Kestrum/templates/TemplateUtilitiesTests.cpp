@@ -74,15 +74,9 @@ TEST(TemplateUtilities, FindsRecognisedVariableTokens)
         bool expected;
     };
     const Case cases[] = {
-        {"Shot in {TakenCity}", true},
-        {"{Session.Client", true},
-        {"{year4}", true},
-        {"{ IPTC.City:0:uc}", true},
-        {"{Nope}", false},
-        {"{Session.}", false},
-        {"no braces", false},
-        {"{ |x}", false},
-        {"{Nope} then {Year | upper}", true},
+        {"Shot in {TakenCity}", true}, {"{Session.Client", true}, {"{year4}", true},
+        {"{ IPTC.City:0:uc}", true},   {"{Nope}", false},         {"{Session.}", false},
+        {"no braces", false},          {"{ |x}", false},          {"{Nope} then {Year | upper}", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.toStdString());

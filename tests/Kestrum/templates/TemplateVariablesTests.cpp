@@ -20,7 +20,8 @@ const TemplateVariable* find(const QString& token)
 
 TEST(TemplateVariableCategory, ReadsItsDisplayTextExactly)
 {
-    EXPECT_EQ(enumFromString<TemplateVariableCategory>(QStringView(u"Date & Time")), TemplateVariableCategory::dateTime);
+    EXPECT_EQ(enumFromString<TemplateVariableCategory>(QStringView(u"Date & Time")),
+              TemplateVariableCategory::dateTime);
     EXPECT_EQ(enumFromString<TemplateVariableCategory>(QStringView(u"date & time")), std::nullopt);
     EXPECT_EQ(enumFromString<TemplateVariableCategory>(QStringView(u"Date and Time")), std::nullopt);
     EXPECT_EQ(toString(TemplateVariableCategory::iptc), "IPTC Metadata");
@@ -30,8 +31,8 @@ TEST(TemplateVariableCategory, ReadsItsDisplayTextExactly)
 TEST(TemplateVariables, CatalogHasEveryCategoryWithItsCount)
 {
     using C = TemplateVariableCategory;
-    const std::pair<C, size_t> counts[] = {{C::dateTime, 56}, {C::file, 24}, {C::folder, 5},
-                                           {C::camera, 24},   {C::video, 8}, {C::gps, 10},
+    const std::pair<C, size_t> counts[] = {{C::dateTime, 56}, {C::file, 24},    {C::folder, 5},
+                                           {C::camera, 24},   {C::video, 8},    {C::gps, 10},
                                            {C::sequence, 4},  {C::session, 10}, {C::iptc, 94}};
     const auto& byCategory = TemplateVariables::byCategory();
     EXPECT_EQ(byCategory.size(), 9u);

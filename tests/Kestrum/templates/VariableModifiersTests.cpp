@@ -30,7 +30,8 @@ TEST(VariableModifiers, ParsesThePipeForm)
         {"first:+3", Ops{Op::first(3)}},
         {"first: 3", std::nullopt},
         {"first:0", std::nullopt},
-        {"last:2 | from:4 | drop first:1 | drop last:9", Ops{Op::last(2), Op::from(4), Op::dropFirst(1), Op::dropLast(9)}},
+        {"last:2 | from:4 | drop first:1 | drop last:9",
+         Ops{Op::last(2), Op::from(4), Op::dropFirst(1), Op::dropLast(9)}},
         {"chars:2-4", Ops{Op::chars(2, 4)}},
         {"chars:3-2", std::nullopt},
         {"chars:0-2", std::nullopt},
@@ -108,8 +109,8 @@ TEST(VariableModifiers, ParsesTheColonForm)
 
 TEST(VariableModifiers, AppliesOperationsByCharacter)
 {
-    const QString flag = QStringLiteral("\U0001F1F3\U0001F1F4");   // one flag, two code points
-    const QString accented = QStringLiteral("e\u0301");             // e + combining acute
+    const QString flag = QStringLiteral("\U0001F1F3\U0001F1F4"); // one flag, two code points
+    const QString accented = QStringLiteral("e\u0301");          // e + combining acute
     struct Case {
         const char* label;
         Ops operations;
@@ -166,9 +167,18 @@ TEST(VariableModifiers, FallbackTextAppliesOnlyTheLaterOperations)
 
 TEST(VariableModifiers, WritesTokensThatParseBack)
 {
-    const Ops all = {Op::first(4),   Op::last(2),      Op::from(3),       Op::chars(2, 5),
-                     Op::dropFirst(1), Op::dropLast(7), Op::pad(12),      Op::replacing(R"(a"b\c)", "x y"),
-                     Op::unknown(R"(say "hi")"), Op::toLower(), Op::toUpper(), Op::toTitle()};
+    const Ops all = {Op::first(4),
+                     Op::last(2),
+                     Op::from(3),
+                     Op::chars(2, 5),
+                     Op::dropFirst(1),
+                     Op::dropLast(7),
+                     Op::pad(12),
+                     Op::replacing(R"(a"b\c)", "x y"),
+                     Op::unknown(R"(say "hi")"),
+                     Op::toLower(),
+                     Op::toUpper(),
+                     Op::toTitle()};
     for (const auto& op : all) {
         SCOPED_TRACE(op.tokenText().toStdString());
         EXPECT_EQ(Op::parse(op.tokenText()), op);
