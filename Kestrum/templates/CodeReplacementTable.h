@@ -89,6 +89,10 @@ struct CodeReplacementTable {
                                                  const TemplateRenderOptions& options,
                                                  const TemplateRenderer& renderer);
 
+    // The characters that end an open-form code in text fields: blank, ",",
+    // ".", ";", tab and line feed.
+    static QString typingTerminators() { return QStringLiteral(" ,.;\t\n"); }
+
     // The first value for `code` in `column` among `tables` in list order:
     // tables without entries, and tables whose entry lacks that column, are
     // passed over.

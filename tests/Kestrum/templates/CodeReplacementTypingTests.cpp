@@ -9,7 +9,7 @@ using namespace kestrum;
 
 namespace {
 
-const QString terminators = QStringLiteral(" ,.;\t\n");
+const QString terminators = CodeReplacementTable::typingTerminators();
 
 const std::vector<CodeReplacementTable>& tables()
 {
@@ -47,6 +47,7 @@ TEST(CodeReplacementTable, ExpandsCodesAtTheCursor)
         {"open blank trailing space", "=07 ", {}, false, true, "Seven "},
         {"open comma stays", "=07,", {}, false, false, "Seven,"},
         {"open comma trailing space", "=07,", {}, false, true, "Seven ,"},
+        {"open tab stays", "=07\t", {}, false, false, "Seven\t"},
         {"open line feed stays", "a =07\n", {}, false, false, "a Seven\n"},
         {"open without terminator", "=07", {}, false, false, std::nullopt},
         {"open without delimiter", "07 ", {}, false, false, std::nullopt},
