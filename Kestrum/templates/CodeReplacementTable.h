@@ -50,6 +50,12 @@ struct CodeReplacementTable {
     // tokens stay as written.
     static QString expandTemplateTokens(const QString& text, std::span<const CodeReplacementTable> tables);
 
+    // The value a "{CodeReplacement:<tableName>:<codeReference>}" token
+    // stands for: the first table of that name (tables without a name are
+    // passed over) asked for the code and column; nothing otherwise.
+    static std::optional<QString> tokenValue(std::span<const CodeReplacementTable> tables, const QString& tableName,
+                                             const QString& codeReference);
+
     // Replaces every inline code (delimiter, code, optional "#" and column,
     // delimiter) that some table has a value for, searching the tables in list
     // order. Matches do not overlap; unresolved codes stay, delimiters included.

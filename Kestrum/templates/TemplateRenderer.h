@@ -47,6 +47,10 @@ public:
     static QString substitute(const QString& templateText, const TemplateVariableMap& values,
                               const TemplateRenderOptions& options);
 
+    // Whether the text holds a token with a recognised variable name (a
+    // catalogue name, a session variable or a Photo Mechanic name).
+    static bool containsVariableToken(const QString& text);
+
     // The file the file variables describe when no asset is given: the
     // first asset by kind (raw, processed, video, thumbnail, unsupported,
     // xmp, then companion), keeping the item's order within a kind.
