@@ -2,7 +2,6 @@
 
 #include "Kestrum/templates/TemplateRenderOptions.h"
 #include "Kestrum/templates/TemplateSubject.h"
-#include "Kestrum/templates/TemplateUtilities.h"
 
 namespace kestrum {
 
@@ -74,7 +73,7 @@ TemplateVariableMap TemplateRenderer::variablesWithoutTokens(const TemplateVaria
     TemplateVariableMap kept;
     kept.reserve(values.size());
     for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
-        if (!TemplateUtilities::containsVariableToken(it.value()))
+        if (!containsVariableToken(it.value()))
             kept.insert(it.key(), it.value());
     }
     return kept;

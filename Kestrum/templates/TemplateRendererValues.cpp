@@ -145,6 +145,12 @@ void addItemVariables(TemplateVariableMap& map, const TemplateSubject& subject, 
 
 } // namespace
 
+QString TemplateRenderer::render(const QString& templateText, const TemplateSubject& subject,
+                                 const TemplateRenderOptions& options) const
+{
+    return substitute(templateText, variableValues(subject, options), options);
+}
+
 std::optional<MediaAsset> TemplateRenderer::primaryAsset(const Cullable& cullable)
 {
     const MediaAsset* best = nullptr;
