@@ -7,8 +7,7 @@ namespace kestrum {
 
 namespace {
 
-template <typename T>
-void overlay(const std::optional<T>& source, std::optional<T>& target)
+template <typename T> void overlay(const std::optional<T>& source, std::optional<T>& target)
 {
     if (source)
         target = source;

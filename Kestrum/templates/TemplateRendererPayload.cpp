@@ -113,8 +113,8 @@ XMPPayload TemplateRenderer::renderPayloadFields(const XMPPayload& payload, cons
         list(*field);
 
     IPTCExtension& ext = result.iptcExtension;
-    for (auto* field : {&ext.aiPromptInformation, &ext.aiPromptWriterName, &ext.aiSystemUsed,
-                        &ext.aiSystemVersionUsed, &ext.additionalModelInfo, &ext.webStatementOfRights})
+    for (auto* field : {&ext.aiPromptInformation, &ext.aiPromptWriterName, &ext.aiSystemUsed, &ext.aiSystemVersionUsed,
+                        &ext.additionalModelInfo, &ext.webStatementOfRights})
         text(*field);
     alt(ext.eventName);
     for (auto* field : {&ext.eventIds, &ext.personNames, &ext.modelReleaseIds, &ext.organizationNames,

@@ -143,8 +143,8 @@ TEST(MetadataTemplateRendering, EmptyRenderingsAndTokenValues)
 TEST(TemplateRendering, RendersAnItemInPathAndDisplayStyle)
 {
     auto subject = item();
-    subject.cullable.assets.push_back(MediaAsset(MediaAssetRef{MediaEndpointID{}, "file:///shots/IMG_0042.JPG"},
-                                                 MediaAssetKind::processed));
+    subject.cullable.assets.push_back(
+        MediaAsset(MediaAssetRef{MediaEndpointID{}, "file:///shots/IMG_0042.JPG"}, MediaAssetKind::processed));
     TemplateRenderOptions path{.outputStyle = TemplateOutputStyle::path};
     path.sequence = TemplateSequence(1, 3);
     path.sequenceIndex = 4;
