@@ -1,7 +1,12 @@
+#include "Kestrum/model/FileURLText.h"
 #include "Kestrum/templates/TemplateRenderOptions.h"
 #include "Kestrum/templates/TemplateRenderer.h"
+#include "Kestrum/templates/TemplateSubject.h"
+#include "TemplateTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 using namespace kestrum;
 
@@ -160,4 +165,39 @@ TEST(TemplateRenderer, RecognisesVariableTokens)
 {
     EXPECT_TRUE(TemplateRenderer::containsVariableToken("Shot in {TakenCity}"));
     EXPECT_FALSE(TemplateRenderer::containsVariableToken("{Nope}"));
+}
+
+TEST(TemplateRenderer, FileNamesWithBracesStayAsTheyAre)
+{
+    TemplateSubject subject;
+    subject.cullable.baseName = QStringLiteral("a{b}");
+    const QString path = QStringLiteral("/photos/a{b}.jpg");
+    subject.cullable.assets = {MediaAsset(MediaAssetRef{MediaEndpointID{}, fileURLText(path)},
+                                          MediaAssetKind::processed, QStringLiteral("a{b}.jpg"))};
+    const auto renderer = kestrum::testing::fixedRenderer(kestrum::testing::utc(2025, 12, 25, 14, 30, 45));
+    const auto options = optionsFor(Style::path, {teams()});
+    const auto values = renderer.variableValues(subject, options);
+    EXPECT_EQ(TemplateRenderer::substitute("{FileName}", values, options), "a{b}");
+    EXPECT_EQ(TemplateRenderer::substitute("{filename}", values, options), "a{b}.jpg");
+    EXPECT_EQ(TemplateRenderer::substitute("{FileName|upper}_{TodayYear}", values, options), "A{B}_2025");
+}
+
+TEST(TemplateRenderer, SubstitutesFromSeveralThreadsAtOnce)
+{
+    const auto options = optionsFor(Style::path, {teams()});
+    std::vector<std::thread> threads;
+    std::atomic<int> mismatches{0};
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&] {
+            for (int i = 0; i < 200; ++i) {
+                const QString result = TemplateRenderer::substitute(
+                    "{year4}_{FileName | first:3}_{CodeReplacement:Teams:{Code}}=NYY={Nope}", itemValues, options);
+                if (result != "2025_DSC_SevenYankeesUnknown")
+                    ++mismatches;
+            }
+        });
+    }
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ(mismatches.load(), 0);
 }
