@@ -19,8 +19,7 @@ namespace kestrum::CullableFingerprint {
 
 namespace {
 
-template <typename Work>
-QFuture<std::optional<QString>> runInPool(Work work)
+template <typename Work> QFuture<std::optional<QString>> runInPool(Work work)
 {
     auto promise = std::make_shared<QPromise<std::optional<QString>>>();
     QFuture<std::optional<QString>> future = promise->future();
@@ -82,7 +81,8 @@ std::optional<MediaAsset> primaryAsset(const Cullable& cullable, const MediaAsse
         return std::any_of(kept.begin(), kept.end(), [kind](const MediaAsset& a) { return a.kind == kind; });
     };
     if (has(MediaAssetKind::raw))
-        return *std::find_if(kept.begin(), kept.end(), [](const MediaAsset& a) { return a.kind == MediaAssetKind::raw; });
+        return *std::find_if(kept.begin(), kept.end(),
+                             [](const MediaAsset& a) { return a.kind == MediaAssetKind::raw; });
     if (has(MediaAssetKind::processed))
         return largestAsset(MediaAssetKind::processed, kept);
     if (has(MediaAssetKind::video))

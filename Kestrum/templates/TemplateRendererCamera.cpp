@@ -9,8 +9,7 @@ namespace kestrum {
 
 namespace {
 
-template <typename T, typename F>
-std::optional<QString> mapped(const std::optional<T>& value, F&& format)
+template <typename T, typename F> std::optional<QString> mapped(const std::optional<T>& value, F&& format)
 {
     if (!value)
         return std::nullopt;
@@ -64,7 +63,8 @@ void TemplateRenderer::addCameraVariables(TemplateVariableMap& map, const std::o
     set("Aperture", mapped(e.fNumber, [](double f) { return apertureText(f); }));
     set("ShutterSpeed", mapped(e.exposureTime, [style](double t) { return shutterSpeedText(t, style); }));
     set("FocalLength", truncatedWithUnit(e.focalLength, "mm"));
-    set("FocalLength35", mapped(e.focalLengthIn35mm, [](qint64 v) { return QString::number(v) + QStringLiteral("mm"); }));
+    set("FocalLength35",
+        mapped(e.focalLengthIn35mm, [](qint64 v) { return QString::number(v) + QStringLiteral("mm"); }));
     set("ExposureComp", mapped(e.exposureBiasValue, [](double ev) { return exposureCompensationText(ev); }));
     set("MeteringMode", enumText(e.meteringMode));
     set("ExposureProgram", enumText(e.exposureProgram));

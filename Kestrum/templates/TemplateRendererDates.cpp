@@ -8,12 +8,11 @@ namespace kestrum {
 namespace {
 
 constexpr std::array<const char*, 12> apStyleMonths{"Jan.", "Feb.", "Mar.", "Apr.", "May",  "Jun.",
-                                                     "Jul.", "Aug.", "Sep.", "Oct.", "Nov.", "Dec."};
+                                                    "Jul.", "Aug.", "Sep.", "Oct.", "Nov.", "Dec."};
 constexpr std::array<const char*, 12> threeLetterMonths{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+                                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
-template <std::size_t N>
-QString monthTableEntry(const std::array<const char*, N>& table, int month)
+template <std::size_t N> QString monthTableEntry(const std::array<const char*, N>& table, int month)
 {
     const int index = qBound(0, month - 1, int(N) - 1);
     return QString::fromLatin1(table[std::size_t(index)]);
@@ -56,7 +55,9 @@ void TemplateRenderer::addDateVariables(TemplateVariableMap& map, const QString&
     const QLocale& locale = environment.locale;
     const int weekday = c.weekday.value_or(QDate(year, month, day).dayOfWeek());
 
-    const auto set = [&](const char* suffix, const QString& value) { map.insert(prefix + QLatin1String(suffix), value); };
+    const auto set = [&](const char* suffix, const QString& value) {
+        map.insert(prefix + QLatin1String(suffix), value);
+    };
     const QString fullDate = QString::asprintf("%04d-%02d-%02d", year, month, day);
     const QString time = QString::asprintf("%02d-%02d-%02d", hour, minute, second);
 
@@ -95,8 +96,8 @@ void TemplateRenderer::addDateVariables(TemplateVariableMap& map, const QString&
 
     if (prefix == QLatin1String("IPTC.")) {
         set("WireDate", map.value(QStringLiteral("IPTC.DayOfWeek")) + QStringLiteral(", ") +
-                            monthTableEntry(apStyleMonths, month) + u' ' + QString::number(day) +
-                            QStringLiteral(", ") + QString::number(year));
+                            monthTableEntry(apStyleMonths, month) + u' ' + QString::number(day) + QStringLiteral(", ") +
+                            QString::number(year));
     }
 }
 
@@ -154,7 +155,7 @@ void TemplateRenderer::addModificationDateVariables(TemplateVariableMap& map, co
     TemplateVariableMap family;
     addDateVariables(family, QString(), date, std::nullopt);
     static const std::pair<const char*, const char*> copies[] = {
-        {"ModifiedDate", "FullDate"}, {"ModifiedDateSort", "DateSort"},     {"ModifiedTime", "Time"},
+        {"ModifiedDate", "FullDate"},     {"ModifiedDateSort", "DateSort"}, {"ModifiedTime", "Time"},
         {"ModifiedTimeSort", "TimeSort"}, {"ModifiedDateTime", "DateTime"},
     };
     for (const auto& [to, from] : copies)

@@ -38,16 +38,14 @@ std::optional<QString> joinedMembers(const std::optional<std::vector<T>>& list, 
     return parts.join(listSeparator);
 }
 
-template <typename E>
-std::optional<QString> displayText(const std::optional<E>& value, QString (*text)(E))
+template <typename E> std::optional<QString> displayText(const std::optional<E>& value, QString (*text)(E))
 {
     if (!value)
         return std::nullopt;
     return text(*value);
 }
 
-template <typename E>
-QString releaseStatusText(E status)
+template <typename E> QString releaseStatusText(E status)
 {
     switch (status) {
     case E::none:
@@ -176,9 +174,8 @@ void TemplateRenderer::addIPTCVariables(TemplateVariableMap& map, const XMPPaylo
     set("IPTC.LocationsCreated", joinedMembers(ext.locationsCreated, location));
     set("IPTC.LocationsShown", joinedMembers(ext.locationsShown, location));
     set("IPTC.PersonNames", joined(ext.personNames));
-    set("IPTC.PersonsWithDetails", joinedMembers(ext.personsWithDetails, [](const PersonDetails& p) {
-            return defaultText(p.name);
-        }));
+    set("IPTC.PersonsWithDetails",
+        joinedMembers(ext.personsWithDetails, [](const PersonDetails& p) { return defaultText(p.name); }));
     set("IPTC.OrganizationNames", joined(ext.organizationNames));
     set("IPTC.OrganizationCodes", joined(ext.organizationCodes));
     set("IPTC.EventName", defaultText(ext.eventName));
@@ -195,7 +192,8 @@ void TemplateRenderer::addIPTCVariables(TemplateVariableMap& map, const XMPPaylo
     set("IPTC.ImageCreators", joinedMembers(ext.imageCreators, entityName));
     set("IPTC.ImageCreatorIds", joinedMembers(ext.imageCreators, entityIdentifier));
     set("IPTC.ImageCreatorImageId", ext.imageCreatorImageId);
-    set("IPTC.Contributors", joinedMembers(ext.contributors, [](const EntityWithRole& c) { return defaultText(c.name); }));
+    set("IPTC.Contributors",
+        joinedMembers(ext.contributors, [](const EntityWithRole& c) { return defaultText(c.name); }));
     set("IPTC.OtherConstraints", defaultText(ext.otherConstraints));
     set("IPTC.DigitalImageGUID", ext.digitalImageGuid);
     set("IPTC.ModelReleaseStatus", displayText(ext.modelReleaseStatus, &releaseStatusText<ModelReleaseStatus>));

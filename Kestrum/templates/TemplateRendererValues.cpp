@@ -17,8 +17,8 @@ namespace {
 
 // Kinds in the order that picks the file the file variables describe;
 // `companion` is not listed and comes last.
-constexpr std::array<MediaAssetKind, 6> describedKindOrder{MediaAssetKind::raw,       MediaAssetKind::processed,
-                                                           MediaAssetKind::video,     MediaAssetKind::thumbnail,
+constexpr std::array<MediaAssetKind, 6> describedKindOrder{MediaAssetKind::raw,         MediaAssetKind::processed,
+                                                           MediaAssetKind::video,       MediaAssetKind::thumbnail,
                                                            MediaAssetKind::unsupported, MediaAssetKind::xmp};
 
 std::size_t describedKindRank(MediaAssetKind kind)
@@ -102,10 +102,10 @@ void addItemVariables(TemplateVariableMap& map, const TemplateSubject& subject, 
 
     const auto& rating = payload.workflow.rating;
     set("Rating", rating ? std::optional<QString>(QString::number(*rating)) : std::nullopt);
-    set("IsRejected", rating ? std::optional<QString>(*rating == -1 ? QStringLiteral("1") : QStringLiteral("0"))
-                             : std::nullopt);
-    set("ColorLabel", payload.workflow.label ? std::optional<QString>(colorLabelText(*payload.workflow.label))
-                                             : std::nullopt);
+    set("IsRejected",
+        rating ? std::optional<QString>(*rating == -1 ? QStringLiteral("1") : QStringLiteral("0")) : std::nullopt);
+    set("ColorLabel",
+        payload.workflow.label ? std::optional<QString>(colorLabelText(*payload.workflow.label)) : std::nullopt);
     set("IsFlagged", flagText(payload.vantrel.isFlagged));
     set("IsFavorite", flagText(payload.vantrel.isFavorite));
     set("FileName", item.baseName);
@@ -123,8 +123,7 @@ void addItemVariables(TemplateVariableMap& map, const TemplateSubject& subject, 
         set("FileSizeBytes", QString::number(bytes));
     }
     set("IsLocked", described && described->isUserImmutable ? QStringLiteral("1") : QStringLiteral("0"));
-    set("FrameNumber", item.baseName ? firstMatch(trailingDigits(), *item.baseName).value_or(QString())
-                                     : QString());
+    set("FrameNumber", item.baseName ? firstMatch(trailingDigits(), *item.baseName).value_or(QString()) : QString());
     set("MediaType", TemplateRenderer::mediaTypeText(item));
 
     if (!described)
@@ -145,6 +144,12 @@ void addItemVariables(TemplateVariableMap& map, const TemplateSubject& subject, 
 
 } // namespace
 
+QString TemplateRenderer::render(const QString& templateText, const TemplateSubject& subject,
+                                 const TemplateRenderOptions& options) const
+{
+    return substitute(templateText, variableValues(subject, options), options);
+}
+
 std::optional<MediaAsset> TemplateRenderer::primaryAsset(const Cullable& cullable)
 {
     const MediaAsset* best = nullptr;
@@ -162,17 +167,21 @@ TemplateVariableMap TemplateRenderer::variableValues(const TemplateSubject& subj
 {
     const std::optional<MediaAsset> described = options.asset ? options.asset : primaryAsset(subject.cullable);
 
+    // The first valid date of the chain; a date that could not be read
+    // passes the choice on rather than blanking every date name.
     std::optional<QDateTime> captureDate;
+    const auto consider = [&captureDate](const std::optional<QDateTime>& date) {
+        if (!captureDate && date && date->isValid())
+            captureDate = date;
+    };
     if (subject.exif) {
         if (const auto timestamp = subject.exif->captureTimestamp())
-            captureDate = timestamp->date;
+            consider(timestamp->date);
     }
-    if (!captureDate)
-        captureDate = subject.xmpPayload.iptcCore.dateCreated;
-    if (!captureDate)
-        captureDate = subject.xmpPayload.workflow.createDate;
-    if (!captureDate && described)
-        captureDate = described->creationDate;
+    consider(subject.xmpPayload.iptcCore.dateCreated);
+    consider(subject.xmpPayload.workflow.createDate);
+    if (described)
+        consider(described->creationDate);
 
     TemplateVariableMap map;
     if (captureDate)

@@ -21,7 +21,8 @@ void TemplateRenderer::addVideoVariables(TemplateVariableMap& map, const std::op
     };
 
     set("VideoDuration", when(v.durationSeconds.has_value(), [&] { return durationText(*v.durationSeconds, style); }));
-    set("VideoDurationSeconds", when(v.durationSeconds.has_value(), [&] { return twoDecimalText(*v.durationSeconds); }));
+    set("VideoDurationSeconds",
+        when(v.durationSeconds.has_value(), [&] { return twoDecimalText(*v.durationSeconds); }));
     set("VideoFrameRate", when(v.nominalFrameRate.has_value(), [&] { return twoDecimalText(*v.nominalFrameRate); }));
     set("VideoCodec", v.codec);
     set("VideoBitRate", when(v.estimatedDataRate.has_value(), [&] {

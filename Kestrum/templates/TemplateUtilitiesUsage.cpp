@@ -20,7 +20,8 @@ bool TemplateUtilities::templateUsesVariable(const QString& templateText, const 
 {
     const QString translated = PhotoMechanicTemplateTranslator::translatedTemplate(templateText);
     const QString open = u'{' + name;
-    for (const QString& ending : {QStringLiteral("}"), QStringLiteral(" |"), QStringLiteral("|"), QStringLiteral(":")}) {
+    for (const QString& ending :
+         {QStringLiteral("}"), QStringLiteral(" |"), QStringLiteral("|"), QStringLiteral(":")}) {
         if (translated.contains(open + ending))
             return true;
     }

@@ -18,8 +18,8 @@ namespace {
 MediaAsset asset(const QString& name, MediaAssetKind kind, std::optional<qint64> size = std::nullopt,
                  const QString& rawValue = {})
 {
-    return MediaAsset(MediaAssetRef{MediaEndpointID{}, rawValue.isEmpty() ? name : rawValue}, kind, name,
-                      std::nullopt, size);
+    return MediaAsset(MediaAssetRef{MediaEndpointID{}, rawValue.isEmpty() ? name : rawValue}, kind, name, std::nullopt,
+                      size);
 }
 
 Cullable item(std::vector<MediaAsset> assets)
@@ -87,8 +87,7 @@ TEST(CullableFingerprint, PrimaryAssetChoice)
          item({asset("1.jpg", MediaAssetKind::processed, 20), asset("2.jpg", MediaAssetKind::processed, 20)}), all,
          "1.jpg"},
         {"unknown size loses",
-         item({asset("u.jpg", MediaAssetKind::processed), asset("k.jpg", MediaAssetKind::processed, 5)}), all,
-         "k.jpg"},
+         item({asset("u.jpg", MediaAssetKind::processed), asset("k.jpg", MediaAssetKind::processed, 5)}), all, "k.jpg"},
         {"largest video",
          item({asset("v1.mov", MediaAssetKind::video, 5), asset("v2.mov", MediaAssetKind::video, 50),
                asset("t.jpg", MediaAssetKind::thumbnail, 500)}),
@@ -97,8 +96,8 @@ TEST(CullableFingerprint, PrimaryAssetChoice)
          item({asset("a.xmp", MediaAssetKind::xmp, 9), asset("t.jpg", MediaAssetKind::thumbnail, 1),
                asset("x.bin", MediaAssetKind::unsupported, 9)}),
          all, "t.jpg"},
-        {"sidecars only", item({asset("a.xmp", MediaAssetKind::xmp), asset("a.pp3", MediaAssetKind::companion)}),
-         all, "(none)"},
+        {"sidecars only", item({asset("a.xmp", MediaAssetKind::xmp), asset("a.pp3", MediaAssetKind::companion)}), all,
+         "(none)"},
         {"xmp selected", item({asset("a.xmp", MediaAssetKind::xmp), asset("a.raf", MediaAssetKind::raw)}),
          MediaAssetSelection::kind(MediaAssetKind::xmp), "(none)"},
         {"kinds", item({asset("a.raf", MediaAssetKind::raw), asset("a.jpg", MediaAssetKind::processed)}),

@@ -115,12 +115,11 @@ TEST(IPTCVariables, AbsentEmptyAndLanguageVariants)
 TEST(IPTCVariables, DateFamilyFromTheCreationDateElseTheCaptureDate)
 {
     XMPPayload payload;
-    expectVariables(iptcVariables(payload, utc(2024, 2, 3, 4, 5, 6)),
-                    {{"IPTC.DateCreated", "2024-02-03"},
-                     {"IPTC.Year", "2024"},
-                     {"IPTC.Time", "04-05-06"},
-                     {"IPTC.SubSecond", std::nullopt},
-                     {"IPTC.WireDate", "Saturday, Feb. 3, 2024"}});
+    expectVariables(iptcVariables(payload, utc(2024, 2, 3, 4, 5, 6)), {{"IPTC.DateCreated", "2024-02-03"},
+                                                                       {"IPTC.Year", "2024"},
+                                                                       {"IPTC.Time", "04-05-06"},
+                                                                       {"IPTC.SubSecond", std::nullopt},
+                                                                       {"IPTC.WireDate", "Saturday, Feb. 3, 2024"}});
 
     payload.iptcCore.dateCreated = utc(2025, 6, 15, 18);
     const auto map = iptcVariables(payload, utc(2024, 2, 3, 4, 5, 6));
@@ -172,33 +171,34 @@ TEST(IPTCVariables, ExtensionFields)
     ext.digitalImageGuid = "GUID";
     ext.aiSystemUsed = "Gen";
 
-    expectVariables(iptcVariables(payload), {
-                                                {"IPTC.Genres", "Sport, Sport"},
-                                                {"IPTC.LocationsCreated",
-                                                 "Fort Point, San Francisco, CA, US, Fort Point, San Francisco, CA, US"},
-                                                {"IPTC.LocationsShown", ""},
-                                                {"IPTC.PersonNames", "Ann, Bob"},
-                                                {"IPTC.PersonsWithDetails", "Cy"},
-                                                {"IPTC.EventName", "Final"},
-                                                {"IPTC.DataMining", "Not Prohibited"},
-                                                {"IPTC.ImageSuppliers", "Agency"},
-                                                {"IPTC.ImageSupplierIds", "S-2"},
-                                                {"IPTC.ImageCreators", ", Dee"},
-                                                {"IPTC.ImageCreatorIds", "C-1, C-2"},
-                                                {"IPTC.CopyrightOwners", ""},
-                                                {"IPTC.Licensors", std::nullopt},
-                                                {"IPTC.ModelReleaseStatus", "Not Applicable"},
-                                                {"IPTC.PropertyReleaseStatus", "Limited"},
-                                                {"IPTC.ModelAges", "25, 31"},
-                                                {"IPTC.MinorModelAgeDisclosure", "25 or Over"},
-                                                {"IPTC.DigitalSourceType", "Trained Algorithmic Media"},
-                                                {"IPTC.RegistryEntries", "R-9"},
-                                                {"IPTC.MaxAvailableWidth", "8000"},
-                                                {"IPTC.MaxAvailableHeight", std::nullopt},
-                                                {"IPTC.OtherConstraints", "None"},
-                                                {"IPTC.DigitalImageGUID", "GUID"},
-                                                {"IPTC.AISystemUsed", "Gen"},
-                                            });
+    expectVariables(
+        iptcVariables(payload),
+        {
+            {"IPTC.Genres", "Sport, Sport"},
+            {"IPTC.LocationsCreated", "Fort Point, San Francisco, CA, US, Fort Point, San Francisco, CA, US"},
+            {"IPTC.LocationsShown", ""},
+            {"IPTC.PersonNames", "Ann, Bob"},
+            {"IPTC.PersonsWithDetails", "Cy"},
+            {"IPTC.EventName", "Final"},
+            {"IPTC.DataMining", "Not Prohibited"},
+            {"IPTC.ImageSuppliers", "Agency"},
+            {"IPTC.ImageSupplierIds", "S-2"},
+            {"IPTC.ImageCreators", ", Dee"},
+            {"IPTC.ImageCreatorIds", "C-1, C-2"},
+            {"IPTC.CopyrightOwners", ""},
+            {"IPTC.Licensors", std::nullopt},
+            {"IPTC.ModelReleaseStatus", "Not Applicable"},
+            {"IPTC.PropertyReleaseStatus", "Limited"},
+            {"IPTC.ModelAges", "25, 31"},
+            {"IPTC.MinorModelAgeDisclosure", "25 or Over"},
+            {"IPTC.DigitalSourceType", "Trained Algorithmic Media"},
+            {"IPTC.RegistryEntries", "R-9"},
+            {"IPTC.MaxAvailableWidth", "8000"},
+            {"IPTC.MaxAvailableHeight", std::nullopt},
+            {"IPTC.OtherConstraints", "None"},
+            {"IPTC.DigitalImageGUID", "GUID"},
+            {"IPTC.AISystemUsed", "Gen"},
+        });
 
     for (const auto& [permission, text] :
          {std::pair{DataMiningPermission::prohibited, "Prohibited"},

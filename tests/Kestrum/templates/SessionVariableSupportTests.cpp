@@ -41,11 +41,10 @@ TEST(SessionVariableSupport, KeysUsedByTemplatesAreDescribedAndSorted)
     const auto used = S::variablesUsed({"{Session.Client}/{Year}", "{Session.Client}_{Session.Custom1}"});
     EXPECT_EQ(used, (std::vector<SessionVariableDescriptor>{{"Client", "Client Name"}, {"Custom1", "Custom Field 1"}}));
 
-    EXPECT_EQ(S::descriptors({"Custom1", "Client", "Shoot", "aardvark"}),
-              (std::vector<SessionVariableDescriptor>{{"Client", "Client Name"},
-                                                      {"Custom1", "Custom Field 1"},
-                                                      {"Shoot", "Shoot"},
-                                                      {"aardvark", "aardvark"}}));
+    EXPECT_EQ(
+        S::descriptors({"Custom1", "Client", "Shoot", "aardvark"}),
+        (std::vector<SessionVariableDescriptor>{
+            {"Client", "Client Name"}, {"Custom1", "Custom Field 1"}, {"Shoot", "Shoot"}, {"aardvark", "aardvark"}}));
 }
 
 TEST(SessionVariableSupport, BlankValuesAreMissing)

@@ -29,8 +29,8 @@ TEST(TemplateSequence, TextForIndex)
         qint64 start, padding, index;
         const char* text;
     } cases[] = {
-        {1, 1, 0, "1"},     {1, 3, 0, "001"}, {1, 3, 9, "010"}, {1, 3, 1499, "1500"}, {0, 4, 7, "0007"},
-        {1, 3, 999, "1000"}, {1, 3, 4, "005"},
+        {1, 1, 0, "1"},    {1, 3, 0, "001"},    {1, 3, 9, "010"}, {1, 3, 1499, "1500"},
+        {0, 4, 7, "0007"}, {1, 3, 999, "1000"}, {1, 3, 4, "005"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -79,9 +79,22 @@ TEST(TemplateStringUtilities, ParseInteger)
         QString text;
         qint64 start, padding;
     } cases[] = {
-        {"1", 1, 1},     {"001", 1, 3},   {" 042 ", 42, 3}, {"100", 100, 3}, {"+7", 7, 2},    {"0", 0, 1},
-        {"-5", 1, 1},    {"abc", 1, 1},   {"1.5", 1, 1},    {"12a", 1, 1},   {"", 1, 1},      {"   ", 1, 1},
-        {"0007", 7, 4},  {"-0007", 1, 1}, {"12\n", 1, 1},   {"\t3\u2003", 3, 1},
+        {"1", 1, 1},
+        {"001", 1, 3},
+        {" 042 ", 42, 3},
+        {"100", 100, 3},
+        {"+7", 7, 2},
+        {"0", 0, 1},
+        {"-5", 1, 1},
+        {"abc", 1, 1},
+        {"1.5", 1, 1},
+        {"12a", 1, 1},
+        {"", 1, 1},
+        {"   ", 1, 1},
+        {"0007", 7, 4},
+        {"-0007", 1, 1},
+        {"12\n", 1, 1},
+        {"\t3\u2003", 3, 1},
         {"99999999999999999999", 1, 1},
     };
     for (const auto& c : cases) {
@@ -98,9 +111,9 @@ TEST(TemplateStringUtilities, IsInteger)
         QString text;
         bool acceptable;
     } cases[] = {
-        {"0", true},      {"007", true},     {" 12 ", true},  {"", false},
-        {"+1", false},    {"-1", false},     {"1 2", false},  {"1.0", false},
-        {"12\n", false},  {"\u0663", false}, {"\u00BD", false}, {"99999999999999999999", false},
+        {"0", true},     {"007", true},     {" 12 ", true},    {"", false},
+        {"+1", false},   {"-1", false},     {"1 2", false},    {"1.0", false},
+        {"12\n", false}, {"\u0663", false}, {"\u00BD", false}, {"99999999999999999999", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.toStdString());

@@ -13,8 +13,8 @@ namespace {
 
 MediaAsset fileAsset(const QString& path, MediaAssetKind kind, std::optional<qint64> size = std::nullopt)
 {
-    return MediaAsset(MediaAssetRef{MediaEndpointID{}, fileURLText(path)}, kind, path.section('/', -1),
-                      std::nullopt, size);
+    return MediaAsset(MediaAssetRef{MediaEndpointID{}, fileURLText(path)}, kind, path.section('/', -1), std::nullopt,
+                      size);
 }
 
 TemplateSubject subjectWith(std::vector<MediaAsset> assets, std::optional<QString> baseName = QString("IMG_0042"))
@@ -58,10 +58,10 @@ TEST(VariableValues, DescribedAssetIsTheOptionsAssetElseThePrimaryOne)
     expectVariables(values(subject, forJPEG),
                     {{"FileExtension", "jpg"}, {"FileType", "JPG"}, {"FileSizeBytes", "5000000"}, {"FileSize", "4MB"}});
 
-    EXPECT_EQ(TemplateRenderer::primaryAsset(subjectWith({xmp, fileAsset("/a/b.pp3", MediaAssetKind::companion)})
-                                                 .cullable)
-                  ->kind,
-              MediaAssetKind::xmp);
+    EXPECT_EQ(
+        TemplateRenderer::primaryAsset(subjectWith({xmp, fileAsset("/a/b.pp3", MediaAssetKind::companion)}).cullable)
+            ->kind,
+        MediaAssetKind::xmp);
     const auto thumb1 = fileAsset("/a/t1.jpg", MediaAssetKind::thumbnail);
     const auto thumb2 = fileAsset("/a/t2.jpg", MediaAssetKind::thumbnail);
     EXPECT_EQ(TemplateRenderer::primaryAsset(subjectWith({thumb1, thumb2}).cullable), thumb1);
@@ -162,6 +162,9 @@ TEST(VariableValues, CaptureDateChain)
                                       {"SubSecond", {}}});
 
     subject.xmpPayload.workflow.createDate = utc(2022, 3, 3);
+    EXIFData unreadable;
+    unreadable.dateTimeOriginal = QDateTime(); // an unreadable date passes the choice on
+    subject.exif = unreadable;
     EXPECT_EQ(values(subject).value("FullDate"), "2022-03-03");
 
     subject.xmpPayload.iptcCore.dateCreated = utc(2023, 4, 4);
@@ -178,7 +181,13 @@ TEST(VariableValues, CaptureDateChain)
                                       {"HasGPS", "0"}});
 
     const auto bare = values(subjectWith({}));
-    expectVariables(bare, {{"Year", {}}, {"FullDate", {}}, {"ModifiedDate", {}}, {"IPTC.Year", {}},
-                           {"Today", "2025-12-25"}, {"Yesterday", "2025-12-24"}, {"Tomorrow", "2025-12-26"},
-                           {"NowSubSecond", "500"}, {"HasGPS", "0"}});
+    expectVariables(bare, {{"Year", {}},
+                           {"FullDate", {}},
+                           {"ModifiedDate", {}},
+                           {"IPTC.Year", {}},
+                           {"Today", "2025-12-25"},
+                           {"Yesterday", "2025-12-24"},
+                           {"Tomorrow", "2025-12-26"},
+                           {"NowSubSecond", "500"},
+                           {"HasGPS", "0"}});
 }
