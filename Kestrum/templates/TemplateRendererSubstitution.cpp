@@ -37,17 +37,22 @@ struct Segment {
 
 // Finds the variable a token names: exact names first, then names that
 // differ only in letter case (the smallest such name, so the choice does
-// not depend on the map's order).
+// not depend on the map's order). The case-folded index is built only when
+// a token needs it.
 class VariableLookup {
 public:
     explicit VariableLookup(const TemplateVariableMap& values) : values_(values) {}
 
-    const QString* find(const QString& name)
+    const QString* findExact(const QString& name) const
+    {
+        const auto it = values_.constFind(name);
+        return it == values_.constEnd() ? nullptr : &*it;
+    }
+
+    const QString* findIgnoringCase(const QString& name)
     {
         if (name.isEmpty())
             return nullptr;
-        if (const auto it = values_.constFind(name); it != values_.constEnd())
-            return &*it;
         if (!folded_) {
             folded_.emplace();
             for (auto it = values_.constBegin(); it != values_.constEnd(); ++it) {
@@ -60,7 +65,7 @@ public:
         const auto it = folded_->constFind(name.toCaseFolded());
         if (it == folded_->constEnd())
             return nullptr;
-        return &*values_.constFind(*it);
+        return findExact(*it);
     }
 
 private:
@@ -114,30 +119,44 @@ private:
     // unresolved, a modifier list that does not parse gives the plain value.
     std::optional<QString> variableValue(const QString& content)
     {
-        for (qsizetype end = content.size(); end >= 0; --end) {
-            const bool atEnd = end == content.size();
-            if (!atEnd && content[end] != u'|' && content[end] != u':')
-                continue;
-            if (!atEnd && end + 1 == content.size())
-                continue; // a separator must be followed by text
-            const QString* value = lookup_.find(TemplateText::trimmedWhitespace(QStringView(content).first(end)));
-            if (!value)
-                continue;
-            if (atEnd)
-                return *value;
-            const QString rest = TemplateText::trimmedWhitespace(QStringView(content).sliced(end + 1));
-            if (content[end] == u'|') {
-                const auto chain = VariableModifiers::parse(rest);
-                return chain ? chain->apply(*value) : *value;
-            }
-            auto chain = VariableModifiers::parseColonFormExtended(rest);
-            if (!chain)
-                chain = VariableModifiers::parseColonForm(rest);
-            if (!chain)
-                return std::nullopt;
-            return chain->apply(*value);
+        // Where the name may end: at the end of the token, or before a "|"
+        // or ":" that text follows. Longer names are tried first.
+        std::vector<qsizetype> ends{content.size()};
+        for (qsizetype at = content.size() - 2; at >= 0; --at) {
+            if (content[at] == u'|' || content[at] == u':')
+                ends.push_back(at);
+        }
+        std::vector<QString> names;
+        names.reserve(ends.size());
+        for (const qsizetype end : ends)
+            names.push_back(TemplateText::trimmedWhitespace(QStringView(content).first(end)));
+
+        for (size_t i = 0; i < ends.size(); ++i) {
+            if (const QString* value = lookup_.findExact(names[i]))
+                return valueThroughModifiers(*value, content, ends[i]);
+        }
+        for (size_t i = 0; i < ends.size(); ++i) {
+            if (const QString* value = lookup_.findIgnoringCase(names[i]))
+                return valueThroughModifiers(*value, content, ends[i]);
         }
         return std::nullopt;
+    }
+
+    static std::optional<QString> valueThroughModifiers(const QString& value, const QString& content, qsizetype end)
+    {
+        if (end == content.size())
+            return value;
+        const QString rest = TemplateText::trimmedWhitespace(QStringView(content).sliced(end + 1));
+        if (content[end] == u'|') {
+            const auto chain = VariableModifiers::parse(rest);
+            return chain ? chain->apply(value) : value;
+        }
+        auto chain = VariableModifiers::parseColonFormExtended(rest);
+        if (!chain)
+            chain = VariableModifiers::parseColonForm(rest);
+        if (!chain)
+            return std::nullopt;
+        return chain->apply(value);
     }
 
     // A known variable without value may still give text through the
