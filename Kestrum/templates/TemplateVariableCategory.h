@@ -2,6 +2,8 @@
 
 #include "Kestrum/core/EnumNames.h"
 
+#include <QHashFunctions>
+
 #include <array>
 
 namespace kestrum {
@@ -21,6 +23,11 @@ constexpr auto kestrumEnumCases(TemplateVariableCategory*)
         EnumCase{C::sequence, "Sequence"},    EnumCase{C::session, "Session Variables"},
         EnumCase{C::iptc, "IPTC Metadata"},
     };
+}
+
+inline size_t qHash(TemplateVariableCategory category, size_t seed = 0) noexcept
+{
+    return ::qHash(static_cast<int>(category), seed);
 }
 
 // Every category in declaration order.
