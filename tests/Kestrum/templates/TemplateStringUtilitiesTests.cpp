@@ -1,0 +1,100 @@
+#include "Kestrum/templates/TemplateStringUtilities.h"
+
+#include <gtest/gtest.h>
+
+using namespace kestrum;
+using TemplateStringUtilities::sanitizePathComponent;
+
+TEST(SanitizePathComponent, ReplacesSeparatorsAndControlsByOneDashPerRun)
+{
+    struct Case {
+        QString text;
+        QString expected;
+    } cases[] = {
+        {"a//b", "a-b"},
+        {"a/:b", "a-b"},
+        {"2024/05:10", "2024-05-10"},
+        {"/a/", "-a-"},
+        {"a/ /b", "a- -b"},
+        {"Client: A/B", "Client- A-B"},
+        {"a\tb", "a-b"},
+        {QString("a") + QChar(0) + "b", "a-b"},
+        {"\ta b\t", "a b"},
+        {"a\u200Bb", "a-b"}, // a format character
+        {"Caf\u00E9 \U0001F600", "Caf\u00E9 \U0001F600"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(sanitizePathComponent(c.text), c.expected);
+    }
+}
+
+TEST(SanitizePathComponent, NeverNamesTheFolderItselfItsParentOrAHiddenFile)
+{
+    struct Case {
+        QString text;
+        QString expected;
+    } cases[] = {
+        {"", "_"},          {" \n\t ", "_"},       {".", "_"},     {"..", "_"},        {"...", "_"},
+        {" .. ", "_"},      {".hidden", "hidden"}, {". . x", "x"}, {"../etc", "-etc"}, {"a..b", "a..b"},
+        {"name.", "name."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(sanitizePathComponent(c.text), c.expected);
+    }
+}
+
+TEST(SanitizePathComponent, CapsAt255BytesWithoutSplittingACharacter)
+{
+    EXPECT_EQ(sanitizePathComponent(QString(300, u'a')), QString(255, u'a'));
+
+    // "é" is two bytes: 127 of them are 254 bytes, a 128th would exceed 255.
+    const QString accented = sanitizePathComponent(QString(200, QChar(0x00E9)));
+    EXPECT_EQ(accented, QString(127, QChar(0x00E9)));
+
+    // A decomposed "e" + combining acute is one character of three bytes:
+    // it is kept or dropped whole.
+    QString decomposed;
+    for (int i = 0; i < 100; ++i)
+        decomposed += QStringLiteral("e\u0301");
+    const QString capped = sanitizePathComponent(decomposed);
+    EXPECT_EQ(capped.toUtf8().size(), 255);
+    EXPECT_TRUE(capped.endsWith(QStringLiteral("e\u0301")));
+
+    const QString emoji = sanitizePathComponent(QString("a") + QString(100, u' ').replace(u' ', "\U0001F600"));
+    EXPECT_LE(emoji.toUtf8().size(), 255);
+    EXPECT_FALSE(emoji.back().isHighSurrogate());
+}
+
+TEST(TokenInsertion, NeverSplitsAToken)
+{
+    const QString text = "a{Date}b";
+    struct Case {
+        qsizetype cursor;
+        qsizetype offset;
+    } cases[] = {{0, 0}, {1, 1}, {2, 7}, {4, 7}, {7, 7}, {8, 8}, {-4, 0}, {99, 8}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cursor);
+        EXPECT_EQ(TemplateStringUtilities::tokenInsertionOffset(text, c.cursor), c.offset);
+    }
+    EXPECT_EQ(TemplateStringUtilities::tokenInsertionOffset("", 3), 0);
+    EXPECT_EQ(TemplateStringUtilities::tokenInsertionOffset("ab {Da", 5), 6); // unclosed: the end
+    EXPECT_EQ(TemplateStringUtilities::tokenInsertionOffset("{a{b}", 2), 2);  // another "{" first
+}
+
+TEST(TokenInsertion, InsertsAndPlacesTheCursorAfterTheToken)
+{
+    EXPECT_EQ(TemplateStringUtilities::insertToken("{Year}", "x{Date}y", 2),
+              (TemplateStringUtilities::TokenInsertion{"x{Date}{Year}y", 13}));
+    EXPECT_EQ(TemplateStringUtilities::insertToken("{Year}", "ab {Da", 5),
+              (TemplateStringUtilities::TokenInsertion{"ab {Da{Year}", 12}));
+    EXPECT_EQ(TemplateStringUtilities::insertToken("{Year}", "", 0),
+              (TemplateStringUtilities::TokenInsertion{"{Year}", 6}));
+
+    // A cursor inside a surrogate pair is not a character boundary: the
+    // token goes to the end.
+    const QString emoji = "a\U0001F600b";
+    EXPECT_EQ(TemplateStringUtilities::insertToken("{Y}", emoji, 2),
+              (TemplateStringUtilities::TokenInsertion{emoji + "{Y}", 5}));
+}
