@@ -164,11 +164,14 @@ std::optional<ImageRendition> FilesystemEndpoint::images(const ImageReadRequest&
                                                                 : MediaImageDecoder::LibRawDemosaicSize::full;
                 const std::vector<MediaImageDecoder::RawDecodeStep> steps = MediaImageDecoder::rawDecodeChain(
                     target, preferences.rawDecoding, preferences.embeddedPreviewSelection, demosaic, true);
+                // The job owns copies of what it reads: a cancelled call returns
+                // while a running job finishes on its own.
                 MediaImageDecoder::DecodedRawImage decoded = queue.decode<MediaImageDecoder::DecodedRawImage>(
-                    [&, candidate](const MediaImageDecodeCancellation& cancellation) {
-                        return MediaImageDecoder::decodeRAW(candidate, *bound, target, preferences.rawDecoding, steps,
-                                                            preferences.embeddedPreviewSelection, demosaic,
-                                                            cancellation);
+                    [candidate, bound = *bound, target, rawDecoding = preferences.rawDecoding, steps,
+                     selection = preferences.embeddedPreviewSelection,
+                     demosaic](const MediaImageDecodeCancellation& cancellation) {
+                        return MediaImageDecoder::decodeRAW(candidate, bound, target, rawDecoding, steps, selection,
+                                                            demosaic, cancellation);
                     },
                     stop);
                 checkCancellation(stop);
@@ -181,11 +184,11 @@ std::optional<ImageRendition> FilesystemEndpoint::images(const ImageReadRequest&
             case MediaAssetKind::processed: {
                 const bool fromMemory = isNetworkBacked_;
                 image = queue.decode<QImage>(
-                    [&, candidate](const MediaImageDecodeCancellation&) {
-                        return fromMemory ? MediaImageDecoder::processedThumbnailFromFileData(
-                                                candidate, *bound, preferences.processedImageDecoding)
-                                          : MediaImageDecoder::processedThumbnail(candidate, *bound,
-                                                                                  preferences.processedImageDecoding);
+                    [candidate, bound = *bound, decoding = preferences.processedImageDecoding,
+                     fromMemory](const MediaImageDecodeCancellation&) {
+                        return fromMemory
+                                   ? MediaImageDecoder::processedThumbnailFromFileData(candidate, bound, decoding)
+                                   : MediaImageDecoder::processedThumbnail(candidate, bound, decoding);
                     },
                     stop);
                 checkCancellation(stop);
