@@ -188,6 +188,24 @@ TEST(FilesystemEndpointRenditions, aFailingCandidateGivesWayToTheNext)
     }
 }
 
+TEST(FilesystemEndpointRenditions, aNetworkShareReadsTheWholeFileFirstAndReadsFewItemsAtOnce)
+{
+    QTemporaryDir dir;
+    const QString share = dir.path() + "/gvfs/smb-share:server=nas,share=photos";
+    test::writeJPEG(share + "/A.JPG", QSize(400, 300));
+    ReadingFilesystemEndpoint endpoint({test::directRoot(share)}, false);
+    ASSERT_TRUE(endpoint.isNetworkBacked());
+    EXPECT_EQ(endpoint.detailReadConcurrency(), 2);
+    const auto rendition = endpoint.loadImages(
+        request(CullableRef{endpoint.id(), fileURLText(share + "/A")}, ImageRenditionTarget::thumbnail(100)), {});
+    ASSERT_TRUE(rendition);
+    EXPECT_EQ(rendition->image.size(), QSize(100, 75));
+
+    ReadingFilesystemEndpoint local({test::directRoot(dir.path())}, false);
+    EXPECT_GE(local.detailReadConcurrency(), 4);
+    EXPECT_LE(local.detailReadConcurrency(), 12);
+}
+
 TEST(FilesystemEndpointRenditions, rawChainsStartWithThePreferredStep)
 {
     using MediaImageDecoder::RawDecodeStep;
