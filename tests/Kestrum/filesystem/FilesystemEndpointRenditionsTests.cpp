@@ -147,6 +147,20 @@ TEST(FilesystemEndpointRenditions, aJPEGIsDecodedWithinTheClampedBound)
     EXPECT_EQ(original->image.size(), QSize(3000, 2000));
 }
 
+TEST(FilesystemEndpointRenditions, anEmbeddedThumbnailIsTakenWhenAsked)
+{
+    QTemporaryDir dir;
+    const QString jpeg = test::writeJPEG(dir.path() + "/A.JPG", QSize(400, 300));
+    const QString small = test::writeJPEG(dir.path() + "/thumb.jpeg.tmp", QSize(40, 30));
+    test::stampWithExifTool(jpeg, {"-ThumbnailImage<=" + small});
+    ReadingFilesystemEndpoint endpoint({test::directRoot(dir.path())}, false);
+    ImageReadRequest asked =
+        request(CullableRef{endpoint.id(), fileURLText(dir.path() + "/A")}, ImageRenditionTarget::thumbnail(100));
+    EXPECT_EQ(endpoint.loadImages(asked, {})->image.size(), QSize(100, 75));
+    asked.preferences.processedImageDecoding = ProcessedImageDecodingPreference::embeddedThumbnail;
+    EXPECT_EQ(endpoint.loadImages(asked, {})->image.size(), QSize(40, 30));
+}
+
 TEST(FilesystemEndpointRenditions, aFailingCandidateGivesWayToTheNext)
 {
     QTemporaryDir dir;
