@@ -2,7 +2,6 @@
 
 #include "Kestrum/filesystem/FilesystemCanonicalPath.h"
 
-#include <QUrl>
 
 namespace kestrum {
 
@@ -22,14 +21,14 @@ QString FilesystemMutationEventTracker::canonicalKey(const QString& path)
     return canonicalFilePath(path);
 }
 
-void FilesystemMutationEventTracker::registerURLs(const MediaEndpointMutationID& mutationID,
-                                                  const std::vector<QUrl>& fileURLs)
+void FilesystemMutationEventTracker::registerPaths(const MediaEndpointMutationID& mutationID,
+                                                   const QStringList& paths)
 {
     // Canonical paths touch the disk: work them out before taking the lock.
     QStringList keys;
-    keys.reserve(qsizetype(fileURLs.size()));
-    for (const QUrl& url : fileURLs)
-        keys.append(canonicalKey(url.toLocalFile()));
+    keys.reserve(paths.size());
+    for (const QString& path : paths)
+        keys.append(canonicalKey(path));
 
     const auto expiry = now_() + retentionInterval;
     const std::lock_guard lock(mutex_);

@@ -6,7 +6,7 @@ namespace kestrum {
 
 QString FilesystemReservationName::reservationKey() const
 {
-    return canonicalFilePath(directory.toLocalFile()) + QChar(u'\0') + baseName;
+    return canonicalFilePath(directory) + QChar(u'\0') + baseName;
 }
 
 } // namespace kestrum
