@@ -1,6 +1,6 @@
 #include "Kestrum/filesystem/FilesystemMutationEventTracker.h"
 
-#include "Kestrum/filesystem/FilesystemCanonicalPath.h"
+#include "Kestrum/filesystem/CanonicalFileURL.h"
 
 
 namespace kestrum {
@@ -18,7 +18,7 @@ const std::shared_ptr<FilesystemMutationEventTracker>& FilesystemMutationEventTr
 
 QString FilesystemMutationEventTracker::canonicalKey(const QString& path)
 {
-    return canonicalFilePath(path);
+    return canonicalFileURL(path);
 }
 
 void FilesystemMutationEventTracker::registerPaths(const MediaEndpointMutationID& mutationID,

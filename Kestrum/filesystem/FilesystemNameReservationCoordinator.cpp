@@ -1,6 +1,6 @@
 #include "Kestrum/filesystem/FilesystemNameReservationCoordinator.h"
 
-#include "Kestrum/filesystem/FilesystemCanonicalPath.h"
+#include "Kestrum/filesystem/CanonicalFileURL.h"
 
 namespace kestrum {
 
@@ -9,7 +9,7 @@ namespace {
 // The table's name for a folder and base name: the folder by its real path.
 NameReservationTable::Name tableName(const QString& folder, const QString& baseName)
 {
-    return {canonicalFilePath(folder), baseName};
+    return {canonicalFileURL(folder), baseName};
 }
 
 std::vector<NameReservationTable::Name> tableNames(const std::vector<FilesystemReservationName>& names)
@@ -72,7 +72,7 @@ FilesystemNameReservationCoordinator::Reservation FilesystemNameReservationCoord
     NameReservationTable::BaseNameRequest request;
     request.requestedBaseName = baseName;
     request.collisionPolicy = policy;
-    request.folderPaths = {canonicalFilePath(folder)};
+    request.folderPaths = {canonicalFileURL(folder)};
     request.currentNames = tableNames(furtherNames);
     request.timestamp = suffix;
     request.existingFileName = [&isTaken](const QString& candidate) -> std::optional<QString> {

@@ -1,4 +1,3 @@
-#include "Kestrum/filesystem/FilesystemCanonicalPath.h"
 #include "Kestrum/filesystem/FilesystemMutationEventTracker.h"
 
 #include "tests/support/TestSupport.h"
@@ -26,28 +25,6 @@ struct ManualClockTracker {
 };
 
 } // namespace
-
-TEST(FilesystemCanonicalPath, ResolvesTheLongestExistingAncestorAndKeepsTheRest)
-{
-    vantrel::test::TempFolder temp;
-    const QString real = QDir(temp.path()).canonicalPath();
-    QDir(real).mkpath("shoot");
-    ASSERT_TRUE(QFile::link(real + "/shoot", real + "/link"));
-
-    struct Case {
-        QString input;
-        QString expected;
-    } const cases[] = {
-        {real + "/link/new/sub", real + "/shoot/new/sub"},
-        {real + "/link/./x/../IMG.CR3", real + "/shoot/IMG.CR3"},
-        {real + "/shoot", real + "/shoot"},
-        {"/definitely-missing-root/a/b", "/definitely-missing-root/a/b"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.input.toStdString());
-        EXPECT_EQ(canonicalFilePath(c.input), c.expected);
-    }
-}
 
 TEST(FilesystemMutationEventTracker, RegistrationsAreConsumedOnceAndRenewedPerIdentifier)
 {
