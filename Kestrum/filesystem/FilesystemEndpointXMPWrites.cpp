@@ -245,7 +245,7 @@ std::vector<XMPWriteTarget> FilesystemEndpoint::xmpWriteTargets(const QStringLis
     std::vector<XMPWriteTarget::ItemFile> files;
     for (const QString& path : paths) {
         const MediaAssetKind kind = mediaAssetKindOfPath(path);
-        if (kind == MediaAssetKind::xmp && path != sidecar)
+        if (kind == MediaAssetKind::xmp && sidecar && path != *sidecar)
             continue;
         // Only a processed file placed embedded asks for its lock.
         const bool asksLock = kind == MediaAssetKind::processed &&
