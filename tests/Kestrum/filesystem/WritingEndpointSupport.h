@@ -44,14 +44,6 @@ public:
     CullableRef item(const QString& stemPath) const { return {id(), fileURLText(stemPath)}; }
 };
 
-inline QString writeJPEG(const QString& path)
-{
-    QImage image(8, 8, QImage::Format_RGB32);
-    image.fill(Qt::darkCyan);
-    EXPECT_TRUE(image.save(path, "JPEG")) << path.toStdString();
-    return path;
-}
-
 inline QByteArray readAll(const QString& path)
 {
     QFile file(path);
