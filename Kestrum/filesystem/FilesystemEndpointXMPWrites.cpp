@@ -253,9 +253,16 @@ std::vector<XMPWriteTarget> FilesystemEndpoint::xmpWriteTargets(const QStringLis
         files.push_back({path, asksLock && readUserImmutable(path).value_or(false)});
     }
     QString itemBasePath = defaultSidecar;
-    if (itemBasePath.endsWith(QStringLiteral(".xmp")))
+    if (itemBasePath.endsWith(QStringLiteral(".xmp"), Qt::CaseInsensitive))
         itemBasePath.chop(4);
-    return XMPWriteTarget::choose(files, itemBasePath, policy);
+    std::vector<XMPWriteTarget> targets = XMPWriteTarget::choose(files, itemBasePath, policy);
+    // A new sidecar keeps the letter case of the default name ("IMG.XMP").
+    const QString chosenDefault = standardizedPath(itemBasePath + QStringLiteral(".xmp"));
+    for (XMPWriteTarget& target : targets) {
+        if (target.path == chosenDefault)
+            target.path = standardizedPath(defaultSidecar);
+    }
+    return targets;
 }
 
 bool FilesystemEndpoint::canWriteXMPTargets(const std::vector<XMPWriteTarget>& targets) const

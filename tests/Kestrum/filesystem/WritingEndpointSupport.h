@@ -31,10 +31,6 @@ public:
     {
         return {};
     }
-    CreateCullableResult createCullables(const std::vector<CreateCullableRequest>&, std::stop_token) override
-    {
-        return {};
-    }
     ChannelReceiver<MediaEndpointChangeSignal> changeSignals() override
     {
         return makeChannel<MediaEndpointChangeSignal>().second;
