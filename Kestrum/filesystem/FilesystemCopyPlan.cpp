@@ -131,8 +131,7 @@ void FilesystemCopyPlan::embedXMPSidecar(const std::optional<QByteArray>& sideca
     if (!xmpSource)
         return;
     for (const QString& destination : embeddedDestinations) {
-        const std::shared_ptr<XMPMeta> source =
-            sidecar ? XMPMeta::initWithData(QString::fromUtf8(*sidecar)) : nullptr;
+        const std::shared_ptr<XMPMeta> source = sidecar ? XMPMeta::initWithData(QString::fromUtf8(*sidecar)) : nullptr;
         if (!source)
             throw FilesystemEndpointError(Reason::conflict(tr("Could not read XMP sidecar")));
         std::shared_ptr<XMPMeta> target = XMPMeta::initWithFilePath(destination);

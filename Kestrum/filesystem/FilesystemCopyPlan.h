@@ -18,7 +18,7 @@ struct XMPWritePolicy;
 // created files take the sidecar's XMP embedded. Paths are absolute.
 struct FilesystemCopyPlan {
     std::vector<FilesystemBackupPlan::Move> moves; // in source order
-    std::optional<QString> xmpSource;               // the first ".xmp" source, transferred or not
+    std::optional<QString> xmpSource;              // the first ".xmp" source, transferred or not
     QStringList embeddedDestinations;              // media files placed `embedded`, in source order
 
     // Touches no file.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Kestrum/core/Channel.h"
+#include "Kestrum/filesystem/FilesystemBackupPlan.h"
 #include "Kestrum/model/AssetSummaryHydratingMediaEndpoint.h"
 #include "Kestrum/model/ConnectionReportingMediaEndpoint.h"
 #include "Kestrum/model/LightweightDetailsHydratingMediaEndpoint.h"
@@ -11,7 +12,6 @@
 #include "Kestrum/model/ProgressReportingBulkDetailsMediaEndpoint.h"
 #include "Kestrum/model/TargetedCullableListingMediaEndpoint.h"
 #include "Kestrum/model/WatchableMediaEndpoint.h"
-#include "Kestrum/filesystem/FilesystemBackupPlan.h"
 
 #include <QString>
 #include <QStringList>
@@ -269,8 +269,7 @@ public:
 
     // Trash and deletion (FilesystemEndpointTrash.cpp).
     using ItemFileAction = std::function<void(const QStringList& paths)>;
-    MediaEndpointOperationResult moveToTrash(const std::vector<CullableRef>& refs,
-                                             const MediaAssetSelection& selection,
+    MediaEndpointOperationResult moveToTrash(const std::vector<CullableRef>& refs, const MediaAssetSelection& selection,
                                              const std::optional<MediaEndpointMutationID>& mutationID) const;
     MediaEndpointOperationResult deletePermanently(const std::vector<CullableRef>& refs,
                                                    const MediaAssetSelection& selection,
@@ -337,7 +336,7 @@ public:
         bool createIfMissing = false;
     };
     struct ConcurrentTransferOutcome {
-        std::vector<BackupPlan::Move> completed; // in plan order
+        std::vector<BackupPlan::Move> completed;                    // in plan order
         std::optional<MediaEndpointOperationFailureReason> failure; // of the lowest failing index
     };
     CreateCullableResult createCullables(const std::vector<CreateCullableRequest>& requests,
@@ -378,7 +377,6 @@ private:
     void indexCreatedCullables(const std::vector<CreatedCullable>& created) const;
 
 public:
-
 private:
     MediaEndpointID id_;
     Roots rootUrls_;

@@ -112,7 +112,8 @@ FilesystemEndpoint::resolveDestinationDirectory(const CreateCullableRequest& req
         if (!path)
             throw FilesystemEndpointError(Reason::notFound());
         if (!isInsideRoots(*path))
-            throw FilesystemEndpointError(Reason::conflict(tr("Destination is outside the configured filesystem roots")));
+            throw FilesystemEndpointError(
+                Reason::conflict(tr("Destination is outside the configured filesystem roots")));
         return {*path, true};
     }
     if (rootUrls_.size() != 1)
@@ -200,8 +201,8 @@ FilesystemEndpoint::ConcurrentTransferOutcome
 FilesystemEndpoint::transferConcurrently(const std::vector<Move>& moves, CreateCullableSourceFileOperation operation)
 {
     std::mutex mutex;
-    std::vector<bool> completed(moves.size(), false);                     // guarded by mutex
-    std::map<size_t, Reason> failuresByIndex;                             // guarded by mutex
+    std::vector<bool> completed(moves.size(), false); // guarded by mutex
+    std::map<size_t, Reason> failuresByIndex;         // guarded by mutex
     std::atomic<size_t> next{0};
     const auto work = [&] {
         for (size_t index = next++; index < moves.size(); index = next++) {
@@ -308,23 +309,23 @@ void FilesystemEndpoint::createItem(const CreateCullableRequest& request, Create
         if (!taken && !straySidecars.isEmpty())
             taken = straySidecars.first();
         if (taken) {
-            result.warnings.emplace_back(requestID,
-                                         MediaEndpointOperationWarningReason::destinationAlreadyExists(lastComponent(*taken)));
+            result.warnings.emplace_back(
+                requestID, MediaEndpointOperationWarningReason::destinationAlreadyExists(lastComponent(*taken)));
             return;
         }
     }
     if (name != requestedName)
-        result.warnings.emplace_back(requestID,
-                                     MediaEndpointOperationWarningReason::adjustedNameForCollision(requestedName, name));
+        result.warnings.emplace_back(
+            requestID, MediaEndpointOperationWarningReason::adjustedNameForCollision(requestedName, name));
 
     QStringList destinations;
     for (const Move& move : plan.moves)
         destinations.append(move.destination);
     const std::optional<XMPPayloadPatch>& patch = request.metadataPatch();
     const bool writesMetadata = patch && !patch->isEmpty();
-    const QString defaultSidecar = folder + u'/' + name +
-                                   (extensionCase == WorkflowExtensionCaseOption::uppercase ? QStringLiteral(".XMP")
-                                                                                            : QStringLiteral(".xmp"));
+    const QString defaultSidecar =
+        folder + u'/' + name +
+        (extensionCase == WorkflowExtensionCaseOption::uppercase ? QStringLiteral(".XMP") : QStringLiteral(".xmp"));
 
     std::vector<Move> transferred;
     QStringList createdSidecars;
@@ -337,8 +338,8 @@ void FilesystemEndpoint::createItem(const CreateCullableRequest& request, Create
                 planned.append(target.path);
         }
         if (const auto overlap = protectedSourceOverlap(planned, request.protectedSources()))
-            throw FilesystemEndpointError(
-                Reason::conflict(tr("Workflow destination would overwrite its source asset: ") + lastComponent(*overlap)));
+            throw FilesystemEndpointError(Reason::conflict(
+                tr("Workflow destination would overwrite its source asset: ") + lastComponent(*overlap)));
 
         if (request.collisionPolicy() == NameCollisionPolicy::overwrite) {
             std::vector<Move> replaced = plan.moves;

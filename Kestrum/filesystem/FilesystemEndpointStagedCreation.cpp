@@ -36,8 +36,8 @@ CreateCullableResult FilesystemEndpoint::createCullableStaged(const CreateCullab
     try {
         const ResolvedDestinationDirectory destination = resolveDestinationDirectory(request);
         createdDestination = ensureDestinationDirectory(destination.url, destination.createIfMissing);
-        staging = destination.url + QStringLiteral("/.vantrel-staging-") +
-                  QUuid::createUuid().toString(QUuid::WithoutBraces);
+        staging =
+            destination.url + QStringLiteral("/.vantrel-staging-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
         std::filesystem::create_directory(std::filesystem::path(QFile::encodeName(staging).toStdString()));
     } catch (...) {
         return failed(std::current_exception());

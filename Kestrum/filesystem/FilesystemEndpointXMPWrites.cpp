@@ -68,8 +68,8 @@ QString parentPath(const QString& path)
     const std::vector<DescribedError> chain = describedErrorChain(error);
     const DescribedError described = chain.empty() ? DescribedError{} : chain.front();
     qCCritical(lcMediaEndpoint).noquote().nospace()
-        << "XMP metadata write failed: endpoint=" << endpoint.id().rawValue << " placement=" << placement
-        << " target='" << target.path << "' exists=" << exists << " targetWritable=" << targetWritable
+        << "XMP metadata write failed: endpoint=" << endpoint.id().rawValue << " placement=" << placement << " target='"
+        << target.path << "' exists=" << exists << " targetWritable=" << targetWritable
         << " targetImmutable=" << targetImmutable << " parentWritable=" << parentWritable
         << " bridgeCode=" << bridgeCode << " bridgeMessage='" << bridgeMessage.value_or(QStringLiteral("unavailable"))
         << "' errorDomain=" << described.domain << " errorCode=" << described.code << " error='"
@@ -235,8 +235,7 @@ void FilesystemEndpoint::withTemporarilyUnlockedFile(const QString& path, const 
         setUserImmutable(path, true);
 }
 
-std::vector<XMPWriteTarget> FilesystemEndpoint::xmpWriteTargets(const QStringList& paths,
-                                                                const QString& defaultSidecar,
+std::vector<XMPWriteTarget> FilesystemEndpoint::xmpWriteTargets(const QStringList& paths, const QString& defaultSidecar,
                                                                 const XMPWritePolicy& policy)
 {
     // The item's sidecar is its first XMP file in Finder order; further XMP
@@ -299,8 +298,7 @@ void FilesystemEndpoint::writeXMP(const XMPPayloadPatch& patch, const XMPWriteTa
 
     applyPatch(*meta, effective);
     try {
-        withTemporarilyUnlockedFile(target.path,
-                                    [&] { meta->write(QUrl::fromLocalFile(target.path)); });
+        withTemporarilyUnlockedFile(target.path, [&] { meta->write(QUrl::fromLocalFile(target.path)); });
     } catch (...) {
         throwWriteFailure(*this, target, std::current_exception());
     }

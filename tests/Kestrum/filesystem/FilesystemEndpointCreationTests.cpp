@@ -34,8 +34,8 @@ struct CreationFixture {
     {
         QDir().mkpath(card);
         QDir().mkpath(library);
-        endpoint = std::make_unique<WritingFilesystemEndpoint>(FilesystemEndpoint::Roots{test::directRoot(library)},
-                                                               false);
+        endpoint =
+            std::make_unique<WritingFilesystemEndpoint>(FilesystemEndpoint::Roots{test::directRoot(library)}, false);
     }
 
     struct Options {
@@ -58,8 +58,8 @@ struct CreationFixture {
             destination = MediaEndpointDestinationRef{endpoint->id(), *o.destination};
         return CreateCullableRequest({o.id}, QUrl::fromLocalFile(card + "/" + base), o.files, o.operation,
                                      o.preferredBaseName, destination, {}, MediaAssetSelection::all(), o.policy,
-                                     WorkflowExtensionCaseOption::preserve, o.xmpPolicy, o.patch, std::nullopt,
-                                     o.label, o.concurrently, o.protectedSources);
+                                     WorkflowExtensionCaseOption::preserve, o.xmpPolicy, o.patch, std::nullopt, o.label,
+                                     o.concurrently, o.protectedSources);
     }
     CreateCullableResult create(const std::vector<CreateCullableRequest>& requests)
     {
@@ -67,7 +67,8 @@ struct CreationFixture {
     }
     QStringList libraryFiles(const QString& folder = {}) const
     {
-        QStringList names = QDir(library + folder).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+        QStringList names =
+            QDir(library + folder).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
         names.sort();
         return names;
     }
@@ -150,9 +151,8 @@ TEST(FilesystemEndpointCreation, DestinationsAreResolvedInsideTheRoots)
     WritingFilesystemEndpoint twoRoots({test::directRoot(f.library), test::directRoot(f.card)}, false);
     const auto refused = twoRoots.createCullables({f.request("A", {})}, {});
     ASSERT_EQ(refused.failed.size(), 1u);
-    EXPECT_EQ(refused.failed[0].reason,
-              MediaEndpointOperationFailureReason::conflict(
-                  "A single filesystem root is required when no destination is provided"));
+    EXPECT_EQ(refused.failed[0].reason, MediaEndpointOperationFailureReason::conflict(
+                                            "A single filesystem root is required when no destination is provided"));
 }
 
 TEST(FilesystemEndpointCreation, CollisionPoliciesCountStraySidecarsAsTaken)
@@ -166,14 +166,26 @@ TEST(FilesystemEndpointCreation, CollisionPoliciesCountStraySidecarsAsTaken)
     };
     using W = MediaEndpointOperationWarningReason;
     const Case cases[] = {
-        {"skip past a taken file", {"IMG.CR3"}, NameCollisionPolicy::skip, {"IMG.CR3"},
+        {"skip past a taken file",
+         {"IMG.CR3"},
+         NameCollisionPolicy::skip,
+         {"IMG.CR3"},
          W::destinationAlreadyExists("IMG.CR3")},
-        {"skip past a stray sidecar", {"IMG.xmp"}, NameCollisionPolicy::skip, {"IMG.xmp"},
+        {"skip past a stray sidecar",
+         {"IMG.xmp"},
+         NameCollisionPolicy::skip,
+         {"IMG.xmp"},
          W::destinationAlreadyExists("IMG.xmp")},
-        {"numbered past two", {"IMG.CR3", "IMG-1.CR3.xmp"}, NameCollisionPolicy::appendNumber,
-         {"IMG-1.CR3.xmp", "IMG-2.CR3", "IMG.CR3"}, W::adjustedNameForCollision("IMG", "IMG-2")},
-        {"overwrite replaces the file and the stray sidecar", {"IMG.CR3", "IMG.CR3.xmp"},
-         NameCollisionPolicy::overwrite, {"IMG.CR3"}, std::nullopt},
+        {"numbered past two",
+         {"IMG.CR3", "IMG-1.CR3.xmp"},
+         NameCollisionPolicy::appendNumber,
+         {"IMG-1.CR3.xmp", "IMG-2.CR3", "IMG.CR3"},
+         W::adjustedNameForCollision("IMG", "IMG-2")},
+        {"overwrite replaces the file and the stray sidecar",
+         {"IMG.CR3", "IMG.CR3.xmp"},
+         NameCollisionPolicy::overwrite,
+         {"IMG.CR3"},
+         std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -47,7 +47,8 @@ TEST(FilesystemEndpointLabelsAndLocks, LabelsReachLockedFilesAndKeepMediaLocked)
     setUserImmutable(f.path("IMG.CR3"), true);
     setUserImmutable(f.path("IMG.xmp"), true);
 
-    const auto result = f.endpoint.setItemsFinderLabel({f.item()}, FinderLabel::red, MediaAssetSelection::all(), std::nullopt);
+    const auto result =
+        f.endpoint.setItemsFinderLabel({f.item()}, FinderLabel::red, MediaAssetSelection::all(), std::nullopt);
 
     EXPECT_EQ(result.succeeded.size(), 1u);
     for (const char* name : {"IMG.CR3", "IMG.JPG", "IMG.xmp"})

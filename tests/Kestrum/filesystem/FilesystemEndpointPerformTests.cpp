@@ -31,8 +31,7 @@ TEST(FilesystemEndpointPerform, RefusedCasesFailEveryRefAndTouchNothing)
     } const cases[] = {
         {"add to container", MediaEndpointOperation::addToContainer(refs, album, MediaAssetSelection::all()),
          "Container membership operations are not supported"},
-        {"remove from container",
-         MediaEndpointOperation::removeFromContainer(refs, album, MediaAssetSelection::all()),
+        {"remove from container", MediaEndpointOperation::removeFromContainer(refs, album, MediaAssetSelection::all()),
          "Container membership operations are not supported"},
         {"Finder label", MediaEndpointOperation::setFinderLabel(refs, FinderLabel::red, MediaAssetSelection::all()),
          "Finder labels are not supported"},
@@ -82,10 +81,9 @@ TEST(FilesystemEndpointPerform, DispatchesWritesAndAttributesAllButRenames)
     EXPECT_EQ(tracker.consumeMutationIDs(dir.path() + "/IMG.xmp"), QSet<MediaEndpointMutationID>{writeID});
 
     const auto renameID = MediaEndpointMutationID::create();
-    const auto renamed = endpoint.perform(
-        MediaEndpointOperation::rename(
-            {{item, "Wedding", NameCollisionPolicy::skip, WorkflowExtensionCaseOption::preserve}}),
-        renameID, {});
+    const auto renamed = endpoint.perform(MediaEndpointOperation::rename({{item, "Wedding", NameCollisionPolicy::skip,
+                                                                           WorkflowExtensionCaseOption::preserve}}),
+                                          renameID, {});
     EXPECT_EQ(renamed.succeeded, std::vector<CullableRef>{item});
     EXPECT_TRUE(QFile::exists(dir.path() + "/Wedding.CR3"));
     for (const char* name : {"/IMG.CR3", "/IMG.xmp", "/Wedding.CR3", "/Wedding.xmp"})

@@ -42,8 +42,8 @@ TEST(FilesystemEndpointRename, RenamesEveryFileOfTheItemKeepingWhatFollowsTheSte
     for (const char* name : {"IMG_0001.CR3", "IMG_0001.JPG", "IMG_0001.CR3.xmp", "IMG_0002.JPG"})
         test::touch(f.path(name));
 
-    const auto result = f.endpoint.rename({f.request("IMG_0001", "Wedding", NameCollisionPolicy::skip,
-                                                     WorkflowExtensionCaseOption::lowercase)});
+    const auto result = f.endpoint.rename(
+        {f.request("IMG_0001", "Wedding", NameCollisionPolicy::skip, WorkflowExtensionCaseOption::lowercase)});
 
     EXPECT_EQ(result.succeeded, std::vector<CullableRef>{f.item("IMG_0001")});
     EXPECT_EQ(f.files(), (QStringList{"IMG_0002.JPG", "Wedding.cr3", "Wedding.cr3.xmp", "Wedding.jpg"}));
@@ -85,12 +85,21 @@ TEST(FilesystemEndpointRename, CollisionPolicies)
         std::optional<WarningKind> warning;
     } const cases[] = {
         {"free name", {}, NameCollisionPolicy::appendNumber, "Wedding\\.CR3", std::nullopt},
-        {"numbered past a file", {"Wedding.CR3"}, NameCollisionPolicy::appendNumber, "Wedding-1\\.CR3",
+        {"numbered past a file",
+         {"Wedding.CR3"},
+         NameCollisionPolicy::appendNumber,
+         "Wedding-1\\.CR3",
          WarningKind::adjustedNameForCollision},
-        {"numbered past two", {"Wedding.JPG", "Wedding-1.CR3"}, NameCollisionPolicy::appendNumber,
-         "Wedding-2\\.CR3", WarningKind::adjustedNameForCollision},
-        {"timestamped", {"Wedding.CR3"}, NameCollisionPolicy::appendTimestamp,
-         "Wedding-\\d{8}T\\d{6}Z\\.CR3", WarningKind::adjustedNameForCollision},
+        {"numbered past two",
+         {"Wedding.JPG", "Wedding-1.CR3"},
+         NameCollisionPolicy::appendNumber,
+         "Wedding-2\\.CR3",
+         WarningKind::adjustedNameForCollision},
+        {"timestamped",
+         {"Wedding.CR3"},
+         NameCollisionPolicy::appendTimestamp,
+         "Wedding-\\d{8}T\\d{6}Z\\.CR3",
+         WarningKind::adjustedNameForCollision},
         {"skipped", {"Wedding.JPG"}, NameCollisionPolicy::skip, "IMG\\.CR3", WarningKind::skippedCollision},
     };
     for (const Case& c : cases) {

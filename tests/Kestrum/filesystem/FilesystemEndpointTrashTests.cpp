@@ -118,8 +118,8 @@ TEST(FilesystemEndpointTrash, RefusalsAndUnknownItems)
     CullableRef elsewhere = f.item("A");
     elsewhere.endpointID = MediaEndpointID{"elsewhere"};
 
-    const auto result = f.endpoint->moveToTrash({plainPath, elsewhere, f.item("NONE")},
-                                                MediaAssetSelection::all(), std::nullopt);
+    const auto result =
+        f.endpoint->moveToTrash({plainPath, elsewhere, f.item("NONE")}, MediaAssetSelection::all(), std::nullopt);
     ASSERT_EQ(result.failed.size(), 3u);
     EXPECT_EQ(result.failed[0].reason.kind(), Kind::notFound);
     EXPECT_EQ(result.failed[1].reason.kind(), Kind::wrongEndpoint);
@@ -146,9 +146,8 @@ TEST(FilesystemEndpointTrash, PrecomputedListsHoldEachItemsFilesAndHonourTheSele
     EXPECT_EQ(a, (QStringList{f.path("A.CR3"), f.path("A.CR3.dop"), f.path("A.JPG")}));
     EXPECT_TRUE(listed.at(f.item("NONE")).isEmpty());
 
-    const auto result =
-        f.endpoint->deletePermanently({f.item("A"), f.item("NONE")}, MediaAssetSelection::kind(MediaAssetKind::raw),
-                                      std::nullopt);
+    const auto result = f.endpoint->deletePermanently({f.item("A"), f.item("NONE")},
+                                                      MediaAssetSelection::kind(MediaAssetKind::raw), std::nullopt);
     EXPECT_EQ(result.succeeded, std::vector<CullableRef>{f.item("A")});
     EXPECT_EQ(result.failed.size(), 1u);
     EXPECT_FALSE(QFile::exists(f.path("A.CR3")) || QFile::exists(f.path("A.CR3.dop")));

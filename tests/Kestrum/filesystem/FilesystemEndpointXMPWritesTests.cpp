@@ -53,13 +53,22 @@ TEST(FilesystemEndpointXMPWrites, TargetsFollowTheWritePolicyAndExistingSidecars
         QStringList notCreated; // names that must not exist afterwards
     } const cases[] = {
         {"RAW alone gets a new sidecar", {"IMG.CR3"}, XMPWritePolicy::sidecarOnly, {"IMG.xmp"}, {}},
-        {"an existing RAW-named sidecar is updated", {"IMG.CR3", "IMG.CR3.xmp"}, XMPWritePolicy::sidecarOnly,
-         {"IMG.CR3.xmp"}, {"IMG.xmp"}},
+        {"an existing RAW-named sidecar is updated",
+         {"IMG.CR3", "IMG.CR3.xmp"},
+         XMPWritePolicy::sidecarOnly,
+         {"IMG.CR3.xmp"},
+         {"IMG.xmp"}},
         {"a JPEG takes embedded XMP", {"IMG.JPG"}, XMPWritePolicy::embeddedJPEG, {"IMG.JPG"}, {"IMG.xmp"}},
-        {"an existing sidecar follows an embedded write", {"IMG.JPG", "IMG.xmp"}, XMPWritePolicy::embeddedJPEG,
-         {"IMG.JPG", "IMG.xmp"}, {}},
-        {"RAW and JPEG share one sidecar beside the embedded JPEG", {"IMG.CR3", "IMG.JPG"},
-         XMPWritePolicy::embeddedJPEG, {"IMG.JPG", "IMG.xmp"}, {}},
+        {"an existing sidecar follows an embedded write",
+         {"IMG.JPG", "IMG.xmp"},
+         XMPWritePolicy::embeddedJPEG,
+         {"IMG.JPG", "IMG.xmp"},
+         {}},
+        {"RAW and JPEG share one sidecar beside the embedded JPEG",
+         {"IMG.CR3", "IMG.JPG"},
+         XMPWritePolicy::embeddedJPEG,
+         {"IMG.JPG", "IMG.xmp"},
+         {}},
         {"a PNG never embeds", {"IMG.PNG"}, XMPWritePolicy::embeddedJPEG, {"IMG.xmp"}, {}},
     };
     for (const Case& c : cases) {
@@ -175,12 +184,14 @@ TEST(FilesystemEndpointXMPWrites, FailuresArePerItemWithTheirReasons)
 
     ASSERT_EQ(result.failed.size(), 5u);
     EXPECT_EQ(result.failed[0].reason.kind(), Kind::wrongEndpoint);
-    EXPECT_EQ(result.failed[1].reason, MediaEndpointOperationFailureReason::conflict("Could not read existing XMP sidecar"));
+    EXPECT_EQ(result.failed[1].reason,
+              MediaEndpointOperationFailureReason::conflict("Could not read existing XMP sidecar"));
     EXPECT_EQ(result.failed[2].reason,
               MediaEndpointOperationFailureReason::unsupportedOperation("No writable XMP target was found"));
     EXPECT_EQ(result.failed[3].reason.kind(), Kind::notFound);
     EXPECT_EQ(result.failed[4].reason.kind(), Kind::notFound);
-    EXPECT_EQ(result.succeeded, (std::vector<CullableRef>{f.endpoint.item(f.path("GONE")), f.endpoint.item(f.path("OK"))}));
+    EXPECT_EQ(result.succeeded,
+              (std::vector<CullableRef>{f.endpoint.item(f.path("GONE")), f.endpoint.item(f.path("OK"))}));
     EXPECT_EQ(test::readAll(f.path("BAD.xmp")), "this is not XMP");
     EXPECT_TRUE(result.warnings.empty() && result.outputs.empty() && result.cullableChanges.empty());
 }
