@@ -3,6 +3,8 @@
 
 #include "FilesystemTestSupport.h"
 
+#include <QLoggingCategory>
+
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -39,6 +41,34 @@ TEST(FilesystemEndpointConnection, aSourceIsDisconnectedAfterThreeFailedProbesIn
         EXPECT_EQ(tracker.record(step.fails ? std::optional(failure) : std::nullopt), step.expected);
         EXPECT_EQ(tracker.consecutiveFailureCount(), step.count);
     }
+}
+
+QStringList connectionLogLines;
+
+void collectConnectionLog(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    connectionLogLines.append(message);
+}
+
+TEST(FilesystemEndpointConnection, onlyTheFirstAndThirdFailureAndTheRecoveryAreLogged)
+{
+    QLoggingCategory::setFilterRules("com.brenvik.kestrumv2.MediaEndpoint.info=true");
+    connectionLogLines.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(collectConnectionLog);
+    FilesystemConnectionStateTracker tracker;
+    const FilesystemConnectionProbeFailure failure{"/media/card", "generic", 2, "No such file or directory"};
+    for (int i = 0; i < 4; ++i)
+        tracker.record(failure);
+    tracker.record(std::nullopt);
+    tracker.record(std::nullopt);
+    qInstallMessageHandler(previous);
+    QLoggingCategory::setFilterRules(QString());
+    EXPECT_EQ(connectionLogLines,
+              (QStringList{"Filesystem connection probe failed: root='/media/card' attempt=1/3 domain='generic' code=2 "
+                           "message='No such file or directory'",
+                           "Filesystem connection probe failed: root='/media/card' attempt=3/3 domain='generic' code=2 "
+                           "message='No such file or directory'",
+                           "Filesystem connection probe recovered after 4 failure(s): root='/media/card'"}));
 }
 
 TEST(FilesystemEndpointConnection, probesStopAtTheFirstUnreadableRoot)
