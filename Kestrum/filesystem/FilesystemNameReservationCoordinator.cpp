@@ -74,7 +74,8 @@ FilesystemNameReservationCoordinator::Reservation FilesystemNameReservationCoord
     request.collisionPolicy = policy;
     request.folderPaths = {canonicalFileURL(folder)};
     request.currentNames = tableNames(furtherNames);
-    request.timestamp = suffix;
+    if (policy == NameCollisionPolicy::appendTimestamp)
+        request.timestamp = suffix;
     request.existingFileName = [&isTaken](const QString& candidate) -> std::optional<QString> {
         if (isTaken && isTaken(candidate))
             return candidate;
