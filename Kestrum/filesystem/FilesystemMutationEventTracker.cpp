@@ -1,0 +1,70 @@
+#include "Kestrum/filesystem/FilesystemMutationEventTracker.h"
+
+#include "Kestrum/filesystem/FilesystemCanonicalPath.h"
+
+#include <QUrl>
+
+namespace kestrum {
+
+FilesystemMutationEventTracker::FilesystemMutationEventTracker(TimeSource now)
+    : now_(now ? std::move(now) : TimeSource([] { return Clock::now(); }))
+{
+}
+
+const std::shared_ptr<FilesystemMutationEventTracker>& FilesystemMutationEventTracker::shared()
+{
+    static const auto tracker = std::make_shared<FilesystemMutationEventTracker>();
+    return tracker;
+}
+
+QString FilesystemMutationEventTracker::canonicalKey(const QString& path)
+{
+    return canonicalFilePath(path);
+}
+
+void FilesystemMutationEventTracker::registerURLs(const MediaEndpointMutationID& mutationID,
+                                                  const std::vector<QUrl>& fileURLs)
+{
+    // Canonical paths touch the disk: work them out before taking the lock.
+    QStringList keys;
+    keys.reserve(qsizetype(fileURLs.size()));
+    for (const QUrl& url : fileURLs)
+        keys.append(canonicalKey(url.toLocalFile()));
+
+    const auto expiry = now_() + retentionInterval;
+    const std::lock_guard lock(mutex_);
+    pruneExpired(now_());
+    for (const QString& key : keys)
+        registrationsByPath_[key].insert(mutationID, expiry);
+}
+
+void FilesystemMutationEventTracker::unregister(const MediaEndpointMutationID& mutationID)
+{
+    const std::lock_guard lock(mutex_);
+    for (auto it = registrationsByPath_.begin(); it != registrationsByPath_.end();) {
+        it->remove(mutationID);
+        it = it->isEmpty() ? registrationsByPath_.erase(it) : std::next(it);
+    }
+}
+
+QSet<MediaEndpointMutationID> FilesystemMutationEventTracker::consumeMutationIDs(const QString& path)
+{
+    const QString key = canonicalKey(path);
+    QSet<MediaEndpointMutationID> ids;
+    const std::lock_guard lock(mutex_);
+    pruneExpired(now_());
+    const auto registrations = registrationsByPath_.take(key);
+    for (auto it = registrations.cbegin(); it != registrations.cend(); ++it)
+        ids.insert(it.key());
+    return ids;
+}
+
+void FilesystemMutationEventTracker::pruneExpired(Clock::time_point now)
+{
+    for (auto it = registrationsByPath_.begin(); it != registrationsByPath_.end();) {
+        it->removeIf([now](const auto& entry) { return entry.value() <= now; });
+        it = it->isEmpty() ? registrationsByPath_.erase(it) : std::next(it);
+    }
+}
+
+} // namespace kestrum
