@@ -1,5 +1,7 @@
 #include "Kestrum/filesystem/FilesystemEndpointWatcher.h"
 
+#include "Kestrum/filesystem/FilesystemMutationEventTracker.h"
+
 #include "ChangeSignalTesting.h"
 #include "Kestrum/model/FileURLText.h"
 #include "Kestrum/model/MediaFileTypes.h"
@@ -10,7 +12,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <mutex>
+#include <QUrl>
+
+#include <atomic>
 
 using namespace kestrum;
 using namespace std::chrono_literals;
@@ -33,25 +37,6 @@ QString stemRawValue(const QString& path)
         stem = deletingPathExtension(stem);
     return fileURLText(stem);
 }
-
-// Mutations registered by path, consumed by the watcher.
-class Registrations {
-public:
-    void add(const QString& path, MediaEndpointMutationID id)
-    {
-        std::lock_guard guard(mutex_);
-        byPath_[path].insert(id);
-    }
-    QSet<MediaEndpointMutationID> consume(const QString& path)
-    {
-        std::lock_guard guard(mutex_);
-        return byPath_.take(path);
-    }
-
-private:
-    std::mutex mutex_;
-    QHash<QString, QSet<MediaEndpointMutationID>> byPath_;
-};
 
 void append(const QString& path, const QByteArray& bytes = "x")
 {
@@ -84,7 +69,7 @@ protected:
         auto [sender, receiver] = makeChannel<Signal>();
         channel = std::move(receiver);
         Watcher::Environment environment;
-        environment.consumeMutationIDs = [this](const QString& p) { return registrations.consume(p); };
+        environment.consumeMutationIDs = [this](const QString& p) { return tracker->consumeMutationIDs(p); };
         environment.cullableRawValue = stemRawValue;
         environment.latency = latency;
         watcher = std::make_shared<Watcher>(endpointID, roots, recursive, sender, environment);
@@ -104,8 +89,16 @@ protected:
             watcher->stop();
     }
 
+    void registerFile(const QString& relative, const MediaEndpointMutationID& id)
+    {
+        tracker->registerURLs(id, {QUrl::fromLocalFile(path(relative))});
+    }
+
     QTemporaryDir temp;
-    Registrations registrations;
+    // The tracker's clock runs `clockOffset` ahead of the wall clock.
+    std::atomic<std::chrono::seconds> clockOffset{0s};
+    std::shared_ptr<FilesystemMutationEventTracker> tracker = std::make_shared<FilesystemMutationEventTracker>(
+        [this] { return FilesystemMutationEventTracker::Clock::now() + clockOffset.load(); });
     std::shared_ptr<Watcher> watcher;
     ChannelReceiver<Signal> channel;
 };
@@ -241,10 +234,16 @@ TEST_F(FilesystemEndpointWatcherTest, OwnWriteIsAttributedOnceThenPlain)
     write("A.jpg");
     watch(false);
     const auto mutation = MediaEndpointMutationID::create();
-    registrations.add(path("A.jpg"), mutation);
+    registerFile("A.jpg", mutation);
     append(path("A.jpg"));
     EXPECT_EQ(signalsAfter(),
               (std::vector{Signal::attributedToMutation(mutation, Signal::loadedCullablesMayHaveChanged({ref("A")}))}));
+    append(path("A.jpg"));
+    EXPECT_EQ(signalsAfter(), (std::vector{Signal::loadedCullablesMayHaveChanged({ref("A")})}));
+
+    // A registration older than the tracker's window no longer counts.
+    registerFile("A.jpg", mutation);
+    clockOffset = 6s;
     append(path("A.jpg"));
     EXPECT_EQ(signalsAfter(), (std::vector{Signal::loadedCullablesMayHaveChanged({ref("A")})}));
 }
@@ -255,7 +254,7 @@ TEST_F(FilesystemEndpointWatcherTest, OwnRemovalIsAttributedAndReconciledPlain)
     write("B.jpg");
     watch(false);
     const auto mutation = MediaEndpointMutationID::create();
-    registrations.add(path("A.jpg"), mutation);
+    registerFile("A.jpg", mutation);
     ASSERT_TRUE(QFile::remove(path("A.jpg")));
     EXPECT_EQ(signalsAfter(),
               (std::vector{Signal::cullableRefsMayHaveChanged({ref("A")}),
@@ -347,14 +346,14 @@ TEST_F(FilesystemEndpointWatcherTest, EveryMutationAtAPathIsAttributedInIdentifi
     watch(false, std::chrono::hours(1));
     const MediaEndpointMutationID first{QUuid("{00000000-0000-0000-0000-00000000000a}")};
     const MediaEndpointMutationID second{QUuid("{b0000000-0000-0000-0000-000000000000}")};
-    registrations.add(path("A.jpg"), second);
-    registrations.add(path("A.jpg"), first);
+    registerFile("A.jpg", second);
+    registerFile("A.jpg", first);
     watcher->handleEvents({{path("A.jpg"), FilesystemEvent::itemInodeMetaMod | FilesystemEvent::ownEvent}});
     const auto loaded = Signal::loadedCullablesMayHaveChanged({ref("A")});
     EXPECT_EQ(signalsAfter(500ms),
               (std::vector{Signal::attributedToMutation(first, loaded), Signal::attributedToMutation(second, loaded)}));
     // Without the own-event flag nothing is consumed.
-    registrations.add(path("A.jpg"), first);
+    registerFile("A.jpg", first);
     watcher->handleEvents({{path("A.jpg"), FilesystemEvent::itemModified}});
     EXPECT_EQ(signalsAfter(500ms), (std::vector{loaded}));
 }
