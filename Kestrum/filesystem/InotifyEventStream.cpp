@@ -1,5 +1,6 @@
 #include "Kestrum/filesystem/InotifyEventStream.h"
 
+#include "Kestrum/model/EngineLoggers.h"
 #include "Kestrum/model/StandardizedPath.h"
 
 #include <QDir>
@@ -78,6 +79,7 @@ struct InotifyEventStream::State {
     int wakeFd = -1;
     QHash<int, QString> pathByWatch;
     QHash<QString, int> watchByPath;
+    bool reportedWatchLimit = false;
 
     ~State()
     {
@@ -102,8 +104,16 @@ struct InotifyEventStream::State {
     {
         const QByteArray native = QFile::encodeName(path);
         const int wd = ::inotify_add_watch(inotifyFd, native.constData(), watchMask | IN_MASK_ADD);
-        if (wd < 0)
-            return; // gone meanwhile, not a folder, or out of watches: nothing to watch
+        if (wd < 0) {
+            // Gone meanwhile or not a folder: nothing to watch. Out of
+            // watches: changes below that folder go unnoticed, say so once.
+            if (errno == ENOSPC && !reportedWatchLimit) {
+                reportedWatchLimit = true;
+                qCWarning(lcMediaEndpoint, "Out of inotify watches; changes below '%s' are not watched",
+                          qUtf8Printable(path));
+            }
+            return;
+        }
         const auto previous = pathByWatch.constFind(wd);
         if (previous != pathByWatch.constEnd() && *previous != path)
             return; // the same folder under another path keeps its first name
