@@ -1,8 +1,8 @@
 #include "Kestrum/filesystem/FilesystemDirectoryCleanup.h"
 
-#include "Kestrum/filesystem/FilesystemCanonicalPath.h"
+#include "Kestrum/filesystem/CanonicalFileURL.h"
+#include "Kestrum/filesystem/FilesystemEndpoint.h"
 #include "Kestrum/model/Cullable.h"
-#include "Kestrum/model/FileURLText.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -38,15 +38,6 @@ bool contains(const QString& root, const QString& folder)
     return folder == root || root == u"/" || folder.startsWith(root + u'/');
 }
 
-// The local path an asset's raw value names: "file:" followed by a path, or
-// a file URL.
-std::optional<QString> filePathOfRawValue(const QString& rawValue)
-{
-    if (rawValue.startsWith(u"file:/") && !rawValue.startsWith(u"file://"))
-        return rawValue.mid(5);
-    return localPathFromFileURLText(rawValue);
-}
-
 // The deepest root that holds `folder`; the first of equally deep ones.
 std::optional<QString> containingRoot(const QStringList& roots, const QString& folder)
 {
@@ -71,7 +62,7 @@ FilesystemDirectoryCleanupResult cleanUpEmptyDirectories(const MediaEndpointID& 
 {
     QStringList roots;
     for (const auto& root : rootPaths)
-        roots.append(canonicalFilePath(root));
+        roots.append(canonicalFileURL(root));
 
     // Every folder between an item's file and its root, once.
     QSet<QString> candidates;
@@ -81,10 +72,10 @@ FilesystemDirectoryCleanupResult cleanUpEmptyDirectories(const MediaEndpointID& 
         for (const auto& asset : cullable.assets) {
             if (asset.ref.endpointID.rawValue != endpointID.rawValue)
                 continue;
-            const auto filePath = filePathOfRawValue(asset.ref.rawValue);
+            const auto filePath = FilesystemEndpoint::fileURLForRawValue(asset.ref.rawValue);
             if (!filePath)
                 continue;
-            const QString folder = canonicalFilePath(parentPath(*filePath));
+            const QString folder = canonicalFileURL(parentPath(*filePath));
             const auto root = containingRoot(roots, folder);
             if (!root || folder == *root)
                 continue;

@@ -35,6 +35,7 @@ class ScopedURL;
 class XMPMeta;
 struct CullableMetadata;
 struct EXIFData;
+struct FilesystemDirectoryCleanupResult;
 struct FilesystemConnectionProbeFailure;
 struct MediaAssetRef;
 
@@ -225,6 +226,20 @@ public:
     // The writing side (metadata and EXIF writes, Trash, deletion, renaming,
     // labels, locking, item creation, watching) declares its members here and
     // defines them in .cpp files of its own.
+
+    // --- Watching and clean-up ------------------------------------------------------
+
+    // A new channel of the changes under the roots (unbounded, one
+    // subscriber). Each channel runs a watcher of its own from now on; the
+    // watcher stops when the receiver goes away. Without roots the channel
+    // ends at once.
+    ChannelReceiver<MediaEndpointChangeSignal> changeSignals() override;
+    // Removes the folders that the given items, taken away from this source,
+    // left empty: deepest first, never a root. Takes root access for the
+    // run; never throws.
+    FilesystemDirectoryCleanupResult removeEmptySourceDirectories(const std::vector<Cullable>& touchedBy) const;
+    // The body of removeEmptySourceDirectories, without taking root access.
+    FilesystemDirectoryCleanupResult cleanUpEmptyDirectories(const std::vector<Cullable>& touchedBy) const;
 
 private:
     MediaEndpointID id_;

@@ -1,11 +1,10 @@
 #include "Kestrum/filesystem/FilesystemEndpointWatcher.h"
 
+#include "Kestrum/filesystem/FileNameRules.h"
 #include "Kestrum/filesystem/FilesystemMutationEventTracker.h"
 
 #include "ChangeSignalTesting.h"
 #include "Kestrum/model/FileURLText.h"
-#include "Kestrum/model/MediaFileTypes.h"
-#include "Kestrum/model/PathComponents.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
@@ -26,16 +25,9 @@ namespace {
 
 const MediaEndpointID endpointID{QStringLiteral("endpoint-1")};
 
-// The stem of a file: one extension off, two for a sidecar named after a
-// media file ("A.CR3.xmp").
 QString stemRawValue(const QString& path)
 {
-    QString stem = deletingPathExtension(path);
-    const auto outer = mediaAssetKindFromFileExtension(pathExtension(path));
-    const auto inner = mediaAssetKindFromFileExtension(pathExtension(stem));
-    if (isSidecarKind(outer) && isPrimaryKind(inner))
-        stem = deletingPathExtension(stem);
-    return fileURLText(stem);
+    return fileURLText(mediaStemURL(path));
 }
 
 void append(const QString& path, const QByteArray& bytes = "x")

@@ -1,0 +1,98 @@
+#include "ChangeSignalTesting.h"
+#include "FilesystemTestSupport.h"
+#include "Kestrum/filesystem/FilesystemDirectoryCleanupResult.h"
+#include "Kestrum/filesystem/FilesystemMutationEventTracker.h"
+#include "Kestrum/model/Cullable.h"
+
+#include <QDir>
+
+using namespace kestrum;
+using namespace kestrum::test;
+using namespace std::chrono_literals;
+using kestrum::testing_support::collectSignals;
+using Signal = MediaEndpointChangeSignal;
+
+namespace {
+
+int openDescriptorCount()
+{
+    return int(QDir("/proc/self/fd").entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size());
+}
+
+class FilesystemEndpointWatchingTest : public ::testing::Test {
+protected:
+    QString path(const QString& relative) const { return temp.filePath(relative); }
+    QTemporaryDir temp;
+};
+
+} // namespace
+
+TEST_F(FilesystemEndpointWatchingTest, SignalsNameItemsAsTheListingDoes)
+{
+    // Through a symbolic link to the folder, as well as directly.
+    QDir().mkpath(path("Real"));
+    ASSERT_TRUE(QFile::link(path("Real"), path("Link")));
+    for (const auto* root : {"Real", "Link"}) {
+        SCOPED_TRACE(root);
+        ReadingFilesystemEndpoint endpoint({directRoot(path(root))}, true);
+        auto signals_ = endpoint.FilesystemEndpoint::changeSignals();
+        touch(path(QString(root) + "/Day1/IMG_0001.CR3"));
+        touch(path(QString(root) + "/Day1/IMG_0001.JPG"));
+        const auto listed = endpoint.getCullables({});
+        ASSERT_EQ(listed.size(), 1u);
+        EXPECT_EQ(collectSignals(signals_), (std::vector{Signal::containersMayHaveChanged(),
+                                                         Signal::cullableRefsMayHaveChanged({listed[0].ref})}));
+        QDir(path("Real/Day1")).removeRecursively();
+        collectSignals(signals_);
+    }
+}
+
+TEST_F(FilesystemEndpointWatchingTest, OwnWritesAreAttributedThroughTheSharedTracker)
+{
+    touch(path("A.jpg"));
+    ReadingFilesystemEndpoint endpoint({directRoot(temp.path())}, false);
+    auto signals_ = endpoint.FilesystemEndpoint::changeSignals();
+    const auto mutation = MediaEndpointMutationID::create();
+    FilesystemMutationEventTracker::shared()->registerURLs(mutation, {QUrl::fromLocalFile(path("A.jpg"))});
+    touch(path("A.jpg"), "changed");
+    const CullableRef ref{endpoint.id(), endpoint.getCullables({})[0].ref.rawValue};
+    EXPECT_EQ(collectSignals(signals_),
+              (std::vector{Signal::attributedToMutation(mutation, Signal::loadedCullablesMayHaveChanged({ref}))}));
+}
+
+TEST_F(FilesystemEndpointWatchingTest, TheWatcherLivesAsLongAsTheReceiver)
+{
+    const int before = openDescriptorCount();
+    {
+        ReadingFilesystemEndpoint endpoint({directRoot(temp.path())}, true);
+        auto signals_ = endpoint.FilesystemEndpoint::changeSignals();
+        auto second = endpoint.FilesystemEndpoint::changeSignals();
+        EXPECT_GT(openDescriptorCount(), before);
+        touch(path("A.jpg"));
+        // Each subscriber has a watcher of its own.
+        EXPECT_EQ(collectSignals(signals_).size(), 1u);
+        EXPECT_EQ(collectSignals(second, 500ms).size(), 1u);
+        touch(path("B.jpg")); // pending while the receivers go away
+    }
+    EXPECT_EQ(openDescriptorCount(), before);
+
+    ReadingFilesystemEndpoint rootless({}, true);
+    auto ended = rootless.FilesystemEndpoint::changeSignals();
+    EXPECT_EQ(ended.next(), std::nullopt);
+}
+
+TEST_F(FilesystemEndpointWatchingTest, RemovingEmptiedFoldersHoldsRootAccessForTheRun)
+{
+    QDir().mkpath(path("2024/Day1"));
+    auto access = std::make_shared<CountingAccess>();
+    ReadingFilesystemEndpoint endpoint({scopedRoot(temp.path(), access)}, true);
+    const int startsAfterConstruction = access->starts;
+    const Cullable moved{{endpoint.id(), "x"},
+                         std::nullopt,
+                         {MediaAsset(endpoint.assetRef(path("2024/Day1/IMG_0001.CR3")), MediaAssetKind::raw)}};
+    const auto result = endpoint.removeEmptySourceDirectories({moved});
+    EXPECT_EQ(result.removedDirectories,
+              (std::vector{QUrl::fromLocalFile(path("2024/Day1")), QUrl::fromLocalFile(path("2024"))}));
+    EXPECT_EQ(access->starts, startsAfterConstruction + 1);
+    EXPECT_EQ(access->stops, access->starts);
+}
