@@ -47,25 +47,24 @@ QString FilesystemBackupPlan::folderNamePrefix()
     return QStringLiteral(".KestrumOverwriteBackup-");
 }
 
-bool isSameFile(const QUrl& first, const QUrl& second)
+bool isSameFile(const QString& first, const QString& second)
 {
     struct stat a {};
     struct stat b {};
-    if (::stat(QFile::encodeName(first.toLocalFile()).constData(), &a) != 0 ||
-        ::stat(QFile::encodeName(second.toLocalFile()).constData(), &b) != 0)
+    if (::stat(QFile::encodeName(first).constData(), &a) != 0 || ::stat(QFile::encodeName(second).constData(), &b) != 0)
         return false;
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 std::optional<FilesystemBackupPlan> FilesystemBackupPlan::make(const std::vector<Move>& moves, bool skipsSameFile)
 {
-    std::vector<QUrl> selected;
+    QStringList selected;
     for (const Move& move : moves) {
         if (move.source == move.destination)
             continue;
         if (skipsSameFile && isSameFile(move.source, move.destination))
             continue;
-        if (entryExists(move.destination.toLocalFile()))
+        if (entryExists(move.destination))
             selected.push_back(move.destination);
     }
     if (selected.empty())
@@ -74,28 +73,26 @@ std::optional<FilesystemBackupPlan> FilesystemBackupPlan::make(const std::vector
     FilesystemBackupPlan plan;
     const QString folderName = folderNamePrefix() + QUuid::createUuid().toString(QUuid::WithoutBraces);
     try {
-        for (const QUrl& original : selected) {
-            const QString parent = folderOf(original.toLocalFile());
-            const QString folder = parent + u'/' + folderName;
-            const QUrl folderURL = QUrl::fromLocalFile(folder);
-            if (std::find(plan.folders_.begin(), plan.folders_.end(), folderURL) == plan.folders_.end()) {
+        for (const QString& original : selected) {
+            const QString folder = folderOf(original) + u'/' + folderName;
+            if (!plan.folders_.contains(folder)) {
                 std::filesystem::create_directory(fsPath(folder));
-                plan.folders_.push_back(folderURL);
+                plan.folders_.append(folder);
             }
             const QString backup = folder + u'/' + QUuid::createUuid().toString(QUuid::WithoutBraces);
-            moveItemWithoutReplacing(original.toLocalFile(), backup);
-            plan.backups_.push_back({original, QUrl::fromLocalFile(backup)});
+            moveItemWithoutReplacing(original, backup);
+            plan.backups_.push_back({original, backup});
         }
     } catch (...) {
         for (auto it = plan.backups_.rbegin(); it != plan.backups_.rend(); ++it) {
             try {
-                moveItemWithoutReplacing(it->backup.toLocalFile(), it->original.toLocalFile());
+                moveItemWithoutReplacing(it->backup, it->original);
             } catch (...) {
             }
         }
-        for (const QUrl& folder : plan.folders_) {
+        for (const QString& folder : plan.folders_) {
             std::error_code ignored;
-            std::filesystem::remove(fsPath(folder.toLocalFile()), ignored);
+            std::filesystem::remove(fsPath(folder), ignored);
         }
         throw;
     }
@@ -106,11 +103,11 @@ void FilesystemBackupPlan::restore() const
 {
     std::vector<FilesystemBackupRestoreError::Failure> failures;
     for (const Backup& pair : backups_) {
-        const QString original = pair.original.toLocalFile();
+        const QString& original = pair.original;
         try {
             if (entryExists(original))
                 std::filesystem::remove_all(fsPath(original));
-            moveItemWithoutReplacing(pair.backup.toLocalFile(), original);
+            moveItemWithoutReplacing(pair.backup, original);
         } catch (const std::exception& error) {
             failures.push_back({pair.original, pair.backup, describe(error)});
         }
@@ -122,10 +119,9 @@ void FilesystemBackupPlan::restore() const
 
 void FilesystemBackupPlan::discard() const
 {
-    for (const QUrl& folder : folders_) {
-        const QString path = folder.toLocalFile();
-        if (entryExists(path))
-            std::filesystem::remove_all(fsPath(path));
+    for (const QString& folder : folders_) {
+        if (entryExists(folder))
+            std::filesystem::remove_all(fsPath(folder));
     }
 }
 
@@ -133,7 +129,7 @@ QString FilesystemBackupRestoreError::message() const
 {
     QStringList entries;
     for (const Failure& failure : failures)
-        entries.append(QFileInfo(failure.original.toLocalFile()).fileName() + QStringLiteral(" (") + failure.reason +
+        entries.append(QFileInfo(failure.original).fileName() + QStringLiteral(" (") + failure.reason +
                        u')');
     return QCoreApplication::translate("FilesystemBackupPlan", "Could not restore replaced files: %1")
         .arg(entries.join(QStringLiteral("; ")));

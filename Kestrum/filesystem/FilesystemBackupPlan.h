@@ -3,7 +3,7 @@
 #include "Kestrum/core/Error.h"
 
 #include <QString>
-#include <QUrl>
+#include <QStringList>
 
 #include <optional>
 #include <vector>
@@ -21,13 +21,14 @@ namespace kestrum {
 // after it has undone its own transfers of a failed request.
 class FilesystemBackupPlan {
 public:
+    // Absolute local paths.
     struct Move {
-        QUrl source;
-        QUrl destination;
+        QString source;
+        QString destination;
     };
     struct Backup {
-        QUrl original;
-        QUrl backup;
+        QString original;
+        QString backup;
     };
 
     // Moves aside everything (file or folder) that exists at a destination
@@ -50,7 +51,7 @@ public:
     // longer exists is fine. Throws std::filesystem::filesystem_error.
     void discard() const;
 
-    const std::vector<QUrl>& backupFolders() const { return folders_; }
+    const QStringList& backupFolders() const { return folders_; }
     const std::vector<Backup>& backups() const { return backups_; }
 
     // The prefix of every backup folder's name.
@@ -59,7 +60,7 @@ public:
 private:
     FilesystemBackupPlan() = default;
 
-    std::vector<QUrl> folders_;
+    QStringList folders_;
     std::vector<Backup> backups_;
 };
 
@@ -68,8 +69,8 @@ private:
 class FilesystemBackupRestoreError : public Error {
 public:
     struct Failure {
-        QUrl original;
-        QUrl backup;
+        QString original;
+        QString backup;
         QString reason;
     };
 
@@ -82,6 +83,6 @@ public:
 };
 
 // Whether both files exist and are the same file (device and inode).
-bool isSameFile(const QUrl& first, const QUrl& second);
+bool isSameFile(const QString& first, const QString& second);
 
 } // namespace kestrum

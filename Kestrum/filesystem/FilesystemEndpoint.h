@@ -11,12 +11,14 @@
 #include "Kestrum/model/ProgressReportingBulkDetailsMediaEndpoint.h"
 #include "Kestrum/model/TargetedCullableListingMediaEndpoint.h"
 #include "Kestrum/model/WatchableMediaEndpoint.h"
+#include "Kestrum/filesystem/FilesystemBackupPlan.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <chrono>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stop_token>
@@ -38,6 +40,15 @@ struct EXIFData;
 struct FilesystemDirectoryCleanupResult;
 struct FilesystemConnectionProbeFailure;
 struct MediaAssetRef;
+// Writing
+enum class FinderLabel;
+enum class WorkflowExtensionCaseOption;
+struct MediaResourceSnapshot;
+struct MetadataUpdate;
+struct RenameRequest;
+struct XMPPayloadPatch;
+struct XMPWritePolicy;
+struct XMPWriteTarget;
 
 // The endpoint of media that lie in folders: local folders, removable
 // volumes and memory cards, and mounted network shares. It covers one or
@@ -240,6 +251,99 @@ public:
     FilesystemDirectoryCleanupResult removeEmptySourceDirectories(const std::vector<Cullable>& touchedBy) const;
     // The body of removeEmptySourceDirectories, without taking root access.
     FilesystemDirectoryCleanupResult cleanUpEmptyDirectories(const std::vector<Cullable>& touchedBy) const;
+
+    // Operation dispatch (FilesystemEndpointPerform.cpp). Takes access to the
+    // roots for the whole operation; never throws, every failure is per item.
+    using MutationAttributingMediaEndpoint::perform;
+    MediaEndpointOperationResult perform(const MediaEndpointOperation& operation,
+                                         const std::optional<MediaEndpointMutationID>& mutationID,
+                                         std::stop_token stop) override;
+
+    // XMP metadata writes (FilesystemEndpointXMPWrites.cpp).
+    MediaEndpointOperationResult updateMetadata(const std::vector<MetadataUpdate>& updates,
+                                                const std::optional<MediaEndpointMutationID>& mutationID) const;
+    // The item's files from the caller's own list, when every entry still
+    // checks out; nothing otherwise.
+    std::optional<QStringList> knownAssetURLs(const QString& cullableRawValue,
+                                              const std::vector<MediaAssetRef>& knownAssetRefs,
+                                              const MediaAssetSelection& selection) const;
+    // Runs `change` on a file, lifting its lock for the change; a media file
+    // is locked again afterwards, a sidecar or companion stays unlocked.
+    static void withTemporarilyUnlockedFile(const QString& path, const std::function<void()>& change);
+    static std::vector<XMPWriteTarget> xmpWriteTargets(const QStringList& paths, const QString& defaultSidecar,
+                                                       const XMPWritePolicy& policy);
+    bool canWriteXMPTargets(const std::vector<XMPWriteTarget>& targets) const;
+    // Writes what `patch` changes in the target; nothing when it changes
+    // nothing there. Throws FilesystemEndpointError.
+    void writeXMP(const XMPPayloadPatch& patch, const XMPWriteTarget& target) const;
+
+    // Trash and deletion (FilesystemEndpointTrash.cpp).
+    using ItemFileAction = std::function<void(const QStringList& paths)>;
+    MediaEndpointOperationResult moveToTrash(const std::vector<CullableRef>& refs,
+                                             const MediaAssetSelection& selection,
+                                             const std::optional<MediaEndpointMutationID>& mutationID) const;
+    MediaEndpointOperationResult deletePermanently(const std::vector<CullableRef>& refs,
+                                                   const MediaAssetSelection& selection,
+                                                   const std::optional<MediaEndpointMutationID>& mutationID) const;
+    // The files of each item of `refs`, each folder listed once, for
+    // deletionAssetURLsByRef() or the per-item operations below. A folder
+    // that cannot be listed leaves its items out.
+    AssetURLsByRef assetURLsByDirectory(const std::vector<CullableRef>& refs) const;
+    // Runs `action` on the selected files of each item, item by item. With
+    // `refusesLockedItems` (Trash, deletion) an item's files come from
+    // `precomputed`, else from deletionAssetURLsByRef(), else from a listing
+    // of its folder, and an item with a locked media file is refused.
+    MediaEndpointOperationResult performItemFileOperation(const std::vector<CullableRef>& refs,
+                                                          const MediaAssetSelection& selection,
+                                                          const std::optional<MediaEndpointMutationID>& mutationID,
+                                                          bool refusesLockedItems, const ItemFileAction& action,
+                                                          const AssetURLsByRef& precomputed = {}) const;
+    MediaEndpointOperationResult moveItemsToTrash(const std::vector<CullableRef>& refs,
+                                                  const MediaAssetSelection& selection,
+                                                  const std::optional<MediaEndpointMutationID>& mutationID,
+                                                  const AssetURLsByRef& precomputed = {}) const;
+    MediaEndpointOperationResult deleteItemsPermanently(const std::vector<CullableRef>& refs,
+                                                        const MediaAssetSelection& selection,
+                                                        const std::optional<MediaEndpointMutationID>& mutationID,
+                                                        const AssetURLsByRef& precomputed = {}) const;
+    static void trashFiles(const QStringList& paths);
+    // Trashes the files in order; on a failure puts back those trashed
+    // before (the last first) and throws FilesystemTrashFailure.
+    static void trashFilesWithRollback(const QStringList& paths);
+    // The file's path in the Trash.
+    static QString trashFile(const QString& path);
+    static void moveFileBack(const QString& trashedPath, const QString& sourcePath);
+    static void removeFiles(const QStringList& paths);
+
+    // Finder labels and locking (FilesystemEndpointLabelsAndLocks.cpp).
+    MediaEndpointOperationResult setItemsFinderLabel(const std::vector<CullableRef>& refs, FinderLabel label,
+                                                     const MediaAssetSelection& selection,
+                                                     const std::optional<MediaEndpointMutationID>& mutationID) const;
+    MediaEndpointOperationResult setItemsUserImmutable(const std::vector<CullableRef>& refs, bool isUserImmutable,
+                                                       const MediaAssetSelection& selection,
+                                                       const std::optional<MediaEndpointMutationID>& mutationID) const;
+    static void setFilesFinderLabel(const QStringList& paths, FinderLabel label);
+    static void setFilesUserImmutable(const QStringList& paths, bool isUserImmutable);
+    static void setFinderLabelNumber(FinderLabel label, const QString& path);
+
+    // Renaming (FilesystemEndpointRename.cpp).
+    using BackupPlan = FilesystemBackupPlan;
+    MediaEndpointOperationResult rename(const std::vector<RenameRequest>& requests) const;
+    static std::vector<BackupPlan::Move> renamePlan(const QStringList& paths, const QString& newBaseName,
+                                                    WorkflowExtensionCaseOption extensionCase);
+    static bool renameCollides(const QString& candidate, const QStringList& paths,
+                               WorkflowExtensionCaseOption extensionCase);
+    // The current time as "yyyyMMdd'T'HHmmss'Z'" in UTC, for timestamped names.
+    static QString collisionTimestamp();
+    static std::optional<BackupPlan> makeBackupPlan(const std::vector<BackupPlan::Move>& moves, bool skipsSameFile);
+    static bool isSameFile(const QString& first, const QString& second);
+    // A file as the activity log records it.
+    MediaResourceSnapshot assetSnapshot(const QString& path) const;
+
+private:
+    void renameItem(const RenameRequest& request, MediaEndpointOperationResult& result) const;
+
+public:
 
 private:
     MediaEndpointID id_;

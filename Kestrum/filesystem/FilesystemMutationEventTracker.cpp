@@ -1,8 +1,7 @@
 #include "Kestrum/filesystem/FilesystemMutationEventTracker.h"
 
-#include "Kestrum/filesystem/FilesystemCanonicalPath.h"
+#include "Kestrum/filesystem/CanonicalFileURL.h"
 
-#include <QUrl>
 
 namespace kestrum {
 
@@ -19,17 +18,17 @@ const std::shared_ptr<FilesystemMutationEventTracker>& FilesystemMutationEventTr
 
 QString FilesystemMutationEventTracker::canonicalKey(const QString& path)
 {
-    return canonicalFilePath(path);
+    return canonicalFileURL(path);
 }
 
-void FilesystemMutationEventTracker::registerURLs(const MediaEndpointMutationID& mutationID,
-                                                  const std::vector<QUrl>& fileURLs)
+void FilesystemMutationEventTracker::registerPaths(const MediaEndpointMutationID& mutationID,
+                                                   const QStringList& paths)
 {
     // Canonical paths touch the disk: work them out before taking the lock.
     QStringList keys;
-    keys.reserve(qsizetype(fileURLs.size()));
-    for (const QUrl& url : fileURLs)
-        keys.append(canonicalKey(url.toLocalFile()));
+    keys.reserve(paths.size());
+    for (const QString& path : paths)
+        keys.append(canonicalKey(path));
 
     const auto expiry = now_() + retentionInterval;
     const std::lock_guard lock(mutex_);

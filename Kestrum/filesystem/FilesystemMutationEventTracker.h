@@ -5,14 +5,12 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <vector>
-
-class QUrl;
 
 namespace kestrum {
 
@@ -43,10 +41,11 @@ public:
     // The one tracker of the process, shared by every endpoint and watcher.
     static const std::shared_ptr<FilesystemMutationEventTracker>& shared();
 
-    // Records that `mutationID` is about to change each of `fileURLs`, valid
-    // for the retention interval from now. Registering the same identifier at
-    // a path again renews its expiry; other identifiers there stay.
-    void registerURLs(const MediaEndpointMutationID& mutationID, const std::vector<QUrl>& fileURLs);
+    // Records that `mutationID` is about to change each file of `paths`
+    // (absolute local paths), valid for the retention interval from now.
+    // Registering the same identifier at a path again renews its expiry;
+    // other identifiers there stay.
+    void registerPaths(const MediaEndpointMutationID& mutationID, const QStringList& paths);
 
     // Forgets every registration of `mutationID`, at every path.
     void unregister(const MediaEndpointMutationID& mutationID);

@@ -1,15 +1,15 @@
 #include "Kestrum/filesystem/FilesystemNameReservationCoordinator.h"
 
-#include "Kestrum/filesystem/FilesystemCanonicalPath.h"
+#include "Kestrum/filesystem/CanonicalFileURL.h"
 
 namespace kestrum {
 
 namespace {
 
 // The table's name for a folder and base name: the folder by its real path.
-NameReservationTable::Name tableName(const QUrl& folder, const QString& baseName)
+NameReservationTable::Name tableName(const QString& folder, const QString& baseName)
 {
-    return {canonicalFilePath(folder.toLocalFile()), baseName};
+    return {canonicalFileURL(folder), baseName};
 }
 
 std::vector<NameReservationTable::Name> tableNames(const std::vector<FilesystemReservationName>& names)
@@ -36,7 +36,7 @@ const std::shared_ptr<FilesystemNameReservationCoordinator>& FilesystemNameReser
 }
 
 FilesystemNameReservationCoordinator::Reservation
-FilesystemNameReservationCoordinator::reserve(const QString& baseName, const QUrl& folder,
+FilesystemNameReservationCoordinator::reserve(const QString& baseName, const QString& folder,
                                               const std::vector<FilesystemReservationName>& furtherNames)
 {
     auto names = tableNames(furtherNames);
@@ -46,7 +46,7 @@ FilesystemNameReservationCoordinator::reserve(const QString& baseName, const QUr
 }
 
 FilesystemNameReservationCoordinator::Reservation
-FilesystemNameReservationCoordinator::reserveNumbered(const QString& baseName, const QUrl& folder,
+FilesystemNameReservationCoordinator::reserveNumbered(const QString& baseName, const QString& folder,
                                                       const std::vector<FilesystemReservationName>& furtherNames,
                                                       const TakenTest& isTaken)
 {
@@ -54,7 +54,7 @@ FilesystemNameReservationCoordinator::reserveNumbered(const QString& baseName, c
 }
 
 FilesystemNameReservationCoordinator::Reservation FilesystemNameReservationCoordinator::reserveTimestamped(
-    const QString& baseName, const QString& suffix, const QUrl& folder,
+    const QString& baseName, const QString& suffix, const QString& folder,
     const std::vector<FilesystemReservationName>& furtherNames, const TakenTest& isTaken)
 {
     return reserveResolved(baseName, NameCollisionPolicy::appendTimestamp, suffix, folder, furtherNames, isTaken);
@@ -66,13 +66,13 @@ bool FilesystemNameReservationCoordinator::isReserved(const FilesystemReservatio
 }
 
 FilesystemNameReservationCoordinator::Reservation FilesystemNameReservationCoordinator::reserveResolved(
-    const QString& baseName, NameCollisionPolicy policy, const QString& suffix, const QUrl& folder,
+    const QString& baseName, NameCollisionPolicy policy, const QString& suffix, const QString& folder,
     const std::vector<FilesystemReservationName>& furtherNames, const TakenTest& isTaken)
 {
     NameReservationTable::BaseNameRequest request;
     request.requestedBaseName = baseName;
     request.collisionPolicy = policy;
-    request.folderPaths = {canonicalFilePath(folder.toLocalFile())};
+    request.folderPaths = {canonicalFileURL(folder)};
     request.currentNames = tableNames(furtherNames);
     request.timestamp = suffix;
     request.existingFileName = [&isTaken](const QString& candidate) -> std::optional<QString> {

@@ -4,7 +4,6 @@
 #include "Kestrum/model/NameReservationTable.h"
 
 #include <QString>
-#include <QUrl>
 
 #include <functional>
 #include <memory>
@@ -42,18 +41,18 @@ public:
 
     // Waits until neither `baseName` in `folder` nor any of `furtherNames` is
     // reserved, then reserves them all.
-    Reservation reserve(const QString& baseName, const QUrl& folder,
+    Reservation reserve(const QString& baseName, const QString& folder,
                         const std::vector<FilesystemReservationName>& furtherNames);
 
     // Waits until `furtherNames` are free, then reserves them with the first
     // of baseName, baseName-1, baseName-2, … that nobody has reserved and
     // `isTaken` does not report.
-    Reservation reserveNumbered(const QString& baseName, const QUrl& folder,
+    Reservation reserveNumbered(const QString& baseName, const QString& folder,
                                 const std::vector<FilesystemReservationName>& furtherNames, const TakenTest& isTaken);
 
     // As reserveNumbered over baseName, baseName-suffix, baseName-suffix-1,
     // baseName-suffix-2, …
-    Reservation reserveTimestamped(const QString& baseName, const QString& suffix, const QUrl& folder,
+    Reservation reserveTimestamped(const QString& baseName, const QString& suffix, const QString& folder,
                                    const std::vector<FilesystemReservationName>& furtherNames,
                                    const TakenTest& isTaken);
 
@@ -62,7 +61,7 @@ public:
 
 private:
     Reservation reserveResolved(const QString& baseName, NameCollisionPolicy policy, const QString& suffix,
-                                const QUrl& folder, const std::vector<FilesystemReservationName>& furtherNames,
+                                const QString& folder, const std::vector<FilesystemReservationName>& furtherNames,
                                 const TakenTest& isTaken);
 
     std::shared_ptr<NameReservationTable> table_;

@@ -1,12 +1,12 @@
 #include "Kestrum/filesystem/FilesystemReservationName.h"
 
-#include "Kestrum/filesystem/FilesystemCanonicalPath.h"
+#include "Kestrum/filesystem/CanonicalFileURL.h"
 
 namespace kestrum {
 
 QString FilesystemReservationName::reservationKey() const
 {
-    return canonicalFilePath(directory.toLocalFile()) + QChar(u'\0') + baseName;
+    return canonicalFileURL(directory) + QChar(u'\0') + baseName;
 }
 
 } // namespace kestrum

@@ -2,14 +2,13 @@
 
 #include <QHash>
 #include <QString>
-#include <QUrl>
 
 namespace kestrum {
 
 // One base name (a file name without extension) in a destination folder, as
 // writers of the process reserve it before they create or rename files.
 struct FilesystemReservationName {
-    QUrl directory;
+    QString directory; // absolute local path
     QString baseName;
 
     // The folder's path with dot segments and symbolic links resolved, a NUL

@@ -42,7 +42,7 @@ struct Destinations {
     }
     void fresh(const QString& name)
     {
-        moves.push_back({QUrl::fromLocalFile(temp.filePath("incoming/" + name)), QUrl::fromLocalFile(temp.filePath(name))});
+        moves.push_back({temp.filePath("incoming/" + name), temp.filePath(name)});
     }
 };
 
@@ -53,7 +53,7 @@ TEST(FilesystemBackupPlan, NothingToBackUpMakesNoPlanAndNoFolder)
     Destinations d;
     d.fresh("A.JPG");
     d.temp.write("Same.JPG", "unchanged name");
-    d.moves.push_back({QUrl::fromLocalFile(d.temp.filePath("Same.JPG")), QUrl::fromLocalFile(d.temp.filePath("Same.JPG"))});
+    d.moves.push_back({d.temp.filePath("Same.JPG"), d.temp.filePath("Same.JPG")});
 
     EXPECT_FALSE(FilesystemBackupPlan::make(d.moves, false).has_value());
     EXPECT_TRUE(hiddenEntries(d.temp.path()).isEmpty());
@@ -68,7 +68,7 @@ TEST(FilesystemBackupPlan, TheSameFileUnderAnotherNameIsBackedUpOnlyForCreations
     ASSERT_EQ(::link(QFile::encodeName(d.temp.filePath("img.jpg")).constData(),
                      QFile::encodeName(d.temp.filePath("IMG.JPG")).constData()),
               0);
-    d.moves.push_back({QUrl::fromLocalFile(d.temp.filePath("img.jpg")), QUrl::fromLocalFile(d.temp.filePath("IMG.JPG"))});
+    d.moves.push_back({d.temp.filePath("img.jpg"), d.temp.filePath("IMG.JPG")});
 
     EXPECT_FALSE(FilesystemBackupPlan::make(d.moves, true).has_value());
     const auto plan = FilesystemBackupPlan::make(d.moves, false);
@@ -90,8 +90,8 @@ TEST(FilesystemBackupPlan, BacksUpBesideTheFilesAndRestoresOverNewContent)
     ASSERT_TRUE(plan.has_value());
     ASSERT_EQ(plan->backups().size(), 2u);
     ASSERT_EQ(plan->backupFolders().size(), 1u);
-    EXPECT_EQ(QFileInfo(plan->backupFolders()[0].toLocalFile()).absolutePath(), d.temp.path());
-    EXPECT_TRUE(QFileInfo(plan->backupFolders()[0].toLocalFile()).fileName().startsWith(".KestrumOverwriteBackup-"));
+    EXPECT_EQ(QFileInfo(plan->backupFolders()[0]).absolutePath(), d.temp.path());
+    EXPECT_TRUE(QFileInfo(plan->backupFolders()[0]).fileName().startsWith(".KestrumOverwriteBackup-"));
     EXPECT_FALSE(QFile::exists(d.temp.filePath("A.JPG")));
     EXPECT_FALSE(QFile::exists(d.temp.filePath("A.CR3")));
 
@@ -152,5 +152,5 @@ TEST(FilesystemBackupPlan, RestoreGoesOnPastAFailingPairAndReportsIt)
     }
     EXPECT_EQ(contents(d.temp.filePath("B.JPG")), "old B.JPG");
     // The backup of A.JPG is kept.
-    EXPECT_EQ(contents(plan->backups()[0].backup.toLocalFile()), "old A.JPG");
+    EXPECT_EQ(contents(plan->backups()[0].backup), "old A.JPG");
 }

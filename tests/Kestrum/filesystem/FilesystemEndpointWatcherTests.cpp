@@ -83,7 +83,7 @@ protected:
 
     void registerFile(const QString& relative, const MediaEndpointMutationID& id)
     {
-        tracker->registerURLs(id, {QUrl::fromLocalFile(path(relative))});
+        tracker->registerPaths(id, {path(relative)});
     }
 
     QTemporaryDir temp;

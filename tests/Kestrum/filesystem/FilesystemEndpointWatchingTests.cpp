@@ -53,7 +53,7 @@ TEST_F(FilesystemEndpointWatchingTest, OwnWritesAreAttributedThroughTheSharedTra
     ReadingFilesystemEndpoint endpoint({directRoot(temp.path())}, false);
     auto signals_ = endpoint.FilesystemEndpoint::changeSignals();
     const auto mutation = MediaEndpointMutationID::create();
-    FilesystemMutationEventTracker::shared()->registerURLs(mutation, {QUrl::fromLocalFile(path("A.jpg"))});
+    FilesystemMutationEventTracker::shared()->registerPaths(mutation, {path("A.jpg")});
     touch(path("A.jpg"), "changed");
     const CullableRef ref{endpoint.id(), endpoint.getCullables({})[0].ref.rawValue};
     EXPECT_EQ(collectSignals(signals_),

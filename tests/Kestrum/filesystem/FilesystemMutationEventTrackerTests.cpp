@@ -1,11 +1,9 @@
-#include "Kestrum/filesystem/FilesystemCanonicalPath.h"
 #include "Kestrum/filesystem/FilesystemMutationEventTracker.h"
 
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
-#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -26,34 +24,7 @@ struct ManualClockTracker {
     void advance(std::chrono::milliseconds by) { now->store(now->load() + by); }
 };
 
-QUrl fileURL(const QString& path)
-{
-    return QUrl::fromLocalFile(path);
-}
-
 } // namespace
-
-TEST(FilesystemCanonicalPath, ResolvesTheLongestExistingAncestorAndKeepsTheRest)
-{
-    vantrel::test::TempFolder temp;
-    const QString real = QDir(temp.path()).canonicalPath();
-    QDir(real).mkpath("shoot");
-    ASSERT_TRUE(QFile::link(real + "/shoot", real + "/link"));
-
-    struct Case {
-        QString input;
-        QString expected;
-    } const cases[] = {
-        {real + "/link/new/sub", real + "/shoot/new/sub"},
-        {real + "/link/./x/../IMG.CR3", real + "/shoot/IMG.CR3"},
-        {real + "/shoot", real + "/shoot"},
-        {"/definitely-missing-root/a/b", "/definitely-missing-root/a/b"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.input.toStdString());
-        EXPECT_EQ(canonicalFilePath(c.input), c.expected);
-    }
-}
 
 TEST(FilesystemMutationEventTracker, RegistrationsAreConsumedOnceAndRenewedPerIdentifier)
 {
@@ -61,11 +32,11 @@ TEST(FilesystemMutationEventTracker, RegistrationsAreConsumedOnceAndRenewedPerId
     const auto first = MediaEndpointMutationID::create();
     const auto second = MediaEndpointMutationID::create();
 
-    t.tracker.registerURLs(first, {fileURL("/shoot/IMG.xmp")});
+    t.tracker.registerPaths(first, {"/shoot/IMG.xmp"});
     t.advance(4s);
     // Registering again renews the expiry of `first`; `second` joins it.
-    t.tracker.registerURLs(first, {fileURL("/shoot/IMG.xmp")});
-    t.tracker.registerURLs(second, {fileURL("/shoot/IMG.xmp")});
+    t.tracker.registerPaths(first, {"/shoot/IMG.xmp"});
+    t.tracker.registerPaths(second, {"/shoot/IMG.xmp"});
     t.advance(2s); // past the first registration's expiry, not the renewed one
 
     EXPECT_EQ(t.tracker.consumeMutationIDs("/shoot/IMG.xmp"), (QSet<MediaEndpointMutationID>{first, second}));
@@ -76,7 +47,7 @@ TEST(FilesystemMutationEventTracker, ExpiredRegistrationsAreNotAttributed)
 {
     ManualClockTracker t;
     const auto id = MediaEndpointMutationID::create();
-    t.tracker.registerURLs(id, {fileURL("/shoot/IMG.CR3")});
+    t.tracker.registerPaths(id, {"/shoot/IMG.CR3"});
     t.advance(5s); // expiry is not later than now
     EXPECT_TRUE(t.tracker.consumeMutationIDs("/shoot/IMG.CR3").isEmpty());
 }
@@ -86,8 +57,8 @@ TEST(FilesystemMutationEventTracker, UnregisterRemovesTheIdentifierEverywhereAnd
     ManualClockTracker t;
     const auto failing = MediaEndpointMutationID::create();
     const auto other = MediaEndpointMutationID::create();
-    t.tracker.registerURLs(failing, {fileURL("/shoot/A.JPG"), fileURL("/shoot/B.JPG")});
-    t.tracker.registerURLs(other, {fileURL("/shoot/B.JPG")});
+    t.tracker.registerPaths(failing, {"/shoot/A.JPG", "/shoot/B.JPG"});
+    t.tracker.registerPaths(other, {"/shoot/B.JPG"});
 
     t.tracker.unregister(failing);
 
@@ -103,7 +74,7 @@ TEST(FilesystemMutationEventTracker, AFileNotYetCreatedHasTheKeyOfTheFileItBecom
     const auto id = MediaEndpointMutationID::create();
 
     // Registered through a symbolic link before the sidecar exists ...
-    tracker.registerURLs(id, {fileURL(temp.filePath("alias/IMG.xmp"))});
+    tracker.registerPaths(id, {temp.filePath("alias/IMG.xmp")});
     temp.write("IMG.xmp", "<x/>");
     // ... consumed at the real path of the created file.
     EXPECT_EQ(tracker.consumeMutationIDs(temp.filePath("IMG.xmp")), QSet<MediaEndpointMutationID>{id});

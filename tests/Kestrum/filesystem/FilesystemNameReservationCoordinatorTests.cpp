@@ -18,7 +18,7 @@ namespace {
 struct CoordinatorFixture {
     vantrel::test::TempFolder temp;
     FilesystemNameReservationCoordinator coordinator{std::make_shared<NameReservationTable>()};
-    QUrl folder() const { return QUrl::fromLocalFile(temp.path()); }
+    QString folder() const { return temp.path(); }
 };
 
 } // namespace
@@ -40,10 +40,10 @@ TEST(FilesystemNameReservationCoordinator, KeysFollowSymbolicLinksButKeepLetterC
 {
     CoordinatorFixture f;
     ASSERT_TRUE(QFile::link(f.temp.path(), f.temp.filePath("alias")));
-    const QUrl alias = QUrl::fromLocalFile(f.temp.filePath("alias"));
+    const QString alias = f.temp.filePath("alias");
 
     EXPECT_EQ((FilesystemReservationName{alias, "IMG"}.reservationKey()),
-              (FilesystemReservationName{QUrl::fromLocalFile(f.temp.path() + "/./"), "IMG"}.reservationKey()));
+              (FilesystemReservationName{f.temp.path() + "/./", "IMG"}.reservationKey()));
 
     auto held = f.coordinator.reserve("IMG", f.folder(), {});
     EXPECT_TRUE(f.coordinator.isReserved({alias, "IMG"}));
