@@ -37,6 +37,7 @@ class ScopedURL;
 class XMPMeta;
 struct CullableMetadata;
 struct EXIFData;
+struct ExifToolRunner;
 struct FilesystemDirectoryCleanupResult;
 struct FilesystemConnectionProbeFailure;
 struct MediaAssetRef;
@@ -251,6 +252,20 @@ public:
     FilesystemDirectoryCleanupResult removeEmptySourceDirectories(const std::vector<Cullable>& touchedBy) const;
     // The body of removeEmptySourceDirectories, without taking root access.
     FilesystemDirectoryCleanupResult cleanUpEmptyDirectories(const std::vector<Cullable>& touchedBy) const;
+
+    // EXIF corrections (FilesystemEndpointEXIF.cpp), written through ExifTool
+    // into each item's RAW and processed files. Never throws; every failure
+    // is per item.
+    using MutationAttributingMediaEndpoint::updateEXIF;
+    MediaEndpointOperationResult updateEXIF(const std::vector<EXIFUpdate>& updates,
+                                            const std::optional<MediaEndpointMutationID>& mutationID,
+                                            std::stop_token stop) override;
+    MediaEndpointOperationResult applyEXIFUpdates(const std::vector<EXIFUpdate>& updates,
+                                                  const std::optional<MediaEndpointMutationID>& mutationID) const;
+    // The same with ExifTool started as `runner` says.
+    MediaEndpointOperationResult applyEXIFUpdates(const std::vector<EXIFUpdate>& updates,
+                                                  const std::optional<MediaEndpointMutationID>& mutationID,
+                                                  const ExifToolRunner& runner) const;
 
     // Operation dispatch (FilesystemEndpointPerform.cpp). Takes access to the
     // roots for the whole operation; never throws, every failure is per item.
