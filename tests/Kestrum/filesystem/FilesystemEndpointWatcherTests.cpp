@@ -54,7 +54,7 @@ protected:
 
     // `latency` of an hour keeps the real event stream from ever handing a
     // batch over, for tests that feed batches themselves.
-    void watch(bool recursive, std::chrono::milliseconds latency = 50ms, QStringList roots = {})
+    void watch(bool recursive, std::chrono::milliseconds latency = 200ms, QStringList roots = {})
     {
         if (roots.isEmpty())
             roots = {temp.path()};
@@ -158,7 +158,7 @@ TEST_F(FilesystemEndpointWatcherTest, InPlaceEditsOfPhotosAndSidecars)
     write("A.jpg");
     write("A.xmp");
     write("B.xmp");
-    watch(false, 200ms);
+    watch(false);
 
     append(path("A.jpg"));
     EXPECT_EQ(signalsAfter(), (std::vector{Signal::loadedCullablesMayHaveChanged({ref("A")})}));
@@ -274,7 +274,12 @@ TEST_F(FilesystemEndpointWatcherTest, ARootRemovedOrMovedGivesExactlyOneReset)
         }
         watch(true, 200ms, {root});
         ASSERT_TRUE(test.change(root));
-        EXPECT_EQ(signalsAfter(), (std::vector{Signal::reset()}));
+        // Changes inside the root may come in a batch of their own first;
+        // the root's own change gives one reset, whatever its batch holds.
+        const auto received = signalsAfter();
+        ASSERT_FALSE(received.empty());
+        EXPECT_EQ(received.back(), Signal::reset());
+        EXPECT_EQ(std::count(received.begin(), received.end(), Signal::reset()), 1);
         watcher->stop();
     }
 }
