@@ -219,6 +219,10 @@ struct InotifyEventStream::State {
         }
         if (!isWithinRoots(path))
             return;
+        // Hidden entries are not part of a source (its listings skip them):
+        // the temporary copies that writers rename over a file are among them.
+        if (name.startsWith(u'.'))
+            return;
 
         std::uint32_t flags = FilesystemEvent::ownEvent;
         if (mask & IN_CREATE)
@@ -239,7 +243,7 @@ struct InotifyEventStream::State {
                 removeTree(path);
             // Files made in a new folder before its watch existed are found by
             // the full enumeration a new folder causes.
-            if ((mask & (IN_CREATE | IN_MOVED_TO)) && !QFileInfo(path).fileName().startsWith(u'.'))
+            if (mask & (IN_CREATE | IN_MOVED_TO))
                 addTree(path);
         }
         batch.add(path, flags);

@@ -28,7 +28,8 @@ namespace kestrum {
 //
 // inotify cannot tell which process made a change, so every event carries
 // FilesystemEvent::ownEvent: the consumer decides by path whether the change
-// was one of its own. Events outside the roots are not reported.
+// was one of its own. Events outside the roots, and those of hidden entries
+// (names that begin with a dot, which no listing shows), are not reported.
 //
 // The first event after a quiet period opens a batch; the batch is handed to
 // the handler `latency` later, with every event that arrived meanwhile (the

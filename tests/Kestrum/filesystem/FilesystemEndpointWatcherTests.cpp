@@ -218,6 +218,8 @@ TEST_F(FilesystemEndpointWatcherTest, NewFoldersOfARecursiveRootAreWatched)
     // Hidden folders are not part of the source.
     write(".staging/B.jpg");
     QDir().mkpath(path(".staging/Sub"));
+    write(".hidden.jpg");
+    write(".staging2/C.jpg");
     EXPECT_EQ(signalsIfAny(), std::vector<Signal>{});
 }
 

@@ -2,7 +2,10 @@
 #include "FilesystemTestSupport.h"
 #include "Kestrum/filesystem/FilesystemDirectoryCleanupResult.h"
 #include "Kestrum/filesystem/FilesystemMutationEventTracker.h"
+#include "Kestrum/metadata/EXIFUpdate.h"
 #include "Kestrum/model/Cullable.h"
+#include "Kestrum/model/MediaEndpointOperationResult.h"
+#include "tests/Kestrum/metadata/MetadataFilePeers.h"
 
 #include <QDir>
 
@@ -58,6 +61,22 @@ TEST_F(FilesystemEndpointWatchingTest, OwnWritesAreAttributedThroughTheSharedTra
     const CullableRef ref{endpoint.id(), endpoint.getCullables({})[0].ref.rawValue};
     EXPECT_EQ(collectSignals(signals_),
               (std::vector{Signal::attributedToMutation(mutation, Signal::loadedCullablesMayHaveChanged({ref}))}));
+}
+
+TEST_F(FilesystemEndpointWatchingTest, AnEXIFCorrectionIsSeenAsTheMutationsOwn)
+{
+    vantrel::test::makeImage(path("A.jpg"), "JPG");
+    ReadingFilesystemEndpoint endpoint({directRoot(temp.path())}, false);
+    const CullableRef ref = endpoint.getCullables({})[0].ref;
+    auto signals_ = endpoint.FilesystemEndpoint::changeSignals();
+    EXIFPatch patch;
+    patch.camera.make = EXIFPatchValue<QString>::set(QStringLiteral("Vantrel"));
+    const auto mutation = MediaEndpointMutationID::create();
+    const auto result = endpoint.applyEXIFUpdates({{ref, MediaAssetSelection::all(), patch}}, mutation);
+    ASSERT_EQ(result.succeeded, std::vector{ref});
+    // The corrected copy replaces the file; nothing else is reported.
+    EXPECT_EQ(collectSignals(signals_),
+              (std::vector{Signal::attributedToMutation(mutation, Signal::cullableRefsMayHaveChanged({ref}))}));
 }
 
 TEST_F(FilesystemEndpointWatchingTest, TheWatcherLivesAsLongAsTheReceiver)
