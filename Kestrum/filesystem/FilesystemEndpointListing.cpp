@@ -26,6 +26,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <thread>
 
 namespace kestrum {
 
@@ -101,26 +102,50 @@ std::vector<Cullable> FilesystemEndpoint::getCullables(std::stop_token stop)
     qCDebug(lcMediaEndpoint, "Found %ld cullables", long(paths.size()));
 
     const QHash<QString, QStringList> groups = groupedByMediaStem(paths);
-    std::vector<Cullable> cullables;
-    cullables.reserve(size_t(groups.size()));
-    QHash<QString, QStringList> index;
-    index.reserve(groups.size());
+    std::vector<std::pair<QString, QStringList>> itemGroups;
+    itemGroups.reserve(size_t(groups.size()));
     for (auto group = groups.cbegin(); group != groups.cend(); ++group) {
         checkCancellation(stop);
         QStringList files = group.value();
         sortByPath(files);
+        // Sidecars and companions without a media file make no item.
         if (std::none_of(files.cbegin(), files.cend(),
                          [](const QString& path) { return isPrimaryKind(mediaAssetKindOfPath(path)); }))
             continue;
-        Cullable cullable;
-        cullable.ref = CullableRef{id_, fileURLText(group.key())};
-        cullable.baseName = lastPathComponent(group.key());
-        cullable.assets.reserve(size_t(files.size()));
-        for (const QString& path : std::as_const(files))
-            cullable.assets.push_back(assetOf(id_, path));
-        index.insert(cullable.ref.rawValue, files);
-        cullables.push_back(std::move(cullable));
+        itemGroups.emplace_back(group.key(), std::move(files));
     }
+
+    // Reading each file's attributes is one pair of system calls per file:
+    // large folders are described by several threads, each a slice.
+    std::vector<Cullable> cullables(itemGroups.size());
+    const auto describe = [&](size_t begin, size_t end) {
+        for (size_t i = begin; i < end && !stop.stop_requested(); ++i) {
+            const auto& [stem, files] = itemGroups[i];
+            Cullable& cullable = cullables[i];
+            cullable.ref = CullableRef{id_, fileURLText(stem)};
+            cullable.baseName = lastPathComponent(stem);
+            cullable.assets.reserve(size_t(files.size()));
+            for (const QString& path : files)
+                cullable.assets.push_back(assetOf(id_, path));
+        }
+    };
+    const size_t workers =
+        itemGroups.size() < 2000 ? 1 : size_t(std::clamp(int(std::thread::hardware_concurrency()), 2, 8));
+    if (workers == 1) {
+        describe(0, itemGroups.size());
+    } else {
+        const size_t slice = (itemGroups.size() + workers - 1) / workers;
+        std::vector<std::jthread> threads;
+        for (size_t begin = slice; begin < itemGroups.size(); begin += slice)
+            threads.emplace_back(describe, begin, std::min(begin + slice, itemGroups.size()));
+        describe(0, std::min(slice, itemGroups.size()));
+        threads.clear();
+    }
+    checkCancellation(stop);
+    QHash<QString, QStringList> index;
+    index.reserve(qsizetype(itemGroups.size()));
+    for (size_t i = 0; i < itemGroups.size(); ++i)
+        index.insert(cullables[i].ref.rawValue, std::move(itemGroups[i].second));
     assetURLIndex_->replaceAll(std::move(index));
     qCDebug(lcMediaEndpoint, "getCullables took %sms",
             qUtf8Printable(QString::number(timer.nsecsElapsed() / 1e6, 'f', 3)));

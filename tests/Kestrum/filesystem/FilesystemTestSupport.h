@@ -102,3 +102,46 @@ inline QStringList fileNames(const QStringList& paths)
 }
 
 } // namespace kestrum::test
+
+#include <QImage>
+#include <QProcess>
+
+namespace kestrum::test {
+
+// A small JPEG of a flat colour.
+inline QString writeJPEG(const QString& path, QSize size = QSize(64, 48))
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(QColor(200, 120, 40));
+    EXPECT_TRUE(image.save(path, "JPEG")) << path.toStdString();
+    return path;
+}
+
+// Runs exiftool on `path` with `arguments` (tag assignments), in place.
+inline void stampWithExifTool(const QString& path, const QStringList& arguments)
+{
+    QProcess process;
+    process.start("exiftool", QStringList{"-q", "-overwrite_original"} + arguments + QStringList{path});
+    ASSERT_TRUE(process.waitForFinished(10000));
+    ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+}
+
+// An XMP sidecar holding `properties` (RDF attributes or elements inside
+// one rdf:Description with the common namespaces declared).
+inline QString writeSidecar(const QString& path, const QString& body)
+{
+    return touch(path, QStringLiteral(R"(<x:xmpmeta xmlns:x="adobe:ns:meta/">
+<rdf:RDF xmlns:rdf="http://www.w3.org/1999/02/22-rdf-syntax-ns#">
+<rdf:Description rdf:about="" xmlns:xmp="http://ns.adobe.com/xap/1.0/" xmlns:dc="http://purl.org/dc/elements/1.1/"
+ xmlns:exif="http://ns.adobe.com/exif/1.0/">
+%1
+</rdf:Description>
+</rdf:RDF>
+</x:xmpmeta>
+)")
+                           .arg(body)
+                           .toUtf8());
+}
+
+} // namespace kestrum::test
