@@ -129,8 +129,7 @@ QString FilesystemBackupRestoreError::message() const
 {
     QStringList entries;
     for (const Failure& failure : failures)
-        entries.append(QFileInfo(failure.original).fileName() + QStringLiteral(" (") + failure.reason +
-                       u')');
+        entries.append(QFileInfo(failure.original).fileName() + QStringLiteral(" (") + failure.reason + u')');
     return QCoreApplication::translate("FilesystemBackupPlan", "Could not restore replaced files: %1")
         .arg(entries.join(QStringLiteral("; ")));
 }

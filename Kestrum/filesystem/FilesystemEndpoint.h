@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Kestrum/core/Channel.h"
+#include "Kestrum/filesystem/FilesystemBackupPlan.h"
 #include "Kestrum/model/AssetSummaryHydratingMediaEndpoint.h"
 #include "Kestrum/model/ConnectionReportingMediaEndpoint.h"
 #include "Kestrum/model/LightweightDetailsHydratingMediaEndpoint.h"
@@ -11,7 +12,6 @@
 #include "Kestrum/model/ProgressReportingBulkDetailsMediaEndpoint.h"
 #include "Kestrum/model/TargetedCullableListingMediaEndpoint.h"
 #include "Kestrum/model/WatchableMediaEndpoint.h"
-#include "Kestrum/filesystem/FilesystemBackupPlan.h"
 
 #include <QString>
 #include <QStringList>
@@ -42,7 +42,12 @@ struct FilesystemDirectoryCleanupResult;
 struct FilesystemConnectionProbeFailure;
 struct MediaAssetRef;
 // Writing
+class CreateCullableRequest;
+enum class CreateCullableSourceFileOperation;
 enum class FinderLabel;
+struct CreateCullableProtectedSource;
+struct CreateCullableResult;
+struct CreatedCullable;
 enum class WorkflowExtensionCaseOption;
 struct MediaResourceSnapshot;
 struct MetadataUpdate;
@@ -294,8 +299,7 @@ public:
 
     // Trash and deletion (FilesystemEndpointTrash.cpp).
     using ItemFileAction = std::function<void(const QStringList& paths)>;
-    MediaEndpointOperationResult moveToTrash(const std::vector<CullableRef>& refs,
-                                             const MediaAssetSelection& selection,
+    MediaEndpointOperationResult moveToTrash(const std::vector<CullableRef>& refs, const MediaAssetSelection& selection,
                                              const std::optional<MediaEndpointMutationID>& mutationID) const;
     MediaEndpointOperationResult deletePermanently(const std::vector<CullableRef>& refs,
                                                    const MediaAssetSelection& selection,
@@ -355,11 +359,54 @@ public:
     // A file as the activity log records it.
     MediaResourceSnapshot assetSnapshot(const QString& path) const;
 
+    // Creating items by copy and move (FilesystemEndpointCreation.cpp). Each
+    // request completes whole or is undone whole; requests are independent.
+    struct ResolvedDestinationDirectory {
+        QString url; // absolute path
+        bool createIfMissing = false;
+    };
+    struct ConcurrentTransferOutcome {
+        std::vector<BackupPlan::Move> completed;                    // in plan order
+        std::optional<MediaEndpointOperationFailureReason> failure; // of the lowest failing index
+    };
+    CreateCullableResult createCullables(const std::vector<CreateCullableRequest>& requests,
+                                         std::stop_token stop) override;
+    // The body of createCullables, with root access already taken.
+    CreateCullableResult processCreateRequests(const std::vector<CreateCullableRequest>& requests) const;
+    // Throws FilesystemEndpointError.
+    ResolvedDestinationDirectory resolveDestinationDirectory(const CreateCullableRequest& request) const;
+    // Whether the folder was created. Throws FilesystemEndpointError or the
+    // creation's std::filesystem::filesystem_error.
+    static bool ensureDestinationDirectory(const QString& path, bool createIfMissing);
+    bool isInsideRoots(const QString& path) const;
+    // The files of the folder of `basePath` that pair under its name, as
+    // `selection` chooses them. Throws FilesystemEndpointError.
+    static QStringList itemFilesAtBaseURL(const QString& basePath, const MediaAssetSelection& selection);
+    static std::optional<QString>
+    protectedSourceOverlap(const QStringList& plannedPaths,
+                           const std::vector<CreateCullableProtectedSource>& protectedSources);
+    // Copies or moves one file; never replaces an existing file.
+    static void transferFile(const QString& source, const QString& destination,
+                             CreateCullableSourceFileOperation operation);
+    // Attempts every move at once, whatever fails.
+    static ConcurrentTransferOutcome transferConcurrently(const std::vector<BackupPlan::Move>& moves,
+                                                          CreateCullableSourceFileOperation operation);
+
+    // Staged creation (FilesystemEndpointStagedCreation.cpp): the producer
+    // writes files named "output.EXT" beside the base path it is given, in a
+    // hidden folder inside the destination; they then become the item by a
+    // move. The producer may throw.
+    using StagedProducer = std::function<void(const QString& basePath)>;
+    CreateCullableResult createCullableStaged(const CreateCullableRequest& request,
+                                              const StagedProducer& producer) const;
+    static void removeStagingDirectory(const QString& path);
+
 private:
     void renameItem(const RenameRequest& request, MediaEndpointOperationResult& result) const;
+    void createItem(const CreateCullableRequest& request, CreateCullableResult& result) const;
+    void indexCreatedCullables(const std::vector<CreatedCullable>& created) const;
 
 public:
-
 private:
     MediaEndpointID id_;
     Roots rootUrls_;

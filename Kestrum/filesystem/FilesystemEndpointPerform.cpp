@@ -18,9 +18,9 @@ template <class> inline constexpr bool alwaysFalse = false;
 
 MediaEndpointOperationResult refuse(const MediaEndpointOperation& operation, const char* text)
 {
-    return MediaEndpointOperationResult::failingAll(
-        operation.cullableRefs(),
-        MediaEndpointOperationFailureReason::unsupportedOperation(QCoreApplication::translate("FilesystemEndpoint", text)));
+    return MediaEndpointOperationResult::failingAll(operation.cullableRefs(),
+                                                    MediaEndpointOperationFailureReason::unsupportedOperation(
+                                                        QCoreApplication::translate("FilesystemEndpoint", text)));
 }
 
 } // namespace

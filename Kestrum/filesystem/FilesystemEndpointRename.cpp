@@ -5,8 +5,8 @@
 
 #include "Kestrum/activity/MediaResourceSnapshot.h"
 #include "Kestrum/model/Cullable.h"
-#include "Kestrum/model/RenameRequest.h"
 #include "Kestrum/model/MediaEndpointOperationResult.h"
+#include "Kestrum/model/RenameRequest.h"
 
 #include "Kestrum/filesystem/CanonicalFileURL.h"
 #include "Kestrum/filesystem/ErrorChain.h"
@@ -132,9 +132,8 @@ MediaEndpointOperationResult FilesystemEndpoint::rename(const std::vector<Rename
         std::vector<CullableRef> refs;
         for (const RenameRequest& request : requests)
             refs.push_back(request.ref);
-        return MediaEndpointOperationResult::failingAll(
-            refs, Reason::unsupportedOperation(QCoreApplication::translate("FilesystemEndpoint",
-                                                                            "Rename is not supported")));
+        return MediaEndpointOperationResult::failingAll(refs, Reason::unsupportedOperation(QCoreApplication::translate(
+                                                                  "FilesystemEndpoint", "Rename is not supported")));
     }
     MediaEndpointOperationResult result;
     for (const RenameRequest& request : requests)
@@ -198,9 +197,8 @@ void FilesystemEndpoint::renameItem(const RenameRequest& request, MediaEndpointO
         for (const Move& move : plan) {
             if (move.source != move.destination && !isSameFile(move.source, move.destination) &&
                 entryExists(move.destination)) {
-                result.warnings.emplace_back(
-                    request.ref,
-                    MediaEndpointOperationWarningReason::destinationAlreadyExists(lastComponent(move.destination)));
+                result.warnings.emplace_back(request.ref, MediaEndpointOperationWarningReason::destinationAlreadyExists(
+                                                              lastComponent(move.destination)));
                 return;
             }
         }
@@ -216,8 +214,8 @@ void FilesystemEndpoint::renameItem(const RenameRequest& request, MediaEndpointO
     case NameCollisionPolicy::appendNumber:
     case NameCollisionPolicy::appendTimestamp:
         if (name != request.newName)
-            result.warnings.emplace_back(request.ref, MediaEndpointOperationWarningReason::adjustedNameForCollision(
-                                                          request.newName, name));
+            result.warnings.emplace_back(
+                request.ref, MediaEndpointOperationWarningReason::adjustedNameForCollision(request.newName, name));
         break;
     }
 
@@ -267,8 +265,8 @@ void FilesystemEndpoint::renameItem(const RenameRequest& request, MediaEndpointO
             try {
                 backups->restore();
             } catch (...) {
-                qCCritical(lcMediaEndpoint).noquote()
-                    << "Rename rollback could not restore replaced files:" << errorDescription(std::current_exception());
+                qCCritical(lcMediaEndpoint).noquote() << "Rename rollback could not restore replaced files:"
+                                                      << errorDescription(std::current_exception());
             }
         }
         fail(failureReason(error));

@@ -64,15 +64,14 @@ void removeTrashInfo(const QString& trashedPath)
     const QString filesFolder = trashed.absolutePath();
     if (!filesFolder.endsWith(QStringLiteral("/files")))
         return;
-    QFile::remove(filesFolder.chopped(5) + QStringLiteral("info/") + trashed.fileName() +
-                  QStringLiteral(".trashinfo"));
+    QFile::remove(filesFolder.chopped(5) + QStringLiteral("info/") + trashed.fileName() + QStringLiteral(".trashinfo"));
 }
 
 } // namespace
 
-MediaEndpointOperationResult FilesystemEndpoint::moveToTrash(const std::vector<CullableRef>& refs,
-                                                             const MediaAssetSelection& selection,
-                                                             const std::optional<MediaEndpointMutationID>& mutationID) const
+MediaEndpointOperationResult
+FilesystemEndpoint::moveToTrash(const std::vector<CullableRef>& refs, const MediaAssetSelection& selection,
+                                const std::optional<MediaEndpointMutationID>& mutationID) const
 {
     if (!capabilities_.contains(MediaEndpointCapabilities::trash))
         return MediaEndpointOperationResult::failingAll(refs,
@@ -140,8 +139,7 @@ FilesystemEndpoint::AssetURLsByRef FilesystemEndpoint::assetURLsByDirectory(cons
 }
 
 MediaEndpointOperationResult
-FilesystemEndpoint::performItemFileOperation(const std::vector<CullableRef>& refs,
-                                             const MediaAssetSelection& selection,
+FilesystemEndpoint::performItemFileOperation(const std::vector<CullableRef>& refs, const MediaAssetSelection& selection,
                                              const std::optional<MediaEndpointMutationID>& mutationID,
                                              bool refusesLockedItems, const ItemFileAction& action,
                                              const AssetURLsByRef& precomputed) const
@@ -215,8 +213,7 @@ FilesystemEndpoint::deleteItemsPermanently(const std::vector<CullableRef>& refs,
                                            const std::optional<MediaEndpointMutationID>& mutationID,
                                            const AssetURLsByRef& precomputed) const
 {
-    return performItemFileOperation(refs, selection, mutationID, true, &FilesystemEndpoint::removeFiles,
-                                    precomputed);
+    return performItemFileOperation(refs, selection, mutationID, true, &FilesystemEndpoint::removeFiles, precomputed);
 }
 
 void FilesystemEndpoint::trashFiles(const QStringList& paths)
@@ -265,8 +262,8 @@ QString FilesystemEndpoint::trashFile(const QString& path)
     if (!file.moveToTrash()) {
         const int code = errno != 0 ? errno : EIO;
         throw std::system_error(code, std::generic_category(),
-                                "Could not move '" + path.toStdString() + "' to the Trash: " +
-                                    file.errorString().toStdString());
+                                "Could not move '" + path.toStdString() +
+                                    "' to the Trash: " + file.errorString().toStdString());
     }
     // After a successful move the file object names the file in the Trash.
     const QString trashedPath = file.fileName();

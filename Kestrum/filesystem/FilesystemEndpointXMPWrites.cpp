@@ -68,8 +68,8 @@ QString parentPath(const QString& path)
     const std::vector<DescribedError> chain = describedErrorChain(error);
     const DescribedError described = chain.empty() ? DescribedError{} : chain.front();
     qCCritical(lcMediaEndpoint).noquote().nospace()
-        << "XMP metadata write failed: endpoint=" << endpoint.id().rawValue << " placement=" << placement
-        << " target='" << target.path << "' exists=" << exists << " targetWritable=" << targetWritable
+        << "XMP metadata write failed: endpoint=" << endpoint.id().rawValue << " placement=" << placement << " target='"
+        << target.path << "' exists=" << exists << " targetWritable=" << targetWritable
         << " targetImmutable=" << targetImmutable << " parentWritable=" << parentWritable
         << " bridgeCode=" << bridgeCode << " bridgeMessage='" << bridgeMessage.value_or(QStringLiteral("unavailable"))
         << "' errorDomain=" << described.domain << " errorCode=" << described.code << " error='"
@@ -235,8 +235,7 @@ void FilesystemEndpoint::withTemporarilyUnlockedFile(const QString& path, const 
         setUserImmutable(path, true);
 }
 
-std::vector<XMPWriteTarget> FilesystemEndpoint::xmpWriteTargets(const QStringList& paths,
-                                                                const QString& defaultSidecar,
+std::vector<XMPWriteTarget> FilesystemEndpoint::xmpWriteTargets(const QStringList& paths, const QString& defaultSidecar,
                                                                 const XMPWritePolicy& policy)
 {
     // The item's sidecar is its first XMP file in Finder order; further XMP
@@ -245,7 +244,7 @@ std::vector<XMPWriteTarget> FilesystemEndpoint::xmpWriteTargets(const QStringLis
     std::vector<XMPWriteTarget::ItemFile> files;
     for (const QString& path : paths) {
         const MediaAssetKind kind = mediaAssetKindOfPath(path);
-        if (kind == MediaAssetKind::xmp && path != sidecar)
+        if (kind == MediaAssetKind::xmp && sidecar && path != *sidecar)
             continue;
         // Only a processed file placed embedded asks for its lock.
         const bool asksLock = kind == MediaAssetKind::processed &&
@@ -253,9 +252,16 @@ std::vector<XMPWriteTarget> FilesystemEndpoint::xmpWriteTargets(const QStringLis
         files.push_back({path, asksLock && readUserImmutable(path).value_or(false)});
     }
     QString itemBasePath = defaultSidecar;
-    if (itemBasePath.endsWith(QStringLiteral(".xmp")))
+    if (itemBasePath.endsWith(QStringLiteral(".xmp"), Qt::CaseInsensitive))
         itemBasePath.chop(4);
-    return XMPWriteTarget::choose(files, itemBasePath, policy);
+    std::vector<XMPWriteTarget> targets = XMPWriteTarget::choose(files, itemBasePath, policy);
+    // A new sidecar keeps the letter case of the default name ("IMG.XMP").
+    const QString chosenDefault = standardizedPath(itemBasePath + QStringLiteral(".xmp"));
+    for (XMPWriteTarget& target : targets) {
+        if (target.path == chosenDefault)
+            target.path = standardizedPath(defaultSidecar);
+    }
+    return targets;
 }
 
 bool FilesystemEndpoint::canWriteXMPTargets(const std::vector<XMPWriteTarget>& targets) const
@@ -292,8 +298,7 @@ void FilesystemEndpoint::writeXMP(const XMPPayloadPatch& patch, const XMPWriteTa
 
     applyPatch(*meta, effective);
     try {
-        withTemporarilyUnlockedFile(target.path,
-                                    [&] { meta->write(QUrl::fromLocalFile(target.path)); });
+        withTemporarilyUnlockedFile(target.path, [&] { meta->write(QUrl::fromLocalFile(target.path)); });
     } catch (...) {
         throwWriteFailure(*this, target, std::current_exception());
     }

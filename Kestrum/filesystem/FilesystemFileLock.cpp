@@ -23,7 +23,8 @@ void setUserImmutable(const QString& path, bool isUserImmutable)
     const QByteArray encoded = QFile::encodeName(path);
     struct stat info {};
     if (::stat(encoded.constData(), &info) != 0)
-        throw std::system_error(errno, std::generic_category(), "Could not read the lock of '" + path.toStdString() + "'");
+        throw std::system_error(errno, std::generic_category(),
+                                "Could not read the lock of '" + path.toStdString() + "'");
     const mode_t mode = info.st_mode & 07777;
     const mode_t wanted = isUserImmutable ? (mode & ~mode_t(S_IWUSR | S_IWGRP | S_IWOTH)) : (mode | S_IWUSR);
     if (wanted != mode && ::chmod(encoded.constData(), wanted) != 0)

@@ -2,7 +2,6 @@
 
 #include "Kestrum/filesystem/CanonicalFileURL.h"
 
-
 namespace kestrum {
 
 FilesystemMutationEventTracker::FilesystemMutationEventTracker(TimeSource now)
@@ -21,8 +20,7 @@ QString FilesystemMutationEventTracker::canonicalKey(const QString& path)
     return canonicalFileURL(path);
 }
 
-void FilesystemMutationEventTracker::registerPaths(const MediaEndpointMutationID& mutationID,
-                                                   const QStringList& paths)
+void FilesystemMutationEventTracker::registerPaths(const MediaEndpointMutationID& mutationID, const QStringList& paths)
 {
     // Canonical paths touch the disk: work them out before taking the lock.
     QStringList keys;

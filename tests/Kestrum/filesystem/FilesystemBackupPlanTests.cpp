@@ -40,10 +40,7 @@ struct Destinations {
         temp.write(name, "old " + name.toUtf8());
         fresh(name);
     }
-    void fresh(const QString& name)
-    {
-        moves.push_back({temp.filePath("incoming/" + name), temp.filePath(name)});
-    }
+    void fresh(const QString& name) { moves.push_back({temp.filePath("incoming/" + name), temp.filePath(name)}); }
 };
 
 } // namespace

@@ -70,10 +70,9 @@ TEST(FilesystemNameReservationCoordinator, SearchesSkipReservedAndTakenCandidate
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto reservation =
-            c.timestamped
-                ? f.coordinator.reserveTimestamped(c.base, "20240102T030405Z", f.folder(), {}, taken)
-                : f.coordinator.reserveNumbered(c.base, f.folder(), {}, taken);
+        auto reservation = c.timestamped
+                               ? f.coordinator.reserveTimestamped(c.base, "20240102T030405Z", f.folder(), {}, taken)
+                               : f.coordinator.reserveNumbered(c.base, f.folder(), {}, taken);
         EXPECT_EQ(reservation.baseName, c.expected);
         EXPECT_TRUE(f.coordinator.isReserved({f.folder(), c.expected}));
         reservation.release();
