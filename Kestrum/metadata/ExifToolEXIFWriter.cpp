@@ -27,7 +27,7 @@ bool isHEIFFamily(const QUrl& file)
 
 // The shortest text that reads back as `value`, as the platform prints a
 // double: whole numbers keep one decimal place ("50.0"); below 0.0001 or
-// above 2^54 in exponent form ("1e-05", "1.5e+20").
+// above 2^53 in exponent form ("1e-05", "1.5e+20").
 QString realText(double value)
 {
     if (std::isnan(value))
@@ -38,7 +38,7 @@ QString realText(double value)
     const auto scientific = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
     const QString scientificText = QString::fromLatin1(buffer, scientific.ptr - buffer);
     const int exponent = scientificText.mid(scientificText.indexOf(u'e') + 1).toInt();
-    if (value != 0 && (exponent < -4 || std::fabs(value) > std::ldexp(1.0, 54)))
+    if (value != 0 && (exponent < -4 || std::fabs(value) > std::ldexp(1.0, 53)))
         return scientificText;
     const auto fixed = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
     QString text = QString::fromLatin1(buffer, fixed.ptr - buffer);

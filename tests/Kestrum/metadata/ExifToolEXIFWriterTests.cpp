@@ -150,6 +150,9 @@ TEST(ExifToolEXIFWriter, ArgumentsOfEachField)
     numbers.camera.exposureTime = set(0.00001);
     EXIFPatch bigNumber;
     bigNumber.camera.exposureTime = set(1.5e20);
+    EXIFPatch wholeNumbers;
+    wholeNumbers.camera.focalLength = set(9007199254740992.0);
+    wholeNumbers.camera.exposureTime = set(1e16);
     EXIFPatch smallNumber;
     smallNumber.camera.exposureTime = set(0.0001);
     EXIFPatch rotated;
@@ -194,6 +197,10 @@ TEST(ExifToolEXIFWriter, ArgumentsOfEachField)
          "a.cr3",
          {"-ISO=12800", "-FocalLength=50.0", "-FNumber=0.30000000000000004", "-ExposureTime=1e-05"}},
         {"very large real", bigNumber, "a.jpg", {"-ExposureTime=1.5e+20"}},
+        {"whole reals up to 2^53 plain",
+         wholeNumbers,
+         "a.jpg",
+         {"-FocalLength=9007199254740992.0", "-ExposureTime=1e+16"}},
         {"small real still plain", smallNumber, "a.jpg", {"-ExposureTime=0.0001"}},
         {"every camera field deleted, then orientation and comment",
          everyFieldDeleted(),
