@@ -24,16 +24,6 @@ EXIFPatch cameraPatch(const QString& make)
     return patch;
 }
 
-// The endpoint as it stands, with item creation answered by nothing.
-class EXIFWritingEndpoint : public FilesystemEndpoint {
-public:
-    using FilesystemEndpoint::FilesystemEndpoint;
-    CreateCullableResult createCullables(const std::vector<CreateCullableRequest>&, std::stop_token) override
-    {
-        return {};
-    }
-};
-
 class FilesystemEndpointEXIFTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(temp.isValid()); }
@@ -49,7 +39,7 @@ protected:
     QString make(const QString& name) const { return exifToolTags(path(name)).value("EXIF:Make").toString(); }
 
     QTemporaryDir temp;
-    EXIFWritingEndpoint endpoint{{directRoot(temp.path())}, false};
+    FilesystemEndpoint endpoint{{directRoot(temp.path())}, false};
 };
 
 } // namespace

@@ -37,8 +37,8 @@ TEST_F(FilesystemEndpointWatchingTest, SignalsNameItemsAsTheListingDoes)
     ASSERT_TRUE(QFile::link(path("Real"), path("Link")));
     for (const auto* root : {"Real", "Link"}) {
         SCOPED_TRACE(root);
-        ReadingFilesystemEndpoint endpoint({directRoot(path(root))}, true);
-        auto signals_ = endpoint.FilesystemEndpoint::changeSignals();
+        FilesystemEndpoint endpoint({directRoot(path(root))}, true);
+        auto signals_ = endpoint.changeSignals();
         touch(path(QString(root) + "/Day1/IMG_0001.CR3"));
         touch(path(QString(root) + "/Day1/IMG_0001.JPG"));
         const auto listed = endpoint.getCullables({});
@@ -53,8 +53,8 @@ TEST_F(FilesystemEndpointWatchingTest, SignalsNameItemsAsTheListingDoes)
 TEST_F(FilesystemEndpointWatchingTest, OwnWritesAreAttributedThroughTheSharedTracker)
 {
     touch(path("A.jpg"));
-    ReadingFilesystemEndpoint endpoint({directRoot(temp.path())}, false);
-    auto signals_ = endpoint.FilesystemEndpoint::changeSignals();
+    FilesystemEndpoint endpoint({directRoot(temp.path())}, false);
+    auto signals_ = endpoint.changeSignals();
     const auto mutation = MediaEndpointMutationID::create();
     FilesystemMutationEventTracker::shared()->registerPaths(mutation, {path("A.jpg")});
     touch(path("A.jpg"), "changed");
@@ -66,9 +66,9 @@ TEST_F(FilesystemEndpointWatchingTest, OwnWritesAreAttributedThroughTheSharedTra
 TEST_F(FilesystemEndpointWatchingTest, AnEXIFCorrectionIsSeenAsTheMutationsOwn)
 {
     vantrel::test::makeImage(path("A.jpg"), "JPG");
-    ReadingFilesystemEndpoint endpoint({directRoot(temp.path())}, false);
+    FilesystemEndpoint endpoint({directRoot(temp.path())}, false);
     const CullableRef ref = endpoint.getCullables({})[0].ref;
-    auto signals_ = endpoint.FilesystemEndpoint::changeSignals();
+    auto signals_ = endpoint.changeSignals();
     EXIFPatch patch;
     patch.camera.make = EXIFPatchValue<QString>::set(QStringLiteral("Vantrel"));
     const auto mutation = MediaEndpointMutationID::create();
@@ -83,9 +83,9 @@ TEST_F(FilesystemEndpointWatchingTest, TheWatcherLivesAsLongAsTheReceiver)
 {
     const int before = openDescriptorCount();
     {
-        ReadingFilesystemEndpoint endpoint({directRoot(temp.path())}, true);
-        auto signals_ = endpoint.FilesystemEndpoint::changeSignals();
-        auto second = endpoint.FilesystemEndpoint::changeSignals();
+        FilesystemEndpoint endpoint({directRoot(temp.path())}, true);
+        auto signals_ = endpoint.changeSignals();
+        auto second = endpoint.changeSignals();
         EXPECT_GT(openDescriptorCount(), before);
         touch(path("A.jpg"));
         // Each subscriber has a watcher of its own.
@@ -95,8 +95,8 @@ TEST_F(FilesystemEndpointWatchingTest, TheWatcherLivesAsLongAsTheReceiver)
     }
     EXPECT_EQ(openDescriptorCount(), before);
 
-    ReadingFilesystemEndpoint rootless({}, true);
-    auto ended = rootless.FilesystemEndpoint::changeSignals();
+    FilesystemEndpoint rootless({}, true);
+    auto ended = rootless.changeSignals();
     EXPECT_EQ(ended.next(), std::nullopt);
 }
 
@@ -104,7 +104,7 @@ TEST_F(FilesystemEndpointWatchingTest, RemovingEmptiedFoldersHoldsRootAccessForT
 {
     QDir().mkpath(path("2024/Day1"));
     auto access = std::make_shared<CountingAccess>();
-    ReadingFilesystemEndpoint endpoint({scopedRoot(temp.path(), access)}, true);
+    FilesystemEndpoint endpoint({scopedRoot(temp.path(), access)}, true);
     const int startsAfterConstruction = access->starts;
     const Cullable moved{{endpoint.id(), "x"},
                          std::nullopt,
