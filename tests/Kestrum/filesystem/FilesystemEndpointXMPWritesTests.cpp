@@ -144,20 +144,34 @@ TEST(FilesystemEndpointXMPWrites, AnUnchangedValueLeavesBytesAndModificationTime
     FilesystemMutationEventTracker::shared()->unregister(id);
 }
 
-TEST(FilesystemEndpointXMPWrites, ASidecarIsReplacedWholeAndNeverRewrittenInPlace)
+TEST(FilesystemEndpointXMPWrites, FilesAreReplacedWholeAndNeverRewrittenInPlace)
 {
-    XMPWriteFixture f;
-    test::touch(f.path("IMG.CR3"));
-    f.write({f.update("IMG", ratingPatch(1))});
-    // A second name for the old sidecar file: a write in place would change
-    // what it reads.
-    ASSERT_EQ(::link(QFile::encodeName(f.path("IMG.xmp")).constData(), QFile::encodeName(f.path("old")).constData()),
-              0);
+    // A second name for the old file: a write in place would change what it
+    // reads, a replacement leaves it as it was.
+    struct Case {
+        const char* item;
+        const char* file; // the file the write replaces
+        XMPWritePolicy policy;
+    } const cases[] = {
+        {"IMG.CR3", "IMG.xmp", XMPWritePolicy::sidecarOnly},
+        {"IMG.JPG", "IMG.JPG", XMPWritePolicy::embeddedJPEG},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        XMPWriteFixture f;
+        if (QString(c.item).endsWith(".JPG"))
+            test::writeJPEG(f.path(c.item));
+        else
+            test::touch(f.path(c.item));
+        f.write({f.update("IMG", ratingPatch(1), c.policy)});
+        ASSERT_EQ(::link(QFile::encodeName(f.path(c.file)).constData(), QFile::encodeName(f.path("old")).constData()),
+                  0);
 
-    f.write({f.update("IMG", ratingPatch(2))});
+        f.write({f.update("IMG", ratingPatch(2), c.policy)});
 
-    EXPECT_EQ(test::exiftoolTag(f.path("IMG.xmp"), "XMP:Rating"), "2");
-    EXPECT_EQ(test::exiftoolTag(f.path("old"), "XMP:Rating"), "1");
+        EXPECT_EQ(test::exiftoolTag(f.path(c.file), "XMP:Rating"), "2");
+        EXPECT_EQ(test::exiftoolTag(f.path("old"), "XMP:Rating"), "1");
+    }
 }
 
 TEST(FilesystemEndpointXMPWrites, FailuresArePerItemWithTheirReasons)

@@ -12,6 +12,8 @@
 
 #include <system_error>
 
+#include <sys/stat.h>
+
 using namespace kestrum;
 
 namespace {
@@ -53,6 +55,31 @@ TEST(FilesystemFileTransfer, MovesAndCopiesNeverReplaceAnExistingFile)
     EXPECT_EQ(contents(temp.filePath("D.JPG")), "new");
     EXPECT_FALSE(QFile::exists(source));
     EXPECT_EQ(errorCode([&] { moveItemWithoutReplacing(source, temp.filePath("E.JPG")); }), ENOENT);
+}
+
+TEST(FilesystemFileTransfer, AMoveAcrossFileSystemsCopiesThenRemoves)
+{
+    vantrel::test::TempFolder temp;
+    QTemporaryDir shared("/dev/shm/vantrel-transfer-XXXXXX");
+    struct stat a {};
+    struct stat b {};
+    if (!shared.isValid() || ::stat(QFile::encodeName(shared.path()).constData(), &a) != 0 ||
+        ::stat(QFile::encodeName(temp.path()).constData(), &b) != 0 || a.st_dev == b.st_dev)
+        GTEST_SKIP() << "no second file system at hand";
+    const QString source = shared.filePath("A.CR3");
+    QFile file(source);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(200000, 'r'));
+    file.close();
+    temp.write("B.CR3", "old");
+
+    EXPECT_EQ(errorCode([&] { moveItemWithoutReplacing(source, temp.filePath("B.CR3")); }), EEXIST);
+    EXPECT_TRUE(QFile::exists(source));
+
+    moveItemWithoutReplacing(source, temp.filePath("A.CR3"));
+    EXPECT_FALSE(QFile::exists(source));
+    EXPECT_EQ(contents(temp.filePath("A.CR3")), QByteArray(200000, 'r'));
+    EXPECT_EQ(QDir(temp.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
 }
 
 TEST(FilesystemFileTransfer, ACopyKeepsModeAndModificationTime)
