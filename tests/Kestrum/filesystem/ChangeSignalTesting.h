@@ -6,7 +6,10 @@
 #include "Kestrum/model/MediaEndpointChangeSignal.h"
 
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <ostream>
+#include <stop_token>
 #include <thread>
 #include <vector>
 
@@ -76,6 +79,22 @@ collectSignals(ChannelReceiver<MediaEndpointChangeSignal>& receiver,
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return received;
+}
+
+// The next signal, waiting at most `timeout`: nothing when the channel has
+// ended or nothing came in time.
+inline std::optional<MediaEndpointChangeSignal> nextSignal(ChannelReceiver<MediaEndpointChangeSignal>& receiver,
+                                                           std::chrono::milliseconds timeout)
+{
+    std::stop_source expired;
+    std::jthread timer([&expired, timeout](std::stop_token cancelled) {
+        std::mutex mutex;
+        std::condition_variable_any wake;
+        std::unique_lock lock(mutex);
+        if (!wake.wait_for(lock, cancelled, timeout, [] { return false; }))
+            expired.request_stop();
+    });
+    return receiver.next(expired.get_token());
 }
 
 } // namespace testing_support

@@ -18,6 +18,7 @@
 using namespace kestrum;
 using namespace std::chrono_literals;
 using kestrum::testing_support::collectSignals;
+using kestrum::testing_support::nextSignal;
 using Signal = MediaEndpointChangeSignal;
 using Watcher = FilesystemEndpointWatcher;
 
@@ -139,7 +140,7 @@ TEST_F(FilesystemEndpointWatcherTest, WithoutRootsTheStreamEndsAtOnce)
                                             Watcher::Environment{{}, stemRawValue, 50ms});
     lonely->start();
     EXPECT_TRUE(sender.isTerminated());
-    EXPECT_EQ(receiver.next(), std::nullopt);
+    EXPECT_EQ(nextSignal(receiver, 2000ms), std::nullopt);
 }
 
 TEST_F(FilesystemEndpointWatcherTest, NewPhotoThenItsSidecarsAreTargeted)

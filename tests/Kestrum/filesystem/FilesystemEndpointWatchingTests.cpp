@@ -13,6 +13,7 @@ using namespace kestrum;
 using namespace kestrum::test;
 using namespace std::chrono_literals;
 using kestrum::testing_support::collectSignals;
+using kestrum::testing_support::nextSignal;
 using Signal = MediaEndpointChangeSignal;
 
 namespace {
@@ -97,7 +98,9 @@ TEST_F(FilesystemEndpointWatchingTest, TheWatcherLivesAsLongAsTheReceiver)
 
     FilesystemEndpoint rootless({}, true);
     auto ended = rootless.changeSignals();
-    EXPECT_EQ(ended.next(), std::nullopt);
+    const auto asked = std::chrono::steady_clock::now();
+    EXPECT_EQ(nextSignal(ended, 2000ms), std::nullopt);
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, 1000ms) << "the channel did not end";
 }
 
 TEST_F(FilesystemEndpointWatchingTest, RemovingEmptiedFoldersHoldsRootAccessForTheRun)
