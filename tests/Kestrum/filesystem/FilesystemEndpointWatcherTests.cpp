@@ -287,6 +287,16 @@ TEST_F(FilesystemEndpointWatcherTest, ARootRemovedOrMovedGivesExactlyOneReset)
     }
 }
 
+TEST_F(FilesystemEndpointWatcherTest, ARootThatAppearsLaterResetsAndIsWatchedFromThen)
+{
+    const QString root = path("Card");
+    watch(true, 200ms, {root});
+    ASSERT_TRUE(QDir().mkpath(root + "/DCIM"));
+    EXPECT_EQ(signalsAfter(), (std::vector{Signal::reset()}));
+    write("Card/DCIM/A.jpg");
+    EXPECT_EQ(signalsAfter(), (std::vector{Signal::cullableRefsMayHaveChanged({ref("Card/DCIM/A")})}));
+}
+
 TEST_F(FilesystemEndpointWatcherTest, StoppingIsPromptAndReleasesTheInotifyInstance)
 {
     const auto openDescriptors = [] {
