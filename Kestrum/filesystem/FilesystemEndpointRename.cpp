@@ -230,10 +230,12 @@ void FilesystemEndpoint::renameItem(const RenameRequest& request, MediaEndpointO
                 setUserImmutable(move.source, false);
                 unlocked.push_back(move);
             }
+            // The source is described while it still exists.
+            MediaResourceSnapshot source = assetSnapshot(move.source);
             moveRenamedFile(move);
             moved.push_back(move);
-            outputs.push_back({MediaEndpointOperationOutput::RenamedAsset{assetSnapshot(move.source),
-                                                                          assetSnapshot(move.destination)}});
+            outputs.push_back(
+                {MediaEndpointOperationOutput::RenamedAsset{std::move(source), assetSnapshot(move.destination)}});
         }
         for (const Move& move : unlocked) {
             if (!isSidecarKind(mediaAssetKindOfPath(move.source)))
