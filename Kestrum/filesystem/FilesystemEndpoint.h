@@ -37,6 +37,8 @@ class ScopedURL;
 class XMPMeta;
 struct CullableMetadata;
 struct EXIFData;
+struct ExifToolRunner;
+struct FilesystemDirectoryCleanupResult;
 struct FilesystemConnectionProbeFailure;
 struct MediaAssetRef;
 // Writing
@@ -241,6 +243,34 @@ public:
     // The writing side (metadata and EXIF writes, Trash, deletion, renaming,
     // labels, locking, item creation, watching) declares its members here and
     // defines them in .cpp files of its own.
+
+    // --- Watching and clean-up ------------------------------------------------------
+
+    // A new channel of the changes under the roots (unbounded, one
+    // subscriber). Each channel runs a watcher of its own from now on; the
+    // watcher stops when the receiver goes away. Without roots the channel
+    // ends at once.
+    ChannelReceiver<MediaEndpointChangeSignal> changeSignals() override;
+    // Removes the folders that the given items, taken away from this source,
+    // left empty: deepest first, never a root. Takes root access for the
+    // run; never throws.
+    FilesystemDirectoryCleanupResult removeEmptySourceDirectories(const std::vector<Cullable>& touchedBy) const;
+    // The body of removeEmptySourceDirectories, without taking root access.
+    FilesystemDirectoryCleanupResult cleanUpEmptyDirectories(const std::vector<Cullable>& touchedBy) const;
+
+    // EXIF corrections (FilesystemEndpointEXIF.cpp), written through ExifTool
+    // into each item's RAW and processed files. Never throws; every failure
+    // is per item.
+    using MutationAttributingMediaEndpoint::updateEXIF;
+    MediaEndpointOperationResult updateEXIF(const std::vector<EXIFUpdate>& updates,
+                                            const std::optional<MediaEndpointMutationID>& mutationID,
+                                            std::stop_token stop) override;
+    MediaEndpointOperationResult applyEXIFUpdates(const std::vector<EXIFUpdate>& updates,
+                                                  const std::optional<MediaEndpointMutationID>& mutationID) const;
+    // The same with ExifTool started as `runner` says.
+    MediaEndpointOperationResult applyEXIFUpdates(const std::vector<EXIFUpdate>& updates,
+                                                  const std::optional<MediaEndpointMutationID>& mutationID,
+                                                  const ExifToolRunner& runner) const;
 
     // Operation dispatch (FilesystemEndpointPerform.cpp). Takes access to the
     // roots for the whole operation; never throws, every failure is per item.
