@@ -1,16 +1,26 @@
-// Reading the EXIF of a folder of JPEGs with our reader, against ExifTool
-// and the exiv2 command-line tool reading the same files in the same run.
+// Reading the EXIF and the embedded XMP of a folder of JPEGs with our
+// readers, against one ExifTool run (batch, "-fast") and the exiv2
+// command-line tool reading the same files in the same run. After the runs
+// the ratio to ExifTool is printed.
 //
 //   build/release/bench/exif_read_bench
 //
 // The photos are made at start: QImage writes each JPEG, then one ExifTool
-// run stamps a typical camera's tags into all of them.
+// run stamps a typical camera's tags and XMP workflow fields into all of them.
+#include "BenchRatioReporter.h"
+#include "BenchTools.h"
+
+#include "Kestrum/metadata/EXIFPropertyReader.h"
 #include "Kestrum/metadata/EXIFReader.h"
+#include "Kestrum/model/PathComponents.h"
+#include "Kestrum/xmp/XMPMeta.h"
+#include "Kestrum/xmp/XMPPayload.h"
+#include "Kestrum/xmp/XMPPayloadReader.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
-#include <QProcess>
+#include <QLoggingCategory>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -21,20 +31,6 @@
 #include <mutex>
 
 namespace {
-
-bool runTool(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, arguments);
-    if (!process.waitForStarted())
-        return false;
-    // Both pipes go to one channel, which is drained until the tool exits.
-    while (process.state() != QProcess::NotRunning && !process.waitForFinished(100))
-        process.readAll();
-    process.readAll();
-    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-}
 
 struct SampleFolder {
     QTemporaryDir dir;
@@ -84,6 +80,10 @@ const SampleFolder& sampleFolder(int count)
                                               "-Software=Camera 1.0",
                                               "-SerialNumber=012345678",
                                               "-XMP:Rating=3",
+                                              "-XMP:Label=Red",
+                                              "-XMP:Subject=travel",
+                                              "-XMP:Subject=Paris",
+                                              "-XMP:Headline=Benchmark headline",
                                               "-UserComment=Benchmark",
                                               folder->dir.path()});
     if (!stamped)
@@ -91,6 +91,35 @@ const SampleFolder& sampleFolder(int count)
     return *folder;
 }
 
+// What the details reader does per file: one exiv2 pass for the EXIF
+// properties and the embedded packet, then both parsed into our values.
+void BM_ReadEXIFAndXMP_Reader(benchmark::State& state)
+{
+    const SampleFolder& folder = sampleFolder(int(state.range(0)));
+    for (auto _ : state) {
+        for (int i = 0; i < folder.paths.size(); ++i) {
+            const auto read = kestrum::readEXIFPropertiesWithXMPPacket(folder.paths[i]);
+            if (!read) {
+                state.SkipWithError("a sample photo did not read");
+                return;
+            }
+            auto exif = kestrum::EXIFReader::parseProperties(read->properties, kestrum::pathExtension(folder.paths[i]),
+                                                             folder.urls[size_t(i)]);
+            benchmark::DoNotOptimize(exif);
+            if (read->xmpPacket) {
+                if (const auto meta = kestrum::XMPMeta::initWithData(*read->xmpPacket)) {
+                    auto payload = kestrum::readXMPPayload(*meta);
+                    benchmark::DoNotOptimize(payload);
+                }
+            }
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ReadEXIFAndXMP_Reader)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// EXIF alone through the public reader; several threads at once (exiv2
+// calls are serialised behind one lock).
 void BM_ReadEXIF_Reader(benchmark::State& state)
 {
     const SampleFolder& folder = sampleFolder(int(state.range(0)));
@@ -102,15 +131,13 @@ void BM_ReadEXIF_Reader(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_ReadEXIF_Reader)->Arg(200)->Unit(benchmark::kMillisecond);
-// Several threads at once: exiv2 calls are serialised behind one lock.
 BENCHMARK(BM_ReadEXIF_Reader)->Arg(200)->Threads(4)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_ReadEXIF_ExifTool(benchmark::State& state)
 {
     const SampleFolder& folder = sampleFolder(int(state.range(0)));
     for (auto _ : state) {
-        if (!runTool("exiftool", {"-j", "-n", "-q", "-q", folder.dir.path()}))
+        if (!runTool("exiftool", {"-j", "-fast", "-n", "-q", "-q", folder.dir.path()}))
             state.SkipWithError("exiftool failed");
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -133,10 +160,18 @@ BENCHMARK(BM_ReadEXIF_Exiv2Tool)->Arg(200)->Unit(benchmark::kMillisecond)->UseRe
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
+    QLoggingCategory::setFilterRules(
+        QStringLiteral("com.brenvik.kestrumv2.*.debug=false\ncom.brenvik.kestrumv2.*.info=false"));
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    BenchRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    const double ratio =
+        reporter.peerOverOurs("BM_ReadEXIFAndXMP_Reader/200/real_time", "BM_ReadEXIF_ExifTool/200/real_time");
+    if (ratio > 0)
+        std::printf("EXIF and XMP of 200 JPEGs: our readers are %.1fx faster than exiftool -j -fast (aim: 10x)\n",
+                    ratio);
     return 0;
 }

@@ -8,6 +8,9 @@
 // After the runs the ratio of each pair is printed.
 //
 //   build/release/bench/filesystem_endpoint_bench
+#include "BenchRatioReporter.h"
+#include "BenchTools.h"
+
 #include "Kestrum/filesystem/FilesystemEndpoint.h"
 #include "Kestrum/metadata/EXIFUpdate.h"
 #include "Kestrum/model/CreateCullableRequest.h"
@@ -39,49 +42,11 @@ namespace {
 
 using namespace kestrum;
 
-// The endpoint's reading side; writes answer nothing here.
-class BenchEndpoint : public FilesystemEndpoint {
-public:
-    using FilesystemEndpoint::FilesystemEndpoint;
-    using MutationAttributingMediaEndpoint::perform;
-    using MutationAttributingMediaEndpoint::updateEXIF;
-    MediaEndpointOperationResult updateEXIF(const std::vector<EXIFUpdate>&,
-                                            const std::optional<MediaEndpointMutationID>&, std::stop_token) override
-    {
-        return {};
-    }
-    MediaEndpointOperationResult perform(const MediaEndpointOperation&, const std::optional<MediaEndpointMutationID>&,
-                                         std::stop_token) override
-    {
-        return {};
-    }
-    CreateCullableResult createCullables(const std::vector<CreateCullableRequest>&, std::stop_token) override
-    {
-        return {};
-    }
-    ChannelReceiver<MediaEndpointChangeSignal> changeSignals() override
-    {
-        return makeChannel<MediaEndpointChangeSignal>().second;
-    }
-};
 
 std::shared_ptr<const ScopedURL> root(const QString& path)
 {
     return std::make_shared<const ScopedURL>(QUrl::fromLocalFile(path), std::nullopt, false, std::nullopt,
                                              ScopedURL::AccessMode::direct);
-}
-
-bool runTool(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, arguments);
-    if (!process.waitForStarted())
-        return false;
-    while (process.state() != QProcess::NotRunning && !process.waitForFinished(100))
-        process.readAll();
-    process.readAll();
-    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
 const QTemporaryDir& listingFolder()
@@ -110,7 +75,7 @@ const QTemporaryDir& listingFolder()
 struct DetailsFolder {
     QTemporaryDir dir;
     std::vector<CullableRef> refs;
-    std::unique_ptr<BenchEndpoint> endpoint;
+    std::unique_ptr<FilesystemEndpoint> endpoint;
 };
 
 DetailsFolder& detailsFolder()
@@ -140,7 +105,7 @@ DetailsFolder& detailsFolder()
         file.open(QIODevice::WriteOnly);
         file.write(sidecar);
     }
-    folder.endpoint = std::make_unique<BenchEndpoint>(BenchEndpoint::Roots{root(folder.dir.path())}, false);
+    folder.endpoint = std::make_unique<FilesystemEndpoint>(FilesystemEndpoint::Roots{root(folder.dir.path())}, false);
     for (const Cullable& cullable : folder.endpoint->loadCullables({}))
         folder.refs.push_back(cullable.ref);
     return folder;
@@ -148,7 +113,7 @@ DetailsFolder& detailsFolder()
 
 void BM_ListAndPair_Endpoint(benchmark::State& state)
 {
-    BenchEndpoint endpoint({root(listingFolder().path())}, false);
+    FilesystemEndpoint endpoint({root(listingFolder().path())}, false);
     for (auto _ : state) {
         auto cullables = endpoint.loadCullables({});
         benchmark::DoNotOptimize(cullables);
@@ -189,18 +154,6 @@ void BM_ReadDetails_ExifTool(benchmark::State& state)
 }
 BENCHMARK(BM_ReadDetails_ExifTool)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-// Keeps each benchmark's real time per iteration to print the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -211,14 +164,10 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    RatioReporter reporter;
+    BenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    const auto ratio = [&](const char* ours, const char* peer) -> double {
-        const auto a = reporter.times.find(ours);
-        const auto b = reporter.times.find(peer);
-        return a == reporter.times.end() || b == reporter.times.end() || a->second <= 0 ? 0 : b->second / a->second;
-    };
+    const auto ratio = [&](const char* ours, const char* peer) { return reporter.peerOverOurs(ours, peer); };
     const double listing = ratio("BM_ListAndPair_Endpoint/real_time", "BM_ListAndPair_Find/real_time");
     const double details = ratio("BM_ReadDetails_Endpoint/real_time", "BM_ReadDetails_ExifTool/iterations:3/real_time");
     if (listing > 0)

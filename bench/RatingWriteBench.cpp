@@ -26,25 +26,10 @@ using namespace kestrum;
 
 constexpr int itemCount = 1000;
 
-// The endpoint without the parts that play no role here.
-class BenchEndpoint : public FilesystemEndpoint {
-public:
-    using FilesystemEndpoint::FilesystemEndpoint;
-    using MutationAttributingMediaEndpoint::updateEXIF;
-    MediaEndpointOperationResult updateEXIF(const std::vector<EXIFUpdate>&,
-                                            const std::optional<MediaEndpointMutationID>&, std::stop_token) override
-    {
-        return {};
-    }
-    ChannelReceiver<MediaEndpointChangeSignal> changeSignals() override
-    {
-        return makeChannel<MediaEndpointChangeSignal>().second;
-    }
-};
 
 struct Folder {
     QTemporaryDir dir;
-    BenchEndpoint endpoint{{std::make_shared<const ScopedURL>(QUrl::fromLocalFile(dir.path()), std::nullopt, false,
+    FilesystemEndpoint endpoint{{std::make_shared<const ScopedURL>(QUrl::fromLocalFile(dir.path()), std::nullopt, false,
                                                               std::nullopt, ScopedURL::AccessMode::direct)},
                            false};
     Folder()

@@ -24,32 +24,8 @@
 
 namespace kestrum::test {
 
-// The endpoint with the writing operations answered by nothing, for tests
-// of the reading side.
-class ReadingFilesystemEndpoint : public FilesystemEndpoint {
-public:
-    using FilesystemEndpoint::FilesystemEndpoint;
-    using MutationAttributingMediaEndpoint::perform;
-    using MutationAttributingMediaEndpoint::updateEXIF;
-    MediaEndpointOperationResult updateEXIF(const std::vector<EXIFUpdate>&,
-                                            const std::optional<MediaEndpointMutationID>&, std::stop_token) override
-    {
-        return {};
-    }
-    MediaEndpointOperationResult perform(const MediaEndpointOperation&, const std::optional<MediaEndpointMutationID>&,
-                                         std::stop_token) override
-    {
-        return {};
-    }
-    CreateCullableResult createCullables(const std::vector<CreateCullableRequest>&, std::stop_token) override
-    {
-        return {};
-    }
-    ChannelReceiver<MediaEndpointChangeSignal> changeSignals() override
-    {
-        return makeChannel<MediaEndpointChangeSignal>().second;
-    }
-};
+// Tests of the reading side use the endpoint as it is.
+using ReadingFilesystemEndpoint = FilesystemEndpoint;
 
 // Counts starts and stops; refuses every start when `refuses` is set.
 class CountingAccess : public ScopedResourceAccess {

@@ -20,21 +20,10 @@
 
 namespace kestrum::test {
 
-// The endpoint with the operations of other areas (EXIF corrections,
-// watching) answered by nothing.
+// The endpoint with a shorthand for naming items.
 class WritingFilesystemEndpoint : public FilesystemEndpoint {
 public:
     using FilesystemEndpoint::FilesystemEndpoint;
-    using MutationAttributingMediaEndpoint::updateEXIF;
-    MediaEndpointOperationResult updateEXIF(const std::vector<EXIFUpdate>&,
-                                            const std::optional<MediaEndpointMutationID>&, std::stop_token) override
-    {
-        return {};
-    }
-    ChannelReceiver<MediaEndpointChangeSignal> changeSignals() override
-    {
-        return makeChannel<MediaEndpointChangeSignal>().second;
-    }
 
     // The item whose stem is `stemPath` (a folder and a base name).
     CullableRef item(const QString& stemPath) const { return {id(), fileURLText(stemPath)}; }

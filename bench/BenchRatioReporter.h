@@ -1,0 +1,33 @@
+#pragma once
+// A console reporter that also keeps each benchmark's real time per
+// iteration, so a program can print how our code compares with a peer
+// measured in the same run.
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+class BenchRatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+            times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+    }
+
+    // How many times longer the peer took than ours; 0 when either is
+    // missing (filtered out, skipped, or took no time).
+    double peerOverOurs(const std::string& ours, const std::string& peer) const
+    {
+        const auto a = times_.find(ours);
+        const auto b = times_.find(peer);
+        if (a == times_.end() || b == times_.end() || a->second <= 0)
+            return 0;
+        return b->second / a->second;
+    }
+
+private:
+    std::map<std::string, double> times_;
+};
