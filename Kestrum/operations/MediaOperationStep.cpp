@@ -1,0 +1,101 @@
+#include "Kestrum/operations/MediaOperationStep.h"
+
+#include "Kestrum/operations/EndpointOperationStepContext.h"
+#include "Kestrum/operations/WorkflowCreateCullableStepContext.h"
+
+#include <QStringList>
+
+#include <map>
+#include <string_view>
+
+namespace kestrum {
+namespace {
+
+void replace(CullableRef& ref, const CullableRef& from, const CullableRef& to)
+{
+    if (ref == from)
+        ref = to;
+}
+
+void replaceAll(std::vector<CullableRef>& refs, const CullableRef& from, const CullableRef& to)
+{
+    for (auto& ref : refs)
+        replace(ref, from, to);
+}
+
+MediaEndpointOperation replacingRef(MediaEndpointOperation operation, const CullableRef& from, const CullableRef& to)
+{
+    std::visit(
+        [&](auto& payload) {
+            using Payload = std::decay_t<decltype(payload)>;
+            if constexpr (std::is_same_v<Payload, MediaEndpointOperation::Rename>) {
+                for (auto& request : payload.requests)
+                    replace(request.ref, from, to);
+            } else if constexpr (std::is_same_v<Payload, MediaEndpointOperation::UpdateMetadata>) {
+                for (auto& update : payload.updates)
+                    replace(update.ref, from, to);
+            } else {
+                replaceAll(payload.refs, from, to);
+            }
+        },
+        operation.value);
+    return operation;
+}
+
+} // namespace
+
+MediaOperationStep MediaOperationStep::replacingCullableRef(const CullableRef& from, const CullableRef& to) const
+{
+    const auto* endpointOperation = context_.as<EndpointOperationStepContext>();
+    if (!endpointOperation || from == to)
+        return *this;
+    return MediaOperationStep(MediaOperationStepContext::endpointOperation(
+        EndpointOperationStepContext(replacingRef(endpointOperation->operation(), from, to))));
+}
+
+QString stepKindSummary(const std::vector<MediaOperationStep>& steps)
+{
+    if (steps.empty())
+        return QStringLiteral("none");
+    std::map<std::string_view, int> counts; // ordered by name
+    for (const auto& step : steps)
+        ++counts[enumName(step.kind())];
+    QStringList pairs;
+    for (const auto& [name, count] : counts)
+        pairs << QStringLiteral("%1:%2").arg(QLatin1String(name.data(), qsizetype(name.size()))).arg(count);
+    return pairs.join(QLatin1Char(','));
+}
+
+bool stepsClaimCullableForMutation(const std::vector<MediaOperationStep>& steps)
+{
+    for (const auto& step : steps) {
+        switch (step.context().caseOf()) {
+        case MediaOperationStepContext::Case::updateMetadata:
+        case MediaOperationStepContext::Case::updateEXIF:
+        case MediaOperationStepContext::Case::endpointOperation:
+            return true;
+        case MediaOperationStepContext::Case::workflowCreateCullable:
+            if (step.context().as<WorkflowCreateCullableStepContext>()->sourceFileOperation() ==
+                CreateCullableSourceFileOperation::move)
+                return true;
+            break;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+bool stepsRemoveSourceItem(const std::vector<MediaOperationStep>& steps)
+{
+    for (const auto& step : steps) {
+        if (const auto* endpointOperation = step.context().as<EndpointOperationStepContext>()) {
+            const auto kind = endpointOperation->operation().kind();
+            if (kind == MediaEndpointOperation::Kind::trash || kind == MediaEndpointOperation::Kind::permenentlyDelete)
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace kestrum

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "Kestrum/core/EnumNames.h"
+
+namespace kestrum {
+
+// How the DNG converter compresses the image data.
+KESTRUM_ENUM(DNGCompression, lossless, uncompressed, linear)
+
+} // namespace kestrum
