@@ -1,10 +1,12 @@
 #include "Kestrum/operations/MediaOperationStep.h"
 
 #include "Kestrum/operations/EndpointOperationStepContext.h"
+#include "Kestrum/operations/MediaOperationStepReading.h"
 #include "Kestrum/operations/WorkflowCreateCullableStepContext.h"
 
 #include <QStringList>
 
+#include <algorithm>
 #include <map>
 #include <string_view>
 
@@ -68,34 +70,12 @@ QString stepKindSummary(const std::vector<MediaOperationStep>& steps)
 
 bool stepsClaimCullableForMutation(const std::vector<MediaOperationStep>& steps)
 {
-    for (const auto& step : steps) {
-        switch (step.context().caseOf()) {
-        case MediaOperationStepContext::Case::updateMetadata:
-        case MediaOperationStepContext::Case::updateEXIF:
-        case MediaOperationStepContext::Case::endpointOperation:
-            return true;
-        case MediaOperationStepContext::Case::workflowCreateCullable:
-            if (step.context().as<WorkflowCreateCullableStepContext>()->sourceFileOperation() ==
-                CreateCullableSourceFileOperation::move)
-                return true;
-            break;
-        default:
-            break;
-        }
-    }
-    return false;
+    return std::any_of(steps.begin(), steps.end(), [](const auto& step) { return mutatesSubjectItem(step); });
 }
 
 bool stepsRemoveSourceItem(const std::vector<MediaOperationStep>& steps)
 {
-    for (const auto& step : steps) {
-        if (const auto* endpointOperation = step.context().as<EndpointOperationStepContext>()) {
-            const auto kind = endpointOperation->operation().kind();
-            if (kind == MediaEndpointOperation::Kind::trash || kind == MediaEndpointOperation::Kind::permenentlyDelete)
-                return true;
-        }
-    }
-    return false;
+    return std::any_of(steps.begin(), steps.end(), [](const auto& step) { return removesSubjectItem(step); });
 }
 
 } // namespace kestrum
