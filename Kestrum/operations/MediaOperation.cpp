@@ -2,6 +2,7 @@
 
 #include "Kestrum/activity/MediaActivityAction.h"
 #include "Kestrum/operations/MediaOperationStepReading.h"
+#include "Kestrum/workflow/WorkflowGraphSourceState.h"
 
 #include <QStringList>
 
@@ -22,6 +23,21 @@ MediaOperation::MediaOperation(QUuid id, MediaOperationSubject subject, std::vec
       workflowGraphSourceState_(std::move(workflowGraphSourceState)),
       workflowGraphOriginalRef_(std::move(workflowGraphOriginalRef))
 {
+}
+
+MediaOperation MediaOperation::resolvingWorkflowGraphSource() const
+{
+    if (!workflowGraphSourceState_)
+        return *this;
+    auto resolved = workflowGraphSourceState_->subject(workflowGraphOriginalRef_, subject_);
+    const CullableRef& from = subject_.cullable().ref;
+    const CullableRef& to = resolved.cullable().ref;
+    std::vector<MediaOperationStep> steps;
+    steps.reserve(steps_.size());
+    for (const auto& step : steps_)
+        steps.push_back(from == to ? step : step.replacingCullableRef(from, to));
+    return MediaOperation(id_, std::move(resolved), std::move(steps), workflowGraphSourceState_,
+                          workflowGraphOriginalRef_);
 }
 
 QString MediaOperation::stepSummary() const

@@ -35,6 +35,13 @@ public:
     }
     const CullableRef& workflowGraphOriginalRef() const { return workflowGraphOriginalRef_; }
 
+    // The operation to run: without a graph source state, this one; else
+    // the operation on its item as the earlier operations of the graph left
+    // it (the recorded item and details under `workflowGraphOriginalRef`),
+    // its endpoint operations re-targeted at the item's current reference
+    // when that changed. Id, state and original reference stay.
+    MediaOperation resolvingWorkflowGraphSource() const;
+
     // The steps by kind for the log: "kind:count" pairs sorted by kind name
     // and joined by ","; "none" without steps.
     QString stepSummary() const;

@@ -34,8 +34,13 @@ MediaEndpointOperation replacingRef(MediaEndpointOperation operation, const Cull
                 for (auto& request : payload.requests)
                     replace(request.ref, from, to);
             } else if constexpr (std::is_same_v<Payload, MediaEndpointOperation::UpdateMetadata>) {
-                for (auto& update : payload.updates)
-                    replace(update.ref, from, to);
+                for (auto& update : payload.updates) {
+                    // The files known for the old item may no longer be its files.
+                    if (update.ref == from) {
+                        update.ref = to;
+                        update.knownAssetRefs.reset();
+                    }
+                }
             } else {
                 replaceAll(payload.refs, from, to);
             }

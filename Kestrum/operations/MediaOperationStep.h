@@ -21,8 +21,9 @@ public:
     MediaOperationStepKind kind() const { return context_.kind(); }
 
     // The step with every mention of `from` in its endpoint operation (listed
-    // items, rename requests, metadata updates) replaced by `to`; a step of
-    // any other case is returned as it is.
+    // items, rename requests, metadata updates) replaced by `to`; a
+    // re-targeted metadata update loses its known asset references. A step
+    // of any other case is returned as it is.
     MediaOperationStep replacingCullableRef(const CullableRef& from, const CullableRef& to) const;
 
 private:
