@@ -2,6 +2,7 @@
 
 #include "Kestrum/operations/IngestItemNumbering.h"
 #include "Kestrum/operations/WorkflowDeliveryNumbering.h"
+#include "Kestrum/operations/WorkflowDeliveryPlanning.h"
 #include "Kestrum/operations/WorkflowProtectedSource.h"
 
 #include <gtest/gtest.h>
@@ -111,6 +112,84 @@ TEST(DeliveryPlanningTests, protectedSourceSelection)
     // The protection picks the source's own upper-case file.
     EXPECT_TRUE(workflowProtectedSource(mixed, Operation::copy, Filter::all, std::nullopt)
                     .selection.selects(mixed.assets.front()));
+}
+
+TEST(DeliveryPlanningTests, nativeMoveNeedsUnchangedFilesPickedExactlyByExtension)
+{
+    namespace Delivery = WorkflowDeliveryPlanning;
+    const auto raw = asset(QStringLiteral("file:///f/1.CR3"), MediaAssetKind::raw);
+    const auto jpeg = asset(QStringLiteral("file:///f/1.jpg"), MediaAssetKind::processed);
+    const auto sidecar = asset(QStringLiteral("file:///f/1.xmp"), MediaAssetKind::xmp);
+    const auto secondJPEG = asset(QStringLiteral("file:///f/1.JPG"), MediaAssetKind::processed);
+    const auto bare = asset(QStringLiteral("file:///f/README"), MediaAssetKind::unsupported);
+    const Delivery::FileChanges unchanged;
+    Delivery::FileChanges labelled;
+    labelled.setsFinderLabel = true;
+    Delivery::FileChanges embedding;
+    embedding.xmpWritePolicy = XMPWritePolicy::embeddedJPEG;
+
+    struct Row {
+        const char* name;
+        WorkflowTransferOperation operation;
+        bool accepts;
+        Delivery::FileChanges changes;
+        std::vector<MediaAsset> assets;
+        std::vector<MediaAsset> transferred;
+        std::optional<MediaAssetSelection> expected;
+    };
+    const auto move = WorkflowTransferOperation::move;
+    const auto cr3AndXMP = MediaAssetSelection::fileExtensions({QStringLiteral("cr3"), QStringLiteral("xmp")});
+    const Row rows[] = {
+        {"RAW and sidecar", move, true, unchanged, {raw, jpeg, sidecar}, {raw, sidecar}, cr3AndXMP},
+        {"copy workflow", WorkflowTransferOperation::copy, true, unchanged, {raw}, {raw}, std::nullopt},
+        {"destination refuses", move, false, unchanged, {raw}, {raw}, std::nullopt},
+        {"a label changes the files", move, true, labelled, {raw}, {raw}, std::nullopt},
+        {"embedded metadata changes the files", move, true, embedding, {raw}, {raw}, std::nullopt},
+        {"sidecar alone", move, true, unchanged, {raw, sidecar}, {sidecar}, std::nullopt},
+        {"extension shared by a file left behind", move, true, unchanged, {jpeg, secondJPEG}, {jpeg}, std::nullopt},
+        {"two transferred files share an extension",
+         move,
+         true,
+         unchanged,
+         {jpeg, secondJPEG},
+         {jpeg, secondJPEG},
+         std::nullopt},
+        {"file without extension", move, true, unchanged, {bare, raw}, {bare, raw}, std::nullopt},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(Delivery::nativeMoveSelection(row.operation, row.accepts, row.changes, row.assets, row.transferred),
+                  row.expected);
+    }
+}
+
+TEST(DeliveryPlanningTests, sourceFileOperation)
+{
+    namespace Delivery = WorkflowDeliveryPlanning;
+    using Op = CreateCullableSourceFileOperation;
+    const auto move = WorkflowTransferOperation::move;
+    const auto copy = WorkflowTransferOperation::copy;
+    struct Row {
+        const char* name;
+        WorkflowTransferOperation operation;
+        bool natively;
+        bool directly;
+        MediaEndpointKind destination;
+        Op expected;
+    };
+    const Row rows[] = {
+        {"copy is always a copy", copy, false, true, MediaEndpointKind::filesystem, Op::copy},
+        {"move to a folder", move, false, false, MediaEndpointKind::filesystem, Op::move},
+        {"move to the photo library", move, false, false, MediaEndpointKind::applePhotos, Op::move},
+        {"move to another server copies, then removes", move, false, false, MediaEndpointKind::ftp, Op::copy},
+        {"native move on a server", move, true, false, MediaEndpointKind::ftp, Op::move},
+        {"direct move", move, false, true, MediaEndpointKind::camera, Op::move},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(Delivery::sourceFileOperation(row.operation, row.natively, row.directly, row.destination),
+                  row.expected);
+    }
 }
 
 } // namespace
