@@ -2,6 +2,8 @@
 
 namespace kestrum {
 
+struct XMPPayload;
+
 // What a metadata-stripping step removes: GPS data, the culling data
 // (rating, label, the application's own namespace, pick flags), or all IPTC
 // and XMP metadata with the EXIF text tags.
@@ -12,6 +14,12 @@ struct StripMetadataOptions {
 
     // Nothing to strip.
     bool isEmpty() const { return !stripGPS && !stripWorkflowData && !stripIPTCAndXMP; }
+
+    // What is left of a metadata payload: nothing with `stripIPTCAndXMP`;
+    // otherwise `stripWorkflowData` clears the rating, the label and the
+    // whole application part, and `stripGPS` the GPS fields of every
+    // location created and shown.
+    XMPPayload strippedPayload(const XMPPayload& payload) const;
 
     friend bool operator==(const StripMetadataOptions&, const StripMetadataOptions&) = default;
 };
