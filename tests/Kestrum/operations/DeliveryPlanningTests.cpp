@@ -1,6 +1,7 @@
 #include "OperationsTestSupport.h"
 
 #include "Kestrum/operations/IngestItemNumbering.h"
+#include "Kestrum/operations/IngestSourceSchedulingPolicy.h"
 #include "Kestrum/operations/WorkflowDeliveryNumbering.h"
 #include "Kestrum/operations/WorkflowDeliveryPlanning.h"
 #include "Kestrum/operations/WorkflowProtectedSource.h"
@@ -49,6 +50,21 @@ TEST(DeliveryPlanningTests, ingestNumberingPerScope)
         SCOPED_TRACE(row.name);
         EXPECT_EQ(IngestItemNumbering::forItems(row.items, sources, row.scope), row.expected);
     }
+}
+
+TEST(DeliveryPlanningTests, ingestItemTakesItsSourcePolicy)
+{
+    const QHash<CullableRef, qint64> sources{{ref(1), 1}, {ref(2), 2}};
+    const IngestSourceSchedulingPolicy volume{MediaOperationConcurrencyClaim(QStringLiteral("ingest.source.0"), 1),
+                                              true};
+    const IngestSourceSchedulingPolicy camera{MediaOperationConcurrencyClaim(QStringLiteral("ingest.source.1"), 1),
+                                              false};
+    const QHash<qint64, IngestSourceSchedulingPolicy> policies{{0, volume}, {1, camera}};
+
+    EXPECT_EQ(IngestSourceSchedulingPolicy::forItem(ref(1), sources, policies), camera);
+    EXPECT_EQ(IngestSourceSchedulingPolicy::forItem(ref(9), sources, policies), volume); // not mapped: source 0
+    EXPECT_EQ(IngestSourceSchedulingPolicy::forItem(ref(2), sources, policies), std::nullopt);
+    EXPECT_EQ(IngestSourceSchedulingPolicy::forItem(ref(9), sources, {{1, camera}}), std::nullopt);
 }
 
 TEST(DeliveryPlanningTests, workflowNumbering)
