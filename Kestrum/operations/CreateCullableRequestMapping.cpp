@@ -80,6 +80,17 @@ QString baseName(const QString& filenameTemplate, const TemplateTextRendering& r
 
 } // namespace
 
+std::optional<MediaAsset> templateAsset(const Cullable& cullable)
+{
+    for (const auto& asset : cullable.assets) {
+        if (!isSidecarKind(asset.kind))
+            return asset;
+    }
+    if (cullable.assets.empty())
+        return std::nullopt;
+    return cullable.assets.front();
+}
+
 std::optional<QString> subdirectoryText(const std::optional<QString>& subdirectoryTemplate,
                                         const TemplateTextRendering& render)
 {

@@ -52,6 +52,21 @@ CullableDetails detailsWith(const XMPPayload& payload, XMPMetadataSource layer)
     return details;
 }
 
+TEST(CreateCullableRequestMappingTests, templatesAreRenderedForTheFirstMainFile)
+{
+    const auto file = [](const QString& name, MediaAssetKind kind) {
+        return MediaAsset(MediaAssetRef{MediaEndpointID{QStringLiteral("source")}, QStringLiteral("file:///c/") + name},
+                          kind);
+    };
+    const auto sidecar = file(QStringLiteral("a.xmp"), MediaAssetKind::xmp);
+    const auto settings = file(QStringLiteral("a.pp3"), MediaAssetKind::companion);
+    const auto raw = file(QStringLiteral("a.cr3"), MediaAssetKind::raw);
+    const auto ref = test::itemRef(QStringLiteral("file:///c/a"));
+    EXPECT_EQ(Mapping::templateAsset(Cullable{ref, std::nullopt, {sidecar, settings, raw}}), raw);
+    EXPECT_EQ(Mapping::templateAsset(Cullable{ref, std::nullopt, {settings, sidecar}}), settings);
+    EXPECT_EQ(Mapping::templateAsset(Cullable{ref, std::nullopt, {}}), std::nullopt);
+}
+
 TEST(CreateCullableRequestMappingTests, subdirectoryTextIsTrimmedAndDropsBlanks)
 {
     struct Row {
