@@ -43,8 +43,14 @@ std::optional<QString> appendingDirectoryComponents(const QString& folder, const
     const QString components = relativeFolderPath(text);
     if (components.isEmpty())
         return std::nullopt;
-    if (const auto path = localPathFromFileURLText(folder)) {
-        const QString base = path->endsWith(QLatin1Char('/')) ? *path : *path + QLatin1Char('/');
+    // Local folders are named by a file URL, or by "file:" and a plain path.
+    std::optional<QString> localPath;
+    if (folder.startsWith(QLatin1String("file:/")) && !folder.startsWith(QLatin1String("file://")))
+        localPath = folder.mid(5);
+    else
+        localPath = localPathFromFileURLText(folder);
+    if (localPath) {
+        const QString base = localPath->endsWith(QLatin1Char('/')) ? *localPath : *localPath + QLatin1Char('/');
         return fileURLText(QDir::cleanPath(base + components), true);
     }
     const QUrl url(folder, QUrl::StrictMode);

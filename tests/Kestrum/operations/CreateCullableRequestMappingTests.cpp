@@ -101,6 +101,9 @@ TEST(CreateCullableRequestMappingTests, ingestDestinationOnFoldersAndPhotoLibrar
     const Row rows[] = {
         {"nested folders below the destination", photos, QStringLiteral("2024/Trip"), MediaEndpointKind::filesystem,
          folder(QStringLiteral("/Volumes/Card/Photos/2024/Trip"))},
+        {"plain path form with a blank",
+         MediaEndpointDestinationRef{destinationID, QStringLiteral("file:/Volumes/My Card")}, QStringLiteral("2024"),
+         MediaEndpointKind::filesystem, folder(QStringLiteral("/Volumes/My Card/2024"))},
         {"no text keeps the destination", photos, std::nullopt, MediaEndpointKind::filesystem, photos},
         {"no destination, no folder", std::nullopt, QStringLiteral("2024"), MediaEndpointKind::filesystem,
          std::nullopt},
