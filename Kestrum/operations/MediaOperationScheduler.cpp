@@ -916,6 +916,9 @@ void MediaOperationScheduler::Core::stopMonitors()
 void MediaOperationScheduler::Core::logOperationFinished(const QUuid& runID, const MediaOperationNode& node,
                                                          const MediaOperationResult& result) const
 {
+    const bool isFailure = result.status().kind() == MediaOperationStatus::Kind::failed;
+    if (isFailure ? !lcMediaOperations().isCriticalEnabled() : !lcMediaOperations().isInfoEnabled())
+        return;
     qint64 created = 0, endpointOutputs = 0, changeSignals = 0;
     for (const auto& output : result.outputs()) {
         if (const auto* items = std::get_if<MediaOperationOutput::CreatedCullables>(&output.value))
@@ -945,7 +948,7 @@ void MediaOperationScheduler::Core::logOperationFinished(const QUuid& runID, con
         QStringLiteral(" endpointResults=succeeded:") + QString::number(succeeded) + QStringLiteral(",failed:") +
         QString::number(failed) + QStringLiteral(",warnings:") + QString::number(warnings) +
         QStringLiteral(",outputs:") + QString::number(outputs);
-    if (result.status().kind() == MediaOperationStatus::Kind::failed)
+    if (isFailure)
         qCCritical(lcMediaOperations).noquote() << line;
     else
         qCInfo(lcMediaOperations).noquote() << line;
