@@ -96,7 +96,23 @@ public:
           pool_(workerThreadLimit)
     {
     }
-    ~Core() { stopMonitors(); }
+    ~Core()
+    {
+        stopMonitors();
+        // The streams end with the scheduler, so that no subscriber waits forever.
+        std::vector<Subscribers::Sender> senders;
+        {
+            std::lock_guard lock(subscribers_->mutex);
+            for (const auto& [id, sender] : subscribers_->all)
+                senders.push_back(sender);
+            for (const auto& inner : std::as_const(subscribers_->byRun)) {
+                for (const auto& [id, sender] : inner)
+                    senders.push_back(sender);
+            }
+        }
+        for (const auto& sender : senders)
+            sender.finish();
+    }
 
     MediaOperationRunHandle submit(const ScheduledMediaOperationRun& run, bool startsSuspended);
     void cancel(const QUuid& runID);
@@ -611,11 +627,12 @@ void MediaOperationScheduler::Core::finishNode(Lock& lock, const QUuid& runID, q
     const auto groupID = state->run.activityGroupKind ? std::optional(runID) : std::nullopt;
     const auto entry =
         activityEntry(result, node.operation(), groupID, state->run.activityAction, startedAt, finishedAt);
+    const auto progress = state->progress;
     lock.unlock();
     activityLog_->recordEntry(entry);
-    lock.lock();
     if (groupID)
-        activityLog_->updateGroupProgress(runID, state->progress);
+        activityLog_->updateGroupProgress(runID, progress);
+    lock.lock();
 }
 
 void MediaOperationScheduler::Core::finishRunIfComplete(Lock& lock, const QUuid& runID)

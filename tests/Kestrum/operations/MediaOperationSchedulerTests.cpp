@@ -606,3 +606,23 @@ TEST_F(SchedulerFixture, OverlappingSubmissionsShareOneConnectionMonitor)
         std::this_thread::sleep_for(10ms);
     EXPECT_EQ(share->openStreamCount(), 0);
 }
+
+TEST_F(SchedulerFixture, SubscribersAreIndependentAndStreamsEndWithTheScheduler)
+{
+    auto first = scheduler->updates();
+    auto second = scheduler->updates();
+    const auto run = makeRun({nodeFor(makeOperation(folder, "a"))});
+    runWithin(*scheduler, run);
+    EXPECT_EQ(collectUntilFinished(first, run.id).size(), collectUntilFinished(second, run.id).size());
+
+    first.cancel(); // one consumer stops; the other goes on
+    const auto next = makeRun({nodeFor(makeOperation(folder, "b"))});
+    runWithin(*scheduler, next);
+    EXPECT_EQ(collectUntilFinished(second, next.id).back().kind(), Kind::runFinished);
+
+    auto pending = scheduler->updatesForRun(QUuid::createUuid());
+    scheduler.reset();
+    EXPECT_FALSE(nextWithin(second, 1s));
+    EXPECT_FALSE(nextWithin(pending, 1s));
+    scheduler = std::make_unique<MediaOperationScheduler>(runner.execute());
+}
