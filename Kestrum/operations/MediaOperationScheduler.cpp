@@ -190,6 +190,10 @@ private:
                                      const QDateTime& finishedAt) const;
 
     const MediaOperationExecute execute_;
+    // A store with a short lock of its own that never calls back: it is
+    // written under the scheduler's lock, so that its groups and entries
+    // follow the order of the updates (an entry is recorded, and the group's
+    // progress is current, before the run's `runFinished`).
     const std::shared_ptr<MediaActivityLog> activityLog_;
     const std::optional<MediaLocationSnapshot> activitySourceLocation_;
     const std::shared_ptr<Subscribers> subscribers_;
@@ -294,9 +298,7 @@ MediaOperationRunHandle MediaOperationScheduler::Core::submit(const ScheduledMed
                                        MediaActivityStatus::running,
                                        MediaActivityProgress(count, 0, 0, 0, 0, 0, 0),
                                        std::nullopt};
-        lock.unlock();
         activityLog_->upsertGroup(group);
-        lock.lock();
     }
     broadcast(MediaOperationSchedulerUpdate::runSubmitted(snapshot));
 
@@ -304,11 +306,8 @@ MediaOperationRunHandle MediaOperationScheduler::Core::submit(const ScheduledMed
         dispatch(lock);
     } else {
         state->status = MediaActivityStatus::success;
-        if (recordsGroup) {
-            lock.unlock();
+        if (recordsGroup)
             activityLog_->finishGroup(run.id, MediaActivityStatus::success, std::nullopt);
-            lock.lock();
-        }
         broadcast(MediaOperationSchedulerUpdate::runFinished(state->snapshot()));
         // A run without nodes is over at once; nothing of it stays behind.
         const auto found = runs_.find(run.id);
@@ -597,7 +596,7 @@ Requeue MediaOperationScheduler::Core::retryIfAllowed(const QUuid& runID, qsizet
     return Requeue::yes;
 }
 
-void MediaOperationScheduler::Core::finishNode(Lock& lock, const QUuid& runID, qsizetype index,
+void MediaOperationScheduler::Core::finishNode(Lock& /*held*/, const QUuid& runID, qsizetype index,
                                                const MediaOperationResult& result)
 {
     auto state = findRun(runID);
@@ -627,26 +626,20 @@ void MediaOperationScheduler::Core::finishNode(Lock& lock, const QUuid& runID, q
     const auto groupID = state->run.activityGroupKind ? std::optional(runID) : std::nullopt;
     const auto entry =
         activityEntry(result, node.operation(), groupID, state->run.activityAction, startedAt, finishedAt);
-    const auto progress = state->progress;
-    lock.unlock();
     activityLog_->recordEntry(entry);
     if (groupID)
-        activityLog_->updateGroupProgress(runID, progress);
-    lock.lock();
+        activityLog_->updateGroupProgress(runID, state->progress);
 }
 
-void MediaOperationScheduler::Core::finishRunIfComplete(Lock& lock, const QUuid& runID)
+void MediaOperationScheduler::Core::finishRunIfComplete(Lock& /*held*/, const QUuid& runID)
 {
     auto state = findRunning(runID);
     if (!state || state->remainingNodeCount != 0)
         return;
     state->status = finalRunStatus(*state);
     const auto snapshot = state->snapshot();
-    if (activityLog_ && state->run.activityGroupKind) {
-        lock.unlock();
+    if (activityLog_ && state->run.activityGroupKind)
         activityLog_->finishGroup(runID, snapshot.status, std::nullopt);
-        lock.lock();
-    }
     broadcast(MediaOperationSchedulerUpdate::runFinished(snapshot));
     const auto found = runs_.find(runID);
     if (found != runs_.end() && found->second == state)
