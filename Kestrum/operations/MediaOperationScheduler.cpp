@@ -96,7 +96,23 @@ public:
           pool_(workerThreadLimit)
     {
     }
-    ~Core() { stopMonitors(); }
+    ~Core()
+    {
+        stopMonitors();
+        // The streams end with the scheduler, so that no subscriber waits forever.
+        std::vector<Subscribers::Sender> senders;
+        {
+            std::lock_guard lock(subscribers_->mutex);
+            for (const auto& [id, sender] : subscribers_->all)
+                senders.push_back(sender);
+            for (const auto& inner : std::as_const(subscribers_->byRun)) {
+                for (const auto& [id, sender] : inner)
+                    senders.push_back(sender);
+            }
+        }
+        for (const auto& sender : senders)
+            sender.finish();
+    }
 
     MediaOperationRunHandle submit(const ScheduledMediaOperationRun& run, bool startsSuspended);
     void cancel(const QUuid& runID);
@@ -174,6 +190,10 @@ private:
                                      const QDateTime& finishedAt) const;
 
     const MediaOperationExecute execute_;
+    // A store with a short lock of its own that never calls back: it is
+    // written under the scheduler's lock, so that its groups and entries
+    // follow the order of the updates (an entry is recorded, and the group's
+    // progress is current, before the run's `runFinished`).
     const std::shared_ptr<MediaActivityLog> activityLog_;
     const std::optional<MediaLocationSnapshot> activitySourceLocation_;
     const std::shared_ptr<Subscribers> subscribers_;
@@ -278,9 +298,7 @@ MediaOperationRunHandle MediaOperationScheduler::Core::submit(const ScheduledMed
                                        MediaActivityStatus::running,
                                        MediaActivityProgress(count, 0, 0, 0, 0, 0, 0),
                                        std::nullopt};
-        lock.unlock();
         activityLog_->upsertGroup(group);
-        lock.lock();
     }
     broadcast(MediaOperationSchedulerUpdate::runSubmitted(snapshot));
 
@@ -288,11 +306,8 @@ MediaOperationRunHandle MediaOperationScheduler::Core::submit(const ScheduledMed
         dispatch(lock);
     } else {
         state->status = MediaActivityStatus::success;
-        if (recordsGroup) {
-            lock.unlock();
+        if (recordsGroup)
             activityLog_->finishGroup(run.id, MediaActivityStatus::success, std::nullopt);
-            lock.lock();
-        }
         broadcast(MediaOperationSchedulerUpdate::runFinished(state->snapshot()));
         // A run without nodes is over at once; nothing of it stays behind.
         const auto found = runs_.find(run.id);
@@ -581,7 +596,7 @@ Requeue MediaOperationScheduler::Core::retryIfAllowed(const QUuid& runID, qsizet
     return Requeue::yes;
 }
 
-void MediaOperationScheduler::Core::finishNode(Lock& lock, const QUuid& runID, qsizetype index,
+void MediaOperationScheduler::Core::finishNode(Lock& /*held*/, const QUuid& runID, qsizetype index,
                                                const MediaOperationResult& result)
 {
     auto state = findRun(runID);
@@ -611,25 +626,20 @@ void MediaOperationScheduler::Core::finishNode(Lock& lock, const QUuid& runID, q
     const auto groupID = state->run.activityGroupKind ? std::optional(runID) : std::nullopt;
     const auto entry =
         activityEntry(result, node.operation(), groupID, state->run.activityAction, startedAt, finishedAt);
-    lock.unlock();
     activityLog_->recordEntry(entry);
-    lock.lock();
     if (groupID)
         activityLog_->updateGroupProgress(runID, state->progress);
 }
 
-void MediaOperationScheduler::Core::finishRunIfComplete(Lock& lock, const QUuid& runID)
+void MediaOperationScheduler::Core::finishRunIfComplete(Lock& /*held*/, const QUuid& runID)
 {
     auto state = findRunning(runID);
     if (!state || state->remainingNodeCount != 0)
         return;
     state->status = finalRunStatus(*state);
     const auto snapshot = state->snapshot();
-    if (activityLog_ && state->run.activityGroupKind) {
-        lock.unlock();
+    if (activityLog_ && state->run.activityGroupKind)
         activityLog_->finishGroup(runID, snapshot.status, std::nullopt);
-        lock.lock();
-    }
     broadcast(MediaOperationSchedulerUpdate::runFinished(snapshot));
     const auto found = runs_.find(runID);
     if (found != runs_.end() && found->second == state)
@@ -916,6 +926,9 @@ void MediaOperationScheduler::Core::stopMonitors()
 void MediaOperationScheduler::Core::logOperationFinished(const QUuid& runID, const MediaOperationNode& node,
                                                          const MediaOperationResult& result) const
 {
+    const bool isFailure = result.status().kind() == MediaOperationStatus::Kind::failed;
+    if (isFailure ? !lcMediaOperations().isCriticalEnabled() : !lcMediaOperations().isInfoEnabled())
+        return;
     qint64 created = 0, endpointOutputs = 0, changeSignals = 0;
     for (const auto& output : result.outputs()) {
         if (const auto* items = std::get_if<MediaOperationOutput::CreatedCullables>(&output.value))
@@ -945,7 +958,7 @@ void MediaOperationScheduler::Core::logOperationFinished(const QUuid& runID, con
         QStringLiteral(" endpointResults=succeeded:") + QString::number(succeeded) + QStringLiteral(",failed:") +
         QString::number(failed) + QStringLiteral(",warnings:") + QString::number(warnings) +
         QStringLiteral(",outputs:") + QString::number(outputs);
-    if (result.status().kind() == MediaOperationStatus::Kind::failed)
+    if (isFailure)
         qCCritical(lcMediaOperations).noquote() << line;
     else
         qCInfo(lcMediaOperations).noquote() << line;

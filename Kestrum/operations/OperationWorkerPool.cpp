@@ -20,8 +20,14 @@ struct OperationWorkerPool::State {
 
 namespace {
 
+// The pool whose work the current thread runs, and whether that work has
+// already left one follow-up for this thread to take when it returns.
+thread_local const OperationWorkerPool::State* currentPool = nullptr;
+thread_local bool leftFollowUp = false;
+
 void workLoop(const std::shared_ptr<OperationWorkerPool::State>& state)
 {
+    currentPool = state.get();
     std::unique_lock lock(state->mutex);
     for (;;) {
         ++state->idleThreads;
@@ -32,6 +38,7 @@ void workLoop(const std::shared_ptr<OperationWorkerPool::State>& state)
         auto work = std::move(state->queue.front());
         state->queue.pop_front();
         lock.unlock();
+        leftFollowUp = false;
         work();
         work = nullptr; // release what the work held before taking the lock again
         lock.lock();
@@ -64,9 +71,17 @@ OperationWorkerPool::~OperationWorkerPool()
 
 void OperationWorkerPool::post(std::function<void()> work)
 {
+    // Work posted by the pool's own work is usually its continuation: the
+    // posting thread takes the first such item itself when it returns,
+    // which saves waking another thread.
+    const bool takenOnReturn = currentPool == state_.get() && !leftFollowUp;
     {
         std::lock_guard lock(state_->mutex);
         state_->queue.push_back(std::move(work));
+        if (takenOnReturn) {
+            leftFollowUp = true;
+            return;
+        }
         const bool needsThread =
             state_->idleThreads < int(state_->queue.size()) && int(state_->threads.size()) < state_->maximumThreadCount;
         if (needsThread)

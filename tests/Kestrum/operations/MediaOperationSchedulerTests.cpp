@@ -606,3 +606,51 @@ TEST_F(SchedulerFixture, OverlappingSubmissionsShareOneConnectionMonitor)
         std::this_thread::sleep_for(10ms);
     EXPECT_EQ(share->openStreamCount(), 0);
 }
+
+TEST_F(SchedulerFixture, SubscribersAreIndependentAndStreamsEndWithTheScheduler)
+{
+    auto first = scheduler->updates();
+    auto second = scheduler->updates();
+    const auto run = makeRun({nodeFor(makeOperation(folder, "a"))});
+    runWithin(*scheduler, run);
+    EXPECT_EQ(collectUntilFinished(first, run.id).size(), collectUntilFinished(second, run.id).size());
+
+    first.cancel(); // one consumer stops; the other goes on
+    const auto next = makeRun({nodeFor(makeOperation(folder, "b"))});
+    runWithin(*scheduler, next);
+    EXPECT_EQ(collectUntilFinished(second, next.id).back().kind(), Kind::runFinished);
+
+    auto pending = scheduler->updatesForRun(QUuid::createUuid());
+    scheduler.reset();
+    EXPECT_FALSE(nextWithin(second, 1s));
+    EXPECT_FALSE(nextWithin(pending, 1s));
+    scheduler = std::make_unique<MediaOperationScheduler>(runner.execute());
+}
+
+TEST_F(SchedulerFixture, RunsTakeTurnsInTheOrderOfTheirIDs)
+{
+    const auto share = makeConnectionEndpoint("share", MediaEndpointKind::filesystem);
+    share->setStateSilently(
+        MediaEndpointConnectionState::disconnected(MediaEndpointDisconnectionReason::networkUnavailable()));
+    auto first = makeRun({nodeFor(makeOperation(share, "a1")), nodeFor(makeOperation(share, "a2"))});
+    auto second = makeRun({nodeFor(makeOperation(share, "b1")), nodeFor(makeOperation(share, "b2"))});
+    if (second.id.toString(QUuid::WithoutBraces).toUpper() < first.id.toString(QUuid::WithoutBraces).toUpper())
+        std::swap(first, second);
+    auto all = scheduler->updates();
+    scheduler->submit(second);
+    scheduler->submit(first);
+    EXPECT_EQ(runner.attempts(first.graph.nodes()[0].operation()), 0);
+
+    share->setState(MediaEndpointConnectionState::connected()); // one dispatch finds room for all four
+    std::vector<QUuid> starts;
+    while (starts.size() < 4) {
+        const auto update = waitForUpdate(all, [](const auto& u) { return u.kind() == Kind::operationStarted; });
+        if (!update)
+            break;
+        starts.push_back(update->operationID());
+    }
+    const std::vector<QUuid> expected{first.graph.nodes()[0].operation().id(), second.graph.nodes()[0].operation().id(),
+                                      first.graph.nodes()[1].operation().id(),
+                                      second.graph.nodes()[1].operation().id()};
+    EXPECT_EQ(starts, expected);
+}
