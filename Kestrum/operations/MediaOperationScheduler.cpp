@@ -126,7 +126,6 @@ private:
     struct ConnectionMonitor {
         std::uint64_t generation = 0;
         std::stop_source stop;
-        bool started = false;
     };
     struct RunningTask {
         std::stop_source stop;
@@ -780,7 +779,6 @@ void MediaOperationScheduler::Core::startMonitor(const std::shared_ptr<Connectio
                                                  const QString& id, std::uint64_t generation)
 {
     auto& monitor = endpointConnectionTasks_[id];
-    monitor.started = true;
     std::thread([weak = weak_from_this(), endpoint, changes = std::move(changes), id, generation,
                  stop = monitor.stop.get_token()]() mutable {
         while (auto state = changes.next(stop)) {
