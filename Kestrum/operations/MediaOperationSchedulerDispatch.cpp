@@ -98,6 +98,8 @@ void MediaOperationScheduler::Core::runNodeTask(const QUuid& runID, const QUuid&
         return core->cancelledRunIDs_.contains(runID);
     };
     auto result = execute_(operation, isRunCancelled, stop);
+    // The node this completion starts next runs on this thread once it returns.
+    const OperationWorkerPool::FollowUpScope followUp;
     Lock lock(mutex_);
     handleResult(lock, runID, nodeID, result);
 }
@@ -181,16 +183,12 @@ Requeue MediaOperationScheduler::Core::requeueIfEndpointDisconnected(Lock& lock,
 
         const auto notedState =
             endpointConnectionStates_.contains(id) ? std::optional(endpointConnectionStates_.value(id)) : std::nullopt;
-        const auto notedVersion = endpointConnectionVersions_.contains(id)
-                                      ? std::optional(endpointConnectionVersions_.value(id))
-                                      : std::nullopt;
+        constexpr std::int64_t noVersion = -1; // no report received yet
+        const auto notedVersion = endpointConnectionVersions_.value(id, noVersion);
         lock.unlock();
         const std::optional<MediaEndpointConnectionState> loaded = reporting->loadConnectionState({});
         lock.lock();
-        const auto version = endpointConnectionVersions_.contains(id)
-                                 ? std::optional(endpointConnectionVersions_.value(id))
-                                 : std::nullopt;
-        if (version == notedVersion)
+        if (endpointConnectionVersions_.value(id, noVersion) == notedVersion)
             endpointConnectionStates_.insert(id, *loaded);
         const auto current =
             endpointConnectionStates_.contains(id) ? std::optional(endpointConnectionStates_.value(id)) : loaded;
