@@ -605,6 +605,25 @@ TEST_F(SchedulerFixture, OverlappingSubmissionsShareOneConnectionMonitor)
     for (int i = 0; i < 100 && share->openStreamCount() > 0; ++i)
         std::this_thread::sleep_for(10ms);
     EXPECT_EQ(share->openStreamCount(), 0);
+
+    // A later run follows the endpoint afresh.
+    EXPECT_EQ(runWithin(*scheduler, makeRun({nodeFor(makeOperation(share, "c"))})).snapshot.status,
+              MediaActivityStatus::success);
+    EXPECT_EQ(share->loadCount(), 2);
+}
+
+TEST_F(SchedulerFixture, UpdatesNameOperationsByTheOperationsID)
+{
+    const auto operation = makeOperation(folder, "a");
+    const QUuid nodeID = QUuid::createUuid();
+    std::vector<MediaOperationSchedulerUpdate> seen;
+    const auto result = runWithin(*scheduler, makeRun({MediaOperationNode(nodeID, operation)}),
+                                  [&](const auto& u) { seen.push_back(u); });
+    ASSERT_EQ(countOf(seen, Kind::operationStarted), 1);
+    const auto started =
+        std::find_if(seen.begin(), seen.end(), [](const auto& u) { return u.kind() == Kind::operationStarted; });
+    EXPECT_EQ(started->operationID(), operation.id());
+    EXPECT_EQ(onlyResult(result).operationID(), operation.id());
 }
 
 TEST_F(SchedulerFixture, SubscribersAreIndependentAndStreamsEndWithTheScheduler)
