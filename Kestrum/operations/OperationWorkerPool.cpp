@@ -23,6 +23,7 @@ namespace {
 // The pool whose work the current thread runs, and whether that work has
 // already left one follow-up for this thread to take when it returns.
 thread_local const OperationWorkerPool::State* currentPool = nullptr;
+thread_local bool inFollowUpScope = false;
 thread_local bool leftFollowUp = false;
 
 void workLoop(const std::shared_ptr<OperationWorkerPool::State>& state)
@@ -69,12 +70,18 @@ OperationWorkerPool::~OperationWorkerPool()
     }
 }
 
+OperationWorkerPool::FollowUpScope::FollowUpScope()
+{
+    inFollowUpScope = true;
+}
+OperationWorkerPool::FollowUpScope::~FollowUpScope()
+{
+    inFollowUpScope = false;
+}
+
 void OperationWorkerPool::post(std::function<void()> work)
 {
-    // Work posted by the pool's own work is usually its continuation: the
-    // posting thread takes the first such item itself when it returns,
-    // which saves waking another thread.
-    const bool takenOnReturn = currentPool == state_.get() && !leftFollowUp;
+    const bool takenOnReturn = inFollowUpScope && currentPool == state_.get() && !leftFollowUp;
     {
         std::lock_guard lock(state_->mutex);
         state_->queue.push_back(std::move(work));

@@ -605,6 +605,25 @@ TEST_F(SchedulerFixture, OverlappingSubmissionsShareOneConnectionMonitor)
     for (int i = 0; i < 100 && share->openStreamCount() > 0; ++i)
         std::this_thread::sleep_for(10ms);
     EXPECT_EQ(share->openStreamCount(), 0);
+
+    // A later run follows the endpoint afresh.
+    EXPECT_EQ(runWithin(*scheduler, makeRun({nodeFor(makeOperation(share, "c"))})).snapshot.status,
+              MediaActivityStatus::success);
+    EXPECT_EQ(share->loadCount(), 2);
+}
+
+TEST_F(SchedulerFixture, UpdatesNameOperationsByTheOperationsID)
+{
+    const auto operation = makeOperation(folder, "a");
+    const QUuid nodeID = QUuid::createUuid();
+    std::vector<MediaOperationSchedulerUpdate> seen;
+    const auto result = runWithin(*scheduler, makeRun({MediaOperationNode(nodeID, operation)}),
+                                  [&](const auto& u) { seen.push_back(u); });
+    ASSERT_EQ(countOf(seen, Kind::operationStarted), 1);
+    const auto started =
+        std::find_if(seen.begin(), seen.end(), [](const auto& u) { return u.kind() == Kind::operationStarted; });
+    EXPECT_EQ(started->operationID(), operation.id());
+    EXPECT_EQ(onlyResult(result).operationID(), operation.id());
 }
 
 TEST_F(SchedulerFixture, SubscribersAreIndependentAndStreamsEndWithTheScheduler)
@@ -653,4 +672,82 @@ TEST_F(SchedulerFixture, RunsTakeTurnsInTheOrderOfTheirIDs)
                                       first.graph.nodes()[1].operation().id(),
                                       second.graph.nodes()[1].operation().id()};
     EXPECT_EQ(starts, expected);
+}
+
+TEST_F(SchedulerFixture, SuspensionStopsStartsButNotEndings)
+{
+    // The last node finishing while the run is suspended still finishes the run.
+    const auto operation = makeOperation(folder, "a");
+    runner.hold();
+    const auto run = makeRun({nodeFor(operation)});
+    auto updates = scheduler->updatesForRun(run.id);
+    scheduler->submit(run);
+    ASSERT_TRUE(runner.waitForRunning(1));
+    scheduler->suspend(run.id);
+    runner.releaseAll();
+    const auto seen = collectUntilFinished(updates, run.id);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back().kind(), Kind::runFinished);
+    EXPECT_TRUE(seen.back().snapshot()->isSuspended);
+    EXPECT_EQ(seen.back().snapshot()->status, MediaActivityStatus::success);
+
+    // Cancelling a suspended run finishes its pending nodes.
+    const auto ops = operations(2, folder);
+    const auto suspended = makeRun(nodes(ops));
+    auto suspendedUpdates = scheduler->updatesForRun(suspended.id);
+    scheduler->submit(suspended, true);
+    scheduler->cancel(suspended.id);
+    const auto ended = collectUntilFinished(suspendedUpdates, suspended.id);
+    ASSERT_FALSE(ended.empty());
+    EXPECT_EQ(ended.back().snapshot()->status, MediaActivityStatus::cancelled);
+    EXPECT_EQ(countOf(ended, Kind::operationFinished), 2);
+    EXPECT_EQ(countOf(ended, Kind::operationStarted), 0);
+}
+
+TEST_F(SchedulerFixture, BlockersListStorageBeforeDisconnectionAndReachOnlyAffectedRuns)
+{
+    const auto destination = makeConnectionEndpoint("dest", MediaEndpointKind::filesystem);
+    const auto ingest = makeOperation(folder, "a", {ingestStep(destination)});
+    const auto waiting = makeOperation(folder, "b", {ingestStep(destination)});
+    runner.script(ingest, {[&](const MediaOperation& op, const auto&) {
+                      return resultFor(op, Status::failed("Full"), false,
+                                       MediaOperationInterruption::insufficientStorage(destination->id()));
+                  }});
+    const MediaOperationConcurrencyClaim serial("serial", 1);
+    const auto run = makeRun({nodeFor(ingest, 0, {}, {serial}), nodeFor(waiting, 0, {}, {serial})}, {},
+                             MediaActivityGroupKind::ingest);
+    auto updates = scheduler->updatesForRun(run.id);
+    scheduler->submit(run);
+    ASSERT_TRUE(waitForUpdate(
+        updates, [](const auto& u) { return u.kind() == Kind::runUpdated && u.snapshot()->blockers.size() == 1; }));
+
+    // An unrelated run, held in the runner, sees nothing of the destination.
+    const auto camera = makeEndpoint("camera", MediaEndpointKind::camera);
+    runner.hold();
+    const auto unrelated = makeRun({nodeFor(makeOperation(camera, "c"))});
+    auto unrelatedUpdates = scheduler->updatesForRun(unrelated.id);
+    scheduler->submit(unrelated);
+    ASSERT_TRUE(runner.waitForRunning(1));
+    ASSERT_EQ(nextWithin(unrelatedUpdates)->kind(), Kind::runSubmitted);
+    ASSERT_EQ(nextWithin(unrelatedUpdates)->kind(), Kind::operationStarted);
+
+    const auto reason = MediaEndpointDisconnectionReason::serverUnavailable();
+    destination->setState(MediaEndpointConnectionState::disconnected(reason));
+    const auto both = waitForUpdate(
+        updates, [](const auto& u) { return u.kind() == Kind::runUpdated && u.snapshot()->blockers.size() == 2; });
+    ASSERT_TRUE(both);
+    const std::vector<MediaOperationRunBlocker> expected{
+        {destination->id(), MediaOperationRunBlockerReason::insufficientStorage()},
+        {destination->id(), MediaOperationRunBlockerReason::endpointDisconnected(reason)}};
+    EXPECT_EQ(both->snapshot()->blockers, expected);
+    EXPECT_FALSE(nextWithin(unrelatedUpdates, 100ms)) << "no update for a run that does not use the endpoint";
+
+    runner.script(ingest, {ScriptedRunner::succeed()});
+    runner.releaseAll();
+    destination->setState(MediaEndpointConnectionState::connected());
+    scheduler->retryInsufficientStorage(run.id);
+    const auto rest = collectUntilFinished(updates, run.id);
+    ASSERT_FALSE(rest.empty());
+    EXPECT_EQ(rest.back().snapshot()->status, MediaActivityStatus::success);
+    EXPECT_TRUE(rest.back().snapshot()->blockers.empty());
 }
