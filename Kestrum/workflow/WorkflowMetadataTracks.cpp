@@ -1,5 +1,7 @@
 #include "Kestrum/workflow/WorkflowMetadataTracks.h"
 
+#include "Kestrum/xmp/XMPPayloadSerializer.h"
+
 #include "Kestrum/operations/WorkflowApplyEXIFStepContext.h"
 #include "Kestrum/operations/WorkflowApplyIPTCStepContext.h"
 #include "Kestrum/operations/WorkflowStripMetadataStepContext.h"
@@ -43,9 +45,9 @@ WorkflowMetadataTracks WorkflowMetadataTracks::afterIPTC(const WorkflowApplyIPTC
 {
     const auto patch = XMPPayloadPatch::difference(base, context.payload(), true);
     auto out = *this;
-    out.effectiveMetadataPayload = effectiveMetadataPayload.value_or(base).applying(patch);
+    out.effectiveMetadataPayload = applying(effectiveMetadataPayload.value_or(base), patch);
     if (context.appliesToOriginalFiles())
-        out.originalFilesMetadataPayload = originalFilesMetadataPayload.value_or(base).applying(patch);
+        out.originalFilesMetadataPayload = applying(originalFilesMetadataPayload.value_or(base), patch);
     return out;
 }
 
