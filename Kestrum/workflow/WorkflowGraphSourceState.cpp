@@ -6,6 +6,7 @@
 #include "Kestrum/operations/MediaOperationSubject.h"
 #include "Kestrum/operations/UpdateEXIFStepContext.h"
 #include "Kestrum/operations/UpdateMetadataStepContext.h"
+#include "Kestrum/xmp/XMPPayloadSerializer.h"
 
 #include <unordered_map>
 
@@ -24,7 +25,7 @@ MediaOperationSubject applyingMetadataUpdate(const MediaOperationSubject& subjec
     if (details)
         updated = *details;
     updated.ref = subject.cullable().ref;
-    updated.metadata = CullableMetadata{subject.cullable().ref, base.applying(context.patch()),
+    updated.metadata = CullableMetadata{subject.cullable().ref, applying(base, context.patch()),
                                         metadata ? metadata->layers : std::vector<XMPMetadataLayer>{}};
     return MediaOperationSubject(subject.sourceEndpoint(), subject.cullable(), std::move(updated));
 }
