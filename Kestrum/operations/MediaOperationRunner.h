@@ -7,6 +7,7 @@
 #include "Kestrum/operations/MediaOperationStatus.h"
 
 #include <QString>
+#include <QUrl>
 
 #include <functional>
 #include <optional>
@@ -30,6 +31,17 @@ class WorkflowApplyIPTCStepContext;
 class WorkflowStripMetadataStepContext;
 class WorkflowCreateCullableStepContext;
 struct WorkflowOperationState;
+struct Cullable;
+struct CullableRef;
+struct CreateCullableResult;
+struct CreateCullableRequestID;
+struct MediaEndpointID;
+class MediaEndpointOperationFailureReason;
+class MediaEndpointOperationWarningReason;
+struct CaptureTimestamp;
+struct MaterializedIngestItem;
+struct IngestRAWConversionResolution;
+struct ProcessedImageEncoding;
 
 // Executes one operation: its steps one after the other, each handed to the
 // handler for its context's case, their reports merged into the operation's
@@ -145,6 +157,47 @@ public:
                                                              WorkflowOperationState& state,
                                                              const IsRunCancelled& isRunCancelled,
                                                              std::stop_token stop);
+
+    // The step result for one item of an endpoint's answer: success when the
+    // endpoint lists it as done, else failed with its first failure's text,
+    // else skipped with its first warning's text, else failed with
+    // `fallbackMessage`. The answer is kept whole; only the item's own
+    // warnings are passed on.
+    static StepExecutionResult stepResult(const MediaEndpointOperationResult& result, const CullableRef& ref,
+                                          const QString& fallbackMessage);
+    // The step result for one create request of a destination's answer. A
+    // destination out of room stops the operation with an insufficient-
+    // storage interruption and no automatic retry.
+    static StepExecutionResult createStepResult(const CreateCullableResult& result,
+                                                const CreateCullableRequestID& requestID,
+                                                const MediaEndpointID& destinationID);
+    static QString failureMessage(const MediaEndpointOperationFailureReason& reason);
+    static QString warningMessage(const MediaEndpointOperationWarningReason& reason);
+    // When `copies` is set, copies the item's XMP sidecar (its first xmp
+    // asset, when that is a local file that exists) to `targetBaseURL` plus
+    // the sidecar's own extension. Throws std::filesystem::filesystem_error
+    // when the copy fails.
+    static void copyXMPSidecar(const Cullable& cullable, const QUrl& targetBaseURL, bool copies);
+
+    // Ingest RAW processing (MediaOperationRunnerIngestRAW.cpp). Each makes
+    // the processed file in a temporary folder of its own and returns the
+    // item standing for it, whose cleanup removes that folder and then runs
+    // `materialized`'s cleanup. Both throw when the file cannot be made,
+    // having removed what they made.
+    static MaterializedIngestItem extractIngestEmbeddedJPEG(const MaterializedIngestItem& materialized,
+                                                            const Cullable& cullable,
+                                                            const std::optional<CaptureTimestamp>& captureTimestamp,
+                                                            bool destinationIsPhotos, std::stop_token stop);
+    static MaterializedIngestItem convertIngestRAW(const MaterializedIngestItem& materialized, const Cullable& cullable,
+                                                   const IngestRAWConversionResolution& resolution,
+                                                   const ProcessedImageEncoding& encoding, bool destinationIsPhotos,
+                                                   std::stop_token stop);
+    // Writes the embedded JPEG of `rawFileURL` beside the base path a
+    // filesystem destination gives it (base path + ".jpg"), stamped with the
+    // capture time. The producer throws on failure.
+    using BasePathProducer = std::function<void(const QString& basePath)>;
+    static BasePathProducer embeddedJPEGProducer(QUrl rawFileURL, std::optional<CaptureTimestamp> captureTimestamp,
+                                                 std::stop_token stop);
 };
 
 } // namespace kestrum
