@@ -138,8 +138,8 @@ TEST_F(RunnerTest, FirstUnsuccessfulStepEndsTheOperationWithEverythingSoFar)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ScriptedSteps steps{{tagged("one"), c.second, tagged("three")}};
-        const auto result =
-            MediaOperationRunner::execute(operationWithSteps(3), [] { return false; }, {}, steps.handler());
+        const auto result = MediaOperationRunner::execute(
+            operationWithSteps(3), [] { return false; }, {}, steps.handler());
         EXPECT_EQ(steps.calls, 2u);
         EXPECT_EQ(result.status(), c.second.status);
         EXPECT_EQ(warningNames(result), (QStringList{"one", "two"}));
@@ -180,8 +180,8 @@ TEST_F(RunnerTest, FingerprintRetryAndInterruptionFollowTheDecidingStep)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ScriptedSteps steps(c.steps);
-        const auto result = MediaOperationRunner::execute(operationWithSteps(c.steps.size()), [] { return false; },
-                                                          {}, steps.handler());
+        const auto result = MediaOperationRunner::execute(
+            operationWithSteps(c.steps.size()), [] { return false; }, {}, steps.handler());
         EXPECT_EQ(result.sourceFingerprint(), c.fingerprint);
         if (result.status() == MediaOperationStatus::success()) {
             EXPECT_TRUE(result.allowsAutomaticRetry());
@@ -198,11 +198,17 @@ TEST_F(RunnerTest, MaterialisedFilesAreReleasedExactlyOnceOnEveryExit)
         bool cancelAfterFirstStep;
         MediaOperationStatus::Kind status;
     } cases[] = {
-        {"all steps succeed", {StepResult::success(), StepResult::success()}, false,
+        {"all steps succeed",
+         {StepResult::success(), StepResult::success()},
+         false,
          MediaOperationStatus::Kind::success},
-        {"second step fails", {StepResult::success(), StepResult::failed(QStringLiteral("x"), true)}, false,
+        {"second step fails",
+         {StepResult::success(), StepResult::failed(QStringLiteral("x"), true)},
+         false,
          MediaOperationStatus::Kind::failed},
-        {"run cancelled between steps", {StepResult::success(), StepResult::success()}, true,
+        {"run cancelled between steps",
+         {StepResult::success(), StepResult::success()},
+         true,
          MediaOperationStatus::Kind::cancelled},
     };
     for (const auto& c : cases) {
@@ -216,8 +222,8 @@ TEST_F(RunnerTest, MaterialisedFilesAreReleasedExactlyOnceOnEveryExit)
                 cancelled = c.cancelAfterFirstStep;
             }
         };
-        const auto result =
-            MediaOperationRunner::execute(operationWithSteps(2), [&] { return cancelled; }, {}, steps.handler());
+        const auto result = MediaOperationRunner::execute(
+            operationWithSteps(2), [&] { return cancelled; }, {}, steps.handler());
         EXPECT_EQ(result.status().kind(), c.status);
         EXPECT_EQ(released, 1);
     }
@@ -249,9 +255,8 @@ TEST_F(RunnerTest, AThrowingHandlerEndsTheOperationAsAFailure)
     const auto result = MediaOperationRunner::execute(
         operationWithSteps(2), [] { return false; }, {},
         [](const MediaOperationStep&, const MediaOperation&, WorkflowOperationState&,
-           const MediaOperationRunner::IsRunCancelled&, std::stop_token) -> StepResult {
-            throw std::runtime_error("boom");
-        });
+           const MediaOperationRunner::IsRunCancelled&,
+           std::stop_token) -> StepResult { throw std::runtime_error("boom"); });
     EXPECT_EQ(result.status(), MediaOperationStatus::failed(QStringLiteral("boom")));
     EXPECT_FALSE(result.allowsAutomaticRetry());
 }
@@ -280,9 +285,8 @@ TEST_F(RunnerTest, GraphOperationsSeeWhatEarlierOperationsRecorded)
 
     const MediaOperation rename(
         QUuid::createUuid(), subject,
-        {endpointStep(MediaEndpointOperation::rename({RenameRequest{original.ref, QStringLiteral("b"),
-                                                                    NameCollisionPolicy::skip,
-                                                                    WorkflowExtensionCaseOption::preserve}}))},
+        {endpointStep(MediaEndpointOperation::rename({RenameRequest{
+            original.ref, QStringLiteral("b"), NameCollisionPolicy::skip, WorkflowExtensionCaseOption::preserve}}))},
         graphState, original.ref);
     endpoint->script.writeResult.succeeded = {original.ref};
     endpoint->script.writeResult.cullableChanges = {MediaEndpointCullableChange{original.ref, renamed}};
@@ -307,13 +311,15 @@ TEST_F(RunnerTest, OnlySuccessfulStepsAreRecordedInTheGraph)
     const MediaOperation operation(QUuid::createUuid(), subject, {updateMetadataStep()}, graphState,
                                    subject.cullable().ref);
     ScriptedSteps steps{{StepResult::failed(QStringLiteral("x"), true)}};
-    MediaOperationRunner::execute(operation, [] { return false; }, {}, steps.handler());
+    MediaOperationRunner::execute(
+        operation, [] { return false; }, {}, steps.handler());
     EXPECT_FALSE(graphState->value(subject.cullable().ref)->details);
 
     // A recorded metadata step leaves the item with details holding the
     // patched metadata.
     ScriptedSteps succeeding{{StepResult::success()}};
-    MediaOperationRunner::execute(operation, [] { return false; }, {}, succeeding.handler());
+    MediaOperationRunner::execute(
+        operation, [] { return false; }, {}, succeeding.handler());
     EXPECT_TRUE(graphState->value(subject.cullable().ref)->details);
 }
 

@@ -20,7 +20,11 @@ namespace kestrum::test {
 
 // What every scripted endpoint shares: the scripted answers and the log.
 struct ScriptedEndpointScript {
+    // Answers to writes: the queued ones first, then `writeResult`.
+    std::vector<MediaEndpointOperationResult> queuedWriteResults;
     MediaEndpointOperationResult writeResult;
+    // Runs inside every write, without the endpoint's lock.
+    std::function<void()> onWrite;
     std::function<CreateCullableResult(const std::vector<CreateCullableRequest>&)> create;
     std::function<std::optional<CullableDetails>(const CullableRef&, ImageAssetPreference)> details;
 
@@ -54,18 +58,35 @@ protected:
     MediaEndpointOperationResult recordPerform(const MediaEndpointOperation& operation,
                                                std::optional<MediaEndpointMutationID> id)
     {
+        std::function<void()> onWrite;
+        {
+            std::lock_guard lock(mutex_);
+            script.performed.push_back(operation);
+            script.mutationIDs.push_back(id);
+            onWrite = script.onWrite;
+        }
+        if (onWrite)
+            onWrite();
+        return nextWriteResult();
+    }
+    MediaEndpointOperationResult nextWriteResult()
+    {
         std::lock_guard lock(mutex_);
-        script.performed.push_back(operation);
-        script.mutationIDs.push_back(id);
-        return script.writeResult;
+        if (script.queuedWriteResults.empty())
+            return script.writeResult;
+        auto next = script.queuedWriteResults.front();
+        script.queuedWriteResults.erase(script.queuedWriteResults.begin());
+        return next;
     }
     MediaEndpointOperationResult recordEXIF(const std::vector<EXIFUpdate>& updates,
                                             std::optional<MediaEndpointMutationID> id)
     {
-        std::lock_guard lock(mutex_);
-        script.exifUpdates.push_back(updates);
-        script.mutationIDs.push_back(id);
-        return script.writeResult;
+        {
+            std::lock_guard lock(mutex_);
+            script.exifUpdates.push_back(updates);
+            script.mutationIDs.push_back(id);
+        }
+        return nextWriteResult();
     }
 
     std::mutex mutex_;
@@ -89,9 +110,9 @@ public:
 class ScriptedAttributingEndpoint : public ScriptedWritesEndpoint<FakeReadingEndpoint>,
                                     public MutationAttributingMediaEndpoint {
 public:
-    using ScriptedWritesEndpoint::ScriptedWritesEndpoint;
     using MutationAttributingMediaEndpoint::perform;
     using MutationAttributingMediaEndpoint::updateEXIF;
+    using ScriptedWritesEndpoint::ScriptedWritesEndpoint;
     MediaEndpointOperationResult updateEXIF(const std::vector<EXIFUpdate>& updates,
                                             const std::optional<MediaEndpointMutationID>& id, std::stop_token) override
     {
