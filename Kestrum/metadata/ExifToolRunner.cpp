@@ -166,6 +166,11 @@ void runExifTool(const QStringList& arguments, const QUrl& file, const ExifToolR
     runExifToolProcess(arguments, file, runner, false);
 }
 
+QByteArray runExifToolForOutput(const QStringList& arguments, const QUrl& file, const ExifToolRunner& runner)
+{
+    return runExifToolProcess(arguments, file, runner, true);
+}
+
 std::optional<QString> readXMPPacketWithExifTool(const QUrl& file, const ExifToolRunner& runner)
 {
     try {

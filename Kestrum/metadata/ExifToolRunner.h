@@ -50,6 +50,11 @@ struct ExifToolRunner {
 void runExifTool(const QStringList& arguments, const QUrl& file,
                  const ExifToolRunner& runner = ExifToolRunner::engineDefault());
 
+// Runs ExifTool as runExifTool does and returns what it printed on its
+// standard output.
+QByteArray runExifToolForOutput(const QStringList& arguments, const QUrl& file,
+                                const ExifToolRunner& runner = ExifToolRunner::engineDefault());
+
 // The XMP packet of `file` as ExifTool extracts it ("-b -XMP"); nothing when
 // the file has none or ExifTool cannot run or read it.
 std::optional<QString> readXMPPacketWithExifTool(const QUrl& file,

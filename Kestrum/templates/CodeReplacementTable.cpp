@@ -65,14 +65,27 @@ std::optional<CodeReplacementTable::CodeReference> CodeReplacementTable::parseCo
     return CodeReference{code, *column};
 }
 
-std::optional<QString> CodeReplacementTable::lookUp(std::span<const CodeReplacementTable> tables,
-                                                     const QString& code, qint64 column)
+std::optional<QString> CodeReplacementTable::lookUp(std::span<const CodeReplacementTable> tables, const QString& code,
+                                                    qint64 column)
 {
     for (const auto& table : tables) {
         if (table.entries.isEmpty())
             continue;
         if (auto value = table.replacement(code, column))
             return value;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> CodeReplacementTable::tokenValue(std::span<const CodeReplacementTable> tables,
+                                                        const QString& tableName, const QString& codeReference)
+{
+    const auto reference = parseCodeReference(codeReference);
+    if (!reference)
+        return std::nullopt;
+    for (const auto& table : tables) {
+        if (table.name && *table.name == tableName)
+            return table.replacement(reference->code, reference->column);
     }
     return std::nullopt;
 }
@@ -86,20 +99,7 @@ QString CodeReplacementTable::expandTemplateTokens(const QString& text, std::spa
     const auto found = TemplatePattern::matches(pattern, text);
     QString result = text;
     for (auto it = found.crbegin(); it != found.crend(); ++it) {
-        const auto reference = parseCodeReference(it->captured(2));
-        if (!reference)
-            continue;
-        const QString tableName = it->captured(1);
-        const CodeReplacementTable* named = nullptr;
-        for (const auto& table : tables) {
-            if (table.name && *table.name == tableName) {
-                named = &table;
-                break;
-            }
-        }
-        if (!named)
-            continue;
-        if (const auto value = named->replacement(reference->code, reference->column))
+        if (const auto value = tokenValue(tables, it->captured(1), it->captured(2)))
             result.replace(it->capturedStart(), it->capturedLength(), *value);
     }
     return result;

@@ -1,6 +1,7 @@
 #include "Kestrum/templates/TemplateStringUtilities.h"
 
 #include "Kestrum/templates/TemplateSequence.h"
+#include "Kestrum/templates/TemplateText.h"
 
 #include <QStringView>
 #include <QTextBoundaryFinder>
@@ -12,23 +13,6 @@ namespace kestrum::TemplateStringUtilities {
 namespace {
 
 constexpr qsizetype maximumComponentBytes = 255;
-
-bool isBlank(char32_t c)
-{
-    return c == U'\t' || QChar::category(c) == QChar::Separator_Space;
-}
-
-// Trims blanks (tabs and space separators), keeping line breaks.
-QStringView trimmedBlanks(QStringView text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && isBlank(text[begin].unicode()))
-        ++begin;
-    while (end > begin && isBlank(text[end - 1].unicode()))
-        --end;
-    return text.sliced(begin, end - begin);
-}
 
 bool isReplacedInPathComponent(char32_t c)
 {
@@ -68,26 +52,6 @@ bool isCharacterBoundary(const QString& text, qsizetype offset)
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
     finder.setPosition(offset);
     return finder.isAtBoundary();
-}
-
-// Reads an optional sign and one or more ASCII digits, nothing else, within
-// the 64-bit range.
-std::optional<qint64> decimalInteger(QStringView text)
-{
-    qsizetype i = 0;
-    if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
-        ++i;
-    if (i == text.size())
-        return std::nullopt;
-    for (qsizetype k = i; k < text.size(); ++k) {
-        if (text[k] < u'0' || text[k] > u'9')
-            return std::nullopt;
-    }
-    bool ok = false;
-    const qint64 value = text.toLongLong(&ok, 10);
-    if (!ok)
-        return std::nullopt;
-    return value;
 }
 
 } // namespace
@@ -154,10 +118,10 @@ TokenInsertion insertToken(const QString& token, const QString& text, qsizetype 
 
 TemplateSequence parseInteger(const QString& text)
 {
-    const QStringView trimmed = trimmedBlanks(text);
+    const QString trimmed = TemplateText::trimmedBlanks(text);
     if (trimmed.isEmpty())
         return TemplateSequence(1, 1);
-    const auto value = decimalInteger(trimmed);
+    const auto value = TemplateText::parseInteger(trimmed);
     if (!value || *value < 0)
         return TemplateSequence(1, 1);
     return TemplateSequence(*value, trimmed.size() < 2 ? 1 : trimmed.size());
@@ -165,14 +129,14 @@ TemplateSequence parseInteger(const QString& text)
 
 bool isInteger(const QString& text)
 {
-    const QStringView trimmed = trimmedBlanks(text);
+    const QString trimmed = TemplateText::trimmedBlanks(text);
     if (trimmed.isEmpty())
         return false;
     for (const char32_t c : trimmed.toUcs4()) {
         if (!QChar::isNumber(c))
             return false;
     }
-    const auto value = decimalInteger(trimmed);
+    const auto value = TemplateText::parseInteger(trimmed);
     return value && trimmed[0] != u'+' && trimmed[0] != u'-';
 }
 

@@ -19,8 +19,7 @@ bool isLineBreak(QChar c)
 
 namespace {
 
-template <typename Predicate>
-QString trimmedBy(QStringView text, Predicate cut)
+template <typename Predicate> QString trimmedBy(QStringView text, Predicate cut)
 {
     qsizetype begin = 0;
     qsizetype end = text.size();

@@ -7,23 +7,13 @@
 namespace kestrum {
 namespace {
 
-// A controlled value written as its vocabulary URI.
-template <typename Term>
-void writeTermPatch(XMPMeta& meta, const XMPPatchValue<Term>& patch, const char* ns, QAnyStringView name)
-{
-    writeTextPatch(meta, mapPatchValue<QString>(patch, [](Term term) { return uri(term); }), ns, name);
-}
-
 void writeBag(XMPMeta& meta, const XMPPatchValue<std::vector<QString>>& patch, const char* ns, QAnyStringView name)
 {
     writeTextListPatch(meta, patch, ns, name, XMPArrayKind::unordered);
 }
 
-// qint64 and std::int64_t are distinct types on some platforms.
-XMPPatchValue<std::int64_t> wholeNumberPatch(const XMPPatchValue<qint64>& patch)
-{
-    return mapPatchValue<std::int64_t>(patch, [](qint64 value) { return std::int64_t(value); });
-}
+// A controlled value as its vocabulary URI.
+constexpr auto uriOf = [](auto term) { return uri(term); };
 
 std::vector<QString> decimalTexts(const std::vector<qint64>& numbers)
 {
@@ -88,13 +78,13 @@ void writeIPTCExtension(XMPMeta& meta, const IPTCExtensionPatch& patch)
     writeBag(meta, patch.personNames, iptcExtension, "PersonInImage");
     writePersonsWithDetails(meta, patch.personsWithDetails);
     writeBag(meta, mapPatchValue<std::vector<QString>>(patch.modelAges, decimalTexts), iptcExtension, "ModelAge");
-    writeTermPatch(meta, patch.minorModelAgeDisclosure, plus, "MinorModelAgeDisclosure");
-    writeTermPatch(meta, patch.modelReleaseStatus, plus, "ModelReleaseStatus");
+    writeTextPatch(meta, patch.minorModelAgeDisclosure, plus, "MinorModelAgeDisclosure", uriOf);
+    writeTextPatch(meta, patch.modelReleaseStatus, plus, "ModelReleaseStatus", uriOf);
     writeBag(meta, patch.modelReleaseIds, plus, "ModelReleaseID");
     writeBag(meta, patch.organizationNames, iptcExtension, "OrganisationInImageName");
     writeBag(meta, patch.organizationCodes, iptcExtension, "OrganisationInImageCode");
     writeProducts(meta, patch.products);
-    writeTermPatch(meta, patch.propertyReleaseStatus, plus, "PropertyReleaseStatus");
+    writeTextPatch(meta, patch.propertyReleaseStatus, plus, "PropertyReleaseStatus", uriOf);
     writeBag(meta, patch.propertyReleaseIds, plus, "PropertyReleaseID");
     writeLocations(meta, patch.locationsCreated, QStringLiteral("LocationCreated"));
     writeLocations(meta, patch.locationsShown, QStringLiteral("LocationShown"));
@@ -108,12 +98,12 @@ void writeIPTCExtension(XMPMeta& meta, const IPTCExtensionPatch& patch)
     writeTextPatch(meta, patch.imageSupplierImageId, plus, "ImageSupplierImageID");
     writeLicensors(meta, patch.licensors);
     writeAltLang(meta, patch.otherConstraints, plus, QStringLiteral("OtherConstraints"));
-    writeTermPatch(meta, patch.dataMining, plus, "DataMining");
+    writeTextPatch(meta, patch.dataMining, plus, "DataMining", uriOf);
     writeContributors(meta, patch.contributors);
-    writeTermPatch(meta, patch.digitalSourceType, iptcExtension, "DigitalSourceType");
+    writeTextPatch(meta, patch.digitalSourceType, iptcExtension, "DigitalSourceType", uriOf);
     writeTextPatch(meta, patch.digitalImageGuid, iptcExtension, "DigImageGUID");
-    writeIntPatch(meta, wholeNumberPatch(patch.maxAvailableHeight), iptcExtension, "MaxAvailHeight");
-    writeIntPatch(meta, wholeNumberPatch(patch.maxAvailableWidth), iptcExtension, "MaxAvailWidth");
+    writeIntPatch(meta, patch.maxAvailableHeight, iptcExtension, "MaxAvailHeight");
+    writeIntPatch(meta, patch.maxAvailableWidth, iptcExtension, "MaxAvailWidth");
     writeRegistryEntries(meta, patch.registryEntries);
     writeTextPatch(meta, patch.webStatementOfRights, xmpRights, "WebStatement");
     writeEmbeddedRightsExpressions(meta, patch.embeddedEncodedRightsExpressions);

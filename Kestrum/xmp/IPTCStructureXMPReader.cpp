@@ -1,7 +1,11 @@
 #include "Kestrum/xmp/IPTCStructureXMPReader.h"
 
+#include "Kestrum/xmp/IPTCStructureXMPFields.h"
 #include "Kestrum/xmp/XMPNamespaces.h"
 #include "Kestrum/xmp/XMPValueReader.h"
+
+#include <type_traits>
+#include <variant>
 
 namespace kestrum {
 namespace {
@@ -35,7 +39,10 @@ public:
     {
         return read_.textList(ns_, path(name, prefix));
     }
-    std::optional<AltLang> altLang(QStringView name) const { return read_.altLang(ns_, path(name)); }
+    std::optional<AltLang> altLang(QStringView name, QStringView prefix = ext) const
+    {
+        return read_.altLang(ns_, path(name, prefix));
+    }
     const XMPMeta& meta() const { return read_.meta(); }
 
 private:
@@ -44,10 +51,36 @@ private:
     QString itemPath_;
 };
 
+// A structure read field by field through its table.
+template <typename Record, std::size_t N>
+Record readStructure(const XMPMeta& meta, const char* ns, const QString& itemPath,
+                     const std::array<detail::XMPStructureField<Record>, N>& table)
+{
+    const StructureFields fields(meta, ns, itemPath);
+    Record record;
+    for (const auto& field : table) {
+        std::visit(
+            [&](const auto& member) {
+                using Member = std::decay_t<decltype(member)>;
+                if constexpr (std::is_same_v<Member, std::optional<QString> Record::*>)
+                    record.*member = fields.text(field.name, field.prefix);
+                else if constexpr (std::is_same_v<Member, std::optional<AltLang> Record::*>)
+                    record.*member = fields.altLang(field.name, field.prefix);
+                else if constexpr (std::is_same_v<Member, detail::XMPTextListMember<Record>>)
+                    record.*(member.member) = fields.textList(field.name, field.prefix);
+                else
+                    record.*(member.member) = fields.realWithFallback(field.name, field.prefix);
+            },
+            field.member);
+    }
+    return record;
+}
+
 template <typename ReadItem>
 auto structureList(const XMPMeta& meta, const char* ns, const QString& path, ReadItem readItem)
 {
-    return XMPValueReader(meta).structureList(ns, path, [&](const QString& itemPath) { return readItem(meta, itemPath); });
+    return XMPValueReader(meta).structureList(ns, path,
+                                              [&](const QString& itemPath) { return readItem(meta, itemPath); });
 }
 
 Entity readEntity(const XMPMeta& meta, const QString& itemPath, QStringView nameField, QStringView identifierField)
@@ -80,8 +113,7 @@ std::optional<std::vector<ImageRegion>> readImageRegions(const XMPMeta& meta)
 
 std::optional<std::vector<PersonDetails>> readPersonsWithDetails(const XMPMeta& meta)
 {
-    return structureList(meta, XMPNamespace::iptcExtension, QStringLiteral("PersonInImageWDetails"),
-                         readPersonDetails);
+    return structureList(meta, XMPNamespace::iptcExtension, QStringLiteral("PersonInImageWDetails"), readPersonDetails);
 }
 
 std::optional<std::vector<Product>> readProducts(const XMPMeta& meta)
@@ -168,37 +200,12 @@ std::optional<RegionBoundary> readRegionBoundary(const XMPMeta& meta, const QStr
 
 ArtworkOrObject readArtworkOrObject(const XMPMeta& meta, const QString& itemPath)
 {
-    const StructureFields fields(meta, XMPNamespace::iptcExtension, itemPath);
-    ArtworkOrObject artwork;
-    artwork.title = fields.altLang(u"AOTitle");
-    artwork.creator = fields.textList(u"AOCreator");
-    artwork.source = fields.text(u"AOSource");
-    artwork.sourceInventoryNumber = fields.text(u"AOSourceInvNo");
-    artwork.sourceInventoryUrl = fields.text(u"AOSourceInvURL");
-    artwork.copyrightNotice = fields.text(u"AOCopyrightNotice");
-    artwork.dateCreated = fields.text(u"AODateCreated");
-    artwork.circaDateCreated = fields.text(u"AOCircaDateCreated");
-    artwork.physicalDescription = fields.altLang(u"AOPhysicalDescription");
-    artwork.contentDescription = fields.altLang(u"AOContentDescription");
-    artwork.contributionDescription = fields.altLang(u"AOContributionDescription");
-    artwork.creatorIds = fields.textList(u"AOCreatorId");
-    artwork.currentCopyrightOwnerId = fields.text(u"AOCurrentCopyrightOwnerId");
-    artwork.currentCopyrightOwnerName = fields.text(u"AOCurrentCopyrightOwnerName");
-    artwork.currentLicensorId = fields.text(u"AOCurrentLicensorId");
-    artwork.currentLicensorName = fields.text(u"AOCurrentLicensorName");
-    artwork.stylePeriod = fields.textList(u"AOStylePeriod");
-    return artwork;
+    return readStructure(meta, XMPNamespace::iptcExtension, itemPath, detail::artworkOrObjectXMPFields);
 }
 
 CVTerm readCVTerm(const XMPMeta& meta, const QString& itemPath)
 {
-    const StructureFields fields(meta, XMPNamespace::iptcExtension, itemPath);
-    CVTerm term;
-    term.cvId = fields.text(u"CvId");
-    term.cvTermId = fields.text(u"CvTermId");
-    term.cvTermName = fields.altLang(u"CvTermName");
-    term.cvTermRefinedAbout = fields.text(u"CvTermRefinedAbout");
-    return term;
+    return readStructure(meta, XMPNamespace::iptcExtension, itemPath, detail::cvTermXMPFields);
 }
 
 ImageRegion readImageRegion(const XMPMeta& meta, const QString& itemPath)
@@ -228,13 +235,7 @@ PersonDetails readPersonDetails(const XMPMeta& meta, const QString& itemPath)
 
 Product readProduct(const XMPMeta& meta, const QString& itemPath)
 {
-    const StructureFields fields(meta, XMPNamespace::iptcExtension, itemPath);
-    Product product;
-    product.name = fields.altLang(u"ProductName");
-    product.productId = fields.text(u"ProductId");
-    product.gtin = fields.text(u"ProductGTIN");
-    product.description = fields.altLang(u"ProductDescription");
-    return product;
+    return readStructure(meta, XMPNamespace::iptcExtension, itemPath, detail::productXMPFields);
 }
 
 IPTCLocation readLocation(const XMPMeta& meta, const QString& itemPath)
@@ -264,44 +265,17 @@ IPTCLocation readLocation(const XMPMeta& meta, const QString& itemPath)
 
 Licensor readLicensor(const XMPMeta& meta, const QString& itemPath)
 {
-    const StructureFields fields(meta, XMPNamespace::plus, itemPath);
-    const auto field = [&](QStringView name) { return fields.text(name, plusPrefix); };
-    Licensor licensor;
-    licensor.name = field(u"LicensorName");
-    licensor.id = field(u"LicensorID");
-    licensor.email = field(u"LicensorEmail");
-    licensor.phone1 = field(u"LicensorTelephone1");
-    licensor.phone1Type = field(u"LicensorTelephoneType1");
-    licensor.phone2 = field(u"LicensorTelephone2");
-    licensor.phone2Type = field(u"LicensorTelephoneType2");
-    licensor.url = field(u"LicensorURL");
-    licensor.street = field(u"LicensorStreetAddress");
-    licensor.extendedAddress = field(u"LicensorExtendedAddress");
-    licensor.city = field(u"LicensorCity");
-    licensor.region = field(u"LicensorRegion");
-    licensor.postalCode = field(u"LicensorPostalCode");
-    licensor.country = field(u"LicensorCountry");
-    return licensor;
+    return readStructure(meta, XMPNamespace::plus, itemPath, detail::licensorXMPFields);
 }
 
 EntityWithRole readEntityWithRole(const XMPMeta& meta, const QString& itemPath)
 {
-    const StructureFields fields(meta, XMPNamespace::iptcExtension, itemPath);
-    EntityWithRole entity;
-    entity.name = fields.altLang(u"Name");
-    entity.identifiers = fields.textList(u"Identifier", u"xmp");
-    entity.roles = fields.textList(u"Role");
-    return entity;
+    return readStructure(meta, XMPNamespace::iptcExtension, itemPath, detail::entityWithRoleXMPFields);
 }
 
 RegistryEntry readRegistryEntry(const XMPMeta& meta, const QString& itemPath)
 {
-    const StructureFields fields(meta, XMPNamespace::iptcExtension, itemPath);
-    RegistryEntry entry;
-    entry.registryId = fields.text(u"RegOrgId");
-    entry.itemId = fields.text(u"RegItemId");
-    entry.role = fields.text(u"RegEntryRole");
-    return entry;
+    return readStructure(meta, XMPNamespace::iptcExtension, itemPath, detail::registryEntryXMPFields);
 }
 
 EmbeddedEncodedRightsExpression readEmbeddedRightsExpression(const XMPMeta& meta, const QString& itemPath)
@@ -316,21 +290,12 @@ EmbeddedEncodedRightsExpression readEmbeddedRightsExpression(const XMPMeta& meta
 
 LinkedEncodedRightsExpression readLinkedRightsExpression(const XMPMeta& meta, const QString& itemPath)
 {
-    const StructureFields fields(meta, XMPNamespace::iptcExtension, itemPath);
-    LinkedEncodedRightsExpression expression;
-    expression.rightsExpressionLangId = fields.text(u"RightsExprLangId");
-    expression.encodingType = fields.text(u"RightsExprEncType");
-    expression.linkedExpressionUrl = fields.text(u"LinkedRightsExpr");
-    return expression;
+    return readStructure(meta, XMPNamespace::iptcExtension, itemPath, detail::linkedRightsExpressionXMPFields);
 }
 
 RegionVertex readRegionVertex(const XMPMeta& meta, const QString& itemPath)
 {
-    const StructureFields fields(meta, XMPNamespace::iptcExtension, itemPath);
-    RegionVertex vertex;
-    vertex.x = fields.realWithFallback(u"rbX");
-    vertex.y = fields.realWithFallback(u"rbY");
-    return vertex;
+    return readStructure(meta, XMPNamespace::iptcExtension, itemPath, detail::regionVertexXMPFields);
 }
 
 // --- Values -----------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "Kestrum/xmp/IPTCStructureXMPWriter.h"
 
+#include "Kestrum/xmp/IPTCStructureXMPFields.h"
 #include "Kestrum/xmp/XMPMeta.h"
 #include "Kestrum/xmp/XMPNamespaces.h"
 #include "Kestrum/xmp/XMPValueReader.h"
@@ -7,7 +8,9 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 #include <utility>
+#include <variant>
 
 namespace kestrum {
 namespace {
@@ -35,15 +38,17 @@ public:
         if (value)
             meta_.setStringProperty(*value, ns_, fieldPath);
     }
-    void decimal(QStringView name, const std::optional<double>& value) const
+    void decimal(QStringView name, const std::optional<double>& value) const { decimalAt(path(name), value); }
+    void decimalAt(const QString& fieldPath, const std::optional<double>& value) const
     {
         if (value)
-            meta_.setStringProperty(shortestDecimalText(*value), ns_, path(name));
+            meta_.setStringProperty(shortestDecimalText(*value), ns_, fieldPath);
     }
-    void altLang(QStringView name, const std::optional<AltLang>& value) const
+    void altLang(QStringView name, const std::optional<AltLang>& value) const { altLangAt(path(name), value); }
+    void altLangAt(const QString& fieldPath, const std::optional<AltLang>& value) const
     {
         if (value)
-            writeAltLang(meta_, PatchValue<AltLang>::set(*value), ns_, path(name));
+            writeAltLang(meta_, PatchValue<AltLang>::set(*value), ns_, fieldPath);
     }
     void textList(QStringView name, const std::optional<std::vector<QString>>& values, XMPArrayKind kind) const
     {
@@ -72,6 +77,30 @@ private:
     QStringView prefix_;
 };
 
+// A structure written field by field, in the order of its table.
+template <typename Record, std::size_t N>
+void writeStructure(XMPMeta& meta, const char* ns, const QString& itemPath, const Record& record,
+                    const std::array<detail::XMPStructureField<Record>, N>& table)
+{
+    const StructureFieldWriter fields(meta, ns, itemPath);
+    for (const auto& field : table) {
+        const QString fieldPath = fields.path(field.prefix, field.name);
+        std::visit(
+            [&](const auto& member) {
+                using Member = std::decay_t<decltype(member)>;
+                if constexpr (std::is_same_v<Member, std::optional<QString> Record::*>)
+                    fields.textAt(fieldPath, record.*member);
+                else if constexpr (std::is_same_v<Member, std::optional<AltLang> Record::*>)
+                    fields.altLangAt(fieldPath, record.*member);
+                else if constexpr (std::is_same_v<Member, detail::XMPTextListMember<Record>>)
+                    fields.textListAt(fieldPath, record.*(member.member), member.kind);
+                else
+                    fields.decimalAt(fieldPath, record.*(member.member));
+            },
+            field.member);
+    }
+}
+
 // A list of structures replacing the array at `path`: one appended item per
 // element, filled by `writeItem(itemPath, element)` when the append worked.
 template <typename T, typename WriteItem>
@@ -92,8 +121,8 @@ void writeStructureList(XMPMeta& meta, const PatchValue<std::vector<T>>& patch, 
 }
 
 template <typename T, typename WriteItem>
-void writeExtensionList(XMPMeta& meta, const PatchValue<std::vector<T>>& patch, const QString& path,
-                        XMPArrayKind kind, WriteItem writeItem)
+void writeExtensionList(XMPMeta& meta, const PatchValue<std::vector<T>>& patch, const QString& path, XMPArrayKind kind,
+                        WriteItem writeItem)
 {
     writeStructureList(meta, patch, XMPNamespace::iptcExtension, path, kind,
                        [&](const QString& itemPath, const T& element) { writeItem(meta, itemPath, element); });
@@ -188,10 +217,9 @@ void writeEntities(XMPMeta& meta, const PatchValue<std::vector<Entity>>& patch, 
 
 void writeLicensors(XMPMeta& meta, const PatchValue<std::vector<Licensor>>& patch)
 {
-    writeStructureList(meta, patch, XMPNamespace::plus, QStringLiteral("Licensor"), XMPArrayKind::ordered,
-                       [&](const QString& itemPath, const Licensor& licensor) {
-                           writeLicensor(meta, itemPath, licensor);
-                       });
+    writeStructureList(
+        meta, patch, XMPNamespace::plus, QStringLiteral("Licensor"), XMPArrayKind::ordered,
+        [&](const QString& itemPath, const Licensor& licensor) { writeLicensor(meta, itemPath, licensor); });
 }
 
 void writeContributors(XMPMeta& meta, const PatchValue<std::vector<EntityWithRole>>& patch)
@@ -221,33 +249,12 @@ void writeLinkedRightsExpressions(XMPMeta& meta, const PatchValue<std::vector<Li
 
 void writeArtworkOrObject(XMPMeta& meta, const QString& itemPath, const ArtworkOrObject& artwork)
 {
-    const StructureFieldWriter fields(meta, XMPNamespace::iptcExtension, itemPath);
-    fields.altLang(u"AOTitle", artwork.title);
-    fields.textList(u"AOCreator", artwork.creator, XMPArrayKind::ordered);
-    fields.text(u"AOSource", artwork.source);
-    fields.text(u"AOSourceInvNo", artwork.sourceInventoryNumber);
-    fields.text(u"AOSourceInvURL", artwork.sourceInventoryUrl);
-    fields.text(u"AOCopyrightNotice", artwork.copyrightNotice);
-    fields.text(u"AODateCreated", artwork.dateCreated);
-    fields.text(u"AOCircaDateCreated", artwork.circaDateCreated);
-    fields.altLang(u"AOPhysicalDescription", artwork.physicalDescription);
-    fields.altLang(u"AOContentDescription", artwork.contentDescription);
-    fields.altLang(u"AOContributionDescription", artwork.contributionDescription);
-    fields.textList(u"AOCreatorId", artwork.creatorIds, XMPArrayKind::ordered);
-    fields.text(u"AOCurrentCopyrightOwnerId", artwork.currentCopyrightOwnerId);
-    fields.text(u"AOCurrentCopyrightOwnerName", artwork.currentCopyrightOwnerName);
-    fields.text(u"AOCurrentLicensorId", artwork.currentLicensorId);
-    fields.text(u"AOCurrentLicensorName", artwork.currentLicensorName);
-    fields.textList(u"AOStylePeriod", artwork.stylePeriod, XMPArrayKind::unordered);
+    writeStructure(meta, XMPNamespace::iptcExtension, itemPath, artwork, detail::artworkOrObjectXMPFields);
 }
 
 void writeCVTerm(XMPMeta& meta, const QString& itemPath, const CVTerm& term)
 {
-    const StructureFieldWriter fields(meta, XMPNamespace::iptcExtension, itemPath);
-    fields.text(u"CvId", term.cvId);
-    fields.text(u"CvTermId", term.cvTermId);
-    fields.altLang(u"CvTermName", term.cvTermName);
-    fields.text(u"CvTermRefinedAbout", term.cvTermRefinedAbout);
+    writeStructure(meta, XMPNamespace::iptcExtension, itemPath, term, detail::cvTermXMPFields);
 }
 
 void writeImageRegion(XMPMeta& meta, const QString& itemPath, const ImageRegion& region)
@@ -276,11 +283,7 @@ void writePersonDetails(XMPMeta& meta, const QString& itemPath, const PersonDeta
 
 void writeProduct(XMPMeta& meta, const QString& itemPath, const Product& product)
 {
-    const StructureFieldWriter fields(meta, XMPNamespace::iptcExtension, itemPath);
-    fields.altLang(u"ProductName", product.name);
-    fields.text(u"ProductId", product.productId);
-    fields.text(u"ProductGTIN", product.gtin);
-    fields.altLang(u"ProductDescription", product.description);
+    writeStructure(meta, XMPNamespace::iptcExtension, itemPath, product, detail::productXMPFields);
 }
 
 void writeLocation(XMPMeta& meta, const QString& itemPath, const IPTCLocation& location)
@@ -309,37 +312,17 @@ void writeLocation(XMPMeta& meta, const QString& itemPath, const IPTCLocation& l
 
 void writeLicensor(XMPMeta& meta, const QString& itemPath, const Licensor& licensor)
 {
-    const StructureFieldWriter fields(meta, XMPNamespace::plus, itemPath, u"plus");
-    fields.text(u"LicensorName", licensor.name);
-    fields.text(u"LicensorID", licensor.id);
-    fields.text(u"LicensorEmail", licensor.email);
-    fields.text(u"LicensorTelephone1", licensor.phone1);
-    fields.text(u"LicensorTelephoneType1", licensor.phone1Type);
-    fields.text(u"LicensorTelephone2", licensor.phone2);
-    fields.text(u"LicensorTelephoneType2", licensor.phone2Type);
-    fields.text(u"LicensorURL", licensor.url);
-    fields.text(u"LicensorStreetAddress", licensor.street);
-    fields.text(u"LicensorExtendedAddress", licensor.extendedAddress);
-    fields.text(u"LicensorCity", licensor.city);
-    fields.text(u"LicensorRegion", licensor.region);
-    fields.text(u"LicensorPostalCode", licensor.postalCode);
-    fields.text(u"LicensorCountry", licensor.country);
+    writeStructure(meta, XMPNamespace::plus, itemPath, licensor, detail::licensorXMPFields);
 }
 
 void writeEntityWithRole(XMPMeta& meta, const QString& itemPath, const EntityWithRole& entity)
 {
-    const StructureFieldWriter fields(meta, XMPNamespace::iptcExtension, itemPath);
-    fields.altLang(u"Name", entity.name);
-    fields.textList(u"Role", entity.roles, XMPArrayKind::unordered);
-    fields.textListAt(fields.path(u"xmp", u"Identifier"), entity.identifiers, XMPArrayKind::unordered);
+    writeStructure(meta, XMPNamespace::iptcExtension, itemPath, entity, detail::entityWithRoleXMPFields);
 }
 
 void writeRegistryEntry(XMPMeta& meta, const QString& itemPath, const RegistryEntry& entry)
 {
-    const StructureFieldWriter fields(meta, XMPNamespace::iptcExtension, itemPath);
-    fields.text(u"RegOrgId", entry.registryId);
-    fields.text(u"RegItemId", entry.itemId);
-    fields.text(u"RegEntryRole", entry.role);
+    writeStructure(meta, XMPNamespace::iptcExtension, itemPath, entry, detail::registryEntryXMPFields);
 }
 
 void writeEmbeddedRightsExpression(XMPMeta& meta, const QString& itemPath,
@@ -355,10 +338,7 @@ void writeEmbeddedRightsExpression(XMPMeta& meta, const QString& itemPath,
 void writeLinkedRightsExpression(XMPMeta& meta, const QString& itemPath,
                                  const LinkedEncodedRightsExpression& expression)
 {
-    const StructureFieldWriter fields(meta, XMPNamespace::iptcExtension, itemPath);
-    fields.text(u"RightsExprLangId", expression.rightsExpressionLangId);
-    fields.text(u"RightsExprEncType", expression.encodingType);
-    fields.text(u"LinkedRightsExpr", expression.linkedExpressionUrl);
+    writeStructure(meta, XMPNamespace::iptcExtension, itemPath, expression, detail::linkedRightsExpressionXMPFields);
 }
 
 void writeRegionBoundary(XMPMeta& meta, const RegionBoundary& boundary, const QString& path)
@@ -379,10 +359,8 @@ void writeRegionBoundary(XMPMeta& meta, const RegionBoundary& boundary, const QS
     for (const RegionVertex& vertex : *boundary.vertices) {
         ++position;
         meta.appendStructArrayItem(XMPNamespace::iptcExtension, verticesPath, XMPArrayKind::ordered);
-        const QString vertexPath = XMPValueReader::itemPath(verticesPath, position);
-        const StructureFieldWriter vertexFields(meta, XMPNamespace::iptcExtension, vertexPath);
-        vertexFields.decimal(u"rbX", vertex.x);
-        vertexFields.decimal(u"rbY", vertex.y);
+        writeStructure(meta, XMPNamespace::iptcExtension, XMPValueReader::itemPath(verticesPath, position), vertex,
+                       detail::regionVertexXMPFields);
     }
 }
 

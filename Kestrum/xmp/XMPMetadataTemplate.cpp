@@ -152,6 +152,18 @@ constexpr std::array<KeyEntry, 74> keyRules{{
     {"promptInfo", copyRule<ext, &IPTCExtension::aiPromptInformation>},
 }};
 
+// The keys of keyRules as texts, made once.
+const std::array<QString, keyRules.size()>& keyTexts()
+{
+    static const auto texts = [] {
+        std::array<QString, keyRules.size()> made;
+        for (std::size_t i = 0; i < keyRules.size(); ++i)
+            made[i] = QString::fromLatin1(keyRules[i].key.data(), qsizetype(keyRules[i].key.size()));
+        return made;
+    }();
+    return texts;
+}
+
 } // namespace
 
 XMPPayload XMPMetadataTemplate::apply(const XMPPayload& target) const
@@ -159,10 +171,10 @@ XMPPayload XMPMetadataTemplate::apply(const XMPPayload& target) const
     XMPPayload result = target;
     if (enabledFields.isEmpty())
         return result;
-    for (const auto& entry : keyRules) {
-        const QString key = QString::fromLatin1(entry.key.data(), qsizetype(entry.key.size()));
-        if (enabledFields.contains(key))
-            entry.rule(*this, key, payload, result);
+    const auto& keys = keyTexts();
+    for (std::size_t i = 0; i < keyRules.size(); ++i) {
+        if (enabledFields.contains(keys[i]))
+            keyRules[i].rule(*this, keys[i], payload, result);
     }
     return result;
 }

@@ -12,8 +12,7 @@ namespace {
 
 // What a field holds after its patch: the set value, nothing after a
 // delete, or what `current()` reads from the document now.
-template <typename T, typename Current>
-std::optional<T> effectiveValue(const XMPPatchValue<T>& patch, Current current)
+template <typename T, typename Current> std::optional<T> effectiveValue(const XMPPatchValue<T>& patch, Current current)
 {
     if (patch.isSet())
         return patch.value();
@@ -57,8 +56,7 @@ void writeWorkflow(XMPMeta& meta, const XMPWorkflowPatch& patch)
 {
     constexpr auto ns = XMPNamespace::xmp;
     writeIntPatch(meta, patch.rating, ns, "Rating");
-    writeTextPatch(meta, mapPatchValue<QString>(patch.label, [](ColorLabel label) { return rawValue(label); }), ns,
-                   "Label");
+    writeTextPatch(meta, patch.label, ns, "Label", [](ColorLabel label) { return rawValue(label); });
     writeTextPatch(meta, patch.creatorTool, ns, "CreatorTool");
     writeDatePatch(meta, patch.createDate, ns, "CreateDate");
     writeDatePatch(meta, patch.modifyDate, ns, "ModifyDate");

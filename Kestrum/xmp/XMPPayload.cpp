@@ -2,7 +2,6 @@
 
 #include "Kestrum/core/Json.h"
 #include "Kestrum/metadata/MetadataTextNormalization.h"
-#include "Kestrum/xmp/XMPPayloadPatch.h"
 
 namespace kestrum {
 
@@ -12,17 +11,6 @@ XMPPayload XMPPayload::normalized() const
     normalize(copy.iptcCore);
     normalize(copy.iptcExtension);
     return copy;
-}
-
-XMPPayload XMPPayload::applying(const XMPPayloadPatch& patch) const
-{
-    XMPPayload result = *this;
-    patch.iptcCore.applyTo(result.iptcCore);
-    patch.iptcExtension.applyTo(result.iptcExtension);
-    patch.workflow.applyTo(result.workflow);
-    patch.vantrel.applyTo(result.vantrel);
-    patch.crop.applyTo(result.crop);
-    return result;
 }
 
 void to_json(Json& json, const XMPPayload& payload)

@@ -10,8 +10,6 @@
 
 namespace kestrum {
 
-struct XMPPayloadPatch;
-
 // The one metadata record of an item. The five parts are always there;
 // whether a value is absent is recorded inside them, where every field is
 // optional. A default-built payload is the empty payload: every field of
@@ -29,10 +27,8 @@ struct XMPPayload {
     // are copied unchanged.
     XMPPayload normalized() const;
 
-    // The payload after `patch`, computed in memory: every field the patch
-    // sets takes its value, every field it deletes becomes absent, every
-    // other field (the software agent always) stays as it is.
-    XMPPayload applying(const XMPPayloadPatch& patch) const;
+    // The payload after a patch: applying(payload, patch) in
+    // XMPPayloadSerializer.h.
 
     // The five parts compared in declaration order with their own
     // equalities; an absent field equals only an absent one, so an absent

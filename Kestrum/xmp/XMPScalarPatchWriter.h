@@ -12,6 +12,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <concepts>
 #include <cstdint>
 #include <vector>
 
@@ -44,6 +45,23 @@ XMPPatchValue<To> mapPatchValue(const XMPPatchValue<From>& patch, Convert conver
     if (patch.isSet())
         return XMPPatchValue<To>::set(convert(patch.value()));
     return patch.isDelete() ? XMPPatchValue<To>::remove() : XMPPatchValue<To>::unchanged();
+}
+
+// A value of another kind written as text: `toText` turns a set value into
+// the text stored (a vocabulary term into its URI, a label into its name).
+template <typename T, typename ToText>
+void writeTextPatch(XMPMeta& meta, const XMPPatchValue<T>& patch, QAnyStringView ns, QAnyStringView name, ToText toText)
+{
+    writeTextPatch(meta, mapPatchValue<QString>(patch, toText), ns, name);
+}
+
+// Integers of another 64-bit type (qint64 and std::int64_t differ on some
+// platforms) as the toolkit's 64-bit integer property.
+template <std::integral Int>
+requires(!std::same_as<Int, std::int64_t>) void writeIntPatch(XMPMeta& meta, const XMPPatchValue<Int>& patch,
+                                                              QAnyStringView ns, QAnyStringView name)
+{
+    writeIntPatch(meta, mapPatchValue<std::int64_t>(patch, [](Int value) { return std::int64_t(value); }), ns, name);
 }
 
 } // namespace kestrum

@@ -10,44 +10,12 @@
 using namespace kestrum;
 using vantrel::test::decodeText;
 using vantrel::test::jsonRoundTrip;
+using vantrel::test::samples::fullCore;
 using Texts = std::vector<QString>;
 
 namespace {
 
-const QDateTime created(QDate(2024, 5, 1), QTime(12, 30, 15, 250), QTimeZone::utc());
-
-IPTCCore fullCore()
-{
-    return IPTCCore{
-        AltLang::fromText("A harbour at dusk"),
-        AltLang::fromText("Boats moored along a wooden quay"),
-        "Evening at Bryggen",
-        vantrel::test::samples::altLang("Bryggen at dusk", "nb", "Bryggen i skumringen"),
-        AltLang::fromText("Bryggen"),
-        Texts{"harbour", "dusk", "harbour"},
-        "Feature",
-        "TRV",
-        Texts{"011900"},
-        Texts{"01000000", "08000000"},
-        "Bergen",
-        "Vestland",
-        "Norway",
-        "NO",
-        "Bryggen",
-        AltLang::fromText("(c) 2024 Brenna Holt"),
-        "Brenna Holt / Agency",
-        AltLang::fromText("Editorial use only"),
-        CopyrightStatus::copyrighted,
-        "Agency",
-        Texts{"Brenna Holt", "Ola Nordmann"},
-        "Photographer",
-        vantrel::test::samples::contactInfo(),
-        created,
-        "Editor E.",
-        "job-77",
-        "Embargoed until noon",
-    };
-}
+const QDateTime created = *fullCore().dateCreated;
 
 const char* const coreKeys[] = {
     "altTextAccessibility",

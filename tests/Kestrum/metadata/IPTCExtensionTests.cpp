@@ -14,53 +14,6 @@ using vantrel::test::jsonRoundTrip;
 
 namespace {
 
-IPTCExtension fullExtension()
-{
-    return IPTCExtension{
-        "a harbour at dusk, film grain",
-        "Prompt Writer",
-        "Image Model",
-        "4.1",
-        "Wearing own clothes",
-        std::vector<ArtworkOrObject>{artworkOrObject()},
-        std::vector<CVTerm>{cvTerm("about-1"), cvTerm("about-2")},
-        std::vector<CVTerm>{cvTerm("genre-1")},
-        std::vector<ImageRegion>{imageRegion(), ImageRegion{.regionId = "region-2"}},
-        altLang("Harbour Festival", "nb", "Havnefestivalen"),
-        Texts{"event-1", "event-2"},
-        Texts{"Kari", "Ola"},
-        std::vector<PersonDetails>{personDetails()},
-        std::vector<qint64>{25, 25, 17},
-        MinorModelAgeDisclosure::age18,
-        ModelReleaseStatus::limited,
-        Texts{"MR-1"},
-        Texts{"Harbour Authority"},
-        Texts{"org:harbour"},
-        std::vector<Product>{product()},
-        PropertyReleaseStatus::unlimited,
-        Texts{"PR-1", "PR-2"},
-        std::vector<IPTCLocation>{location("Bergen")},
-        std::vector<IPTCLocation>{location("Bergen"), location("Askøy")},
-        std::vector<Entity>{entity()},
-        std::vector<Entity>{Entity{"Creator", "urn:creator:1"}},
-        "creator-image-9",
-        std::vector<Entity>{Entity{"Supplier", std::nullopt}},
-        "supplier-image-3",
-        std::vector<Licensor>{licensor()},
-        AltLang::fromText("No use in advertising"),
-        DataMiningPermission::prohibitedAiMlTraining,
-        std::vector<EntityWithRole>{entityWithRole()},
-        DigitalSourceType::trainedAlgorithmicMedia,
-        "urn:uuid:6F1C2B7E-0A3D-4E8B-9C55-1D2E3F4A5B6C",
-        0,
-        -6000,
-        std::vector<RegistryEntry>{registryEntry()},
-        "https://example.com/rights",
-        std::vector<EmbeddedEncodedRightsExpression>{embeddedRightsExpression()},
-        std::vector<LinkedEncodedRightsExpression>{linkedRightsExpression()},
-    };
-}
-
 const char* const extensionKeys[] = {
     "aiPromptInformation",
     "aiPromptWriterName",
@@ -109,7 +62,9 @@ const char* const extensionKeys[] = {
 
 TEST(IPTCExtension, FullRecordEncodesEveryFieldUnderItsKey)
 {
-    const IPTCExtension extension = fullExtension();
+    IPTCExtension extension = fullExtension();
+    extension.maxAvailableHeight = 0;
+    extension.maxAvailableWidth = -6000;
     const Json encoded = extension;
     ASSERT_EQ(encoded.size(), std::size(extensionKeys));
     for (const char* key : extensionKeys)

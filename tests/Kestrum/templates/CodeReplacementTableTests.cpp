@@ -177,8 +177,12 @@ TEST(CodeReplacementFileReference, CodesAsJson)
 
 TEST(CodeReplacementFileReference, IsMadeFromAFile)
 {
-    const CodeReplacementFile file{QUuid::createUuid(), QUrl::fromLocalFile("/tmp/x.tsv"), QByteArray("b"), false,
-                                   CodeReplacementTable::parse("x", "a\tb"), {}};
+    const CodeReplacementFile file{QUuid::createUuid(),
+                                   QUrl::fromLocalFile("/tmp/x.tsv"),
+                                   QByteArray("b"),
+                                   false,
+                                   CodeReplacementTable::parse("x", "a\tb"),
+                                   {}};
     const auto reference = CodeReplacementFileReference::fromFile(file);
     EXPECT_EQ(reference, (CodeReplacementFileReference{file.id, file.url, file.bookmarkData, false}));
 }

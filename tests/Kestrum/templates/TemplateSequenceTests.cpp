@@ -2,6 +2,7 @@
 #include "Kestrum/core/Json.h"
 #include "Kestrum/templates/TemplateSequence.h"
 #include "Kestrum/templates/TemplateStringUtilities.h"
+#include "Kestrum/templates/TemplateUtilities.h"
 
 #include <gtest/gtest.h>
 
@@ -28,8 +29,8 @@ TEST(TemplateSequence, TextForIndex)
         qint64 start, padding, index;
         const char* text;
     } cases[] = {
-        {1, 1, 0, "1"},     {1, 3, 0, "001"}, {1, 3, 9, "010"}, {1, 3, 1499, "1500"}, {0, 4, 7, "0007"},
-        {1, 3, 999, "1000"}, {1, 3, 4, "005"},
+        {1, 1, 0, "1"},    {1, 3, 0, "001"},    {1, 3, 9, "010"}, {1, 3, 1499, "1500"},
+        {0, 4, 7, "0007"}, {1, 3, 999, "1000"}, {1, 3, 4, "005"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -78,9 +79,22 @@ TEST(TemplateStringUtilities, ParseInteger)
         QString text;
         qint64 start, padding;
     } cases[] = {
-        {"1", 1, 1},     {"001", 1, 3},   {" 042 ", 42, 3}, {"100", 100, 3}, {"+7", 7, 2},    {"0", 0, 1},
-        {"-5", 1, 1},    {"abc", 1, 1},   {"1.5", 1, 1},    {"12a", 1, 1},   {"", 1, 1},      {"   ", 1, 1},
-        {"0007", 7, 4},  {"-0007", 1, 1}, {"12\n", 1, 1},   {"\t3\u2003", 3, 1},
+        {"1", 1, 1},
+        {"001", 1, 3},
+        {" 042 ", 42, 3},
+        {"100", 100, 3},
+        {"+7", 7, 2},
+        {"0", 0, 1},
+        {"-5", 1, 1},
+        {"abc", 1, 1},
+        {"1.5", 1, 1},
+        {"12a", 1, 1},
+        {"", 1, 1},
+        {"   ", 1, 1},
+        {"0007", 7, 4},
+        {"-0007", 1, 1},
+        {"12\n", 1, 1},
+        {"\t3\u2003", 3, 1},
         {"99999999999999999999", 1, 1},
     };
     for (const auto& c : cases) {
@@ -97,12 +111,37 @@ TEST(TemplateStringUtilities, IsInteger)
         QString text;
         bool acceptable;
     } cases[] = {
-        {"0", true},      {"007", true},     {" 12 ", true},  {"", false},
-        {"+1", false},    {"-1", false},     {"1 2", false},  {"1.0", false},
-        {"12\n", false},  {"\u0663", false}, {"\u00BD", false}, {"99999999999999999999", false},
+        {"0", true},     {"007", true},     {" 12 ", true},    {"", false},
+        {"+1", false},   {"-1", false},     {"1 2", false},    {"1.0", false},
+        {"12\n", false}, {"\u0663", false}, {"\u00BD", false}, {"99999999999999999999", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
         EXPECT_EQ(TemplateStringUtilities::isInteger(c.text), c.acceptable);
     }
+}
+
+TEST(TemplateUtilities, WhetherTemplatesUseTheNumbering)
+{
+    using Templates = std::vector<std::optional<QString>>;
+    struct Case {
+        const char* templateText;
+        bool sequence;
+    } cases[] = {
+        {"{Year}_{Sequence}", true}, {"{Sequence|pad:4}", true}, {"{Sequence |upper}", true},
+        {"{Sequence:3}", true},      {"{seqn}", true},           {"{auto}", true},
+        {"{SequenceX}", false},      {"{SEQUENCE}", false},      {"{IngestSequence}", false},
+        {"{ Sequence }", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.templateText);
+        const Templates templates{std::nullopt, QString(c.templateText)};
+        EXPECT_EQ(TemplateUtilities::usesSequence(templates), c.sequence);
+    }
+    EXPECT_FALSE(TemplateUtilities::usesSequence(Templates{}));
+    EXPECT_FALSE(TemplateUtilities::usesSequence(Templates{std::nullopt, std::nullopt}));
+    EXPECT_TRUE(TemplateUtilities::usesTotal(Templates{QString("{Total}")}));
+    EXPECT_TRUE(TemplateUtilities::usesTotal(Templates{QString("{totl}")}));
+    EXPECT_FALSE(TemplateUtilities::usesIngestSequence(Templates{QString("{Sequence}")}));
+    EXPECT_TRUE(TemplateUtilities::usesIngestSequence(Templates{QString("x"), QString("{iseq}")}));
 }

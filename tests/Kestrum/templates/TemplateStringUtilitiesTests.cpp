@@ -35,9 +35,9 @@ TEST(SanitizePathComponent, NeverNamesTheFolderItselfItsParentOrAHiddenFile)
         QString text;
         QString expected;
     } cases[] = {
-        {"", "_"},          {" \n\t ", "_"},   {".", "_"},          {"..", "_"},
-        {"...", "_"},       {" .. ", "_"},     {".hidden", "hidden"}, {". . x", "x"},
-        {"../etc", "-etc"}, {"a..b", "a..b"},  {"name.", "name."},
+        {"", "_"},          {" \n\t ", "_"},       {".", "_"},     {"..", "_"},        {"...", "_"},
+        {" .. ", "_"},      {".hidden", "hidden"}, {". . x", "x"}, {"../etc", "-etc"}, {"a..b", "a..b"},
+        {"name.", "name."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
@@ -79,8 +79,8 @@ TEST(TokenInsertion, NeverSplitsAToken)
         EXPECT_EQ(TemplateStringUtilities::tokenInsertionOffset(text, c.cursor), c.offset);
     }
     EXPECT_EQ(TemplateStringUtilities::tokenInsertionOffset("", 3), 0);
-    EXPECT_EQ(TemplateStringUtilities::tokenInsertionOffset("ab {Da", 5), 6);  // unclosed: the end
-    EXPECT_EQ(TemplateStringUtilities::tokenInsertionOffset("{a{b}", 2), 2);   // another "{" first
+    EXPECT_EQ(TemplateStringUtilities::tokenInsertionOffset("ab {Da", 5), 6); // unclosed: the end
+    EXPECT_EQ(TemplateStringUtilities::tokenInsertionOffset("{a{b}", 2), 2);  // another "{" first
 }
 
 TEST(TokenInsertion, InsertsAndPlacesTheCursorAfterTheToken)

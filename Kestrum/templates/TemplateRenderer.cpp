@@ -1,0 +1,9 @@
+#include "Kestrum/templates/TemplateRenderer.h"
+
+#include <utility>
+
+namespace kestrum {
+
+TemplateRenderer::TemplateRenderer(TemplateEnvironment environment) : environment(std::move(environment)) {}
+
+} // namespace kestrum
