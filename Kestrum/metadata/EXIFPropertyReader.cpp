@@ -349,7 +349,7 @@ EXIFProperties propertiesOf(Exiv2::Image& image)
 // Reads the image's metadata. A read that fails part-way (a damaged or
 // truncated file, the leading bytes of a file) keeps what was decoded
 // before the failure, when that is anything at all.
-std::optional<EXIFProperties> readImage(Exiv2::BasicIo::AutoPtr io)
+std::optional<EXIFProperties> readImage(Exiv2::BasicIo::AutoPtr io, std::optional<QString>* xmpPacket = nullptr)
 {
     std::optional<EXIFProperties> properties;
     withExiv2([&] {
@@ -371,6 +371,8 @@ std::optional<EXIFProperties> readImage(Exiv2::BasicIo::AutoPtr io)
             EXIFProperties read = propertiesOf(*image);
             if (complete || !read.isEmpty())
                 properties = std::move(read);
+            if (properties && xmpPacket && !image->xmpPacket().empty())
+                *xmpPacket = QString::fromUtf8(image->xmpPacket());
         } catch (const std::exception&) {
         }
     });
@@ -387,6 +389,18 @@ std::optional<EXIFProperties> readEXIFProperties(const QString& localPath)
     // look like URLs ("http://...") over the network.
     Exiv2::BasicIo::AutoPtr io(new Exiv2::FileIo(QFile::encodeName(localPath).toStdString()));
     return readImage(std::move(io));
+}
+
+std::optional<EXIFPropertiesWithXMPPacket> readEXIFPropertiesWithXMPPacket(const QString& localPath)
+{
+    if (localPath.isEmpty())
+        return std::nullopt;
+    Exiv2::BasicIo::AutoPtr io(new Exiv2::FileIo(QFile::encodeName(localPath).toStdString()));
+    std::optional<QString> packet;
+    std::optional<EXIFProperties> properties = readImage(std::move(io), &packet);
+    if (!properties)
+        return std::nullopt;
+    return EXIFPropertiesWithXMPPacket{std::move(*properties), std::move(packet)};
 }
 
 std::optional<EXIFProperties> readEXIFPropertiesFromBytes(QByteArrayView bytes)

@@ -20,6 +20,13 @@ namespace kestrum {
 
 std::optional<EXIFProperties> readEXIFProperties(const QString& localPath);
 
+// The same with the file's embedded XMP packet, read in the same pass;
+// nothing when the file is no image exiv2 reads.
+struct EXIFPropertiesWithXMPPacket {
+    EXIFProperties properties;
+    std::optional<QString> xmpPacket; // absent when the file embeds none
+};
+std::optional<EXIFPropertiesWithXMPPacket> readEXIFPropertiesWithXMPPacket(const QString& localPath);
 // The same from the leading bytes of a file (possibly all of it).
 std::optional<EXIFProperties> readEXIFPropertiesFromBytes(QByteArrayView bytes);
 

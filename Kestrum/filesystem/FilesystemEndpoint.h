@@ -1,0 +1,240 @@
+#pragma once
+
+#include "Kestrum/core/Channel.h"
+#include "Kestrum/model/AssetSummaryHydratingMediaEndpoint.h"
+#include "Kestrum/model/ConnectionReportingMediaEndpoint.h"
+#include "Kestrum/model/LightweightDetailsHydratingMediaEndpoint.h"
+#include "Kestrum/model/MediaEndpointOperationFailureReason.h"
+#include "Kestrum/model/MediaEndpointReadError.h"
+#include "Kestrum/model/MutationAttributingMediaEndpoint.h"
+#include "Kestrum/model/NetworkBackedMediaEndpoint.h"
+#include "Kestrum/model/ProgressReportingBulkDetailsMediaEndpoint.h"
+#include "Kestrum/model/TargetedCullableListingMediaEndpoint.h"
+#include "Kestrum/model/WatchableMediaEndpoint.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <chrono>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <stop_token>
+#include <unordered_map>
+#include <vector>
+
+class QSizeF;
+class QImage;
+
+namespace kestrum {
+
+class FilesystemAssetURLIndex;
+class FilesystemConnectionStateTracker;
+class MediaAssetSelection;
+class ScopedURL;
+class XMPMeta;
+struct CullableMetadata;
+struct EXIFData;
+struct FilesystemConnectionProbeFailure;
+struct MediaAssetRef;
+
+// The endpoint of media that lie in folders: local folders, removable
+// volumes and memory cards, and mounted network shares. It covers one or
+// more root folders, optionally with their subfolders.
+//
+// Files are named by their absolute local paths; the references it hands
+// out are file URL texts (FileURLText.h): an item's raw value is the URL text
+// of its stem (its folder plus the base name without extension), an asset's
+// that of its file. Files pair into one item by their stem
+// (FileNameRules.h).
+//
+// A value: copy it freely. Copies share the asset URL index and the
+// connection state tracker; the capabilities and the deletion file lists
+// belong to each copy. It has no thread of its own: each operation runs in
+// the calling thread with blocking file-system calls, and may be called from
+// any thread. Every operation that touches files takes access to the roots
+// once at its start (accessibleRootURLs) and ends it before it returns.
+class FilesystemEndpoint : public ProgressReportingBulkDetailsMediaEndpoint,
+                           public AssetSummaryHydratingMediaEndpoint,
+                           public TargetedCullableListingMediaEndpoint,
+                           public LightweightDetailsHydratingMediaEndpoint,
+                           public ConnectionReportingMediaEndpoint,
+                           public NetworkBackedMediaEndpoint,
+                           public MutationAttributingMediaEndpoint,
+                           public WatchableMediaEndpoint {
+public:
+    using Roots = std::vector<std::shared_ptr<const ScopedURL>>;
+    // Item or file lists keyed by item reference; lists of absolute paths.
+    using AssetURLsByRef = std::unordered_map<CullableRef, QStringList>;
+
+    // Builds the endpoint over `rootUrls` (in order). Never fails; queries
+    // each root's file system (network share, Trash, extended attributes) on
+    // the calling thread.
+    FilesystemEndpoint(Roots rootUrls, bool recursive);
+    FilesystemEndpoint(const FilesystemEndpoint& other);
+    FilesystemEndpoint& operator=(const FilesystemEndpoint&) = delete;
+    ~FilesystemEndpoint() override;
+
+    // --- Structure, roots and capabilities ---------------------------------------
+
+    MediaEndpointID id() const override { return id_; }
+    MediaEndpointKind kind() const override { return MediaEndpointKind::filesystem; }
+    MediaEndpointCapabilities capabilities() const override { return capabilities_; }
+    void setCapabilities(MediaEndpointCapabilities capabilities) { capabilities_ = capabilities; }
+    bool isNetworkBacked() const override { return isNetworkBacked_; }
+
+    const Roots& rootUrls() const { return rootUrls_; }
+    bool recursive() const { return recursive_; }
+    const std::shared_ptr<FilesystemAssetURLIndex>& assetURLIndex() const { return assetURLIndex_; }
+    const std::shared_ptr<FilesystemConnectionStateTracker>& connectionStateTracker() const
+    {
+        return connectionStateTracker_;
+    }
+    // Files of items being deleted, kept by this copy for the deletion paths.
+    AssetURLsByRef& deletionAssetURLsByRef() { return deletionAssetURLsByRef_; }
+
+    // The roots usable now, in root order: direct roots always, scoped ones
+    // whose access could be started. The caller ends that access with
+    // stopAccessingScopedURLs when done.
+    Roots accessibleRootURLs() const;
+    // Whether the file at `path` belongs to the endpoint: directly in a root,
+    // or at any depth below one when recursive. Compared canonically.
+    bool containsURL(const QString& path) const;
+
+    // Whether the volume of `rootPath` has a usable Trash (the user's home
+    // Trash on the same volume, or the volume's own Trash folder). Logs why not.
+    static bool detectTrashSupport(const QString& rootPath);
+    // Whether the file system of `path` is a network file system (SMB, NFS,
+    // SSH or a desktop network mount).
+    static bool isNetworkBackedPath(const QString& path);
+    // Whether a file-system type name (as the mount table gives it) is one
+    // of a network share.
+    static bool isNetworkFileSystemType(const QString& fileSystemType);
+    // The asset reference of a file of this endpoint.
+    MediaAssetRef assetRef(const QString& path) const;
+
+    // --- Listing and grouping into items ---------------------------------------------
+
+    std::vector<Cullable> loadCullables(std::stop_token stop) override;
+    // Every item under the roots, files grouped by stem; replaces the index.
+    // Throws CancellationError or MediaEndpointReadError (rootUnavailable).
+    std::vector<Cullable> getCullables(std::stop_token stop);
+    // Adds the paths of the media, sidecar and companion files under `rootPath`;
+    // throws std::system_error.
+    void scanRoot(const QString& rootPath, QStringList& paths, const std::stop_token& stop) const;
+
+    // The local path a reference's raw value names: "file:" followed by an
+    // absolute path, or a file URL text. A plain path names nothing.
+    static std::optional<QString> fileURLForRawValue(QStringView rawValue);
+    // The current files of each reference, by listing their folders; a
+    // vanished folder leaves its references out. Throws std::system_error.
+    AssetURLsByRef assetURLsForRefs(const std::vector<CullableRef>& refs, const MediaAssetSelection& selection) const;
+    // The files of one item from a listing of its folder; never empty.
+    // Throws FilesystemEndpointError.
+    QStringList assetURLs(const QString& cullableRawValue, const MediaAssetSelection& selection) const;
+    // One item of the given files (not empty), read from their attributes.
+    Cullable makeCullable(const std::optional<QString>& baseName, const QStringList& paths) const;
+    // The read error to report for any error.
+    static MediaEndpointReadError readError(const std::exception_ptr& error);
+
+    // --- Containers, memberships and targeted listing --------------------------------
+
+    std::vector<MediaEndpointContainerNode> loadContainerNodes(std::stop_token stop) override;
+    MediaEndpointReadBatch<CullableContainerMembership> loadContainerMemberships(const std::vector<CullableRef>& refs,
+                                                                                 std::stop_token stop) override;
+    MediaEndpointReadBatch<Cullable> loadCullables(const std::vector<CullableRef>& refs, std::stop_token stop) override;
+    MediaEndpointReadBatch<Cullable> loadAssetSummaries(const std::vector<CullableRef>& refs,
+                                                        std::stop_token stop) override;
+    std::vector<MediaEndpointContainerNode> containerNodes() const;
+    // The folders under a root (at any depth when recursive); throws std::system_error.
+    QStringList listFolders(const QString& rootPath) const;
+    MediaEndpointReadBatch<CullableContainerMembership> containerMemberships(const std::vector<CullableRef>& refs,
+                                                                             const std::stop_token& stop) const;
+    MediaEndpointReadBatch<Cullable> targetedCullables(const std::vector<CullableRef>& refs,
+                                                       const std::stop_token& stop) const;
+
+    // --- Connection state -----------------------------------------------------------
+
+    MediaEndpointConnectionState loadConnectionState(std::stop_token stop) override;
+    // Probes the roots every two seconds and sends each change of state.
+    ChannelReceiver<MediaEndpointConnectionState> connectionChanges() override;
+    // The first root that cannot be listed now, and why; nothing when all can.
+    std::optional<FilesystemConnectionProbeFailure> probeRoots() const;
+    // The interval between two probes of connectionChanges().
+    static std::chrono::milliseconds connectionPollingInterval();
+
+    // --- Image renditions -----------------------------------------------------------
+
+    std::optional<ImageRendition> loadImages(const ImageReadRequest& request, std::stop_token stop) override;
+    std::optional<ImageRendition> images(const ImageReadRequest& request, const std::stop_token& stop) const;
+    // The item's files in the order a rendition tries them.
+    static QStringList renditionCandidateURLs(const QStringList& paths, ImageAssetPreference preference);
+
+    // --- Item details ---------------------------------------------------------------
+
+    std::optional<CullableDetails> loadDetails(const CullableRef& ref, ImageAssetPreference assetPreference,
+                                               std::stop_token stop) override;
+    // Reads one item from its files; the caller holds root access.
+    std::optional<CullableDetails> readDetails(const CullableRef& ref, const QStringList& paths,
+                                               ImageAssetPreference preference, const std::stop_token& stop) const;
+    // The item's RAW and processed files in the order they may be its main image.
+    static QStringList candidateImageURLs(const QStringList& paths, ImageAssetPreference preference);
+    // The item's XMP sidecar: of its ".xmp" files the first in Finder order.
+    static std::optional<QString> sidecarURL(const QStringList& paths);
+    // The EXIF values recorded in XMP alone; nothing when it records none.
+    static std::optional<EXIFData> exifFromXMPOverrides(const XMPMeta& xmp);
+
+    // --- Bulk, lightweight and targeted details ---------------------------------------
+
+    MediaEndpointReadBatch<CullableDetails> loadDetails(const std::vector<CullableRef>& refs,
+                                                        ImageAssetPreference assetPreference,
+                                                        std::stop_token stop) override;
+    MediaEndpointReadBatch<CullableDetails> loadDetails(const std::vector<CullableRef>& refs,
+                                                        ImageAssetPreference assetPreference,
+                                                        const BulkDetailsProgressHandler& progress,
+                                                        std::stop_token stop) override;
+    MediaEndpointReadBatch<CullableDetails> loadLightweightDetails(const std::vector<CullableRef>& refs,
+                                                                   std::stop_token stop) override;
+    MediaEndpointReadBatch<CullableDetails> bulkDetails(const std::vector<CullableRef>& refs,
+                                                        ImageAssetPreference preference,
+                                                        const BulkDetailsProgressHandler* progress,
+                                                        const std::stop_token& stop) const;
+    MediaEndpointReadBatch<CullableDetails> lightweightDetails(const std::vector<CullableRef>& refs,
+                                                               const std::stop_token& stop) const;
+    // The current metadata of one item, read from its files' XMP.
+    std::optional<CullableMetadata> loadMetadata(const CullableRef& ref, ImageAssetPreference preference,
+                                                 const std::stop_token& stop) const;
+    // The files of each reference, from the index where its files still
+    // exist, else from a listing of its folder. Throws std::system_error.
+    AssetURLsByRef resolveAssetURLs(const std::vector<CullableRef>& refs, const MediaAssetSelection& selection) const;
+    // Details from XMP alone; throws MediaEndpointReadError.
+    CullableDetails readLightweightDetails(const CullableRef& ref, const QStringList& paths,
+                                           ImageAssetPreference preference) const;
+    // How many items a many-item read reads at once.
+    int detailReadConcurrency() const;
+
+    // --- Errors ---------------------------------------------------------------------
+
+    // The failure reason of any error thrown by a file operation.
+    static MediaEndpointOperationFailureReason failureReason(const std::exception_ptr& error);
+    // "domain code: description; underlying domain code: description" for
+    // logs and for the text of `unknown` reasons.
+    static QString diagnosticDescription(const std::exception_ptr& error);
+
+    // --- Writing --------------------------------------------------------------------
+    // The writing side (metadata and EXIF writes, Trash, deletion, renaming,
+    // labels, locking, item creation, watching) declares its members here and
+    // defines them in .cpp files of its own.
+
+private:
+    MediaEndpointID id_;
+    Roots rootUrls_;
+    bool recursive_ = false;
+    bool isNetworkBacked_ = false;
+    std::shared_ptr<FilesystemAssetURLIndex> assetURLIndex_;
+    AssetURLsByRef deletionAssetURLsByRef_;
+    std::shared_ptr<FilesystemConnectionStateTracker> connectionStateTracker_;
+    MediaEndpointCapabilities capabilities_;
+};
+
+} // namespace kestrum

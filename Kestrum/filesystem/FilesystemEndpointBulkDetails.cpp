@@ -1,0 +1,327 @@
+// Details of many items at once, details from XMP alone, and resolving
+// references to their files.
+
+#include "Kestrum/filesystem/FilesystemEndpoint.h"
+
+#include "Kestrum/core/CancellationError.h"
+#include "Kestrum/filesystem/FileNameRules.h"
+#include "Kestrum/filesystem/FilesystemAssetURLIndex.h"
+#include "Kestrum/filesystem/ImageFileMetadata.h"
+#include "Kestrum/filesystem/RootAccessScope.h"
+#include "Kestrum/filesystem/SidecarMerge.h"
+#include "Kestrum/metadata/EXIFData.h"
+#include "Kestrum/model/BulkDetailsReadProgress.h"
+#include "Kestrum/model/CullableDetails.h"
+#include "Kestrum/model/MediaAssetSelection.h"
+#include "Kestrum/xmp/XMPMeta.h"
+#include "Kestrum/xmp/XMPPayloadReader.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <unordered_set>
+
+#include <sys/stat.h>
+
+namespace kestrum {
+
+namespace {
+
+using DetailsBatch = MediaEndpointReadBatch<CullableDetails>;
+
+bool fileExists(const QString& path)
+{
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0;
+}
+
+struct ItemResult {
+    CullableRef ref;
+    std::optional<CullableDetails> details;
+    std::optional<MediaEndpointReadError> error;
+};
+
+using ItemReader = std::function<std::optional<CullableDetails>(const CullableRef&, const QStringList&)>;
+using ResultHandler = std::function<void(const ItemResult&, std::int64_t completed, std::int64_t total)>;
+
+// Reads the items with at most `limit` at once; hands each result to
+// `handle` on the calling thread, in completion order.
+void readInWindow(const std::vector<std::pair<CullableRef, QStringList>>& items, int limit, const ItemReader& read,
+                  const ResultHandler& handle, const std::stop_token& stop)
+{
+    const std::int64_t total = std::int64_t(items.size());
+    if (total == 0)
+        return;
+    std::mutex mutex;
+    std::condition_variable ready;
+    std::deque<ItemResult> results;
+    std::atomic<size_t> next{0};
+    const auto work = [&] {
+        while (!stop.stop_requested()) {
+            const size_t index = next.fetch_add(1);
+            if (index >= items.size())
+                return;
+            const auto& [ref, paths] = items[index];
+            ItemResult result{ref, std::nullopt, std::nullopt};
+            try {
+                result.details = read(ref, paths);
+            } catch (const MediaEndpointReadError& error) {
+                result.error = error;
+            } catch (...) {
+                result.error = MediaEndpointReadError::unreadable();
+            }
+            {
+                std::lock_guard lock(mutex);
+                results.push_back(std::move(result));
+            }
+            ready.notify_one();
+        }
+    };
+    std::vector<std::jthread> workers;
+    const int count = int(std::min<std::int64_t>(limit, total));
+    workers.reserve(size_t(count));
+    for (int i = 0; i < count; ++i)
+        workers.emplace_back(work);
+
+    std::int64_t completed = 0;
+    while (completed < total) {
+        std::unique_lock lock(mutex);
+        ready.wait(lock, [&] { return !results.empty() || stop.stop_requested(); });
+        if (results.empty())
+            break;
+        ItemResult result = std::move(results.front());
+        results.pop_front();
+        lock.unlock();
+        ++completed;
+        handle(result, completed, total);
+    }
+    // Workers stop taking items once cancelled; join them before the
+    // captured state goes away.
+    workers.clear();
+}
+
+} // namespace
+
+MediaEndpointReadBatch<CullableDetails> FilesystemEndpoint::loadDetails(const std::vector<CullableRef>& refs,
+                                                                        ImageAssetPreference assetPreference,
+                                                                        std::stop_token stop)
+{
+    return bulkDetails(refs, assetPreference, nullptr, stop);
+}
+
+MediaEndpointReadBatch<CullableDetails> FilesystemEndpoint::loadDetails(const std::vector<CullableRef>& refs,
+                                                                        ImageAssetPreference assetPreference,
+                                                                        const BulkDetailsProgressHandler& progress,
+                                                                        std::stop_token stop)
+{
+    return bulkDetails(refs, assetPreference, progress ? &progress : nullptr, stop);
+}
+
+MediaEndpointReadBatch<CullableDetails> FilesystemEndpoint::loadLightweightDetails(const std::vector<CullableRef>& refs,
+                                                                                   std::stop_token stop)
+{
+    return lightweightDetails(refs, stop);
+}
+
+int FilesystemEndpoint::detailReadConcurrency() const
+{
+    if (isNetworkBacked_)
+        return 2;
+    return std::clamp(int(std::thread::hardware_concurrency()), 4, 12);
+}
+
+FilesystemEndpoint::AssetURLsByRef FilesystemEndpoint::resolveAssetURLs(const std::vector<CullableRef>& refs,
+                                                                        const MediaAssetSelection& selection) const
+{
+    AssetURLsByRef resolved;
+    const AssetURLsByRef cached = assetURLIndex_->urlsForRefs(refs);
+    for (const auto& [ref, paths] : cached) {
+        if (!paths.isEmpty() && std::all_of(paths.cbegin(), paths.cend(), fileExists))
+            resolved.insert_or_assign(ref, selectedAssetURLs(paths, selection));
+    }
+    std::vector<CullableRef> missing;
+    for (const CullableRef& ref : refs) {
+        if (!resolved.contains(ref))
+            missing.push_back(ref);
+    }
+    if (!missing.empty()) {
+        for (auto& [ref, paths] : assetURLsForRefs(missing, selection))
+            resolved.insert_or_assign(ref, std::move(paths));
+    }
+    return resolved;
+}
+
+MediaEndpointReadBatch<CullableDetails> FilesystemEndpoint::bulkDetails(const std::vector<CullableRef>& refs,
+                                                                        ImageAssetPreference preference,
+                                                                        const BulkDetailsProgressHandler* progress,
+                                                                        const std::stop_token& stop) const
+{
+    checkCancellation(stop);
+    std::vector<CullableRef> owned;
+    DetailsBatch::FailuresByRef failures;
+    for (const CullableRef& ref : refs) {
+        if (ref.endpointID == id_)
+            owned.push_back(ref);
+        else
+            failures.insert_or_assign(ref, MediaEndpointReadError::wrongEndpoint());
+    }
+    if (owned.empty())
+        return DetailsBatch::assemble(refs, {}, std::move(failures));
+
+    const RootAccessScope access(accessibleRootURLs());
+    AssetURLsByRef resolved;
+    try {
+        resolved = resolveAssetURLs(owned, MediaAssetSelection::all());
+    } catch (...) {
+        throw readError(std::current_exception());
+    }
+    const std::vector<std::pair<CullableRef, QStringList>> items(resolved.begin(), resolved.end());
+    const std::int64_t total = std::int64_t(items.size());
+    const std::int64_t interval = total > 1999 ? 100 : total >= 20 ? total / 20 : 1;
+    DetailsBatch::ValuesByRef values;
+    std::int64_t itemFailures = 0;
+    readInWindow(
+        items, detailReadConcurrency(),
+        [&](const CullableRef& ref, const QStringList& paths) { return readDetails(ref, paths, preference, stop); },
+        [&](const ItemResult& result, std::int64_t completed, std::int64_t count) {
+            if (result.details) {
+                values.insert_or_assign(result.ref, *result.details);
+            } else if (result.error) {
+                failures.insert_or_assign(result.ref, *result.error);
+                ++itemFailures;
+            }
+            if (progress && completed < count && completed % interval == 0)
+                (*progress)(BulkDetailsReadProgress{completed, count, std::int64_t(values.size()), itemFailures});
+        },
+        stop);
+    checkCancellation(stop);
+    for (const CullableRef& ref : owned) {
+        if (!resolved.contains(ref))
+            failures.insert_or_assign(ref, MediaEndpointReadError::notFound());
+    }
+    DetailsBatch batch = DetailsBatch::assemble(refs, std::move(values), std::move(failures));
+    if (progress) {
+        const std::int64_t requested = std::int64_t(refs.size());
+        (*progress)(BulkDetailsReadProgress{requested, requested, std::int64_t(batch.valuesByRef().size()),
+                                            std::int64_t(batch.failuresByRef().size())});
+    }
+    return batch;
+}
+
+MediaEndpointReadBatch<CullableDetails> FilesystemEndpoint::lightweightDetails(const std::vector<CullableRef>& refs,
+                                                                               const std::stop_token& stop) const
+{
+    checkCancellation(stop);
+    std::vector<CullableRef> owned;
+    DetailsBatch::FailuresByRef failures;
+    for (const CullableRef& ref : refs) {
+        if (ref.endpointID == id_)
+            owned.push_back(ref);
+        else
+            failures.insert_or_assign(ref, MediaEndpointReadError::wrongEndpoint());
+    }
+    const RootAccessScope access(accessibleRootURLs());
+    AssetURLsByRef resolved;
+    try {
+        resolved = resolveAssetURLs(owned, MediaAssetSelection::all());
+    } catch (...) {
+        throw readError(std::current_exception());
+    }
+    const std::vector<std::pair<CullableRef, QStringList>> items(resolved.begin(), resolved.end());
+    DetailsBatch::ValuesByRef values;
+    readInWindow(
+        items, detailReadConcurrency(),
+        [&](const CullableRef& ref, const QStringList& paths) -> std::optional<CullableDetails> {
+            return readLightweightDetails(ref, paths, ImageAssetPreference::processedThenRaw);
+        },
+        [&](const ItemResult& result, std::int64_t, std::int64_t) {
+            if (result.details)
+                values.insert_or_assign(result.ref, *result.details);
+            else if (result.error)
+                failures.insert_or_assign(result.ref, *result.error);
+        },
+        stop);
+    checkCancellation(stop);
+    for (const CullableRef& ref : owned) {
+        if (!resolved.contains(ref))
+            failures.insert_or_assign(ref, MediaEndpointReadError::notFound());
+    }
+    return DetailsBatch::assemble(refs, std::move(values), std::move(failures));
+}
+
+CullableDetails FilesystemEndpoint::readLightweightDetails(const CullableRef& ref, const QStringList& paths,
+                                                           ImageAssetPreference preference) const
+{
+    const QStringList candidates = candidateImageURLs(paths, preference);
+    std::shared_ptr<XMPMeta> embedded;
+    std::vector<XMPMetadataLayer> layers;
+    bool imageFound = false;
+    for (const QString& candidate : candidates) {
+        std::optional<ImageFileMetadata> image = ImageFileMetadata::read(candidate, false);
+        if (!image)
+            continue;
+        imageFound = true;
+        if (image->embeddedXMP) {
+            embedded = std::move(image->embeddedXMP);
+            layers.push_back(XMPMetadataLayer{XMPMetadataSource::embedded(assetRef(candidate))});
+        }
+        break;
+    }
+    const std::optional<QString> sidecar = sidecarURL(paths);
+    std::shared_ptr<XMPMeta> sidecarDocument;
+    if (sidecar)
+        sidecarDocument = XMPMeta::initWithFilePath(*sidecar);
+    if ((sidecar && !sidecarDocument) || (!sidecar && !candidates.isEmpty() && !imageFound))
+        throw MediaEndpointReadError::unreadable();
+
+    std::shared_ptr<XMPMeta> document = embedded;
+    if (sidecarDocument) {
+        if (embedded)
+            mergeSidecarIntoEmbedded(*embedded, *sidecarDocument);
+        else
+            document = sidecarDocument;
+        layers.push_back(XMPMetadataLayer{XMPMetadataSource::sidecar(assetRef(*sidecar))});
+    }
+    CullableDetails details{ref, std::nullopt, std::nullopt, std::nullopt, std::nullopt};
+    if (document) {
+        details.metadata = CullableMetadata{ref, readXMPPayload(*document), std::move(layers)};
+        if (std::optional<EXIFData> exif = exifFromXMPOverrides(*document); exif && !candidates.isEmpty())
+            details.exif = MediaAssetEXIFData{assetRef(candidates.first()), std::move(*exif)};
+    }
+    return details;
+}
+
+std::optional<CullableMetadata> FilesystemEndpoint::loadMetadata(const CullableRef& ref,
+                                                                 ImageAssetPreference preference,
+                                                                 const std::stop_token& stop) const
+{
+    checkCancellation(stop);
+    if (ref.endpointID != id_)
+        throw MediaEndpointReadError::wrongEndpoint();
+    const RootAccessScope access(accessibleRootURLs());
+    const std::optional<QString> path = fileURLForRawValue(ref.rawValue);
+    if (!path || !containsURL(*path))
+        throw MediaEndpointReadError::notFound();
+    QStringList paths;
+    try {
+        const AssetURLsByRef resolved = resolveAssetURLs({ref}, MediaAssetSelection::all());
+        const auto found = resolved.find(ref);
+        if (found == resolved.end())
+            throw MediaEndpointReadError::notFound();
+        paths = found->second;
+    } catch (const CancellationError&) {
+        throw CancellationError();
+    } catch (...) {
+        throw readError(std::current_exception());
+    }
+    checkCancellation(stop);
+    return readLightweightDetails(ref, paths, preference).metadata;
+}
+
+} // namespace kestrum

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "Kestrum/core/Error.h"
+#include "Kestrum/model/MediaEndpointOperationFailureReason.h"
+
+namespace kestrum {
+
+// The error the filesystem endpoint's own operations throw: just the reason
+// an item or call failed, shown with the reason's text.
+class FilesystemEndpointError : public Error {
+public:
+    explicit FilesystemEndpointError(MediaEndpointOperationFailureReason reason) : reason(std::move(reason)) {}
+
+    QString message() const override;
+
+    MediaEndpointOperationFailureReason reason;
+};
+
+} // namespace kestrum

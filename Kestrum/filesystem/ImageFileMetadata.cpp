@@ -1,0 +1,31 @@
+#include "Kestrum/filesystem/ImageFileMetadata.h"
+
+#include "Kestrum/metadata/EXIFPropertyReader.h"
+#include "Kestrum/metadata/EXIFReader.h"
+#include "Kestrum/model/PathComponents.h"
+#include "Kestrum/xmp/XMPMeta.h"
+
+#include <QImageReader>
+#include <QUrl>
+
+namespace kestrum {
+
+std::optional<ImageFileMetadata> ImageFileMetadata::read(const QString& path, bool withEXIF)
+{
+    std::optional<EXIFPropertiesWithXMPPacket> read = readEXIFPropertiesWithXMPPacket(path);
+    if (!read) {
+        // Formats the metadata library does not know may still be images.
+        QImageReader reader(path);
+        if (!reader.canRead())
+            return std::nullopt;
+        return ImageFileMetadata{};
+    }
+    ImageFileMetadata metadata;
+    if (withEXIF && !read->properties.isEmpty())
+        metadata.exif = EXIFReader::parseProperties(read->properties, pathExtension(path), QUrl::fromLocalFile(path));
+    if (read->xmpPacket)
+        metadata.embeddedXMP = XMPMeta::initWithData(*read->xmpPacket);
+    return metadata;
+}
+
+} // namespace kestrum

@@ -1,0 +1,198 @@
+#include "Kestrum/core/CancellationError.h"
+#include "Kestrum/filesystem/FilesystemAssetURLIndex.h"
+#include "Kestrum/filesystem/FilesystemEndpoint.h"
+#include "Kestrum/filesystem/FilesystemEndpointError.h"
+#include "Kestrum/model/Cullable.h"
+#include "Kestrum/model/FileTags.h"
+#include "Kestrum/model/FileURLText.h"
+#include "Kestrum/model/MediaAssetSelection.h"
+
+#include "FilesystemTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+
+namespace kestrum {
+namespace {
+
+using test::ReadingFilesystemEndpoint;
+
+// Items by base name, each with its asset file names in order.
+std::map<QString, QStringList> itemsByName(const std::vector<Cullable>& cullables)
+{
+    std::map<QString, QStringList> items;
+    for (const Cullable& cullable : cullables) {
+        QStringList names;
+        for (const MediaAsset& asset : cullable.assets)
+            names.append(QFileInfo(*localPathFromFileURLText(asset.ref.rawValue)).fileName());
+        items[cullable.baseName.value_or("?")] = names;
+    }
+    return items;
+}
+
+TEST(FilesystemEndpointListing, filesPairIntoItemsByStem)
+{
+    QTemporaryDir dir;
+    for (const char* name : {"IMG_1.CR3", "IMG_1.JPG", "IMG_1.CR3.xmp", "IMG_2.JPG", "A.JPG", "A.HEIC", "B.xmp",
+                             "C.aae", "notes.txt", ".hidden.jpg"})
+        test::touch(dir.path() + "/" + name);
+    ReadingFilesystemEndpoint endpoint({test::directRoot(dir.path())}, false);
+    const std::vector<Cullable> cullables = endpoint.loadCullables({});
+    EXPECT_EQ(itemsByName(cullables), (std::map<QString, QStringList>{
+                                          {"IMG_1", {"IMG_1.CR3", "IMG_1.CR3.xmp", "IMG_1.JPG"}},
+                                          {"IMG_2", {"IMG_2.JPG"}},
+                                          {"A", {"A.HEIC", "A.JPG"}},
+                                      }));
+    const auto img1 =
+        std::find_if(cullables.begin(), cullables.end(), [](const Cullable& c) { return c.baseName == u"IMG_1"; });
+    ASSERT_NE(img1, cullables.end());
+    EXPECT_EQ(img1->ref, (CullableRef{endpoint.id(), fileURLText(dir.path() + "/IMG_1")}));
+    EXPECT_EQ(img1->assets[0].kind, MediaAssetKind::raw);
+    EXPECT_EQ(img1->assets[1].kind, MediaAssetKind::xmp);
+    EXPECT_EQ(img1->assets[0].fileExtension, "CR3");
+    EXPECT_EQ(img1->assets[0].byteSize, 9);
+    EXPECT_EQ(endpoint.assetURLIndex()->urls(img1->ref.rawValue),
+              (QStringList{dir.path() + "/IMG_1.CR3", dir.path() + "/IMG_1.CR3.xmp", dir.path() + "/IMG_1.JPG"}));
+    EXPECT_EQ(endpoint.assetURLIndex()->urls(fileURLText(dir.path() + "/B")), std::nullopt);
+}
+
+TEST(FilesystemEndpointListing, recursionDescendsIntoVisibleFoldersOnly)
+{
+    QTemporaryDir dir;
+    test::touch(dir.path() + "/top.jpg");
+    test::touch(dir.path() + "/one/IMG.jpg");
+    test::touch(dir.path() + "/two/IMG.jpg");
+    test::touch(dir.path() + "/two/deeper/x.mov");
+    test::touch(dir.path() + "/.cache/hidden.jpg");
+    const auto count = [&](bool recursive) {
+        ReadingFilesystemEndpoint endpoint({test::directRoot(dir.path())}, recursive);
+        return endpoint.loadCullables({}).size();
+    };
+    EXPECT_EQ(count(false), 1u);
+    EXPECT_EQ(count(true), 4u) << "the same name in two folders makes two items";
+}
+
+TEST(FilesystemEndpointListing, fileAttributesFillTheAssets)
+{
+    QTemporaryDir dir;
+    const QString locked = test::touch(dir.path() + "/L.jpg");
+    const QString tagged = test::touch(dir.path() + "/T.jpg");
+    QFile::setPermissions(locked, QFile::ReadOwner | QFile::ReadGroup);
+    bool tagsWritten = true;
+    try {
+        writeFileTagNames(tagged, {"Holiday", "Red"});
+    } catch (const std::exception&) {
+        tagsWritten = false;
+    }
+    ReadingFilesystemEndpoint endpoint({test::directRoot(dir.path())}, false);
+    for (const Cullable& cullable : endpoint.loadCullables({})) {
+        const MediaAsset& asset = cullable.assets.front();
+        SCOPED_TRACE(asset.ref.rawValue.toStdString());
+        EXPECT_TRUE(asset.modificationDate.has_value());
+        if (cullable.baseName == u"L") {
+            EXPECT_TRUE(asset.isUserImmutable);
+        } else if (tagsWritten) {
+            EXPECT_FALSE(asset.isUserImmutable);
+            EXPECT_EQ(asset.finderTagNames, (QStringList{"Holiday", "Red"}));
+            EXPECT_EQ(asset.finderLabelNumber, 6);
+        }
+    }
+}
+
+TEST(FilesystemEndpointListing, anUnreadableRootFailsTheWholeListing)
+{
+    QTemporaryDir dir;
+    test::touch(dir.path() + "/A/IMG.jpg");
+    for (bool recursive : {false, true}) {
+        SCOPED_TRACE(recursive);
+        ReadingFilesystemEndpoint endpoint(
+            {test::directRoot(dir.path() + "/A"), test::directRoot(dir.path() + "/gone")}, recursive);
+        try {
+            endpoint.loadCullables({});
+            FAIL() << "listing succeeded";
+        } catch (const MediaEndpointReadError& error) {
+            EXPECT_EQ(error,
+                      MediaEndpointReadError::endpointUnavailable(MediaEndpointDisconnectionReason::rootUnavailable()));
+        }
+        EXPECT_TRUE(endpoint.assetURLIndex()->urlsByCullableRawValue().isEmpty());
+    }
+    std::stop_source stop;
+    stop.request_stop();
+    ReadingFilesystemEndpoint endpoint({test::directRoot(dir.path())}, true);
+    EXPECT_THROW(endpoint.loadCullables(stop.get_token()), CancellationError);
+}
+
+TEST(FilesystemEndpointListing, rawValuesReadBackAsFiles)
+{
+    struct Case {
+        const char* rawValue;
+        std::optional<QString> path;
+    } cases[] = {
+        {"file:///F/IMG%200001", "/F/IMG 0001"},
+        {"file:/F/IMG 0001", "/F/IMG 0001"},
+        {"/F/IMG_0001", std::nullopt},
+        {"http://host/F/IMG", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rawValue);
+        EXPECT_EQ(FilesystemEndpoint::fileURLForRawValue(QString::fromUtf8(c.rawValue)), c.path);
+    }
+}
+
+TEST(FilesystemEndpointListing, theFilesOfGivenItemsComeFromTheirFolders)
+{
+    QTemporaryDir dir;
+    const QString f = dir.path() + "/F";
+    for (const char* name : {"IMG_0001.CR3", "IMG_0001.CR3.xmp", "IMG_0001.JPG", "IMG_0002.JPG", "other.txt"})
+        test::touch(f + "/" + name);
+    ReadingFilesystemEndpoint endpoint({test::directRoot(f)}, false);
+    const CullableRef item{endpoint.id(), fileURLText(f + "/IMG_0001")};
+    const CullableRef gone{endpoint.id(), fileURLText(dir.path() + "/deleted/IMG")};
+    const CullableRef plain{endpoint.id(), f + "/IMG_0002"};
+
+    const auto all = endpoint.assetURLsForRefs({item, gone, plain}, MediaAssetSelection::all());
+    ASSERT_EQ(all.size(), 1u);
+    QStringList names = test::fileNames(all.at(item));
+    names.sort();
+    EXPECT_EQ(names, (QStringList{"IMG_0001.CR3", "IMG_0001.CR3.xmp", "IMG_0001.JPG"}));
+    EXPECT_EQ(
+        test::fileNames(endpoint.assetURLsForRefs({item}, MediaAssetSelection::kind(MediaAssetKind::raw)).at(item)),
+        QStringList{"IMG_0001.CR3"});
+
+    ASSERT_TRUE(QFile::link(f, dir.path() + "/link"));
+    QStringList viaLink =
+        test::fileNames(endpoint.assetURLs(fileURLText(dir.path() + "/link/IMG_0001"), MediaAssetSelection::all()));
+    viaLink.sort();
+    EXPECT_EQ(viaLink, names);
+
+    for (const QString& rawValue :
+         {fileURLText(f + "/IMG_0003"), fileURLText(dir.path() + "/deleted/IMG"), QString(f + "/IMG_0001")}) {
+        SCOPED_TRACE(rawValue.toStdString());
+        try {
+            endpoint.assetURLs(rawValue, MediaAssetSelection::all());
+            FAIL() << "found files";
+        } catch (const FilesystemEndpointError& error) {
+            EXPECT_EQ(error.reason, MediaEndpointOperationFailureReason::notFound());
+        }
+    }
+}
+
+TEST(FilesystemEndpointListing, madeItemsSortTheirFilesAndNameTheirStem)
+{
+    QTemporaryDir dir;
+    const QString jpg = test::touch(dir.path() + "/B.JPG");
+    const QString raw = test::touch(dir.path() + "/B.CR3");
+    ReadingFilesystemEndpoint endpoint({test::directRoot(dir.path())}, false);
+    const Cullable cullable = endpoint.makeCullable(std::nullopt, {jpg, raw});
+    EXPECT_EQ(cullable.ref.rawValue, fileURLText(dir.path() + "/B"));
+    EXPECT_EQ(cullable.baseName, std::nullopt);
+    ASSERT_EQ(cullable.assets.size(), 2u);
+    EXPECT_EQ(cullable.assets[0].ref.rawValue, fileURLText(raw));
+    EXPECT_EQ(cullable.assets[1].ref.rawValue, fileURLText(jpg));
+}
+
+} // namespace
+} // namespace kestrum

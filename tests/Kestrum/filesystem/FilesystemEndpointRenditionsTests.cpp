@@ -1,0 +1,226 @@
+#include "Kestrum/core/CancellationError.h"
+#include "Kestrum/filesystem/FilesystemAssetURLIndex.h"
+#include "Kestrum/filesystem/FilesystemEndpoint.h"
+#include "Kestrum/model/FileURLText.h"
+#include "Kestrum/renditions/ImageReadRequest.h"
+#include "Kestrum/renditions/ImageRendition.h"
+#include "Kestrum/renditions/MediaImageDecoder.h"
+#include "Kestrum/renditions/RawDecodingPreference.h"
+
+#include "FilesystemTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+
+namespace kestrum {
+namespace {
+
+using test::ReadingFilesystemEndpoint;
+
+// Collects the endpoint's error lines while it lives.
+class ErrorLog {
+public:
+    ErrorLog()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            lines_.clear();
+        }
+        previous_ = qInstallMessageHandler(&ErrorLog::handle);
+    }
+    ~ErrorLog() { qInstallMessageHandler(previous_); }
+    static QStringList lines()
+    {
+        std::lock_guard lock(mutex_);
+        return lines_;
+    }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext&, const QString& message)
+    {
+        if (type != QtCriticalMsg)
+            return;
+        std::lock_guard lock(mutex_);
+        lines_.append(message);
+    }
+    QtMessageHandler previous_;
+    static inline std::mutex mutex_;
+    static inline QStringList lines_;
+};
+
+ImageReadRequest request(const CullableRef& ref, ImageRenditionTarget target,
+                         ImageAssetPreference preference = ImageAssetPreference::rawThenProcessed)
+{
+    return ImageReadRequest{ref, target,
+                            ImageRenditionPreferences{preference, RawDecodingPreference::embeddedPreview(),
+                                                      EmbeddedPreviewSelection::smallestSatisfyingTarget,
+                                                      ProcessedImageDecodingPreference::fullImage, true}};
+}
+
+TEST(FilesystemEndpointRenditions, candidatesFollowThePreferenceAndFallBackToVideo)
+{
+    const QStringList item{"/F/name.xmp", "/F/name.JPG", "/F/name.CR3"};
+    struct Case {
+        const char* name;
+        QStringList paths;
+        ImageAssetPreference preference;
+        QStringList expected;
+    } cases[] = {
+        {"raw first", item, ImageAssetPreference::rawThenProcessed, {"/F/name.CR3", "/F/name.JPG"}},
+        {"processed first", item, ImageAssetPreference::processedThenRaw, {"/F/name.JPG", "/F/name.CR3"}},
+        {"raw only", item, ImageAssetPreference::rawOnly, {"/F/name.CR3"}},
+        {"video when nothing else fits",
+         {"/F/name.JPG", "/F/name.MOV"},
+         ImageAssetPreference::rawOnly,
+         {"/F/name.MOV"}},
+        {"upper case sorts first",
+         {"/F/name.DNG", "/F/name.CR3"},
+         ImageAssetPreference::rawOnly,
+         {"/F/name.CR3", "/F/name.DNG"}},
+        {"lower case sorts last",
+         {"/F/name.cr3", "/F/name.DNG"},
+         ImageAssetPreference::rawOnly,
+         {"/F/name.DNG", "/F/name.cr3"}},
+        {"sidecars and companions are never tried",
+         {"/F/name.xmp", "/F/name.aae"},
+         ImageAssetPreference::rawThenProcessed,
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(FilesystemEndpoint::renditionCandidateURLs(c.paths, c.preference), c.expected);
+    }
+}
+
+TEST(FilesystemEndpointRenditions, requestsAreCheckedBeforeAnythingIsRead)
+{
+    QTemporaryDir dir;
+    auto access = std::make_shared<test::CountingAccess>();
+    ReadingFilesystemEndpoint endpoint({test::scopedRoot(dir.path(), access)}, false);
+    const CullableRef ref{endpoint.id(), fileURLText(dir.path() + "/A")};
+    const int starts = access->starts;
+    ErrorLog log;
+    try {
+        endpoint.loadImages(
+            request(CullableRef{MediaEndpointID{"x"}, ref.rawValue}, ImageRenditionTarget::thumbnail(0)), {});
+        FAIL();
+    } catch (const MediaEndpointReadError& error) {
+        EXPECT_EQ(error, MediaEndpointReadError::wrongEndpoint());
+    }
+    EXPECT_EQ(access->starts, starts);
+    EXPECT_TRUE(ErrorLog::lines().isEmpty());
+    try {
+        endpoint.loadImages(request(ref, ImageRenditionTarget::thumbnail(0)), {});
+        FAIL();
+    } catch (const MediaEndpointReadError& error) {
+        EXPECT_EQ(error, MediaEndpointReadError::invalidRequest());
+    }
+    EXPECT_EQ(ErrorLog::lines(), QStringList{"Skipping image request with invalid max dimension"});
+    std::stop_source stop;
+    stop.request_stop();
+    EXPECT_THROW(endpoint.loadImages(request(ref, ImageRenditionTarget::thumbnail(100)), stop.get_token()),
+                 CancellationError);
+    EXPECT_EQ(access->starts, access->stops);
+}
+
+TEST(FilesystemEndpointRenditions, aJPEGIsDecodedWithinTheClampedBound)
+{
+    QTemporaryDir dir;
+    const QString jpeg = test::writeJPEG(dir.path() + "/A.JPG", QSize(3000, 2000));
+    ReadingFilesystemEndpoint endpoint({test::directRoot(dir.path())}, false);
+    const CullableRef ref{endpoint.id(), fileURLText(dir.path() + "/A")};
+
+    const auto thumbnail = endpoint.loadImages(request(ref, ImageRenditionTarget::thumbnail(5000)), {});
+    ASSERT_TRUE(thumbnail);
+    EXPECT_EQ(thumbnail->image.size(), QSize(2048, 1365));
+    EXPECT_EQ(thumbnail->target, ImageRenditionTarget::thumbnail(5000));
+    EXPECT_EQ(thumbnail->sourcePixelSize, std::nullopt);
+
+    const auto display = endpoint.loadImages(request(ref, ImageRenditionTarget::display(300)), {});
+    ASSERT_TRUE(display);
+    EXPECT_EQ(display->image.size(), QSize(300, 200));
+    EXPECT_EQ(display->sourcePixelSize, QSizeF(3000, 2000));
+
+    const auto original = endpoint.loadImages(request(ref, ImageRenditionTarget::displayOriginal()), {});
+    ASSERT_TRUE(original);
+    EXPECT_EQ(original->image.size(), QSize(3000, 2000));
+}
+
+TEST(FilesystemEndpointRenditions, aFailingCandidateGivesWayToTheNext)
+{
+    QTemporaryDir dir;
+    test::touch(dir.path() + "/A.HEIC", "not an image");
+    test::touch(dir.path() + "/A.CR3", "not a raw file");
+    test::writeJPEG(dir.path() + "/A.JPG");
+    test::touch(dir.path() + "/B.JPG", "broken");
+    test::touch(dir.path() + "/C.xmp");
+    ReadingFilesystemEndpoint endpoint({test::directRoot(dir.path())}, false);
+    const auto ref = [&](const char* stem) { return CullableRef{endpoint.id(), fileURLText(dir.path() + "/" + stem)}; };
+    {
+        ErrorLog log;
+        const auto rendition = endpoint.loadImages(
+            request(ref("A"), ImageRenditionTarget::thumbnail(64), ImageAssetPreference::processedOnly), {});
+        ASSERT_TRUE(rendition);
+        EXPECT_EQ(rendition->image.size(), QSize(64, 48));
+        ASSERT_EQ(ErrorLog::lines().size(), 1) << ErrorLog::lines().join("\n").toStdString();
+        EXPECT_TRUE(ErrorLog::lines()[0].startsWith("Failed to decode image rendition for A.HEIC: "));
+    }
+    {
+        ErrorLog log;
+        EXPECT_TRUE(endpoint.loadImages(request(ref("A"), ImageRenditionTarget::thumbnail(64)), {}));
+        EXPECT_TRUE(ErrorLog::lines().size() >= 1 && ErrorLog::lines()[0].contains("A.CR3"));
+    }
+    EXPECT_THROW(endpoint.loadImages(request(ref("B"), ImageRenditionTarget::thumbnail(64)), {}),
+                 MediaEndpointReadError);
+    EXPECT_EQ(endpoint.loadImages(request(ref("C"), ImageRenditionTarget::thumbnail(64)), {}), std::nullopt);
+
+    // The index is taken as it stands: a stale file fails, an empty entry shows nothing.
+    endpoint.assetURLIndex()->replaceAll(
+        {{ref("A").rawValue, {dir.path() + "/A.gone.JPG", dir.path() + "/A.JPG"}}, {ref("D").rawValue, {}}});
+    EXPECT_TRUE(endpoint.loadImages(request(ref("A"), ImageRenditionTarget::thumbnail(64)), {}));
+    EXPECT_EQ(endpoint.loadImages(request(ref("D"), ImageRenditionTarget::thumbnail(64)), {}), std::nullopt);
+    try {
+        endpoint.loadImages(request(ref("E"), ImageRenditionTarget::thumbnail(64)), {});
+        FAIL();
+    } catch (const MediaEndpointReadError& error) {
+        EXPECT_EQ(error, MediaEndpointReadError::notFound());
+    }
+}
+
+TEST(FilesystemEndpointRenditions, aNetworkShareReadsTheWholeFileFirstAndReadsFewItemsAtOnce)
+{
+    QTemporaryDir dir;
+    const QString share = dir.path() + "/gvfs/smb-share:server=nas,share=photos";
+    test::writeJPEG(share + "/A.JPG", QSize(400, 300));
+    ReadingFilesystemEndpoint endpoint({test::directRoot(share)}, false);
+    ASSERT_TRUE(endpoint.isNetworkBacked());
+    EXPECT_EQ(endpoint.detailReadConcurrency(), 2);
+    const auto rendition = endpoint.loadImages(
+        request(CullableRef{endpoint.id(), fileURLText(share + "/A")}, ImageRenditionTarget::thumbnail(100)), {});
+    ASSERT_TRUE(rendition);
+    EXPECT_EQ(rendition->image.size(), QSize(100, 75));
+
+    ReadingFilesystemEndpoint local({test::directRoot(dir.path())}, false);
+    EXPECT_GE(local.detailReadConcurrency(), 4);
+    EXPECT_LE(local.detailReadConcurrency(), 12);
+}
+
+TEST(FilesystemEndpointRenditions, rawChainsStartWithThePreferredStep)
+{
+    using MediaImageDecoder::RawDecodeStep;
+    const auto chain = [](ImageRenditionTarget target, RawDecodingPreference preference, bool first) {
+        return MediaImageDecoder::rawDecodeChain(target, preference, EmbeddedPreviewSelection::smallest,
+                                                 MediaImageDecoder::LibRawDemosaicSize::half, first);
+    };
+    EXPECT_EQ(chain(ImageRenditionTarget::thumbnail(256), RawDecodingPreference::libRawDemosaic(), true).front(),
+              RawDecodeStep::libRawDemosaic);
+    EXPECT_EQ(chain(ImageRenditionTarget::display(2000), RawDecodingPreference::libRawDemosaic(), true).front(),
+              RawDecodeStep::embeddedPreview);
+    EXPECT_EQ(chain(ImageRenditionTarget::display(2000), RawDecodingPreference::libRawDemosaic(), false).front(),
+              RawDecodeStep::libRawDemosaic);
+    EXPECT_EQ(chain(ImageRenditionTarget::display(2000), RawDecodingPreference::imageIO(), false).size(), 4u);
+}
+
+} // namespace
+} // namespace kestrum

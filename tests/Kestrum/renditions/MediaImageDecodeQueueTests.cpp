@@ -1,0 +1,58 @@
+#include "Kestrum/core/CancellationError.h"
+#include "Kestrum/renditions/MediaImageDecodeQueue.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <future>
+#include <thread>
+
+namespace kestrum {
+namespace {
+
+TEST(MediaImageDecodeQueue, aCancelledCallReturnsAtOnceAndItsQueuedJobNeverRuns)
+{
+    MediaImageDecodeQueue queue(1);
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic<bool> blockerSawCancellation{false};
+    std::atomic<bool> queuedJobRan{false};
+
+    std::stop_source blockerStop;
+    auto blocker = std::async(std::launch::async, [&] {
+        return queue.decode<int>(
+            [&](const MediaImageDecodeCancellation& cancellation) {
+                released.wait();
+                blockerSawCancellation = cancellation.isCancelled();
+                return 1;
+            },
+            blockerStop.get_token());
+    });
+    std::stop_source stop;
+    auto queued = std::async(std::launch::async, [&] {
+        return queue.decode<int>(
+            [&](const MediaImageDecodeCancellation&) {
+                queuedJobRan = true;
+                return 2;
+            },
+            stop.get_token());
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    stop.request_stop();
+    EXPECT_THROW(queued.get(), CancellationError);
+
+    blockerStop.request_stop();
+    EXPECT_THROW(blocker.get(), CancellationError) << "the waiting call does not wait for the running job";
+    release.set_value();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_TRUE(blockerSawCancellation);
+    EXPECT_FALSE(queuedJobRan);
+
+    EXPECT_EQ(queue.decode<int>([](const MediaImageDecodeCancellation&) { return 7; }, {}), 7);
+    EXPECT_THROW(
+        queue.decode<int>([](const MediaImageDecodeCancellation&) -> int { throw std::runtime_error("bad"); }, {}),
+        std::runtime_error);
+}
+
+} // namespace
+} // namespace kestrum
