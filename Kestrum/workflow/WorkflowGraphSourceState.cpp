@@ -1,5 +1,7 @@
 #include "Kestrum/workflow/WorkflowGraphSourceState.h"
 
+#include "Kestrum/xmp/XMPPayloadSerializer.h"
+
 #include "Kestrum/model/MediaEndpointOperationResult.h"
 #include "Kestrum/operations/EndpointOperationStepContext.h"
 #include "Kestrum/operations/MediaOperationStep.h"
@@ -24,7 +26,7 @@ MediaOperationSubject applyingMetadataUpdate(const MediaOperationSubject& subjec
     if (details)
         updated = *details;
     updated.ref = subject.cullable().ref;
-    updated.metadata = CullableMetadata{subject.cullable().ref, base.applying(context.patch()),
+    updated.metadata = CullableMetadata{subject.cullable().ref, applying(base, context.patch()),
                                         metadata ? metadata->layers : std::vector<XMPMetadataLayer>{}};
     return MediaOperationSubject(subject.sourceEndpoint(), subject.cullable(), std::move(updated));
 }

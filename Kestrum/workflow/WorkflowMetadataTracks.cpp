@@ -5,6 +5,7 @@
 #include "Kestrum/operations/WorkflowStripMetadataStepContext.h"
 #include "Kestrum/workflow/WorkflowOperationState.h"
 #include "Kestrum/xmp/XMPPayloadPatch.h"
+#include "Kestrum/xmp/XMPPayloadSerializer.h"
 
 namespace kestrum {
 namespace {
@@ -43,9 +44,9 @@ WorkflowMetadataTracks WorkflowMetadataTracks::afterIPTC(const WorkflowApplyIPTC
 {
     const auto patch = XMPPayloadPatch::difference(base, context.payload(), true);
     auto out = *this;
-    out.effectiveMetadataPayload = effectiveMetadataPayload.value_or(base).applying(patch);
+    out.effectiveMetadataPayload = applying(effectiveMetadataPayload.value_or(base), patch);
     if (context.appliesToOriginalFiles())
-        out.originalFilesMetadataPayload = originalFilesMetadataPayload.value_or(base).applying(patch);
+        out.originalFilesMetadataPayload = applying(originalFilesMetadataPayload.value_or(base), patch);
     return out;
 }
 

@@ -7,6 +7,7 @@
 #include "Kestrum/operations/MaterializedIngestItem.h"
 #include "Kestrum/workflow/MaterializedWorkflowOutput.h"
 #include "Kestrum/xmp/XMPPayloadPatch.h"
+#include "Kestrum/xmp/XMPPayloadSerializer.h"
 
 #include <gtest/gtest.h>
 
@@ -219,7 +220,7 @@ TEST(CreateCullableRequestMappingTests, workflowMetadataPatch)
             Mapping::workflowMetadataPatch(row.payload, row.includeSourceMetadata, row.source, row.destination);
         ASSERT_EQ(patch.has_value(), row.expectedTarget.has_value());
         if (patch) {
-            EXPECT_EQ(XMPPayload{}.applying(*patch), *row.expectedTarget);
+            EXPECT_EQ(applying(XMPPayload{}, *patch), *row.expectedTarget);
         }
     }
 }
@@ -259,7 +260,7 @@ TEST(CreateCullableRequestMappingTests, ingestRequestCarriesOnlyWhatDiffers)
                                                               stored, render, renderPayload);
         ASSERT_EQ(request.metadataPatch().has_value(), row.expectsPatch);
         if (request.metadataPatch()) {
-            EXPECT_EQ(XMPPayload{}.applying(*request.metadataPatch()), stored);
+            EXPECT_EQ(applying(XMPPayload{}, *request.metadataPatch()), stored);
         }
         EXPECT_EQ(request.selection(), row.rawProcessing ? MediaAssetSelection::kind(MediaAssetKind::processed)
                                                          : MediaAssetSelection::all());
