@@ -153,7 +153,8 @@ private:
 
     // Connections and blockers.
     void monitorConnections(Lock& lock, const ScheduledMediaOperationRun& run);
-    void startMonitor(const std::shared_ptr<ConnectionReportingMediaEndpoint>& endpoint, const QString& id,
+    void startMonitor(const std::shared_ptr<ConnectionReportingMediaEndpoint>& endpoint,
+                      ChannelReceiver<MediaEndpointConnectionState> changes, const QString& id,
                       std::uint64_t generation);
     void applyConnectionState(Lock& lock, const QString& endpointID, MediaEndpointKind kind,
                               const MediaEndpointConnectionState& state, std::uint64_t generation);
@@ -752,23 +753,26 @@ void MediaOperationScheduler::Core::monitorConnections(Lock& lock, const Schedul
         const auto generation = nextMonitorGeneration_++;
         endpointConnectionTasks_[id].generation = generation;
         lock.unlock();
+        // Following the changes before loading the state loses no change in between.
+        auto changes = endpoint->connectionChanges();
         const auto state = endpoint->loadConnectionState({});
         lock.lock();
         const auto reserved = endpointConnectionTasks_.find(id);
         if (reserved == endpointConnectionTasks_.end() || reserved->generation != generation)
             continue; // no longer wanted
         endpointConnectionStates_.insert(id, state);
-        startMonitor(endpoint, id, generation);
+        startMonitor(endpoint, std::move(changes), id, generation);
     }
 }
 
 void MediaOperationScheduler::Core::startMonitor(const std::shared_ptr<ConnectionReportingMediaEndpoint>& endpoint,
+                                                 ChannelReceiver<MediaEndpointConnectionState> changes,
                                                  const QString& id, std::uint64_t generation)
 {
     auto& monitor = endpointConnectionTasks_[id];
     monitor.started = true;
-    std::thread([weak = weak_from_this(), endpoint, id, generation, stop = monitor.stop.get_token()] {
-        auto changes = endpoint->connectionChanges();
+    std::thread([weak = weak_from_this(), endpoint, changes = std::move(changes), id, generation,
+                 stop = monitor.stop.get_token()]() mutable {
         while (auto state = changes.next(stop)) {
             const auto core = weak.lock();
             if (!core)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <nlohmann/json_fwd.hpp>
+
 namespace kestrum {
 
 struct XMPPayload;
@@ -23,5 +25,10 @@ struct StripMetadataOptions {
 
     friend bool operator==(const StripMetadataOptions&, const StripMetadataOptions&) = default;
 };
+
+// "stripGPS", "stripWorkflowData", "stripIPTCAndXMP", always written; a
+// missing or null key reads as false.
+void to_json(nlohmann::json& j, const StripMetadataOptions& value);
+void from_json(const nlohmann::json& j, StripMetadataOptions& value);
 
 } // namespace kestrum

@@ -18,7 +18,9 @@
 
 #include <QUuid>
 
+#include <chrono>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace kestrum::test {
@@ -31,9 +33,20 @@ public:
 
     MediaEndpointConnectionState loadConnectionState(std::stop_token) override
     {
+        std::chrono::milliseconds delay;
+        {
+            std::lock_guard lock(mutex_);
+            ++loads_;
+            delay = loadDelay_;
+        }
+        std::this_thread::sleep_for(delay);
         std::lock_guard lock(mutex_);
-        ++loads_;
         return state_;
+    }
+    void setLoadDelay(std::chrono::milliseconds delay)
+    {
+        std::lock_guard lock(mutex_);
+        loadDelay_ = delay;
     }
     ChannelReceiver<MediaEndpointConnectionState> connectionChanges() override
     {
@@ -80,6 +93,7 @@ private:
     MediaEndpointConnectionState state_;
     std::vector<ChannelSender<MediaEndpointConnectionState>> senders_;
     int loads_ = 0;
+    std::chrono::milliseconds loadDelay_{0};
 };
 
 inline std::shared_ptr<FakeMediaEndpoint> makeEndpoint(const QString& id,

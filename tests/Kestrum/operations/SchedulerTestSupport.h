@@ -207,6 +207,25 @@ inline int countOf(const std::vector<MediaOperationSchedulerUpdate>& updates, Me
     return int(std::count_if(updates.begin(), updates.end(), [kind](const auto& u) { return u.kind() == kind; }));
 }
 
+// Runs and waits like MediaOperationScheduler::run, giving up after the
+// time limit (the result is then `cancelled`).
+template <typename Scheduler>
+ScheduledMediaOperationRunResult runWithin(Scheduler& scheduler, const ScheduledMediaOperationRun& run,
+                                           const std::function<void(const MediaOperationSchedulerUpdate&)>& onUpdate = {})
+{
+    std::stop_source timeout;
+    std::mutex mutex;
+    std::condition_variable_any wake;
+    std::jthread watchdog([&](std::stop_token done) {
+        std::unique_lock lock(mutex);
+        if (!wake.wait_for(lock, done, waitLimit, [] { return false; }) && !done.stop_requested())
+            timeout.request_stop();
+    });
+    auto result = scheduler.run(run, onUpdate, timeout.get_token());
+    watchdog.request_stop();
+    return result;
+}
+
 inline ScheduledMediaOperationRun makeRun(std::vector<MediaOperationNode> nodes,
                                           std::vector<MediaOperationDependency> dependencies = {},
                                           std::optional<MediaActivityGroupKind> kind = std::nullopt,

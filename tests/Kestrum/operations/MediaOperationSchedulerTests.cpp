@@ -1,0 +1,598 @@
+#include "Kestrum/activity/MediaActivityLog.h"
+#include "Kestrum/activity/MediaLocationSnapshot.h"
+#include "Kestrum/operations/MediaOperationScheduler.h"
+#include "tests/Kestrum/operations/SchedulerTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace kestrum;
+using namespace kestrum::test;
+
+namespace {
+
+using Kind = MediaOperationSchedulerUpdate::Kind;
+using Status = MediaOperationStatus;
+
+struct SchedulerFixture : ::testing::Test {
+    ScriptedRunner runner;
+    std::shared_ptr<FakeMediaEndpoint> folder = makeEndpoint("folder", MediaEndpointKind::filesystem);
+    std::unique_ptr<MediaOperationScheduler> scheduler = std::make_unique<MediaOperationScheduler>(runner.execute());
+
+    ~SchedulerFixture() override
+    {
+        // Let every run end before the runner goes: running operations call it.
+        runner.releaseAll();
+        for (int i = 0; i < 500 && (!scheduler->activeRunSnapshots().empty() || runner.running() > 0); ++i)
+            std::this_thread::sleep_for(10ms);
+        scheduler.reset();
+    }
+
+    std::vector<MediaOperation> operations(int count, const std::shared_ptr<MediaEndpoint>& source,
+                                           std::function<std::vector<MediaOperationStep>(int)> steps = {})
+    {
+        std::vector<MediaOperation> list;
+        for (int i = 0; i < count; ++i)
+            list.push_back(makeOperation(source, QStringLiteral("item%1").arg(i), steps ? steps(i) : std::vector<MediaOperationStep>{}));
+        return list;
+    }
+    static std::vector<MediaOperationNode> nodes(const std::vector<MediaOperation>& operations,
+                                                 std::int64_t maximumRetryCount = 0)
+    {
+        std::vector<MediaOperationNode> list;
+        for (const auto& operation : operations)
+            list.push_back(nodeFor(operation, maximumRetryCount));
+        return list;
+    }
+};
+
+const MediaOperationResult& onlyResult(const ScheduledMediaOperationRunResult& result)
+{
+    EXPECT_EQ(result.operationResults.size(), 1u);
+    return result.operationResults.front();
+}
+
+} // namespace
+
+TEST_F(SchedulerFixture, RunWithoutNodesIsSubmittedAndFinishedAtOnce)
+{
+    auto log = std::make_shared<MediaActivityLog>();
+    MediaOperationScheduler logging(runner.execute(), log);
+    auto updates = logging.updates();
+    const auto run = makeRun({}, {}, MediaActivityGroupKind::workflow);
+    const auto result = runWithin(logging, run);
+
+    EXPECT_EQ(result.snapshot.status, MediaActivityStatus::success);
+    EXPECT_EQ(result.snapshot.progress, MediaActivityProgress());
+    EXPECT_TRUE(result.operationResults.empty());
+    const auto seen = collectUntilFinished(updates, run.id);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].kind(), Kind::runSubmitted);
+    EXPECT_EQ(seen[0].snapshot()->status, MediaActivityStatus::running);
+    EXPECT_EQ(seen[1].kind(), Kind::runFinished);
+    const auto groups = log->groups();
+    ASSERT_EQ(groups.size(), 1u);
+    EXPECT_EQ(groups[0].status, MediaActivityStatus::success);
+    EXPECT_TRUE(groups[0].finishedAt);
+    EXPECT_TRUE(logging.activeRunSnapshots().empty());
+}
+
+TEST_F(SchedulerFixture, UpdatesOfARunArriveInOrderAndItsStreamEnds)
+{
+    const auto ops = operations(3, folder);
+    runner.script(ops[1], {ScriptedRunner::fail("Broken", false)});
+    const auto run = makeRun(nodes(ops));
+    auto perRun = scheduler->updatesForRun(run.id); // before the run exists
+    auto all = scheduler->updates();
+    scheduler->submit(run);
+
+    const auto seen = collectUntilFinished(perRun, run.id);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front().kind(), Kind::runSubmitted);
+    EXPECT_EQ(seen.back().kind(), Kind::runFinished);
+    EXPECT_EQ(countOf(seen, Kind::operationStarted), 3);
+    EXPECT_EQ(countOf(seen, Kind::operationFinished), 3);
+    for (size_t i = 0; i < seen.size(); ++i) {
+        if (seen[i].kind() == Kind::operationFinished) {
+            ASSERT_LT(i + 1, seen.size());
+            EXPECT_EQ(seen[i + 1].kind(), Kind::runUpdated) << "a final result is followed by the run's snapshot";
+        }
+    }
+    const auto& last = *seen.back().snapshot();
+    EXPECT_EQ(last.status, MediaActivityStatus::partialSuccess);
+    EXPECT_EQ(last.progress, MediaActivityProgress(3, 3, 2, 0, 1, 0, 0));
+    // The per-run stream ends after runFinished; the all-updates stream goes on.
+    EXPECT_FALSE(nextWithin(perRun, 200ms));
+    EXPECT_EQ(collectUntilFinished(all, run.id).size(), seen.size());
+
+    // A per-run stream of a finished run receives nothing.
+    auto late = scheduler->updatesForRun(run.id);
+    EXPECT_FALSE(nextWithin(late, 100ms));
+}
+
+TEST_F(SchedulerFixture, FailedAttemptsAreRetriedUpToTheNodesLimit)
+{
+    struct Case {
+        const char* name;
+        std::int64_t maximumRetryCount;
+        std::vector<ScriptedRunner::Outcome> outcomes;
+        int expectedAttempts;
+        Status expectedStatus;
+    };
+    const Case cases[] = {
+        {"always fails", 2, {ScriptedRunner::fail("No")}, 3, Status::failed("No")},
+        {"retry not allowed", 2, {ScriptedRunner::fail("No", false)}, 1, Status::failed("No")},
+        {"succeeds at last", 2, {ScriptedRunner::fail("No"), ScriptedRunner::fail("No"), ScriptedRunner::succeed()}, 3,
+         Status::success()},
+        {"skipped is final", 2, {ScriptedRunner::skip("Nothing")}, 1, Status::skipped("Nothing")},
+        {"no retries", 0, {ScriptedRunner::fail("No")}, 1, Status::failed("No")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto operation = makeOperation(folder, "a");
+        runner.script(operation, c.outcomes);
+        std::vector<MediaOperationSchedulerUpdate> seen;
+        const auto result =
+            runWithin(*scheduler, makeRun({nodeFor(operation, c.maximumRetryCount)}), [&](const auto& u) { seen.push_back(u); });
+        EXPECT_EQ(runner.attempts(operation), c.expectedAttempts);
+        EXPECT_EQ(countOf(seen, Kind::operationStarted), c.expectedAttempts);
+        EXPECT_EQ(countOf(seen, Kind::operationFinished), 1);
+        EXPECT_EQ(onlyResult(result).status(), c.expectedStatus);
+        EXPECT_EQ(result.snapshot.progress.completedUnitCount, 1);
+    }
+}
+
+TEST_F(SchedulerFixture, RetriedNodeStartsBeforeUntouchedNodes)
+{
+    const auto ops = operations(3, folder);
+    runner.script(ops[0], {ScriptedRunner::fail("Again"), ScriptedRunner::succeed()});
+    std::vector<QUuid> starts;
+    const auto camera = makeEndpoint("camera", MediaEndpointKind::camera); // one at a time
+    std::vector<MediaOperation> serial;
+    for (int i = 0; i < 3; ++i)
+        serial.push_back(makeOperation(camera, QString::number(i)));
+    runner.script(serial[0], {ScriptedRunner::fail("Again"), ScriptedRunner::succeed()});
+    runWithin(*scheduler, makeRun(nodes(serial, 1)), [&](const auto& u) {
+        if (u.kind() == Kind::operationStarted)
+            starts.push_back(u.operationID());
+    });
+    const std::vector<QUuid> expected{serial[0].id(), serial[0].id(), serial[1].id(), serial[2].id()};
+    EXPECT_EQ(starts, expected);
+}
+
+TEST_F(SchedulerFixture, FinalRunStatusFollowsTheNodeOutcomes)
+{
+    const auto warned = [](const MediaOperation& op, const auto&) {
+        return resultFor(op, Status::success(), true, std::nullopt,
+                         {MediaEndpointOperationWarning(op.subject().cullable().ref,
+                                                        MediaEndpointOperationWarningReason::skippedCollision("x"))});
+    };
+    using R = ScriptedRunner;
+    struct Case {
+        const char* name;
+        std::vector<R::Outcome> outcomes;
+        MediaActivityStatus expected;
+    };
+    const Case cases[] = {
+        {"all success", {R::succeed(), R::succeed()}, MediaActivityStatus::success},
+        {"success with warnings", {warned, R::succeed()}, MediaActivityStatus::partialSuccess},
+        {"success and cancelled", {R::succeed(), R::cancel()}, MediaActivityStatus::partialSuccess},
+        {"failed and cancelled", {R::fail("x", false), R::cancel()}, MediaActivityStatus::cancelled},
+        {"failed and skipped", {R::fail("x", false), R::skip("y")}, MediaActivityStatus::failed},
+        {"skipped and cancelled", {R::skip("y"), R::cancel()}, MediaActivityStatus::cancelled},
+        {"all skipped", {R::skip("y"), R::skip("z")}, MediaActivityStatus::skipped},
+        {"all cancelled", {R::cancel(), R::cancel()}, MediaActivityStatus::cancelled},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto ops = operations(int(c.outcomes.size()), folder);
+        for (size_t i = 0; i < ops.size(); ++i)
+            runner.script(ops[i], {c.outcomes[i]});
+        EXPECT_EQ(runWithin(*scheduler, makeRun(nodes(ops))).snapshot.status, c.expected);
+    }
+}
+
+TEST_F(SchedulerFixture, PrerequisiteOutcomesSettleDependentsWithoutRunningThem)
+{
+    using R = ScriptedRunner;
+    struct Case {
+        const char* name;
+        std::vector<R::Outcome> prerequisites;
+        Status expected;
+    };
+    const Case cases[] = {
+        {"failed", {R::fail("x", false), R::succeed()}, Status::failed("Prerequisite failed")},
+        {"skipped and cancelled", {R::skip("x"), R::cancel()}, Status::cancelled()},
+        {"skipped and success", {R::skip("x"), R::succeed()}, Status::skipped("Prerequisite skipped")},
+        {"failed wins", {R::cancel(), R::fail("x", false)}, Status::failed("Prerequisite failed")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto ops = operations(4, folder);
+        runner.script(ops[0], {c.prerequisites[0]});
+        runner.script(ops[1], {c.prerequisites[1]});
+        // 0 and 1 before 2, 2 before 3.
+        const std::vector<MediaOperationDependency> edges{
+            {ops[0].id(), ops[2].id()}, {ops[1].id(), ops[2].id()}, {ops[2].id(), ops[3].id()}};
+        const auto result = runWithin(*scheduler, makeRun(nodes(ops), edges));
+        ASSERT_EQ(result.operationResults.size(), 4u);
+        const auto& dependent = result.operationResults[2];
+        EXPECT_EQ(dependent.operationID(), ops[2].id());
+        EXPECT_EQ(dependent.status(), c.expected);
+        EXPECT_EQ(dependent.subject(), ops[2].subject().cullable().ref);
+        EXPECT_TRUE(dependent.allowsAutomaticRetry());
+        EXPECT_EQ(runner.attempts(ops[2]), 0);
+        EXPECT_EQ(runner.attempts(ops[3]), 0);
+        if (c.expected.kind() == Status::Kind::failed) {
+            EXPECT_EQ(result.operationResults[3].status(), Status::failed("Prerequisite failed"));
+        }
+    }
+}
+
+TEST_F(SchedulerFixture, ProgressCountsPartialSuccessesAndSettledDependents)
+{
+    const auto ops = operations(3, folder);
+    runner.script(ops[0], {[](const MediaOperation& op, const auto&) {
+                      MediaEndpointOperationResult report;
+                      report.warnings.emplace_back(op.subject().cullable().ref,
+                                                   MediaEndpointOperationWarningReason::skippedCollision("x"));
+                      return MediaOperationResult(QUuid::createUuid(), op.id(), op.subject().cullable().ref,
+                                                  Status::success(), {}, {MediaEndpointOperationResult{}, report}, {},
+                                                  true, std::nullopt, std::nullopt);
+                  }});
+    runner.script(ops[1], {ScriptedRunner::fail("x", false)});
+    const auto result = runWithin(*scheduler, makeRun(nodes(ops), {{ops[1].id(), ops[2].id()}}));
+    EXPECT_EQ(result.snapshot.progress, MediaActivityProgress(3, 3, 1, 1, 2, 0, 0));
+}
+
+TEST_F(SchedulerFixture, FolderEndpointRunsEightOperationsAtOnce)
+{
+    const auto destination = makeEndpoint("destination");
+    const auto ops = operations(9, folder, [&](int) { return std::vector{ingestStep(destination)}; });
+    runner.hold();
+    const auto run = makeRun(nodes(ops));
+    auto updates = scheduler->updatesForRun(run.id);
+    scheduler->submit(run);
+    ASSERT_TRUE(runner.waitForRunning(8));
+    std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(runner.running(), 8);
+    EXPECT_EQ(runner.attempts(ops[8]), 0);
+    runner.releaseOne();
+    ASSERT_TRUE(waitForUpdate(updates, [&](const auto& u) {
+        return u.kind() == Kind::operationStarted && u.operationID() == ops[8].id();
+    }));
+    runner.releaseAll();
+    collectUntilFinished(updates, run.id);
+    EXPECT_EQ(runner.maxRunning(), 8);
+}
+
+TEST_F(SchedulerFixture, DestructiveLimitHoldsMovesButAdmitsCopies)
+{
+    const MediaOperationSourceScope scope{folder->id(), "root"};
+    std::vector<MediaOperationNode> list;
+    std::vector<MediaOperation> moves;
+    for (int i = 0; i < 5; ++i) {
+        moves.push_back(makeOperation(folder, QStringLiteral("move%1").arg(i)));
+        list.push_back(nodeFor(moves.back(), 0,
+                               {{scope, MediaOperationSourceAccess::moveOrDestructive, moves.back().subject().cullable().ref}}));
+    }
+    runner.hold();
+    const auto moveRun = makeRun(list);
+    auto moveUpdates = scheduler->updatesForRun(moveRun.id);
+    scheduler->submit(moveRun);
+    ASSERT_TRUE(runner.waitForRunning(4));
+
+    const auto copy = makeOperation(folder, "copy");
+    const auto copyRun = makeRun({nodeFor(copy)});
+    auto copyUpdates = scheduler->updatesForRun(copyRun.id);
+    scheduler->submit(copyRun);
+    ASSERT_TRUE(runner.waitForRunning(5));
+    EXPECT_EQ(runner.attempts(copy), 1);
+    EXPECT_EQ(runner.attempts(moves[4]), 0);
+    runner.releaseAll();
+    collectUntilFinished(moveUpdates, moveRun.id);
+    collectUntilFinished(copyUpdates, copyRun.id);
+    EXPECT_EQ(runner.attempts(moves[4]), 1);
+}
+
+TEST_F(SchedulerFixture, LimitsAndClaimsHoldAcrossRuns)
+{
+    const auto camera = makeEndpoint("camera", MediaEndpointKind::camera);
+    const auto other = makeEndpoint("other", MediaEndpointKind::ftp);
+    const MediaOperationSourceScope scope{folder->id(), "root"};
+    const auto read = MediaOperationSourceAccess::copyOrRead;
+    const auto move = MediaOperationSourceAccess::moveOrDestructive;
+    const MediaOperationConcurrencyClaim claimK("K", 1);
+    const auto a = makeOperation(folder, "a");
+    struct Case {
+        const char* name;
+        MediaOperationNode first, second;
+        int runTogether; // how many of the two may be in the runner at once
+    };
+    const auto op = [](const std::shared_ptr<MediaEndpoint>& e, const char* n, std::vector<MediaOperationStep> s = {}) {
+        return makeOperation(e, n, std::move(s));
+    };
+    const auto sameItem = [&](const char* name) {
+        return MediaOperation(QUuid::createUuid(), MediaOperationSubject(folder, makeCullable(folder, "shared"), std::nullopt),
+                              {updateMetadataStep()});
+        (void)name;
+    };
+    const Case cases[] = {
+        {"camera", nodeFor(op(camera, "x")), nodeFor(op(camera, "y")), 1},
+        {"named claim", nodeFor(op(folder, "x"), 0, {}, {claimK}), nodeFor(op(other, "y"), 0, {}, {claimK}), 1},
+        {"two readers", nodeFor(op(folder, "x"), 0, {{scope, read, {}}}), nodeFor(op(other, "y"), 0, {{scope, read, {}}}), 2},
+        {"read and move", nodeFor(op(folder, "x"), 0, {{scope, read, {}}}), nodeFor(op(other, "y"), 0, {{scope, move, {}}}), 1},
+        {"move A read B", nodeFor(op(folder, "x"), 0, {{scope, move, CullableRef{folder->id(), "A"}}}),
+         nodeFor(op(other, "y"), 0, {{scope, read, CullableRef{folder->id(), "B"}}}), 2},
+        {"one mutation per item", nodeFor(sameItem("x")), nodeFor(sameItem("y")), 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedRunner local;
+        local.hold();
+        {
+            MediaOperationScheduler scheduler(local.execute());
+            const auto first = makeRun({c.first}), second = makeRun({c.second});
+            auto firstUpdates = scheduler.updatesForRun(first.id), secondUpdates = scheduler.updatesForRun(second.id);
+            scheduler.submit(first);
+            scheduler.submit(second);
+            ASSERT_TRUE(local.waitForRunning(c.runTogether));
+            std::this_thread::sleep_for(30ms);
+            EXPECT_EQ(local.running(), c.runTogether);
+            local.releaseAll();
+            EXPECT_EQ(collectUntilFinished(firstUpdates, first.id).back().kind(), Kind::runFinished);
+            EXPECT_EQ(collectUntilFinished(secondUpdates, second.id).back().kind(), Kind::runFinished);
+            EXPECT_EQ(local.maxRunning(), c.runTogether);
+        }
+    }
+}
+
+TEST_F(SchedulerFixture, DisconnectedEndpointRequeuesWithoutCountingAndResumesOnReconnect)
+{
+    const auto share = makeConnectionEndpoint("share", MediaEndpointKind::ftp);
+    const auto operation = makeOperation(share, "a");
+    const auto disconnected = MediaEndpointConnectionState::disconnected(MediaEndpointDisconnectionReason::rootUnavailable());
+    // The endpoint drops while the operation runs: the failure is not the operation's.
+    runner.script(operation, {[&](const MediaOperation& op, const auto&) {
+                                  share->setStateSilently(disconnected);
+                                  return resultFor(op, Status::failed("Gone"));
+                              },
+                              ScriptedRunner::succeed()});
+    const auto run = makeRun({nodeFor(operation, 0)});
+    auto updates = scheduler->updatesForRun(run.id);
+    scheduler->submit(run);
+
+    const auto blocked = waitForUpdate(updates, [](const auto& u) {
+        return u.kind() == Kind::runUpdated && !u.snapshot()->blockers.empty();
+    });
+    ASSERT_TRUE(blocked);
+    const std::vector<MediaOperationRunBlocker> expected{
+        {share->id(), MediaOperationRunBlockerReason::endpointDisconnected(MediaEndpointDisconnectionReason::rootUnavailable())}};
+    EXPECT_EQ(blocked->snapshot()->blockers, expected);
+    EXPECT_EQ(blocked->snapshot()->progress.completedUnitCount, 0);
+    std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(runner.attempts(operation), 1) << "no restart while disconnected";
+
+    share->setState(MediaEndpointConnectionState::connected());
+    const auto rest = collectUntilFinished(updates, run.id);
+    ASSERT_FALSE(rest.empty());
+    EXPECT_EQ(rest.back().kind(), Kind::runFinished);
+    EXPECT_EQ(rest.back().snapshot()->status, MediaActivityStatus::success);
+    EXPECT_TRUE(rest.back().snapshot()->blockers.empty());
+    EXPECT_EQ(countOf(rest, Kind::operationFinished), 1);
+    EXPECT_EQ(runner.attempts(operation), 2); // maximumRetryCount 0: the lost attempt was given back
+}
+
+TEST_F(SchedulerFixture, DisconnectedEndpointBlocksOnlyItsOwnNodes)
+{
+    const auto card = makeConnectionEndpoint("card", MediaEndpointKind::filesystem);
+    const auto onCard = makeOperation(card, "a");
+    const auto onFolder = makeOperation(folder, "b");
+    card->setStateSilently(MediaEndpointConnectionState::disconnected(MediaEndpointDisconnectionReason::unknown("cable")));
+    // A refused node holds up the nodes behind it in its run, so the folder node goes first.
+    const auto run = makeRun({nodeFor(onFolder), nodeFor(onCard)});
+    auto updates = scheduler->updatesForRun(run.id);
+    scheduler->submit(run);
+    ASSERT_TRUE(waitForUpdate(updates, [&](const auto& u) {
+        return u.kind() == Kind::operationFinished && u.operationID() == onFolder.id();
+    }));
+    EXPECT_EQ(runner.attempts(onCard), 0);
+    const auto snapshots = scheduler->activeRunSnapshots();
+    ASSERT_EQ(snapshots.size(), 1u);
+    ASSERT_EQ(snapshots[0].blockers.size(), 1u);
+    EXPECT_EQ(snapshots[0].blockers[0].endpointID, card->id());
+
+    card->setState(MediaEndpointConnectionState::connected());
+    EXPECT_EQ(collectUntilFinished(updates, run.id).back().snapshot()->status, MediaActivityStatus::success);
+    EXPECT_EQ(runner.attempts(onCard), 1);
+}
+
+TEST_F(SchedulerFixture, InsufficientStorageHoldsIngestRunsUntilRetried)
+{
+    const auto destination = makeEndpoint("destination");
+    const auto full = [&](const MediaOperation& op, const auto&) {
+        return resultFor(op, Status::failed("The destination does not have enough available storage."), false,
+                         MediaOperationInterruption::insufficientStorage(destination->id()));
+    };
+    const auto ops = operations(2, folder, [&](int) { return std::vector{ingestStep(destination)}; });
+    runner.script(ops[0], {full, ScriptedRunner::succeed()});
+    const auto camera = makeEndpoint("camera", MediaEndpointKind::camera);
+    const auto elsewhere = makeOperation(camera, "other");
+    // One at a time through a shared claim, so the second ingest node waits behind the first.
+    const MediaOperationConcurrencyClaim serial("serial", 1);
+    const auto run = makeRun({nodeFor(elsewhere), nodeFor(ops[0], 0, {}, {serial}), nodeFor(ops[1], 0, {}, {serial})},
+                             {}, MediaActivityGroupKind::ingest);
+    auto updates = scheduler->updatesForRun(run.id);
+    scheduler->submit(run);
+
+    const auto blocked = waitForUpdate(updates, [](const auto& u) {
+        return u.kind() == Kind::runUpdated && !u.snapshot()->blockers.empty();
+    });
+    ASSERT_TRUE(blocked);
+    const std::vector<MediaOperationRunBlocker> expected{{destination->id(), MediaOperationRunBlockerReason::insufficientStorage()}};
+    EXPECT_EQ(blocked->snapshot()->blockers, expected);
+    // Another run still uses the destination.
+    const auto otherRun = makeRun({nodeFor(makeOperation(folder, "y", {ingestStep(destination)}))}, {},
+                                  MediaActivityGroupKind::ingest);
+    EXPECT_EQ(runWithin(*scheduler, otherRun).snapshot.status, MediaActivityStatus::success);
+    EXPECT_EQ(runner.attempts(ops[0]), 1);
+    EXPECT_EQ(runner.attempts(ops[1]), 0);
+    EXPECT_EQ(runner.attempts(elsewhere), 1) << "nodes on other endpoints go on";
+
+    scheduler->retryInsufficientStorage(run.id);
+    const auto rest = collectUntilFinished(updates, run.id);
+    ASSERT_FALSE(rest.empty());
+    EXPECT_EQ(rest.back().snapshot()->status, MediaActivityStatus::success);
+    EXPECT_EQ(runner.attempts(ops[0]), 2);
+
+    // The same result in a workflow run is final, and not retried.
+    const auto workflowOp = makeOperation(folder, "w", {ingestStep(destination)});
+    runner.script(workflowOp, {full});
+    const auto result = runWithin(*scheduler, makeRun({nodeFor(workflowOp, 3)}, {}, MediaActivityGroupKind::workflow));
+    EXPECT_EQ(onlyResult(result).status(), Status::failed("The destination does not have enough available storage."));
+    EXPECT_EQ(runner.attempts(workflowOp), 1);
+}
+
+TEST_F(SchedulerFixture, PhotosLibraryWithoutAuthorizationFailsItsPendingWork)
+{
+    const auto library = makeConnectionEndpoint("library", MediaEndpointKind::applePhotos);
+    const auto running = makeOperation(library, "a");
+    const auto waiting = makeOperation(library, "b");
+    const auto dependent = makeOperation(folder, "c");
+    const auto notAuthorized = MediaEndpointConnectionState::disconnected(MediaEndpointDisconnectionReason::notAuthorized());
+    // The running node fails after the library lost its authorization: final, not requeued.
+    runner.script(running, {[&](const MediaOperation& op, const auto&) {
+                      library->setState(notAuthorized);
+                      std::this_thread::sleep_for(50ms);
+                      return resultFor(op, Status::failed("Denied"));
+                  }});
+    const auto camera = makeEndpoint("c", MediaEndpointKind::camera);
+    const MediaOperationConcurrencyClaim serial("serial", 1);
+    const auto result = runWithin(*scheduler, makeRun({nodeFor(running, 0, {}, {serial}), nodeFor(waiting, 0, {}, {serial}),
+                                                nodeFor(dependent)},
+                                               {{waiting.id(), dependent.id()}}));
+    ASSERT_EQ(result.operationResults.size(), 3u);
+    std::map<QUuid, MediaOperationResult> byOperation;
+    for (const auto& r : result.operationResults)
+        byOperation.emplace(r.operationID(), r);
+    EXPECT_EQ(byOperation.at(waiting.id()).status(),
+              Status::failed("The endpoint is unavailable because authorization was denied or restricted."));
+    EXPECT_FALSE(byOperation.at(waiting.id()).allowsAutomaticRetry());
+    EXPECT_EQ(byOperation.at(dependent.id()).status(), Status::failed("Prerequisite failed"));
+    EXPECT_EQ(byOperation.at(running.id()).status(), Status::failed("Denied"));
+    EXPECT_EQ(runner.attempts(running), 1);
+    EXPECT_EQ(runner.attempts(waiting), 0);
+    EXPECT_EQ(result.snapshot.status, MediaActivityStatus::failed);
+}
+
+TEST_F(SchedulerFixture, CancellingARunFinishesPendingAndRunningNodes)
+{
+    const auto camera = makeEndpoint("camera", MediaEndpointKind::camera);
+    const auto ops = operations(3, camera);
+    runner.setDefault(ScriptedRunner::cancelledOr(ScriptedRunner::succeed()));
+    // The running node answers with a retryable failure after the cancellation:
+    // it must not wait for another attempt in a run that is being cancelled.
+    runner.script(ops[0], {ScriptedRunner::fail("Interrupted")});
+    runner.hold();
+    const auto run = makeRun(nodes(ops, 5));
+    auto updates = scheduler->updatesForRun(run.id);
+    scheduler->submit(run);
+    ASSERT_TRUE(runner.waitForRunning(1));
+    scheduler->cancel(run.id);
+    runner.releaseAll();
+    const auto seen = collectUntilFinished(updates, run.id);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back().kind(), Kind::runFinished);
+    EXPECT_EQ(seen.back().snapshot()->status, MediaActivityStatus::cancelled);
+    EXPECT_EQ(seen.back().snapshot()->progress.cancelledCount, 3);
+    EXPECT_EQ(countOf(seen, Kind::operationStarted), 1);
+    EXPECT_EQ(runner.attempts(ops[0]), 1);
+    // Cancelling again, or an unknown run, changes nothing.
+    scheduler->cancel(run.id);
+    scheduler->cancel(QUuid::createUuid());
+    EXPECT_TRUE(scheduler->activeRunSnapshots().empty());
+}
+
+TEST_F(SchedulerFixture, SuspendedRunStartsNothingUntilResumed)
+{
+    const auto ops = operations(2, folder);
+    const auto run = makeRun(nodes(ops), {}, std::nullopt, "B");
+    auto updates = scheduler->updatesForRun(run.id);
+    scheduler->submit(run, true);
+    const auto submitted = nextWithin(updates);
+    ASSERT_TRUE(submitted);
+    EXPECT_TRUE(submitted->snapshot()->isSuspended);
+
+    const auto other = makeRun({}, {}, std::nullopt, "A");
+    scheduler->suspend(run.id); // already suspended: nothing
+    scheduler->resume(other.id); // unknown: nothing
+    EXPECT_FALSE(nextWithin(updates, 100ms));
+    EXPECT_EQ(runner.attempts(ops[0]), 0);
+    ASSERT_EQ(scheduler->activeRunSnapshots().size(), 1u);
+
+    scheduler->resume(run.id);
+    const auto seen = collectUntilFinished(updates, run.id);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front().kind(), Kind::runUpdated);
+    EXPECT_FALSE(seen.front().snapshot()->isSuspended);
+    EXPECT_EQ(seen.back().snapshot()->status, MediaActivityStatus::success);
+}
+
+TEST_F(SchedulerFixture, ActiveRunSnapshotsAreSortedByTitle)
+{
+    runner.hold();
+    std::vector<ScheduledMediaOperationRun> runs;
+    for (const char* title : {"B", "A", "C"}) {
+        runs.push_back(makeRun({nodeFor(makeOperation(folder, title))}, {}, std::nullopt, title));
+        scheduler->submit(runs.back(), QString(title) == "C");
+    }
+    std::vector<QString> titles;
+    for (const auto& snapshot : scheduler->activeRunSnapshots())
+        titles.push_back(snapshot.title);
+    EXPECT_EQ(titles, (std::vector<QString>{"A", "B", "C"}));
+    scheduler->cancel(runs[2].id);
+}
+
+TEST_F(SchedulerFixture, WaitingCallerGivesUpWhenStoppedWhileTheRunGoesOn)
+{
+    const auto operation = makeOperation(folder, "a");
+    runner.hold();
+    const auto run = makeRun({nodeFor(operation)});
+    auto updates = scheduler->updatesForRun(run.id);
+    std::stop_source stop;
+    std::jthread stopper([&] {
+        runner.waitForRunning(1);
+        stop.request_stop();
+    });
+    const auto result = scheduler->run(run, {}, stop.get_token());
+    EXPECT_EQ(result.snapshot.status, MediaActivityStatus::cancelled);
+    EXPECT_EQ(result.snapshot.progress.totalUnitCount, 1);
+    EXPECT_TRUE(result.operationResults.empty());
+    runner.releaseAll();
+    EXPECT_EQ(collectUntilFinished(updates, run.id).back().snapshot()->status, MediaActivityStatus::success);
+}
+
+TEST_F(SchedulerFixture, OverlappingSubmissionsShareOneConnectionMonitor)
+{
+    const auto share = makeConnectionEndpoint("share", MediaEndpointKind::ftp);
+    share->setLoadDelay(100ms); // both submissions wait on the first load at once
+    runner.hold();
+    const auto first = makeRun({nodeFor(makeOperation(share, "a"))});
+    const auto second = makeRun({nodeFor(makeOperation(share, "b"))});
+    auto firstUpdates = scheduler->updatesForRun(first.id), secondUpdates = scheduler->updatesForRun(second.id);
+    std::jthread a([&] { scheduler->submit(first); });
+    std::jthread b([&] { scheduler->submit(second); });
+    a.join();
+    b.join();
+    for (int i = 0; i < 100 && share->openStreamCount() == 0; ++i)
+        std::this_thread::sleep_for(10ms);
+    std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(share->openStreamCount(), 1);
+    EXPECT_EQ(share->loadCount(), 1);
+    runner.releaseAll();
+    collectUntilFinished(firstUpdates, first.id);
+    collectUntilFinished(secondUpdates, second.id);
+    // The monitor stops once no run uses the endpoint.
+    for (int i = 0; i < 100 && share->openStreamCount() > 0; ++i)
+        std::this_thread::sleep_for(10ms);
+    EXPECT_EQ(share->openStreamCount(), 0);
+}
