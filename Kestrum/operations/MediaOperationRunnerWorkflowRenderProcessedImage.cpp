@@ -1,0 +1,15 @@
+#include "Kestrum/operations/MediaOperationRunner.h"
+
+#include "Kestrum/operations/WorkflowRenderProcessedImageStepContext.h"
+#include "Kestrum/workflow/WorkflowOperationState.h"
+
+namespace kestrum {
+
+MediaOperationRunner::StepExecutionResult MediaOperationRunner::executeWorkflowRenderProcessedImage(
+    const WorkflowRenderProcessedImageStepContext&, const MediaOperation&, WorkflowOperationState&, std::stop_token)
+{
+    // Not available yet in this build: the step ends its operation.
+    return StepExecutionResult::failed(QStringLiteral("This step is not available."), false);
+}
+
+} // namespace kestrum
