@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Kestrum/core/Channel.h"
+#include "Kestrum/filesystem/FilesystemBackupPlan.h"
 #include "Kestrum/model/AssetSummaryHydratingMediaEndpoint.h"
 #include "Kestrum/model/ConnectionReportingMediaEndpoint.h"
 #include "Kestrum/model/LightweightDetailsHydratingMediaEndpoint.h"
@@ -17,6 +18,7 @@
 
 #include <chrono>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stop_token>
@@ -37,6 +39,20 @@ struct CullableMetadata;
 struct EXIFData;
 struct FilesystemConnectionProbeFailure;
 struct MediaAssetRef;
+// Writing
+class CreateCullableRequest;
+enum class CreateCullableSourceFileOperation;
+enum class FinderLabel;
+struct CreateCullableProtectedSource;
+struct CreateCullableResult;
+struct CreatedCullable;
+enum class WorkflowExtensionCaseOption;
+struct MediaResourceSnapshot;
+struct MetadataUpdate;
+struct RenameRequest;
+struct XMPPayloadPatch;
+struct XMPWritePolicy;
+struct XMPWriteTarget;
 
 // The endpoint of media that lie in folders: local folders, removable
 // volumes and memory cards, and mounted network shares. It covers one or
@@ -226,6 +242,141 @@ public:
     // labels, locking, item creation, watching) declares its members here and
     // defines them in .cpp files of its own.
 
+    // Operation dispatch (FilesystemEndpointPerform.cpp). Takes access to the
+    // roots for the whole operation; never throws, every failure is per item.
+    using MutationAttributingMediaEndpoint::perform;
+    MediaEndpointOperationResult perform(const MediaEndpointOperation& operation,
+                                         const std::optional<MediaEndpointMutationID>& mutationID,
+                                         std::stop_token stop) override;
+
+    // XMP metadata writes (FilesystemEndpointXMPWrites.cpp).
+    MediaEndpointOperationResult updateMetadata(const std::vector<MetadataUpdate>& updates,
+                                                const std::optional<MediaEndpointMutationID>& mutationID) const;
+    // The item's files from the caller's own list, when every entry still
+    // checks out; nothing otherwise.
+    std::optional<QStringList> knownAssetURLs(const QString& cullableRawValue,
+                                              const std::vector<MediaAssetRef>& knownAssetRefs,
+                                              const MediaAssetSelection& selection) const;
+    // Runs `change` on a file, lifting its lock for the change; a media file
+    // is locked again afterwards, a sidecar or companion stays unlocked.
+    static void withTemporarilyUnlockedFile(const QString& path, const std::function<void()>& change);
+    static std::vector<XMPWriteTarget> xmpWriteTargets(const QStringList& paths, const QString& defaultSidecar,
+                                                       const XMPWritePolicy& policy);
+    bool canWriteXMPTargets(const std::vector<XMPWriteTarget>& targets) const;
+    // Writes what `patch` changes in the target; nothing when it changes
+    // nothing there. Throws FilesystemEndpointError.
+    void writeXMP(const XMPPayloadPatch& patch, const XMPWriteTarget& target) const;
+
+    // Trash and deletion (FilesystemEndpointTrash.cpp).
+    using ItemFileAction = std::function<void(const QStringList& paths)>;
+    MediaEndpointOperationResult moveToTrash(const std::vector<CullableRef>& refs, const MediaAssetSelection& selection,
+                                             const std::optional<MediaEndpointMutationID>& mutationID) const;
+    MediaEndpointOperationResult deletePermanently(const std::vector<CullableRef>& refs,
+                                                   const MediaAssetSelection& selection,
+                                                   const std::optional<MediaEndpointMutationID>& mutationID) const;
+    // The files of each item of `refs`, each folder listed once, for
+    // deletionAssetURLsByRef() or the per-item operations below. A folder
+    // that cannot be listed leaves its items out.
+    AssetURLsByRef assetURLsByDirectory(const std::vector<CullableRef>& refs) const;
+    // Runs `action` on the selected files of each item, item by item. With
+    // `refusesLockedItems` (Trash, deletion) an item's files come from
+    // `precomputed`, else from deletionAssetURLsByRef(), else from a listing
+    // of its folder, and an item with a locked media file is refused.
+    MediaEndpointOperationResult performItemFileOperation(const std::vector<CullableRef>& refs,
+                                                          const MediaAssetSelection& selection,
+                                                          const std::optional<MediaEndpointMutationID>& mutationID,
+                                                          bool refusesLockedItems, const ItemFileAction& action,
+                                                          const AssetURLsByRef& precomputed = {}) const;
+    MediaEndpointOperationResult moveItemsToTrash(const std::vector<CullableRef>& refs,
+                                                  const MediaAssetSelection& selection,
+                                                  const std::optional<MediaEndpointMutationID>& mutationID,
+                                                  const AssetURLsByRef& precomputed = {}) const;
+    MediaEndpointOperationResult deleteItemsPermanently(const std::vector<CullableRef>& refs,
+                                                        const MediaAssetSelection& selection,
+                                                        const std::optional<MediaEndpointMutationID>& mutationID,
+                                                        const AssetURLsByRef& precomputed = {}) const;
+    static void trashFiles(const QStringList& paths);
+    // Trashes the files in order; on a failure puts back those trashed
+    // before (the last first) and throws FilesystemTrashFailure.
+    static void trashFilesWithRollback(const QStringList& paths);
+    // The file's path in the Trash.
+    static QString trashFile(const QString& path);
+    static void moveFileBack(const QString& trashedPath, const QString& sourcePath);
+    static void removeFiles(const QStringList& paths);
+
+    // Finder labels and locking (FilesystemEndpointLabelsAndLocks.cpp).
+    MediaEndpointOperationResult setItemsFinderLabel(const std::vector<CullableRef>& refs, FinderLabel label,
+                                                     const MediaAssetSelection& selection,
+                                                     const std::optional<MediaEndpointMutationID>& mutationID) const;
+    MediaEndpointOperationResult setItemsUserImmutable(const std::vector<CullableRef>& refs, bool isUserImmutable,
+                                                       const MediaAssetSelection& selection,
+                                                       const std::optional<MediaEndpointMutationID>& mutationID) const;
+    static void setFilesFinderLabel(const QStringList& paths, FinderLabel label);
+    static void setFilesUserImmutable(const QStringList& paths, bool isUserImmutable);
+    static void setFinderLabelNumber(FinderLabel label, const QString& path);
+
+    // Renaming (FilesystemEndpointRename.cpp).
+    using BackupPlan = FilesystemBackupPlan;
+    MediaEndpointOperationResult rename(const std::vector<RenameRequest>& requests) const;
+    static std::vector<BackupPlan::Move> renamePlan(const QStringList& paths, const QString& newBaseName,
+                                                    WorkflowExtensionCaseOption extensionCase);
+    static bool renameCollides(const QString& candidate, const QStringList& paths,
+                               WorkflowExtensionCaseOption extensionCase);
+    // The current time as "yyyyMMdd'T'HHmmss'Z'" in UTC, for timestamped names.
+    static QString collisionTimestamp();
+    static std::optional<BackupPlan> makeBackupPlan(const std::vector<BackupPlan::Move>& moves, bool skipsSameFile);
+    static bool isSameFile(const QString& first, const QString& second);
+    // A file as the activity log records it.
+    MediaResourceSnapshot assetSnapshot(const QString& path) const;
+
+    // Creating items by copy and move (FilesystemEndpointCreation.cpp). Each
+    // request completes whole or is undone whole; requests are independent.
+    struct ResolvedDestinationDirectory {
+        QString url; // absolute path
+        bool createIfMissing = false;
+    };
+    struct ConcurrentTransferOutcome {
+        std::vector<BackupPlan::Move> completed;                    // in plan order
+        std::optional<MediaEndpointOperationFailureReason> failure; // of the lowest failing index
+    };
+    CreateCullableResult createCullables(const std::vector<CreateCullableRequest>& requests,
+                                         std::stop_token stop) override;
+    // The body of createCullables, with root access already taken.
+    CreateCullableResult processCreateRequests(const std::vector<CreateCullableRequest>& requests) const;
+    // Throws FilesystemEndpointError.
+    ResolvedDestinationDirectory resolveDestinationDirectory(const CreateCullableRequest& request) const;
+    // Whether the folder was created. Throws FilesystemEndpointError or the
+    // creation's std::filesystem::filesystem_error.
+    static bool ensureDestinationDirectory(const QString& path, bool createIfMissing);
+    bool isInsideRoots(const QString& path) const;
+    // The files of the folder of `basePath` that pair under its name, as
+    // `selection` chooses them. Throws FilesystemEndpointError.
+    static QStringList itemFilesAtBaseURL(const QString& basePath, const MediaAssetSelection& selection);
+    static std::optional<QString>
+    protectedSourceOverlap(const QStringList& plannedPaths,
+                           const std::vector<CreateCullableProtectedSource>& protectedSources);
+    // Copies or moves one file; never replaces an existing file.
+    static void transferFile(const QString& source, const QString& destination,
+                             CreateCullableSourceFileOperation operation);
+    // Attempts every move at once, whatever fails.
+    static ConcurrentTransferOutcome transferConcurrently(const std::vector<BackupPlan::Move>& moves,
+                                                          CreateCullableSourceFileOperation operation);
+
+    // Staged creation (FilesystemEndpointStagedCreation.cpp): the producer
+    // writes files named "output.EXT" beside the base path it is given, in a
+    // hidden folder inside the destination; they then become the item by a
+    // move. The producer may throw.
+    using StagedProducer = std::function<void(const QString& basePath)>;
+    CreateCullableResult createCullableStaged(const CreateCullableRequest& request,
+                                              const StagedProducer& producer) const;
+    static void removeStagingDirectory(const QString& path);
+
+private:
+    void renameItem(const RenameRequest& request, MediaEndpointOperationResult& result) const;
+    void createItem(const CreateCullableRequest& request, CreateCullableResult& result) const;
+    void indexCreatedCullables(const std::vector<CreatedCullable>& created) const;
+
+public:
 private:
     MediaEndpointID id_;
     Roots rootUrls_;

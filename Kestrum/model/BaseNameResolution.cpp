@@ -24,10 +24,8 @@ QString firstFreeNumbered(const QString& base, QStringView separator, const Base
     }
 }
 
-} // namespace
-
-BaseNameResolution resolveBaseName(const QString& requested, NameCollisionPolicy policy, QStringView separator,
-                                   const BaseNameTakenCheck& isTaken, const RequestClock& clock)
+BaseNameResolution resolve(const QString& requested, NameCollisionPolicy policy, QStringView separator,
+                           const BaseNameTakenCheck& isTaken, const std::function<QString()>& timestamp)
 {
     switch (policy) {
     case NameCollisionPolicy::overwrite:
@@ -41,10 +39,25 @@ BaseNameResolution resolveBaseName(const QString& requested, NameCollisionPolicy
     case NameCollisionPolicy::appendTimestamp:
         if (!isTaken(requested))
             return resolved(requested, requested);
-        return resolved(requested, firstFreeNumbered(requested + separator.toString() + collisionTimestamp(clock()),
-                                                     separator, isTaken));
+        return resolved(requested,
+                        firstFreeNumbered(requested + separator.toString() + timestamp(), separator, isTaken));
     }
     return resolved(requested, requested);
+}
+
+} // namespace
+
+BaseNameResolution resolveBaseName(const QString& requested, NameCollisionPolicy policy, QStringView separator,
+                                   const BaseNameTakenCheck& isTaken, const RequestClock& clock)
+{
+    return resolve(requested, policy, separator, isTaken, [&] { return collisionTimestamp(clock()); });
+}
+
+BaseNameResolution resolveBaseNameWithTimestamp(const QString& requested, NameCollisionPolicy policy,
+                                                QStringView separator, const BaseNameTakenCheck& isTaken,
+                                                const QString& timestamp)
+{
+    return resolve(requested, policy, separator, isTaken, [&] { return timestamp; });
 }
 
 QString collisionTimestamp(const QDateTime& time)

@@ -50,6 +50,12 @@ inline constexpr QStringView ftpCollisionSeparator = u"_";
 BaseNameResolution resolveBaseName(const QString& requested, NameCollisionPolicy policy, QStringView separator,
                                    const BaseNameTakenCheck& isTaken, const RequestClock& clock);
 
+// As resolveBaseName, with the timestamp text T of appendTimestamp given by
+// the caller instead of read from a clock.
+BaseNameResolution resolveBaseNameWithTimestamp(const QString& requested, NameCollisionPolicy policy,
+                                                QStringView separator, const BaseNameTakenCheck& isTaken,
+                                                const QString& timestamp);
+
 // `time` in UTC as "yyyyMMdd'T'HHmmss'Z'" with Gregorian calendar digits
 // ("20240501T123045Z").
 QString collisionTimestamp(const QDateTime& time);

@@ -133,7 +133,10 @@ NameReservationTable::reserveBaseName(const BaseNameRequest& request, std::stop_
         return request.existingFileName ? request.existingFileName(candidate) : std::nullopt;
     };
     BaseNameResolution resolution =
-        resolveBaseName(request.requestedBaseName, request.collisionPolicy, request.separator, isTaken, request.clock);
+        request.timestamp ? resolveBaseNameWithTimestamp(request.requestedBaseName, request.collisionPolicy,
+                                                         request.separator, isTaken, *request.timestamp)
+                          : resolveBaseName(request.requestedBaseName, request.collisionPolicy, request.separator,
+                                            isTaken, request.clock);
     if (resolution.isSkipped())
         return BaseNameReservation{std::move(resolution), Reservation()};
 

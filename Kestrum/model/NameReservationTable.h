@@ -76,6 +76,9 @@ public:
         // table.
         BaseNameTakenCheck existingFileName;
         RequestClock clock = currentRequestTime;
+        // The timestamp text of appendTimestamp; when absent it is made from
+        // `clock`.
+        std::optional<QString> timestamp;
     };
 
     struct BaseNameReservation {

@@ -1,0 +1,345 @@
+#include "Kestrum/filesystem/FilesystemAssetURLIndex.h"
+#include "Kestrum/filesystem/FilesystemFileLock.h"
+#include "Kestrum/model/CreateCullableRequest.h"
+#include "Kestrum/model/CreateCullableResult.h"
+#include "Kestrum/model/Cullable.h"
+#include "Kestrum/model/FinderLabel.h"
+#include "Kestrum/model/MediaAssetSelection.h"
+#include "Kestrum/workflow/WorkflowExtensionCaseOption.h"
+#include "Kestrum/xmp/XMPPayloadPatch.h"
+
+#include "ImmutableFlag.h"
+#include "WritingEndpointSupport.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+namespace kestrum {
+namespace {
+
+using test::WritingFilesystemEndpoint;
+using Kind = MediaEndpointOperationFailureReason::Kind;
+using Operation = CreateCullableSourceFileOperation;
+
+// A card folder to create from and a library folder (the endpoint's root)
+// to create into.
+struct CreationFixture {
+    QTemporaryDir dir;
+    QString card = dir.path() + "/card";
+    QString library = dir.path() + "/library";
+    std::unique_ptr<WritingFilesystemEndpoint> endpoint;
+
+    CreationFixture()
+    {
+        QDir().mkpath(card);
+        QDir().mkpath(library);
+        endpoint =
+            std::make_unique<WritingFilesystemEndpoint>(FilesystemEndpoint::Roots{test::directRoot(library)}, false);
+    }
+
+    struct Options {
+        QString id = "r1";
+        Operation operation = Operation::copy;
+        std::optional<QString> preferredBaseName;
+        std::optional<QString> destination; // a raw value
+        NameCollisionPolicy policy = NameCollisionPolicy::skip;
+        XMPWritePolicy xmpPolicy = XMPWritePolicy::sidecarOnly;
+        std::optional<XMPPayloadPatch> patch;
+        std::optional<FinderLabel> label;
+        bool concurrently = false;
+        std::optional<std::vector<QUrl>> files;
+        std::vector<CreateCullableProtectedSource> protectedSources;
+    };
+    CreateCullableRequest request(const QString& base, const Options& o) const
+    {
+        std::optional<MediaEndpointDestinationRef> destination;
+        if (o.destination)
+            destination = MediaEndpointDestinationRef{endpoint->id(), *o.destination};
+        return CreateCullableRequest({o.id}, QUrl::fromLocalFile(card + "/" + base), o.files, o.operation,
+                                     o.preferredBaseName, destination, {}, MediaAssetSelection::all(), o.policy,
+                                     WorkflowExtensionCaseOption::preserve, o.xmpPolicy, o.patch, std::nullopt, o.label,
+                                     o.concurrently, o.protectedSources);
+    }
+    CreateCullableResult create(const std::vector<CreateCullableRequest>& requests)
+    {
+        return endpoint->createCullables(requests, {});
+    }
+    QStringList libraryFiles(const QString& folder = {}) const
+    {
+        QStringList names =
+            QDir(library + folder).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+        names.sort();
+        return names;
+    }
+};
+
+XMPPayloadPatch ratingPatch(std::int64_t rating)
+{
+    XMPPayloadPatch patch;
+    patch.workflow.rating = PatchValue<std::int64_t>::set(rating);
+    return patch;
+}
+
+TEST(FilesystemEndpointCreation, RequestsOfOneBatchSucceedOrFailOnTheirOwn)
+{
+    CreationFixture f;
+    for (const char* name : {"A.CR3", "A.JPG", "C.JPG"})
+        test::touch(f.card + "/" + name);
+    CreationFixture::Options second;
+    second.id = "r2";
+    second.files = std::vector<QUrl>{QUrl::fromLocalFile(f.card + "/B.JPG")}; // does not exist
+    CreationFixture::Options third;
+    third.id = "r3";
+    third.label = FinderLabel::blue;
+
+    const auto result = f.create({f.request("A", {}), f.request("B", second), f.request("C", third)});
+
+    ASSERT_EQ(result.created.size(), 2u);
+    EXPECT_EQ(result.created[0].requestID.rawValue, "r1");
+    EXPECT_EQ(result.created[1].requestID.rawValue, "r3");
+    EXPECT_EQ(result.created[0].cullable.ref, f.endpoint->item(f.library + "/A"));
+    ASSERT_EQ(result.failed.size(), 1u);
+    EXPECT_EQ(result.failed[0].reason.kind(), Kind::notFound);
+    EXPECT_EQ(f.libraryFiles(), (QStringList{"A.CR3", "A.JPG", "C.JPG"}));
+    EXPECT_TRUE(QFile::exists(f.card + "/A.CR3")); // copied, not moved
+    EXPECT_EQ(readFinderLabel(QUrl::fromLocalFile(f.library + "/C.JPG")), FinderLabel::blue);
+    // Two copies and the item for A, one copy and the item for C.
+    ASSERT_EQ(result.outputs.size(), 5u);
+    EXPECT_EQ(result.outputs[2].kind(), MediaEndpointOperationOutput::Kind::createdCullable);
+    EXPECT_TRUE(result.endpointChangeSignals.empty());
+    // The index knows the created items.
+    EXPECT_EQ(f.endpoint->assetURLIndex()->urls(fileURLText(f.library + "/A")),
+              (QStringList{f.library + "/A.CR3", f.library + "/A.JPG"}));
+}
+
+TEST(FilesystemEndpointCreation, DestinationsAreResolvedInsideTheRoots)
+{
+    CreationFixture f;
+    test::touch(f.card + "/A.JPG");
+    using R = MediaEndpointOperationFailureReason;
+    struct Case {
+        const char* name;
+        QString destination;
+        std::optional<R> failure;
+    };
+    const Case cases[] = {
+        {"a file: path creates missing folders", "file:" + f.library + "/2024/01", std::nullopt},
+        {"a file URL", fileURLText(f.library + "/2024/02"), std::nullopt},
+        {"a bare path is no file URL", f.library + "/2024/03", R::notFound()},
+        {"outside the roots", "file:" + f.card, R::conflict("Destination is outside the configured filesystem roots")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CreationFixture::Options o;
+        o.destination = c.destination;
+        CreationFixture::Options again = o;
+        again.id = "again";
+        again.policy = NameCollisionPolicy::appendNumber;
+        const auto result = f.create({f.request("A", o), f.request("A", again)});
+        if (c.failure) {
+            ASSERT_EQ(result.failed.size(), 2u);
+            EXPECT_EQ(result.failed[0].reason, *c.failure);
+            EXPECT_TRUE(result.endpointChangeSignals.empty());
+        } else {
+            EXPECT_EQ(result.created.size(), 2u);
+            EXPECT_EQ(result.endpointChangeSignals,
+                      std::vector<MediaEndpointChangeSignal>{MediaEndpointChangeSignal::containersMayHaveChanged()});
+        }
+    }
+
+    WritingFilesystemEndpoint twoRoots({test::directRoot(f.library), test::directRoot(f.card)}, false);
+    const auto refused = twoRoots.createCullables({f.request("A", {})}, {});
+    ASSERT_EQ(refused.failed.size(), 1u);
+    EXPECT_EQ(refused.failed[0].reason, MediaEndpointOperationFailureReason::conflict(
+                                            "A single filesystem root is required when no destination is provided"));
+}
+
+TEST(FilesystemEndpointCreation, CollisionPoliciesCountStraySidecarsAsTaken)
+{
+    struct Case {
+        const char* name;
+        QStringList existing;
+        NameCollisionPolicy policy;
+        QStringList expected; // library afterwards
+        std::optional<MediaEndpointOperationWarningReason> warning;
+    };
+    using W = MediaEndpointOperationWarningReason;
+    const Case cases[] = {
+        {"skip past a taken file",
+         {"IMG.CR3"},
+         NameCollisionPolicy::skip,
+         {"IMG.CR3"},
+         W::destinationAlreadyExists("IMG.CR3")},
+        {"skip past a stray sidecar",
+         {"IMG.xmp"},
+         NameCollisionPolicy::skip,
+         {"IMG.xmp"},
+         W::destinationAlreadyExists("IMG.xmp")},
+        {"numbered past two",
+         {"IMG.CR3", "IMG-1.CR3.xmp"},
+         NameCollisionPolicy::appendNumber,
+         {"IMG-1.CR3.xmp", "IMG-2.CR3", "IMG.CR3"},
+         W::adjustedNameForCollision("IMG", "IMG-2")},
+        {"overwrite replaces the file and the stray sidecar",
+         {"IMG.CR3", "IMG.CR3.xmp"},
+         NameCollisionPolicy::overwrite,
+         {"IMG.CR3"},
+         std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CreationFixture f;
+        test::touch(f.card + "/IMG.CR3", "new");
+        for (const QString& name : c.existing)
+            test::touch(f.library + "/" + name, "old");
+        CreationFixture::Options o;
+        o.policy = c.policy;
+
+        const auto result = f.create({f.request("IMG", o)});
+
+        EXPECT_TRUE(result.failed.empty());
+        EXPECT_EQ(f.libraryFiles(), c.expected);
+        ASSERT_EQ(result.warnings.size(), c.warning ? 1u : 0u);
+        if (c.warning) {
+            EXPECT_EQ(result.warnings[0].reason, *c.warning);
+        }
+    }
+}
+
+TEST(FilesystemEndpointCreation, AFailingTransferUndoesTheItemAndRestoresReplacedFiles)
+{
+    CreationFixture f;
+    test::touch(f.card + "/IMG.CR3", "new raw");
+    test::touch(f.card + "/IMG.JPG", "new jpeg");
+    test::touch(f.library + "/IMG.CR3", "old raw");
+    test::touch(f.library + "/IMG.JPG", "old jpeg");
+    vantrel::test::ImmutableFlag stuck(f.card + "/IMG.JPG"); // cannot be moved away
+    REQUIRE_IMMUTABLE_FLAG(stuck);
+    CreationFixture::Options o;
+    o.operation = Operation::move;
+    o.policy = NameCollisionPolicy::overwrite;
+
+    const auto result = f.create({f.request("IMG", o)});
+
+    ASSERT_EQ(result.failed.size(), 1u);
+    EXPECT_EQ(result.failed[0].reason.kind(), Kind::permissionDenied);
+    EXPECT_TRUE(result.outputs.empty());
+    EXPECT_EQ(test::readAll(f.card + "/IMG.CR3"), "new raw");
+    EXPECT_EQ(test::readAll(f.library + "/IMG.CR3"), "old raw");
+    EXPECT_EQ(test::readAll(f.library + "/IMG.JPG"), "old jpeg");
+    EXPECT_EQ(f.libraryFiles(), (QStringList{"IMG.CR3", "IMG.JPG"}));
+}
+
+TEST(FilesystemEndpointCreation, ConcurrentTransfersAreAllAttemptedAndTheLowestFailureReported)
+{
+    CreationFixture f;
+    for (const char* name : {"IMG.CR3", "IMG.JPG", "IMG.MOV", "IMG.PNG"})
+        test::touch(f.card + "/" + name);
+    const QStringList order{"IMG.CR3", "IMG.JPG", "IMG.MOV", "IMG.PNG"};
+    vantrel::test::ImmutableFlag first(f.card + "/IMG.JPG");
+    vantrel::test::ImmutableFlag second(f.card + "/IMG.PNG");
+    REQUIRE_IMMUTABLE_FLAG(first);
+    CreationFixture::Options o;
+    o.operation = Operation::move;
+    o.concurrently = true;
+    std::vector<QUrl> files;
+    for (const QString& name : order)
+        files.push_back(QUrl::fromLocalFile(f.card + "/" + name));
+    o.files = files;
+
+    const auto result = f.create({f.request("IMG", o)});
+
+    ASSERT_EQ(result.failed.size(), 1u);
+    EXPECT_EQ(result.failed[0].reason.kind(), Kind::permissionDenied);
+    EXPECT_TRUE(f.libraryFiles().isEmpty());
+    for (const QString& name : order)
+        EXPECT_TRUE(QFile::exists(f.card + "/" + name)) << name.toStdString();
+}
+
+TEST(FilesystemEndpointCreation, AMovedSidecarIsEmbeddedIntoTheMovedJPEG)
+{
+    CreationFixture f;
+    test::touch(f.card + "/IMG.CR3");
+    test::writeJPEG(f.card + "/IMG.JPG");
+    test::writeSidecar(f.card + "/IMG.xmp", "<xmp:Rating>4</xmp:Rating>");
+    CreationFixture::Options o;
+    o.operation = Operation::move;
+    o.xmpPolicy = XMPWritePolicy::embeddedJPEG;
+    o.preferredBaseName = "Trip";
+
+    const auto result = f.create({f.request("IMG", o)});
+
+    ASSERT_EQ(result.created.size(), 1u);
+    EXPECT_EQ(f.libraryFiles(), (QStringList{"Trip.CR3", "Trip.JPG", "Trip.xmp"}));
+    EXPECT_EQ(test::exiftoolTag(f.library + "/Trip.JPG", "XMP:Rating"), "4");
+    EXPECT_TRUE(QDir(f.card).entryList(QDir::Files).isEmpty());
+}
+
+TEST(FilesystemEndpointCreation, MetadataIsWrittenAndANewSidecarIsRemovedWhenTheRequestFails)
+{
+    CreationFixture f;
+    test::touch(f.card + "/IMG.CR3");
+    test::touch(f.card + "/BAD.CR3");
+    test::touch(f.card + "/BAD.JPG", "not a JPEG"); // takes no embedded XMP
+    CreationFixture::Options o;
+    o.patch = ratingPatch(3);
+    o.xmpPolicy = XMPWritePolicy::embeddedJPEG;
+    CreationFixture::Options bad = o;
+    bad.id = "bad";
+
+    const auto result = f.create({f.request("IMG", o), f.request("BAD", bad)});
+
+    ASSERT_EQ(result.created.size(), 1u);
+    EXPECT_EQ(test::exiftoolTag(f.library + "/IMG.xmp", "XMP:Rating"), "3");
+    EXPECT_EQ(result.created[0].cullable.assets.size(), 2u);
+    ASSERT_EQ(result.failed.size(), 1u);
+    EXPECT_EQ(f.libraryFiles(), (QStringList{"IMG.CR3", "IMG.xmp"}));
+}
+
+TEST(FilesystemEndpointCreation, ProtectedSourcesAreNeverOverwritten)
+{
+    CreationFixture f;
+    test::touch(f.card + "/IMG.CR3");
+    test::touch(f.library + "/IMG.CR3", "original");
+    CreationFixture::Options o;
+    o.policy = NameCollisionPolicy::overwrite;
+    o.protectedSources = {{f.endpoint->item(f.library + "/IMG"), MediaAssetSelection::kind(MediaAssetKind::raw)}};
+
+    const auto result = f.create({f.request("IMG", o)});
+
+    ASSERT_EQ(result.failed.size(), 1u);
+    EXPECT_EQ(result.failed[0].reason, MediaEndpointOperationFailureReason::conflict(
+                                           "Workflow destination would overwrite its source asset: IMG.CR3"));
+    EXPECT_EQ(test::readAll(f.library + "/IMG.CR3"), "original");
+}
+
+TEST(FilesystemEndpointCreation, StagedCreationMovesWhatTheProducerWroteAndRemovesTheStaging)
+{
+    CreationFixture f;
+    CreationFixture::Options o;
+    o.preferredBaseName = "Extracted";
+    o.destination = "file:" + f.library + "/new";
+    const auto request = f.request("ignored", o);
+
+    const auto created = f.endpoint->createCullableStaged(request, [](const QString& base) {
+        test::writeJPEG(base + ".jpg");
+        test::touch(QFileInfo(base).path() + "/leftover.txt");
+    });
+    EXPECT_EQ(created.created.size(), 1u);
+    EXPECT_EQ(f.libraryFiles("/new"), QStringList{"Extracted.jpg"});
+    EXPECT_EQ(created.endpointChangeSignals.size(), 1u);
+
+    const auto nothing = f.endpoint->createCullableStaged(request, [](const QString&) {});
+    ASSERT_EQ(nothing.failed.size(), 1u);
+    EXPECT_EQ(nothing.failed[0].reason.kind(), Kind::notFound);
+
+    const auto thrown = f.endpoint->createCullableStaged(
+        request, [](const QString&) { throw std::system_error(ENOSPC, std::generic_category()); });
+    ASSERT_EQ(thrown.failed.size(), 1u);
+    EXPECT_EQ(thrown.failed[0].reason.kind(), Kind::insufficientStorage);
+    EXPECT_EQ(f.libraryFiles("/new"), QStringList{"Extracted.jpg"}); // no staging folder is left
+}
+
+} // namespace
+} // namespace kestrum

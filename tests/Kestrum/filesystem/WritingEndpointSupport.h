@@ -1,0 +1,58 @@
+#pragma once
+
+// Endpoints for the tests of the writing side, and peers that read back
+// what was written.
+
+#include "Kestrum/filesystem/FilesystemEndpoint.h"
+#include "Kestrum/metadata/EXIFUpdate.h"
+#include "Kestrum/model/CreateCullableRequest.h"
+#include "Kestrum/model/CreateCullableResult.h"
+#include "Kestrum/model/FileURLText.h"
+#include "Kestrum/model/MediaEndpointChangeSignal.h"
+#include "Kestrum/model/MediaEndpointOperation.h"
+#include "Kestrum/model/MediaEndpointOperationResult.h"
+
+#include "FilesystemTestSupport.h"
+
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+
+namespace kestrum::test {
+
+// The endpoint with the operations of other areas (EXIF corrections,
+// watching) answered by nothing.
+class WritingFilesystemEndpoint : public FilesystemEndpoint {
+public:
+    using FilesystemEndpoint::FilesystemEndpoint;
+    using MutationAttributingMediaEndpoint::updateEXIF;
+    MediaEndpointOperationResult updateEXIF(const std::vector<EXIFUpdate>&,
+                                            const std::optional<MediaEndpointMutationID>&, std::stop_token) override
+    {
+        return {};
+    }
+    ChannelReceiver<MediaEndpointChangeSignal> changeSignals() override
+    {
+        return makeChannel<MediaEndpointChangeSignal>().second;
+    }
+
+    // The item whose stem is `stemPath` (a folder and a base name).
+    CullableRef item(const QString& stemPath) const { return {id(), fileURLText(stemPath)}; }
+};
+
+inline QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// One tag as ExifTool reads it ("-XMP:Rating"), or "" when it is absent.
+inline QString exiftoolTag(const QString& path, const QString& tag)
+{
+    QProcess process;
+    process.start("exiftool", {"-s3", "-" + tag, path});
+    process.waitForFinished(10000);
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+} // namespace kestrum::test
