@@ -24,6 +24,7 @@
 #include "Kestrum/xmp/XMPPayload.h"
 #include "Kestrum/xmp/XMPPayloadPatch.h"
 #include "Kestrum/xmp/XMPPayloadReader.h"
+#include "Kestrum/xmp/XMPPayloadSerializer.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -292,7 +293,7 @@ void FilesystemEndpoint::writeXMP(const XMPPayloadPatch& patch, const XMPWriteTa
     }
 
     const XMPPayload current = readXMPPayload(*meta);
-    const XMPPayloadPatch effective = XMPPayloadPatch::difference(current, current.applying(patch), false);
+    const XMPPayloadPatch effective = XMPPayloadPatch::difference(current, applying(current, patch), false);
     if (effective.isEmpty())
         return;
 
