@@ -125,6 +125,13 @@ MediaOperationResult MediaOperationRunner::execute(const MediaOperation& operati
     return execute(operation, isRunCancelled, std::move(stop), &MediaOperationRunner::executeStep);
 }
 
+MediaOperationExecute MediaOperationRunner::schedulerExecute()
+{
+    return [](const MediaOperation& operation, const std::function<bool()>& isRunCancelled, std::stop_token stop) {
+        return execute(operation, isRunCancelled, std::move(stop));
+    };
+}
+
 MediaOperationResult MediaOperationRunner::execute(const MediaOperation& input, const IsRunCancelled& isRunCancelled,
                                                    std::stop_token stop, const StepHandler& handleStep)
 {

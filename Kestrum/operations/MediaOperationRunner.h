@@ -2,6 +2,7 @@
 
 #include "Kestrum/model/MediaEndpointOperationResult.h"
 #include "Kestrum/model/MediaEndpointOperationWarning.h"
+#include "Kestrum/operations/MediaOperationExecute.h"
 #include "Kestrum/operations/MediaOperationInterruption.h"
 #include "Kestrum/operations/MediaOperationOutput.h"
 #include "Kestrum/operations/MediaOperationStatus.h"
@@ -98,6 +99,8 @@ public:
     // MediaOperationExecute, the scheduler's way of running a node.
     static MediaOperationResult execute(const MediaOperation& operation, const IsRunCancelled& isRunCancelled,
                                         std::stop_token stop);
+    // execute() in the form the scheduler takes.
+    static MediaOperationExecute schedulerExecute();
     // The same with another way of running each step (executeStep for the
     // real one).
     static MediaOperationResult execute(const MediaOperation& operation, const IsRunCancelled& isRunCancelled,
