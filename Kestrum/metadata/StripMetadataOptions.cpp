@@ -13,9 +13,9 @@ void to_json(Json& json, const StripMetadataOptions& options)
 
 void from_json(const Json& json, StripMetadataOptions& options)
 {
-    options =
-        StripMetadataOptions{requiredField<bool>(json, "stripGPS"), requiredField<bool>(json, "stripWorkflowData"),
-                             requiredField<bool>(json, "stripIPTCAndXMP")};
+    options = StripMetadataOptions{optionalField<bool>(json, "stripGPS").value_or(false),
+                                   optionalField<bool>(json, "stripWorkflowData").value_or(false),
+                                   optionalField<bool>(json, "stripIPTCAndXMP").value_or(false)};
 }
 
 } // namespace kestrum

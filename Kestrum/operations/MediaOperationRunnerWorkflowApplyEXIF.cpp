@@ -1,16 +1,15 @@
 #include "Kestrum/operations/MediaOperationRunner.h"
 
-#include "Kestrum/operations/WorkflowApplyEXIFStepContext.h"
-#include "Kestrum/workflow/WorkflowOperationState.h"
+#include "Kestrum/operations/WorkflowFileSteps.h"
+#include "Kestrum/workflow/WorkflowProcessingServices.h"
 
 namespace kestrum {
 
 MediaOperationRunner::StepExecutionResult
-MediaOperationRunner::executeWorkflowApplyEXIF(const WorkflowApplyEXIFStepContext&, WorkflowOperationState&,
-                                               std::stop_token)
+MediaOperationRunner::executeWorkflowApplyEXIF(const WorkflowApplyEXIFStepContext& context,
+                                               WorkflowOperationState& state, std::stop_token)
 {
-    // Not available yet in this build: the step ends its operation.
-    return StepExecutionResult::failed(QStringLiteral("This step is not available."), false);
+    return WorkflowFileSteps::applyEXIF(context, state, WorkflowProcessingServices::standard());
 }
 
 } // namespace kestrum

@@ -1,16 +1,16 @@
 #include "Kestrum/operations/MediaOperationRunner.h"
 
-#include "Kestrum/operations/WorkflowApplyIPTCStepContext.h"
-#include "Kestrum/workflow/WorkflowOperationState.h"
+#include "Kestrum/operations/WorkflowFileSteps.h"
+#include "Kestrum/workflow/WorkflowProcessingServices.h"
 
 namespace kestrum {
 
 MediaOperationRunner::StepExecutionResult
-MediaOperationRunner::executeWorkflowApplyIPTC(const WorkflowApplyIPTCStepContext&, const MediaOperation&,
-                                               WorkflowOperationState&, std::stop_token)
+MediaOperationRunner::executeWorkflowApplyIPTC(const WorkflowApplyIPTCStepContext& context,
+                                               const MediaOperation& operation, WorkflowOperationState& state,
+                                               std::stop_token)
 {
-    // Not available yet in this build: the step ends its operation.
-    return StepExecutionResult::failed(QStringLiteral("This step is not available."), false);
+    return WorkflowFileSteps::applyIPTC(context, operation, state, WorkflowProcessingServices::standard());
 }
 
 } // namespace kestrum

@@ -1,16 +1,15 @@
 #include "Kestrum/operations/MediaOperationRunner.h"
 
-#include "Kestrum/operations/WorkflowConvertRawToDNGStepContext.h"
-#include "Kestrum/workflow/WorkflowOperationState.h"
+#include "Kestrum/operations/WorkflowFileSteps.h"
+#include "Kestrum/workflow/WorkflowProcessingServices.h"
 
 namespace kestrum {
 
 MediaOperationRunner::StepExecutionResult
-MediaOperationRunner::executeWorkflowConvertRawToDNG(const WorkflowConvertRawToDNGStepContext&, WorkflowOperationState&,
-                                                     std::stop_token)
+MediaOperationRunner::executeWorkflowConvertRawToDNG(const WorkflowConvertRawToDNGStepContext& context,
+                                                     WorkflowOperationState& state, std::stop_token stop)
 {
-    // Not available yet in this build: the step ends its operation.
-    return StepExecutionResult::failed(QStringLiteral("This step is not available."), false);
+    return WorkflowFileSteps::convertRawToDNG(context, state, std::move(stop), WorkflowProcessingServices::standard());
 }
 
 } // namespace kestrum

@@ -1,15 +1,16 @@
 #include "Kestrum/operations/MediaOperationRunner.h"
 
-#include "Kestrum/workflow/WorkflowOperationState.h"
+#include "Kestrum/operations/WorkflowFileSteps.h"
+#include "Kestrum/workflow/WorkflowProcessingServices.h"
 
 namespace kestrum {
 
 MediaOperationRunner::StepExecutionResult
-MediaOperationRunner::executeWorkflowExtractEmbeddedJPEG(const MediaOperation&, WorkflowOperationState&,
-                                                         std::stop_token)
+MediaOperationRunner::executeWorkflowExtractEmbeddedJPEG(const MediaOperation& operation, WorkflowOperationState& state,
+                                                         std::stop_token stop)
 {
-    // Not available yet in this build: the step ends its operation.
-    return StepExecutionResult::failed(QStringLiteral("This step is not available."), false);
+    return WorkflowFileSteps::extractEmbeddedJPEG(operation, state, std::move(stop),
+                                                  WorkflowProcessingServices::standard());
 }
 
 } // namespace kestrum

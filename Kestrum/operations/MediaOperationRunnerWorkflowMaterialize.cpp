@@ -1,16 +1,16 @@
 #include "Kestrum/operations/MediaOperationRunner.h"
 
-#include "Kestrum/operations/WorkflowMaterializeStepContext.h"
-#include "Kestrum/workflow/WorkflowOperationState.h"
+#include "Kestrum/operations/WorkflowFileSteps.h"
+#include "Kestrum/workflow/WorkflowProcessingServices.h"
 
 namespace kestrum {
 
 MediaOperationRunner::StepExecutionResult
-MediaOperationRunner::executeWorkflowMaterialize(const WorkflowMaterializeStepContext&, const MediaOperation&,
-                                                 WorkflowOperationState&, const IsRunCancelled&, std::stop_token)
+MediaOperationRunner::executeWorkflowMaterialize(const WorkflowMaterializeStepContext& context,
+                                                 const MediaOperation& operation, WorkflowOperationState& state,
+                                                 const IsRunCancelled& isRunCancelled, std::stop_token stop)
 {
-    // Not available yet in this build: the step ends its operation.
-    return StepExecutionResult::failed(QStringLiteral("This step is not available."), false);
+    return WorkflowFileSteps::materialize(context, operation, state, isRunCancelled, std::move(stop));
 }
 
 } // namespace kestrum

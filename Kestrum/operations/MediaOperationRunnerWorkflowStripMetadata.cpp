@@ -1,16 +1,16 @@
 #include "Kestrum/operations/MediaOperationRunner.h"
 
-#include "Kestrum/operations/WorkflowStripMetadataStepContext.h"
-#include "Kestrum/workflow/WorkflowOperationState.h"
+#include "Kestrum/operations/WorkflowFileSteps.h"
+#include "Kestrum/workflow/WorkflowProcessingServices.h"
 
 namespace kestrum {
 
 MediaOperationRunner::StepExecutionResult
-MediaOperationRunner::executeWorkflowStripMetadata(const WorkflowStripMetadataStepContext&, const MediaOperation&,
-                                                   WorkflowOperationState&, std::stop_token)
+MediaOperationRunner::executeWorkflowStripMetadata(const WorkflowStripMetadataStepContext& context,
+                                                   const MediaOperation& operation, WorkflowOperationState& state,
+                                                   std::stop_token)
 {
-    // Not available yet in this build: the step ends its operation.
-    return StepExecutionResult::failed(QStringLiteral("This step is not available."), false);
+    return WorkflowFileSteps::stripMetadata(context, operation, state, WorkflowProcessingServices::standard());
 }
 
 } // namespace kestrum

@@ -1,5 +1,7 @@
 #include "Kestrum/workflow/WorkflowGraphSourceState.h"
 
+#include "Kestrum/xmp/XMPPayloadSerializer.h"
+
 #include "Kestrum/model/MediaEndpointOperationResult.h"
 #include "Kestrum/operations/EndpointOperationStepContext.h"
 #include "Kestrum/operations/MediaOperationStep.h"

@@ -513,7 +513,8 @@ TEST(ExifToolEXIFWriter, StripArgumentsAndOptionCoding)
     const StripMetadataOptions options{true, false, true};
     EXPECT_EQ(Json(options), Json::parse(R"({"stripGPS":true,"stripWorkflowData":false,"stripIPTCAndXMP":true})"));
     EXPECT_EQ(jsonRoundTrip(options), options);
-    EXPECT_THROW(decodeText<StripMetadataOptions>(R"({"stripGPS":true,"stripWorkflowData":false})"), DecodingError);
+    EXPECT_EQ(decodeText<StripMetadataOptions>(R"({"stripGPS":true,"stripWorkflowData":false})"),
+              (StripMetadataOptions{true, false, false}));
     EXPECT_THROW(decodeText<StripMetadataOptions>(R"({"stripGPS":1,"stripWorkflowData":false,"stripIPTCAndXMP":true})"),
                  DecodingError);
 }

@@ -8,6 +8,7 @@
 #include "Kestrum/operations/MaterializedIngestItem.h"
 #include "Kestrum/workflow/MaterializedWorkflowOutput.h"
 #include "Kestrum/xmp/XMPPayloadPatch.h"
+#include "Kestrum/xmp/XMPPayloadSerializer.h"
 
 #include <gtest/gtest.h>
 
