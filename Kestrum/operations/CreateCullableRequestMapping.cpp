@@ -50,9 +50,8 @@ QString safeSubdirectoryText(const QString& text)
     for (const auto& component : text.split(QLatin1Char('/'))) {
         if (component.isEmpty() || component == QLatin1String(".") || component == QLatin1String(".."))
             continue;
-        const bool hasControl = std::any_of(component.cbegin(), component.cend(), [](QChar c) {
-            return c.category() == QChar::Other_Control;
-        });
+        const bool hasControl = std::any_of(component.cbegin(), component.cend(),
+                                            [](QChar c) { return c.category() == QChar::Other_Control; });
         if (!hasControl)
             kept << component;
     }

@@ -68,14 +68,12 @@ CreateCullableRequest MediaOperationRunner::makeIngestCreateRequest(const MediaO
     options->codeReplacementDelimiter = context.codeReplacementDelimiter();
 
     const auto renderer = std::make_shared<const TemplateRenderer>();
-    const CreateCullableRequestMapping::TemplateTextRendering render = [renderer, subject,
-                                                                        options](const QString& text) {
-        return renderer->render(text, *subject, *options);
+    const CreateCullableRequestMapping::TemplateTextRendering render =
+        [renderer, subject, options](const QString& text) { return renderer->render(text, *subject, *options); };
+    const CreateCullableRequestMapping::TemplatePayloadRendering renderPayload = [renderer, subject,
+                                                                                  options](const XMPPayload& payload) {
+        return renderer->renderPayload(payload, *subject, *options);
     };
-    const CreateCullableRequestMapping::TemplatePayloadRendering renderPayload =
-        [renderer, subject, options](const XMPPayload& payload) {
-            return renderer->renderPayload(payload, *subject, *options);
-        };
     return CreateCullableRequestMapping::makeIngestCreateRequest(operation.id(), cullable, details, handed, context,
                                                                  workingPayload, render, renderPayload);
 }

@@ -1,6 +1,5 @@
 #include "OperationsTestSupport.h"
 
-#include "Kestrum/xmp/XMPPayloadSerializer.h"
 #include "Kestrum/model/CreateCullableRequest.h"
 #include "Kestrum/model/CullableDetails.h"
 #include "Kestrum/model/FileURLText.h"
