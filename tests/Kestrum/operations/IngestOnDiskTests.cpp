@@ -5,6 +5,7 @@
 #include "Kestrum/operations/MediaOperationScheduler.h"
 #include "tests/Kestrum/filesystem/WritingEndpointSupport.h"
 #include "tests/Kestrum/operations/SchedulerTestSupport.h"
+#include "tests/Kestrum/renditions/TinyDNG.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -96,9 +97,11 @@ struct IngestOnDiskTest : ::testing::Test {
                           true};
     }
 
-    ScheduledMediaOperationRunResult ingest()
+    ScheduledMediaOperationRunResult ingest(const std::optional<IngestRAWProcessing>& rawProcessing = std::nullopt)
     {
-        return runWithin(scheduler, IngestOperationBuilder::makeRun(QUuid::createUuid(), "Ingest to Library", plan(),
+        auto settings = plan();
+        settings.rawProcessing = rawProcessing;
+        return runWithin(scheduler, IngestOperationBuilder::makeRun(QUuid::createUuid(), "Ingest to Library", settings,
                                                                     source, items, {}, {}, destination, materializer,
                                                                     std::nullopt, {}, {}, 3));
     }
@@ -130,6 +133,31 @@ TEST_F(IngestOnDiskTest, CopiesFilesUnderRenderedNamesAndReleasesDownloadsOnce)
     for (const auto& operation : again.operationResults)
         EXPECT_EQ(operation.status().kind(), MediaOperationStatus::Kind::skipped);
     EXPECT_EQ(materializer->cleanups, 4);
+    EXPECT_TRUE(QDir(scratch).isEmpty());
+}
+
+TEST_F(IngestOnDiskTest, EmbeddedJPEGsAreWrittenStraightIntoAFolderDestination)
+{
+    TinyDNGOptions options;
+    options.previewJPEG = tinyJPEG(40, 30);
+    ASSERT_TRUE(writeFile(card + "/IMG_0003.dng", tinyDNG(options)));
+    items = source->loadCullables({});
+    std::sort(items.begin(), items.end(),
+              [](const Cullable& a, const Cullable& b) { return a.ref.rawValue < b.ref.rawValue; });
+    ASSERT_EQ(items.size(), 3u);
+
+    const auto result = ingest(IngestRAWProcessing::embeddedJPEG());
+    QHash<QString, QString> statusByItem;
+    for (const auto& operation : result.operationResults)
+        statusByItem.insert(QUrl(operation.subject().rawValue).fileName(), operation.status().description());
+    // Items without a RAW file have no embedded JPEG to give.
+    EXPECT_EQ(statusByItem.value("IMG_0001"),
+              MediaOperationStatus::skipped(QStringLiteral("No embedded JPEG was found in IMG_0001.")).description());
+    EXPECT_EQ(statusByItem.value("IMG_0003"), MediaOperationStatus::success().description());
+    const QByteArray written = readAll(library + "/2024/Trip/Trip_003.jpg");
+    EXPECT_TRUE(written.startsWith("\xFF\xD8")) << written.left(16).toHex().toStdString();
+    EXPECT_FALSE(QFile::exists(library + "/2024/Trip/Trip_003.dng"));
+    EXPECT_EQ(materializer->cleanups, 3);
     EXPECT_TRUE(QDir(scratch).isEmpty());
 }
 
