@@ -86,14 +86,15 @@ struct IngestStepTest : ::testing::Test {
     }
 
     Runner::StepExecutionResult run(const IngestCreateFields& fields, std::optional<CullableDetails> details = {},
-                                    bool computesFingerprint = false, bool runCancelled = false)
+                                    bool computesFingerprint = false, bool runCancelled = false,
+                                    std::optional<XMPPayload> snapshot = {})
     {
         const auto base = fields.make();
         const CreateCullableStepContext context(
             destination, base.destination(), base.filenameTemplate(), base.subdirectoryTemplate(), base.sequence(),
             base.sequenceIndex(), base.ingestSequence(), base.ingestSequenceIndex(), base.batchSize(), {}, {},
             QStringLiteral("="), base.assetSelection(), base.collisionPolicy(), base.extensionCase(),
-            base.xmpWritePolicy(), base.metadataTemplate(), std::nullopt, std::nullopt, base.rawProcessing(),
+            base.xmpWritePolicy(), base.metadataTemplate(), snapshot, std::nullopt, base.rawProcessing(),
             computesFingerprint, false, materializer);
         const MediaOperation operation(QUuid::createUuid(), MediaOperationSubject(source, item, std::move(details)),
                                        {MediaOperationStep(MediaOperationStepContext::createCullable(context))});
@@ -116,6 +117,35 @@ TEST_F(IngestStepTest, CreatesTheItemWithoutLoadingDetailsTheTemplatesDoNotNeed)
     EXPECT_EQ(request.preferredBaseName(), QStringLiteral("IMG_1_001"));
     EXPECT_EQ(materializer->cleanups, 1);
     EXPECT_FALSE(result.sourceFingerprint);
+}
+
+TEST_F(IngestStepTest, NamesAndMetadataComeFromTheStoredPayloadWithTheSnapshotMergedIn)
+{
+    destinationCreates();
+    CullableDetails details;
+    details.ref = item.ref;
+    XMPPayload stored;
+    stored.iptcCore.city = QStringLiteral("Oslo");
+    details.metadata = CullableMetadata{item.ref, stored, {}};
+    XMPPayload snapshot;
+    snapshot.iptcCore.headline = QStringLiteral("Snap");
+    IngestCreateFields fields;
+    fields.filenameTemplate = QStringLiteral("{IPTC.Headline}-{IPTC.City}");
+    fields.subdirectoryTemplate = QStringLiteral("../{IPTC.City}");
+
+    const auto result = run(fields, details, false, false, snapshot);
+
+    EXPECT_EQ(result.status, MediaOperationStatus::success());
+    EXPECT_TRUE(source->script.detailLoads.empty());
+    ASSERT_EQ(destination->script.createRequests.size(), 1u);
+    const auto& request = destination->script.createRequests.front();
+    EXPECT_EQ(request.preferredBaseName(), QStringLiteral("Snap-Oslo"));
+    // The folder destination of the test is absent, so only the patch shows
+    // the merge: the stored city is already there, the headline is new.
+    ASSERT_TRUE(request.metadataPatch());
+    XMPPayloadPatch expected;
+    expected.iptcCore.headline = XMPPatchValue<QString>::set(QStringLiteral("Snap"));
+    EXPECT_EQ(request.metadataPatch()->iptcCore, expected.iptcCore);
 }
 
 TEST_F(IngestStepTest, EveryEarlyEndReportsItsOwnStatusAndReleasesWhatItHolds)
