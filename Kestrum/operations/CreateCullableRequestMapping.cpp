@@ -64,8 +64,14 @@ std::optional<QString> appendingDirectoryComponents(const QString& folder, const
     const QString components = relativeFolderPath(text);
     if (components.isEmpty())
         return std::nullopt;
-    if (const auto path = localPathFromFileURLText(folder)) {
-        const QString base = path->endsWith(QLatin1Char('/')) ? *path : *path + QLatin1Char('/');
+    // Local folders are named by a file URL, or by "file:" and a plain path.
+    std::optional<QString> localPath;
+    if (folder.startsWith(QLatin1String("file:/")) && !folder.startsWith(QLatin1String("file://")))
+        localPath = folder.mid(5);
+    else
+        localPath = localPathFromFileURLText(folder);
+    if (localPath) {
+        const QString base = localPath->endsWith(QLatin1Char('/')) ? *localPath : *localPath + QLatin1Char('/');
         return fileURLText(QDir::cleanPath(base + components), true);
     }
     const QUrl url(folder, QUrl::StrictMode);
@@ -100,6 +106,17 @@ QString baseName(const QString& filenameTemplate, const TemplateTextRendering& r
 }
 
 } // namespace
+
+std::optional<MediaAsset> templateAsset(const Cullable& cullable)
+{
+    for (const auto& asset : cullable.assets) {
+        if (!isSidecarKind(asset.kind))
+            return asset;
+    }
+    if (cullable.assets.empty())
+        return std::nullopt;
+    return cullable.assets.front();
+}
 
 std::optional<QString> subdirectoryText(const std::optional<QString>& subdirectoryTemplate,
                                         const TemplateTextRendering& render)

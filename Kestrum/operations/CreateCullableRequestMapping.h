@@ -19,6 +19,7 @@ class CreateCullableRequest;
 class CreateCullableStepContext;
 class WorkflowCreateCullableStepContext;
 struct Cullable;
+struct MediaAsset;
 struct CullableDetails;
 struct CullableRef;
 struct MaterializedIngestItem;
@@ -38,6 +39,11 @@ namespace CreateCullableRequestMapping {
 
 using TemplateTextRendering = std::function<QString(const QString& templateText)>;
 using TemplatePayloadRendering = std::function<XMPPayload(const XMPPayload& payload)>;
+
+// The file the templates are rendered for: the first of the item's files
+// that is neither an XMP sidecar nor a companion, else its first file;
+// nothing for an item without files.
+std::optional<MediaAsset> templateAsset(const Cullable& cullable);
 
 // The rendered subfolder (or album) text: nothing when the template is absent
 // or empty or renders to white space only; otherwise the rendering trimmed

@@ -16,23 +16,6 @@
 
 namespace kestrum {
 
-namespace {
-
-// The file the templates describe: the first that is not a sidecar or
-// companion file, else the first.
-std::optional<MediaAsset> describedAsset(const Cullable& cullable)
-{
-    for (const auto& asset : cullable.assets) {
-        if (asset.kind != MediaAssetKind::xmp && asset.kind != MediaAssetKind::companion)
-            return asset;
-    }
-    if (!cullable.assets.empty())
-        return cullable.assets.front();
-    return std::nullopt;
-}
-
-} // namespace
-
 CreateCullableRequest MediaOperationRunner::makeIngestCreateRequest(const MediaOperation& operation,
                                                                     const Cullable& cullable,
                                                                     const std::optional<CullableDetails>& details,
@@ -55,7 +38,7 @@ CreateCullableRequest MediaOperationRunner::makeIngestCreateRequest(const MediaO
 
     auto options = std::make_shared<TemplateRenderOptions>();
     options->outputStyle = TemplateOutputStyle::path;
-    options->asset = describedAsset(cullable);
+    options->asset = CreateCullableRequestMapping::templateAsset(cullable);
     options->missingValue = QStringLiteral("Unknown");
     options->replaceMissingDisplayValues = false;
     options->sessionVariables = context.sessionVariables();

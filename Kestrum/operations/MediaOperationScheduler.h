@@ -73,9 +73,8 @@ public:
     // yet); it ends right after the run's `runFinished`.
     ChannelReceiver<MediaOperationSchedulerUpdate> updatesForRun(const QUuid& runID);
 
-    class Core;
-
 private:
+    class Core;
     std::shared_ptr<Core> core_;
 };
 

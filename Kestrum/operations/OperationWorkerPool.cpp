@@ -20,8 +20,15 @@ struct OperationWorkerPool::State {
 
 namespace {
 
+// The pool whose work the current thread runs, and whether that work has
+// already left one follow-up for this thread to take when it returns.
+thread_local const OperationWorkerPool::State* currentPool = nullptr;
+thread_local bool inFollowUpScope = false;
+thread_local bool leftFollowUp = false;
+
 void workLoop(const std::shared_ptr<OperationWorkerPool::State>& state)
 {
+    currentPool = state.get();
     std::unique_lock lock(state->mutex);
     for (;;) {
         ++state->idleThreads;
@@ -32,6 +39,7 @@ void workLoop(const std::shared_ptr<OperationWorkerPool::State>& state)
         auto work = std::move(state->queue.front());
         state->queue.pop_front();
         lock.unlock();
+        leftFollowUp = false;
         work();
         work = nullptr; // release what the work held before taking the lock again
         lock.lock();
@@ -62,11 +70,25 @@ OperationWorkerPool::~OperationWorkerPool()
     }
 }
 
+OperationWorkerPool::FollowUpScope::FollowUpScope()
+{
+    inFollowUpScope = true;
+}
+OperationWorkerPool::FollowUpScope::~FollowUpScope()
+{
+    inFollowUpScope = false;
+}
+
 void OperationWorkerPool::post(std::function<void()> work)
 {
+    const bool takenOnReturn = inFollowUpScope && currentPool == state_.get() && !leftFollowUp;
     {
         std::lock_guard lock(state_->mutex);
         state_->queue.push_back(std::move(work));
+        if (takenOnReturn) {
+            leftFollowUp = true;
+            return;
+        }
         const bool needsThread =
             state_->idleThreads < int(state_->queue.size()) && int(state_->threads.size()) < state_->maximumThreadCount;
         if (needsThread)

@@ -19,6 +19,18 @@ public:
 
     void post(std::function<void()> work);
 
+    // Marks the end of a piece of work that starts its own continuation:
+    // while a scope lives on one of the pool's threads, the first work that
+    // thread posts is left for the thread itself to take when it returns,
+    // instead of waking another. The thread must not wait for that work.
+    class FollowUpScope {
+    public:
+        FollowUpScope();
+        ~FollowUpScope();
+        FollowUpScope(const FollowUpScope&) = delete;
+        FollowUpScope& operator=(const FollowUpScope&) = delete;
+    };
+
     struct State;
 
 private:

@@ -53,6 +53,21 @@ CullableDetails detailsWith(const XMPPayload& payload, XMPMetadataSource layer)
     return details;
 }
 
+TEST(CreateCullableRequestMappingTests, templatesAreRenderedForTheFirstMainFile)
+{
+    const auto file = [](const QString& name, MediaAssetKind kind) {
+        return MediaAsset(MediaAssetRef{MediaEndpointID{QStringLiteral("source")}, QStringLiteral("file:///c/") + name},
+                          kind);
+    };
+    const auto sidecar = file(QStringLiteral("a.xmp"), MediaAssetKind::xmp);
+    const auto settings = file(QStringLiteral("a.pp3"), MediaAssetKind::companion);
+    const auto raw = file(QStringLiteral("a.cr3"), MediaAssetKind::raw);
+    const auto ref = test::itemRef(QStringLiteral("file:///c/a"));
+    EXPECT_EQ(Mapping::templateAsset(Cullable{ref, std::nullopt, {sidecar, settings, raw}}), raw);
+    EXPECT_EQ(Mapping::templateAsset(Cullable{ref, std::nullopt, {settings, sidecar}}), settings);
+    EXPECT_EQ(Mapping::templateAsset(Cullable{ref, std::nullopt, {}}), std::nullopt);
+}
+
 TEST(CreateCullableRequestMappingTests, subdirectoryTextIsTrimmedAndDropsBlanks)
 {
     struct Row {
@@ -112,6 +127,9 @@ TEST(CreateCullableRequestMappingTests, ingestDestinationOnFoldersAndPhotoLibrar
     const Row rows[] = {
         {"nested folders below the destination", photos, QStringLiteral("2024/Trip"), MediaEndpointKind::filesystem,
          folder(QStringLiteral("/Volumes/Card/Photos/2024/Trip"))},
+        {"plain path form with a blank",
+         MediaEndpointDestinationRef{destinationID, QStringLiteral("file:/Volumes/My Card")}, QStringLiteral("2024"),
+         MediaEndpointKind::filesystem, folder(QStringLiteral("/Volumes/My Card/2024"))},
         {"no text keeps the destination", photos, std::nullopt, MediaEndpointKind::filesystem, photos},
         {"no destination, no folder", std::nullopt, QStringLiteral("2024"), MediaEndpointKind::filesystem,
          std::nullopt},

@@ -32,7 +32,8 @@ struct SchedulerFixture : ::testing::Test {
     {
         std::vector<MediaOperation> list;
         for (int i = 0; i < count; ++i)
-            list.push_back(makeOperation(source, QStringLiteral("item%1").arg(i), steps ? steps(i) : std::vector<MediaOperationStep>{}));
+            list.push_back(makeOperation(source, QStringLiteral("item%1").arg(i),
+                                         steps ? steps(i) : std::vector<MediaOperationStep>{}));
         return list;
     }
     static std::vector<MediaOperationNode> nodes(const std::vector<MediaOperation>& operations,
@@ -121,7 +122,10 @@ TEST_F(SchedulerFixture, FailedAttemptsAreRetriedUpToTheNodesLimit)
     const Case cases[] = {
         {"always fails", 2, {ScriptedRunner::fail("No")}, 3, Status::failed("No")},
         {"retry not allowed", 2, {ScriptedRunner::fail("No", false)}, 1, Status::failed("No")},
-        {"succeeds at last", 2, {ScriptedRunner::fail("No"), ScriptedRunner::fail("No"), ScriptedRunner::succeed()}, 3,
+        {"succeeds at last",
+         2,
+         {ScriptedRunner::fail("No"), ScriptedRunner::fail("No"), ScriptedRunner::succeed()},
+         3,
          Status::success()},
         {"skipped is final", 2, {ScriptedRunner::skip("Nothing")}, 1, Status::skipped("Nothing")},
         {"no retries", 0, {ScriptedRunner::fail("No")}, 1, Status::failed("No")},
@@ -131,8 +135,8 @@ TEST_F(SchedulerFixture, FailedAttemptsAreRetriedUpToTheNodesLimit)
         const auto operation = makeOperation(folder, "a");
         runner.script(operation, c.outcomes);
         std::vector<MediaOperationSchedulerUpdate> seen;
-        const auto result =
-            runWithin(*scheduler, makeRun({nodeFor(operation, c.maximumRetryCount)}), [&](const auto& u) { seen.push_back(u); });
+        const auto result = runWithin(*scheduler, makeRun({nodeFor(operation, c.maximumRetryCount)}),
+                                      [&](const auto& u) { seen.push_back(u); });
         EXPECT_EQ(runner.attempts(operation), c.expectedAttempts);
         EXPECT_EQ(countOf(seen, Kind::operationStarted), c.expectedAttempts);
         EXPECT_EQ(countOf(seen, Kind::operationFinished), 1);
@@ -257,9 +261,8 @@ TEST_F(SchedulerFixture, FolderEndpointRunsEightOperationsAtOnce)
     EXPECT_EQ(runner.running(), 8);
     EXPECT_EQ(runner.attempts(ops[8]), 0);
     runner.releaseOne();
-    ASSERT_TRUE(waitForUpdate(updates, [&](const auto& u) {
-        return u.kind() == Kind::operationStarted && u.operationID() == ops[8].id();
-    }));
+    ASSERT_TRUE(waitForUpdate(
+        updates, [&](const auto& u) { return u.kind() == Kind::operationStarted && u.operationID() == ops[8].id(); }));
     runner.releaseAll();
     collectUntilFinished(updates, run.id);
     EXPECT_EQ(runner.maxRunning(), 8);
@@ -272,8 +275,9 @@ TEST_F(SchedulerFixture, DestructiveLimitHoldsMovesButAdmitsCopies)
     std::vector<MediaOperation> moves;
     for (int i = 0; i < 5; ++i) {
         moves.push_back(makeOperation(folder, QStringLiteral("move%1").arg(i)));
-        list.push_back(nodeFor(moves.back(), 0,
-                               {{scope, MediaOperationSourceAccess::moveOrDestructive, moves.back().subject().cullable().ref}}));
+        list.push_back(
+            nodeFor(moves.back(), 0,
+                    {{scope, MediaOperationSourceAccess::moveOrDestructive, moves.back().subject().cullable().ref}}));
     }
     runner.hold();
     const auto moveRun = makeRun(list);
@@ -312,15 +316,18 @@ TEST_F(SchedulerFixture, LimitsAndClaimsHoldAcrossRuns)
         return makeOperation(e, n, std::move(s));
     };
     const auto sameItem = [&](const char* name) {
-        return MediaOperation(QUuid::createUuid(), MediaOperationSubject(folder, makeCullable(folder, "shared"), std::nullopt),
+        return MediaOperation(QUuid::createUuid(),
+                              MediaOperationSubject(folder, makeCullable(folder, "shared"), std::nullopt),
                               {updateMetadataStep()});
         (void)name;
     };
     const Case cases[] = {
         {"camera", nodeFor(op(camera, "x")), nodeFor(op(camera, "y")), 1},
         {"named claim", nodeFor(op(folder, "x"), 0, {}, {claimK}), nodeFor(op(other, "y"), 0, {}, {claimK}), 1},
-        {"two readers", nodeFor(op(folder, "x"), 0, {{scope, read, {}}}), nodeFor(op(other, "y"), 0, {{scope, read, {}}}), 2},
-        {"read and move", nodeFor(op(folder, "x"), 0, {{scope, read, {}}}), nodeFor(op(other, "y"), 0, {{scope, move, {}}}), 1},
+        {"two readers", nodeFor(op(folder, "x"), 0, {{scope, read, {}}}),
+         nodeFor(op(other, "y"), 0, {{scope, read, {}}}), 2},
+        {"read and move", nodeFor(op(folder, "x"), 0, {{scope, read, {}}}),
+         nodeFor(op(other, "y"), 0, {{scope, move, {}}}), 1},
         {"move A read B", nodeFor(op(folder, "x"), 0, {{scope, move, CullableRef{folder->id(), "A"}}}),
          nodeFor(op(other, "y"), 0, {{scope, read, CullableRef{folder->id(), "B"}}}), 2},
         {"one mutation per item", nodeFor(sameItem("x")), nodeFor(sameItem("y")), 1},
@@ -350,7 +357,8 @@ TEST_F(SchedulerFixture, DisconnectedEndpointRequeuesWithoutCountingAndResumesOn
 {
     const auto share = makeConnectionEndpoint("share", MediaEndpointKind::ftp);
     const auto operation = makeOperation(share, "a");
-    const auto disconnected = MediaEndpointConnectionState::disconnected(MediaEndpointDisconnectionReason::rootUnavailable());
+    const auto disconnected =
+        MediaEndpointConnectionState::disconnected(MediaEndpointDisconnectionReason::rootUnavailable());
     // The endpoint drops while the operation runs: the failure is not the operation's.
     runner.script(operation, {[&](const MediaOperation& op, const auto&) {
                                   share->setStateSilently(disconnected);
@@ -361,12 +369,12 @@ TEST_F(SchedulerFixture, DisconnectedEndpointRequeuesWithoutCountingAndResumesOn
     auto updates = scheduler->updatesForRun(run.id);
     scheduler->submit(run);
 
-    const auto blocked = waitForUpdate(updates, [](const auto& u) {
-        return u.kind() == Kind::runUpdated && !u.snapshot()->blockers.empty();
-    });
+    const auto blocked = waitForUpdate(
+        updates, [](const auto& u) { return u.kind() == Kind::runUpdated && !u.snapshot()->blockers.empty(); });
     ASSERT_TRUE(blocked);
     const std::vector<MediaOperationRunBlocker> expected{
-        {share->id(), MediaOperationRunBlockerReason::endpointDisconnected(MediaEndpointDisconnectionReason::rootUnavailable())}};
+        {share->id(),
+         MediaOperationRunBlockerReason::endpointDisconnected(MediaEndpointDisconnectionReason::rootUnavailable())}};
     EXPECT_EQ(blocked->snapshot()->blockers, expected);
     EXPECT_EQ(blocked->snapshot()->progress.completedUnitCount, 0);
     std::this_thread::sleep_for(50ms);
@@ -387,7 +395,8 @@ TEST_F(SchedulerFixture, DisconnectedEndpointBlocksOnlyItsOwnNodes)
     const auto card = makeConnectionEndpoint("card", MediaEndpointKind::filesystem);
     const auto onCard = makeOperation(card, "a");
     const auto onFolder = makeOperation(folder, "b");
-    card->setStateSilently(MediaEndpointConnectionState::disconnected(MediaEndpointDisconnectionReason::unknown("cable")));
+    card->setStateSilently(
+        MediaEndpointConnectionState::disconnected(MediaEndpointDisconnectionReason::unknown("cable")));
     // A refused node holds up the nodes behind it in its run, so the folder node goes first.
     const auto run = makeRun({nodeFor(onFolder), nodeFor(onCard)});
     auto updates = scheduler->updatesForRun(run.id);
@@ -424,15 +433,15 @@ TEST_F(SchedulerFixture, InsufficientStorageHoldsIngestRunsUntilRetried)
     auto updates = scheduler->updatesForRun(run.id);
     scheduler->submit(run);
 
-    const auto blocked = waitForUpdate(updates, [](const auto& u) {
-        return u.kind() == Kind::runUpdated && !u.snapshot()->blockers.empty();
-    });
+    const auto blocked = waitForUpdate(
+        updates, [](const auto& u) { return u.kind() == Kind::runUpdated && !u.snapshot()->blockers.empty(); });
     ASSERT_TRUE(blocked);
-    const std::vector<MediaOperationRunBlocker> expected{{destination->id(), MediaOperationRunBlockerReason::insufficientStorage()}};
+    const std::vector<MediaOperationRunBlocker> expected{
+        {destination->id(), MediaOperationRunBlockerReason::insufficientStorage()}};
     EXPECT_EQ(blocked->snapshot()->blockers, expected);
     // Another run still uses the destination.
-    const auto otherRun = makeRun({nodeFor(makeOperation(folder, "y", {ingestStep(destination)}))}, {},
-                                  MediaActivityGroupKind::ingest);
+    const auto otherRun =
+        makeRun({nodeFor(makeOperation(folder, "y", {ingestStep(destination)}))}, {}, MediaActivityGroupKind::ingest);
     EXPECT_EQ(runWithin(*scheduler, otherRun).snapshot.status, MediaActivityStatus::success);
     EXPECT_EQ(runner.attempts(ops[0]), 1);
     EXPECT_EQ(runner.attempts(ops[1]), 0);
@@ -458,7 +467,8 @@ TEST_F(SchedulerFixture, PhotosLibraryWithoutAuthorizationFailsItsPendingWork)
     const auto running = makeOperation(library, "a");
     const auto waiting = makeOperation(library, "b");
     const auto dependent = makeOperation(folder, "c");
-    const auto notAuthorized = MediaEndpointConnectionState::disconnected(MediaEndpointDisconnectionReason::notAuthorized());
+    const auto notAuthorized =
+        MediaEndpointConnectionState::disconnected(MediaEndpointDisconnectionReason::notAuthorized());
     // The running node fails after the library lost its authorization: final, not requeued.
     runner.script(running, {[&](const MediaOperation& op, const auto&) {
                       library->setState(notAuthorized);
@@ -467,9 +477,9 @@ TEST_F(SchedulerFixture, PhotosLibraryWithoutAuthorizationFailsItsPendingWork)
                   }});
     const auto camera = makeEndpoint("c", MediaEndpointKind::camera);
     const MediaOperationConcurrencyClaim serial("serial", 1);
-    const auto result = runWithin(*scheduler, makeRun({nodeFor(running, 0, {}, {serial}), nodeFor(waiting, 0, {}, {serial}),
-                                                nodeFor(dependent)},
-                                               {{waiting.id(), dependent.id()}}));
+    const auto result = runWithin(
+        *scheduler, makeRun({nodeFor(running, 0, {}, {serial}), nodeFor(waiting, 0, {}, {serial}), nodeFor(dependent)},
+                            {{waiting.id(), dependent.id()}}));
     ASSERT_EQ(result.operationResults.size(), 3u);
     std::map<QUuid, MediaOperationResult> byOperation;
     for (const auto& r : result.operationResults)
@@ -523,7 +533,7 @@ TEST_F(SchedulerFixture, SuspendedRunStartsNothingUntilResumed)
     EXPECT_TRUE(submitted->snapshot()->isSuspended);
 
     const auto other = makeRun({}, {}, std::nullopt, "A");
-    scheduler->suspend(run.id); // already suspended: nothing
+    scheduler->suspend(run.id);  // already suspended: nothing
     scheduler->resume(other.id); // unknown: nothing
     EXPECT_FALSE(nextWithin(updates, 100ms));
     EXPECT_EQ(runner.attempts(ops[0]), 0);
@@ -595,4 +605,149 @@ TEST_F(SchedulerFixture, OverlappingSubmissionsShareOneConnectionMonitor)
     for (int i = 0; i < 100 && share->openStreamCount() > 0; ++i)
         std::this_thread::sleep_for(10ms);
     EXPECT_EQ(share->openStreamCount(), 0);
+
+    // A later run follows the endpoint afresh.
+    EXPECT_EQ(runWithin(*scheduler, makeRun({nodeFor(makeOperation(share, "c"))})).snapshot.status,
+              MediaActivityStatus::success);
+    EXPECT_EQ(share->loadCount(), 2);
+}
+
+TEST_F(SchedulerFixture, UpdatesNameOperationsByTheOperationsID)
+{
+    const auto operation = makeOperation(folder, "a");
+    const QUuid nodeID = QUuid::createUuid();
+    std::vector<MediaOperationSchedulerUpdate> seen;
+    const auto result = runWithin(*scheduler, makeRun({MediaOperationNode(nodeID, operation)}),
+                                  [&](const auto& u) { seen.push_back(u); });
+    ASSERT_EQ(countOf(seen, Kind::operationStarted), 1);
+    const auto started =
+        std::find_if(seen.begin(), seen.end(), [](const auto& u) { return u.kind() == Kind::operationStarted; });
+    EXPECT_EQ(started->operationID(), operation.id());
+    EXPECT_EQ(onlyResult(result).operationID(), operation.id());
+}
+
+TEST_F(SchedulerFixture, SubscribersAreIndependentAndStreamsEndWithTheScheduler)
+{
+    auto first = scheduler->updates();
+    auto second = scheduler->updates();
+    const auto run = makeRun({nodeFor(makeOperation(folder, "a"))});
+    runWithin(*scheduler, run);
+    EXPECT_EQ(collectUntilFinished(first, run.id).size(), collectUntilFinished(second, run.id).size());
+
+    first.cancel(); // one consumer stops; the other goes on
+    const auto next = makeRun({nodeFor(makeOperation(folder, "b"))});
+    runWithin(*scheduler, next);
+    EXPECT_EQ(collectUntilFinished(second, next.id).back().kind(), Kind::runFinished);
+
+    auto pending = scheduler->updatesForRun(QUuid::createUuid());
+    scheduler.reset();
+    EXPECT_FALSE(nextWithin(second, 1s));
+    EXPECT_FALSE(nextWithin(pending, 1s));
+    scheduler = std::make_unique<MediaOperationScheduler>(runner.execute());
+}
+
+TEST_F(SchedulerFixture, RunsTakeTurnsInTheOrderOfTheirIDs)
+{
+    const auto share = makeConnectionEndpoint("share", MediaEndpointKind::filesystem);
+    share->setStateSilently(
+        MediaEndpointConnectionState::disconnected(MediaEndpointDisconnectionReason::networkUnavailable()));
+    auto first = makeRun({nodeFor(makeOperation(share, "a1")), nodeFor(makeOperation(share, "a2"))});
+    auto second = makeRun({nodeFor(makeOperation(share, "b1")), nodeFor(makeOperation(share, "b2"))});
+    if (second.id.toString(QUuid::WithoutBraces).toUpper() < first.id.toString(QUuid::WithoutBraces).toUpper())
+        std::swap(first, second);
+    auto all = scheduler->updates();
+    scheduler->submit(second);
+    scheduler->submit(first);
+    EXPECT_EQ(runner.attempts(first.graph.nodes()[0].operation()), 0);
+
+    share->setState(MediaEndpointConnectionState::connected()); // one dispatch finds room for all four
+    std::vector<QUuid> starts;
+    while (starts.size() < 4) {
+        const auto update = waitForUpdate(all, [](const auto& u) { return u.kind() == Kind::operationStarted; });
+        if (!update)
+            break;
+        starts.push_back(update->operationID());
+    }
+    const std::vector<QUuid> expected{first.graph.nodes()[0].operation().id(), second.graph.nodes()[0].operation().id(),
+                                      first.graph.nodes()[1].operation().id(),
+                                      second.graph.nodes()[1].operation().id()};
+    EXPECT_EQ(starts, expected);
+}
+
+TEST_F(SchedulerFixture, SuspensionStopsStartsButNotEndings)
+{
+    // The last node finishing while the run is suspended still finishes the run.
+    const auto operation = makeOperation(folder, "a");
+    runner.hold();
+    const auto run = makeRun({nodeFor(operation)});
+    auto updates = scheduler->updatesForRun(run.id);
+    scheduler->submit(run);
+    ASSERT_TRUE(runner.waitForRunning(1));
+    scheduler->suspend(run.id);
+    runner.releaseAll();
+    const auto seen = collectUntilFinished(updates, run.id);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back().kind(), Kind::runFinished);
+    EXPECT_TRUE(seen.back().snapshot()->isSuspended);
+    EXPECT_EQ(seen.back().snapshot()->status, MediaActivityStatus::success);
+
+    // Cancelling a suspended run finishes its pending nodes.
+    const auto ops = operations(2, folder);
+    const auto suspended = makeRun(nodes(ops));
+    auto suspendedUpdates = scheduler->updatesForRun(suspended.id);
+    scheduler->submit(suspended, true);
+    scheduler->cancel(suspended.id);
+    const auto ended = collectUntilFinished(suspendedUpdates, suspended.id);
+    ASSERT_FALSE(ended.empty());
+    EXPECT_EQ(ended.back().snapshot()->status, MediaActivityStatus::cancelled);
+    EXPECT_EQ(countOf(ended, Kind::operationFinished), 2);
+    EXPECT_EQ(countOf(ended, Kind::operationStarted), 0);
+}
+
+TEST_F(SchedulerFixture, BlockersListStorageBeforeDisconnectionAndReachOnlyAffectedRuns)
+{
+    const auto destination = makeConnectionEndpoint("dest", MediaEndpointKind::filesystem);
+    const auto ingest = makeOperation(folder, "a", {ingestStep(destination)});
+    const auto waiting = makeOperation(folder, "b", {ingestStep(destination)});
+    runner.script(ingest, {[&](const MediaOperation& op, const auto&) {
+                      return resultFor(op, Status::failed("Full"), false,
+                                       MediaOperationInterruption::insufficientStorage(destination->id()));
+                  }});
+    const MediaOperationConcurrencyClaim serial("serial", 1);
+    const auto run = makeRun({nodeFor(ingest, 0, {}, {serial}), nodeFor(waiting, 0, {}, {serial})}, {},
+                             MediaActivityGroupKind::ingest);
+    auto updates = scheduler->updatesForRun(run.id);
+    scheduler->submit(run);
+    ASSERT_TRUE(waitForUpdate(
+        updates, [](const auto& u) { return u.kind() == Kind::runUpdated && u.snapshot()->blockers.size() == 1; }));
+
+    // An unrelated run, held in the runner, sees nothing of the destination.
+    const auto camera = makeEndpoint("camera", MediaEndpointKind::camera);
+    runner.hold();
+    const auto unrelated = makeRun({nodeFor(makeOperation(camera, "c"))});
+    auto unrelatedUpdates = scheduler->updatesForRun(unrelated.id);
+    scheduler->submit(unrelated);
+    ASSERT_TRUE(runner.waitForRunning(1));
+    ASSERT_EQ(nextWithin(unrelatedUpdates)->kind(), Kind::runSubmitted);
+    ASSERT_EQ(nextWithin(unrelatedUpdates)->kind(), Kind::operationStarted);
+
+    const auto reason = MediaEndpointDisconnectionReason::serverUnavailable();
+    destination->setState(MediaEndpointConnectionState::disconnected(reason));
+    const auto both = waitForUpdate(
+        updates, [](const auto& u) { return u.kind() == Kind::runUpdated && u.snapshot()->blockers.size() == 2; });
+    ASSERT_TRUE(both);
+    const std::vector<MediaOperationRunBlocker> expected{
+        {destination->id(), MediaOperationRunBlockerReason::insufficientStorage()},
+        {destination->id(), MediaOperationRunBlockerReason::endpointDisconnected(reason)}};
+    EXPECT_EQ(both->snapshot()->blockers, expected);
+    EXPECT_FALSE(nextWithin(unrelatedUpdates, 100ms)) << "no update for a run that does not use the endpoint";
+
+    runner.script(ingest, {ScriptedRunner::succeed()});
+    runner.releaseAll();
+    destination->setState(MediaEndpointConnectionState::connected());
+    scheduler->retryInsufficientStorage(run.id);
+    const auto rest = collectUntilFinished(updates, run.id);
+    ASSERT_FALSE(rest.empty());
+    EXPECT_EQ(rest.back().snapshot()->status, MediaActivityStatus::success);
+    EXPECT_TRUE(rest.back().snapshot()->blockers.empty());
 }

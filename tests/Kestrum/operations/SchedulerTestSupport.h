@@ -210,8 +210,9 @@ inline int countOf(const std::vector<MediaOperationSchedulerUpdate>& updates, Me
 // Runs and waits like MediaOperationScheduler::run, giving up after the
 // time limit (the result is then `cancelled`).
 template <typename Scheduler>
-ScheduledMediaOperationRunResult runWithin(Scheduler& scheduler, const ScheduledMediaOperationRun& run,
-                                           const std::function<void(const MediaOperationSchedulerUpdate&)>& onUpdate = {})
+ScheduledMediaOperationRunResult
+runWithin(Scheduler& scheduler, const ScheduledMediaOperationRun& run,
+          const std::function<void(const MediaOperationSchedulerUpdate&)>& onUpdate = {})
 {
     std::stop_source timeout;
     std::mutex mutex;
