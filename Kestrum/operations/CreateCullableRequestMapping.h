@@ -42,6 +42,8 @@ using TemplatePayloadRendering = std::function<XMPPayload(const XMPPayload& payl
 // The rendered subfolder (or album) text: nothing when the template is absent
 // or empty or renders to white space only; otherwise the rendering trimmed
 // at both ends and not made path-safe, so a "/" inside makes nested folders.
+// Empty, "." and ".." names and names holding control characters are left
+// out; nothing when no name remains.
 std::optional<QString> subdirectoryText(const std::optional<QString>& subdirectoryTemplate,
                                         const TemplateTextRendering& render);
 

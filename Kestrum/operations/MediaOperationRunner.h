@@ -33,6 +33,8 @@ class WorkflowStripMetadataStepContext;
 class WorkflowCreateCullableStepContext;
 struct WorkflowOperationState;
 struct Cullable;
+struct CullableDetails;
+class CreateCullableRequest;
 struct CullableRef;
 struct CreateCullableResult;
 struct CreateCullableRequestID;
@@ -181,6 +183,15 @@ public:
     // the sidecar's own extension. Throws std::filesystem::filesystem_error
     // when the copy fails.
     static void copyXMPSidecar(const Cullable& cullable, const QUrl& targetBaseURL, bool copies);
+
+    // The create request of an ingest item: names and folder rendered from
+    // the context's templates for the item (its stored metadata with the
+    // snapshot merged in), the files of `handed`, and the metadata patch the
+    // new item gets (MediaOperationRunnerIngestCreateRequest.cpp).
+    static CreateCullableRequest makeIngestCreateRequest(const MediaOperation& operation, const Cullable& cullable,
+                                                         const std::optional<CullableDetails>& details,
+                                                         const MaterializedIngestItem& handed,
+                                                         const CreateCullableStepContext& context);
 
     // Ingest RAW processing (MediaOperationRunnerIngestRAW.cpp). Each makes
     // the processed file in a temporary folder of its own and returns the
