@@ -16,6 +16,7 @@
 #include <QUuid>
 
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -174,6 +175,12 @@ bool FilesystemEndpoint::isNetworkBackedPath(const QString& path)
 
 bool FilesystemEndpoint::detectTrashSupport(const QString& rootPath)
 {
+    // Nothing moves off a read-only volume: it has no usable Trash.
+    struct statvfs volume {};
+    if (::statvfs(QFile::encodeName(rootPath).constData(), &volume) == 0 && (volume.f_flag & ST_RDONLY)) {
+        qCInfo(lcMediaEndpoint, "Source does not support Trash: %s", qUtf8Printable(rootPath));
+        return false;
+    }
     const QString homeTrash = homeTrashPath();
     const std::optional<dev_t> rootDevice = deviceOf(rootPath);
     const std::optional<dev_t> homeTrashDevice = deviceOfNearestExisting(homeTrash);

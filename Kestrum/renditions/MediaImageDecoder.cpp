@@ -281,6 +281,33 @@ QImage decodeHEIF(heif_context* context, const QString& path, qint64 bound, Proc
     return fitted(view.copy(), bound);
 }
 
+// The thumbnail the file's EXIF carries, turned as the image is; null when
+// there is none.
+QImage exifThumbnail(const QString& path, qint64 bound)
+{
+    QByteArray bytes;
+    int orientation = 1;
+    withExiv2([&] {
+        try {
+            Exiv2::BasicIo::AutoPtr io(new Exiv2::FileIo(QFile::encodeName(path).toStdString()));
+            Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(std::move(io));
+            if (!image.get())
+                return;
+            image->readMetadata();
+            const Exiv2::ExifData& exif = image->exifData();
+            if (const auto found = exif.findKey(Exiv2::ExifKey("Exif.Image.Orientation")); found != exif.end())
+                orientation = int(found->toLong());
+            const Exiv2::DataBuf thumbnail = Exiv2::ExifThumbC(exif).copy();
+            if (thumbnail.size_ > 0)
+                bytes = QByteArray(reinterpret_cast<const char*>(thumbnail.pData_), int(thumbnail.size_));
+        } catch (const std::exception&) {
+        }
+    });
+    if (bytes.isEmpty())
+        return {};
+    return oriented(decodeEncoded(bytes, bound, false), orientation);
+}
+
 QImage decodeWithReader(QImageReader& reader, const QString& path, qint64 bound)
 {
     reader.setAutoTransform(true);
@@ -387,6 +414,10 @@ QImage processedThumbnail(const QString& path, qint64 bound, ProcessedImageDecod
             heif_error_Ok)
             throw ImageRenditionDecodeError::decodingFailed(path);
         return decodeHEIF(context.get(), path, bound, preference);
+    }
+    if (preference == ProcessedImageDecodingPreference::embeddedThumbnail) {
+        if (QImage thumbnail = exifThumbnail(path, bound); !thumbnail.isNull())
+            return thumbnail;
     }
     QImageReader reader(path);
     return decodeWithReader(reader, path, bound);

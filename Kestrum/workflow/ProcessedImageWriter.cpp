@@ -58,7 +58,8 @@ bool isCarriedImageTag(const std::string& tag)
 }
 
 // The EXIF of `sourceFile` that belongs on the written image; empty when the
-// file has none or cannot be read. Runs under the exiv2 lock.
+// file has none or cannot be read. Runs under the exiv2 lock, as does
+// everything done with its result.
 Exiv2::ExifData carriedEXIF(const std::optional<QUrl>& sourceFile, const QImage& image, int orientation)
 {
     Exiv2::ExifData carried;
@@ -89,12 +90,14 @@ Exiv2::ExifData carriedEXIF(const std::optional<QUrl>& sourceFile, const QImage&
     return carried;
 }
 
-// `encoded` (JPEG, PNG or TIFF) with `exif` written into it; the bytes as
-// they were when exiv2 cannot write them.
-QByteArray withEXIF(const QByteArray& encoded, const Exiv2::ExifData& exif)
+// `encoded` (JPEG, PNG or TIFF) with the carried EXIF written into it; the
+// bytes as they were when exiv2 cannot write them.
+QByteArray withEXIF(const QByteArray& encoded, const std::optional<QUrl>& sourceFile, const QImage& image,
+                    int orientation)
 {
     try {
         return withExiv2([&] {
+            const Exiv2::ExifData exif = carriedEXIF(sourceFile, image, orientation);
             auto image = Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(encoded.constData()),
                                                    long(encoded.size()));
             if (!image.get())
@@ -148,7 +151,7 @@ heif_error appendToBuffer(heif_context*, const void* data, size_t size, void* us
     return heif_error{heif_error_Ok, heif_suberror_Unspecified, "ok"};
 }
 
-QByteArray encodeHEIC(const QImage& source, double quality, const Exiv2::Blob& exif)
+QByteArray encodeHEIC(const QImage& source, double quality, const QByteArray& exif)
 {
     const QImage image = source.convertToFormat(QImage::Format_RGB888);
     if (image.isNull())
@@ -184,8 +187,8 @@ QByteArray encodeHEIC(const QImage& source, double quality, const Exiv2::Blob& e
         heif_error_Ok)
         throw couldNotWrite();
     std::unique_ptr<heif_image_handle, HeifHandleRelease> handle(rawHandle);
-    if (!exif.empty())
-        heif_context_add_exif_metadata(context.get(), handle.get(), exif.data(), int(exif.size()));
+    if (!exif.isEmpty())
+        heif_context_add_exif_metadata(context.get(), handle.get(), exif.constData(), int(exif.size()));
 
     QByteArray bytes;
     heif_writer writer{1, appendToBuffer};
@@ -209,19 +212,22 @@ void writeProcessedImage(const QImage& image, const QUrl& outputFile, const QStr
     if (image.isNull() || !outputFile.isLocalFile())
         throw couldNotWrite();
     const OutputFormat format = outputFormat(fileExtension);
-    const Exiv2::ExifData exif = withExiv2([&] { return carriedEXIF(sourceFile, image, orientation); });
     if (format == OutputFormat::heic) {
-        Exiv2::Blob blob;
-        try {
-            withExiv2([&] { Exiv2::ExifParser::encode(blob, Exiv2::littleEndian, exif); });
-        } catch (const std::exception& error) {
-            qCWarning(lcMediaEndpoint, "Could not carry the image properties over: %s", error.what());
-            blob.clear();
-        }
-        writeFile(outputFile, encodeHEIC(image, quality, blob));
+        // The carried EXIF as a TIFF structure, which HEIF stores as it is.
+        const QByteArray exif = withExiv2([&] {
+            try {
+                Exiv2::Blob blob;
+                Exiv2::ExifParser::encode(blob, Exiv2::littleEndian, carriedEXIF(sourceFile, image, orientation));
+                return QByteArray(reinterpret_cast<const char*>(blob.data()), qsizetype(blob.size()));
+            } catch (const std::exception& error) {
+                qCWarning(lcMediaEndpoint, "Could not carry the image properties over: %s", error.what());
+                return QByteArray();
+            }
+        });
+        writeFile(outputFile, encodeHEIC(image, quality, exif));
         return;
     }
-    writeFile(outputFile, withEXIF(encodeWithQt(image, format, quality), exif));
+    writeFile(outputFile, withEXIF(encodeWithQt(image, format, quality), sourceFile, image, orientation));
 }
 
 } // namespace kestrum

@@ -3,13 +3,20 @@
 #include "Kestrum/core/CancellationError.h"
 #include "Kestrum/metadata/CaptureTimestamp.h"
 #include "Kestrum/metadata/ExifToolEXIFWriter.h"
+#include "Kestrum/metadata/Exiv2MetadataRewriter.h"
 #include "Kestrum/metadata/StripMetadataOptions.h"
 #include "Kestrum/model/CullableDetails.h"
 #include "Kestrum/model/MediaFileTypes.h"
 #include "Kestrum/model/XMPWriteTarget.h"
 #include "Kestrum/renditions/EmbeddedJPEGExtractor.h"
+#include "Kestrum/renditions/FullRAWDecoding.h"
+#include "Kestrum/renditions/ImageRenditionTarget.h"
+#include "Kestrum/renditions/MediaImageDecoder.h"
+#include "Kestrum/renditions/RawDecodingPreference.h"
 #include "Kestrum/workflow/DNGConvertConfig.h"
+#include "Kestrum/workflow/ImageColorSpaceConversion.h"
 #include "Kestrum/workflow/ProcessedImageRenderPlan.h"
+#include "Kestrum/workflow/ProcessedImageWriter.h"
 #include "Kestrum/workflow/WorkflowProcessingError.h"
 #include "Kestrum/xmp/XMPMeta.h"
 #include "Kestrum/xmp/XMPPatchWriter.h"
@@ -138,13 +145,82 @@ void standardConvertRawAssetsToDNG(const DNGConvertConfig&, const Outputs& outpu
     }
 }
 
-void standardRenderProcessedImages(const ProcessedImageRenderPlan&, const Outputs& outputs,
-                                   const std::optional<CullableDetails>&, std::stop_token stop)
+// The saved crop of the item when the plan applies it: present, complete
+// and not yet in the pixels.
+std::optional<XMPCrop> applicableCrop(const ProcessedImageRenderPlan& plan,
+                                      const std::optional<CullableDetails>& details)
 {
-    checkCancellation(stop);
-    if (outputs.empty())
-        return;
-    throw WorkflowProcessingError::unsupported(QStringLiteral("Process Image is not available in this build"));
+    if (!plan.appliesSavedCrop || !details || !details->metadata)
+        return std::nullopt;
+    const XMPCrop& crop = details->metadata->payload.crop;
+    if (crop.hasCrop != true || !crop.left || !crop.top || !crop.right || !crop.bottom || crop.alreadyApplied == true)
+        return std::nullopt;
+    return crop;
+}
+
+QImage cropped(const QImage& image, const XMPCrop& crop)
+{
+    if (crop.angle && *crop.angle != 0.0)
+        throw WorkflowProcessingError::unsupported(QStringLiteral("Rotated crops are not supported"));
+    const QRect area = QRectF(QPointF(*crop.left * image.width(), *crop.top * image.height()),
+                              QPointF(*crop.right * image.width(), *crop.bottom * image.height()))
+                           .toAlignedRect()
+                           .intersected(image.rect());
+    if (area.isEmpty())
+        throw WorkflowProcessingError::failed(QStringLiteral("Invalid crop"));
+    return image.copy(area);
+}
+
+// Renders each output's one source picture into a file of the plan's format
+// under the output's base name; the source and its partners are replaced,
+// sidecars stay. Auto enhance, frames, resizing and watermarks are not
+// part of this build's plans.
+void standardRenderProcessedImages(const ProcessedImageRenderPlan& plan, const Outputs& outputs,
+                                   const std::optional<CullableDetails>& details, std::stop_token stop)
+{
+    if (plan.autoEnhance)
+        throw WorkflowProcessingError::unsupported(QStringLiteral("Auto Enhance is not available"));
+    const std::optional<XMPCrop> crop = applicableCrop(plan, details);
+    const QString extension =
+        plan.encoding.format == ProcessedImageFormat::heif ? QStringLiteral("heic") : QStringLiteral("jpg");
+    for (const auto& output : outputs) {
+        checkCancellation(stop);
+        const std::vector<OutputFile> files = filesOfOutput(output);
+        std::vector<OutputFile> sources;
+        for (const auto& file : files)
+            if (isImageKind(file.kind))
+                sources.push_back(file);
+        if (sources.empty())
+            throw WorkflowProcessingError::failed(QStringLiteral("No eligible source image was materialized"));
+        if (sources.size() > 1)
+            throw WorkflowProcessingError::failed(QStringLiteral("Process Image requires exactly one source image"));
+        const QString source = sources.front().path;
+        QImage image = sources.front().kind == MediaAssetKind::raw
+                           ? MediaImageDecoder::decodeFullRAW(QUrl::fromLocalFile(source), 0, true,
+                                                              RawDecodingPreference::imageIO(), stop)
+                           : MediaImageDecoder::processedThumbnail(source, ImageRenditionTarget::unbounded,
+                                                                   ProcessedImageDecodingPreference::fullImage);
+        if (crop)
+            image = cropped(image, *crop);
+        if (std::optional<QImage> converted = convertImageColorSpace(image, plan.encoding.colorSpace))
+            image = std::move(*converted);
+        const QString folder = QFileInfo(output.localBaseURL.toLocalFile()).absolutePath();
+        const QString destination = output.localBaseURL.toLocalFile() + u'.' + extension;
+        const QString temporary =
+            folder + u'/' + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() + u'.' + extension;
+        writeProcessedImage(image, QUrl::fromLocalFile(temporary), extension, plan.encoding.quality,
+                            QUrl::fromLocalFile(source), 1);
+        for (const auto& file : files)
+            if (file.kind != MediaAssetKind::xmp)
+                removeFile(file.path);
+        if (QFileInfo::exists(destination))
+            removeFile(destination);
+        std::error_code error;
+        std::filesystem::rename(std::filesystem::path(QFile::encodeName(temporary).toStdString()),
+                                std::filesystem::path(QFile::encodeName(destination).toStdString()), error);
+        if (error)
+            throwFileError(error, destination);
+    }
 }
 
 void standardApplyEXIFPatchToOutputs(const EXIFPatch& patch, const Outputs& outputs)
@@ -155,15 +231,42 @@ void standardApplyEXIFPatchToOutputs(const EXIFPatch& patch, const Outputs& outp
                 writeEXIFWithExifTool(patch, QUrl::fromLocalFile(file.path));
 }
 
-void writePayload(const XMPPayload& payload, const QString& path)
+// Whether the image library rewrites the file's XMP itself (JPEG, PNG,
+// TIFF). The XMP toolkit's file handlers drop EXIF blocks they do not
+// reconcile (those written by exiv2 among them), so these never go through
+// them.
+bool embedsThroughImageLibrary(const QString& path)
 {
-    std::shared_ptr<XMPMeta> meta = QFileInfo::exists(path) ? XMPMeta::initWithFilePath(path) : nullptr;
+    const QString extension = QFileInfo(path).suffix().toLower();
+    return extension == u"jpg" || extension == u"jpeg" || extension == u"png" || extension == u"tif" ||
+           extension == u"tiff";
+}
+
+void writePayload(const XMPPayload& payload, const XMPWriteTarget& target)
+{
+    const QUrl file = QUrl::fromLocalFile(target.path);
+    const bool throughImageLibrary =
+        target.placement == XMPWritePlacement::embedded && embedsThroughImageLibrary(target.path);
+    std::shared_ptr<XMPMeta> meta;
+    if (throughImageLibrary) {
+        if (const auto packet = readXMPPacketWithImageIO(file))
+            meta = XMPMeta::initWithData(*packet);
+    } else if (QFileInfo::exists(target.path)) {
+        meta = XMPMeta::initWithFilePath(target.path);
+    }
     if (!meta)
         meta = XMPMeta::init();
     if (!meta)
         throw WorkflowProcessingError::failed(QStringLiteral("Could not create XMP metadata"));
     applyPatch(*meta, XMPPayloadPatch::difference(readXMPPayload(*meta), payload, false));
-    meta->write(QUrl::fromLocalFile(path));
+    if (!throughImageLibrary) {
+        meta->write(file);
+        return;
+    }
+    const std::optional<QString> packet = meta->serialize();
+    if (!packet)
+        throw WorkflowProcessingError::failed(QStringLiteral("Could not create XMP metadata"));
+    embedXMPWithImageIO(*packet, file);
 }
 
 void standardWriteMetadataPayloadToOutputs(const XMPPayload& payload, const XMPWritePolicy& policy,
@@ -182,7 +285,7 @@ void standardWriteMetadataPayloadToOutputs(const XMPPayload& payload, const XMPW
         if (targets.empty())
             throw WorkflowProcessingError::unsupported(XMPWriteTarget::noTargetMessage());
         for (const auto& target : targets)
-            writePayload(payload, target.path);
+            writePayload(payload, target);
     }
 }
 

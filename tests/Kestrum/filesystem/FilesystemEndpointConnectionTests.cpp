@@ -44,6 +44,16 @@ TEST(FilesystemEndpointConnection, aSourceIsDisconnectedAfterThreeFailedProbesIn
 }
 
 QStringList connectionLogLines;
+QLoggingCategory::CategoryFilter previousFilter = nullptr;
+
+// Whatever the environment's rules say, the endpoint's info lines are on.
+void enableEndpointInfo(QLoggingCategory* category)
+{
+    if (previousFilter)
+        previousFilter(category);
+    if (qstrcmp(category->categoryName(), "com.brenvik.kestrumv2.MediaEndpoint") == 0)
+        category->setEnabled(QtInfoMsg, true);
+}
 
 void collectConnectionLog(QtMsgType, const QMessageLogContext&, const QString& message)
 {
@@ -52,7 +62,7 @@ void collectConnectionLog(QtMsgType, const QMessageLogContext&, const QString& m
 
 TEST(FilesystemEndpointConnection, onlyTheFirstAndThirdFailureAndTheRecoveryAreLogged)
 {
-    QLoggingCategory::setFilterRules("com.brenvik.kestrumv2.MediaEndpoint.info=true");
+    previousFilter = QLoggingCategory::installFilter(enableEndpointInfo);
     connectionLogLines.clear();
     const QtMessageHandler previous = qInstallMessageHandler(collectConnectionLog);
     FilesystemConnectionStateTracker tracker;
@@ -62,7 +72,7 @@ TEST(FilesystemEndpointConnection, onlyTheFirstAndThirdFailureAndTheRecoveryAreL
     tracker.record(std::nullopt);
     tracker.record(std::nullopt);
     qInstallMessageHandler(previous);
-    QLoggingCategory::setFilterRules(QString());
+    QLoggingCategory::installFilter(previousFilter);
     EXPECT_EQ(connectionLogLines,
               (QStringList{"Filesystem connection probe failed: root='/media/card' attempt=1/3 domain='generic' code=2 "
                            "message='No such file or directory'",

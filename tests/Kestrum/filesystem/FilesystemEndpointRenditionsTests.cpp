@@ -8,8 +8,11 @@
 #include "Kestrum/renditions/RawDecodingPreference.h"
 
 #include "FilesystemTestSupport.h"
+#include "LinearDNGFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <QBuffer>
 
 #include <mutex>
 
@@ -147,6 +150,20 @@ TEST(FilesystemEndpointRenditions, aJPEGIsDecodedWithinTheClampedBound)
     EXPECT_EQ(original->image.size(), QSize(3000, 2000));
 }
 
+TEST(FilesystemEndpointRenditions, anEmbeddedThumbnailIsTakenWhenAsked)
+{
+    QTemporaryDir dir;
+    const QString jpeg = test::writeJPEG(dir.path() + "/A.JPG", QSize(400, 300));
+    const QString small = test::writeJPEG(dir.path() + "/thumb.jpeg.tmp", QSize(40, 30));
+    test::stampWithExifTool(jpeg, {"-ThumbnailImage<=" + small});
+    ReadingFilesystemEndpoint endpoint({test::directRoot(dir.path())}, false);
+    ImageReadRequest asked =
+        request(CullableRef{endpoint.id(), fileURLText(dir.path() + "/A")}, ImageRenditionTarget::thumbnail(100));
+    EXPECT_EQ(endpoint.loadImages(asked, {})->image.size(), QSize(100, 75));
+    asked.preferences.processedImageDecoding = ProcessedImageDecodingPreference::embeddedThumbnail;
+    EXPECT_EQ(endpoint.loadImages(asked, {})->image.size(), QSize(40, 30));
+}
+
 TEST(FilesystemEndpointRenditions, aFailingCandidateGivesWayToTheNext)
 {
     QTemporaryDir dir;
@@ -204,6 +221,42 @@ TEST(FilesystemEndpointRenditions, aNetworkShareReadsTheWholeFileFirstAndReadsFe
     ReadingFilesystemEndpoint local({test::directRoot(dir.path())}, false);
     EXPECT_GE(local.detailReadConcurrency(), 4);
     EXPECT_LE(local.detailReadConcurrency(), 12);
+}
+
+TEST(FilesystemEndpointRenditions, aRAWFileWithoutPreviewIsDevelopedByTheDemosaicStep)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(test::writeLinearDNG(dir.path() + "/A.DNG", QSize(64, 48), 220, 40, 30));
+    ReadingFilesystemEndpoint endpoint({test::directRoot(dir.path())}, false);
+    const CullableRef ref{endpoint.id(), fileURLText(dir.path() + "/A")};
+    const auto thumbnail = endpoint.loadImages(request(ref, ImageRenditionTarget::thumbnail(16)), {});
+    ASSERT_TRUE(thumbnail);
+    EXPECT_EQ(std::max(thumbnail->image.width(), thumbnail->image.height()), 16);
+    const QColor centre = thumbnail->image.pixelColor(thumbnail->image.width() / 2, thumbnail->image.height() / 2);
+    EXPECT_GT(centre.red(), centre.blue());
+    EXPECT_EQ(thumbnail->sourcePixelSize, std::nullopt);
+
+    const auto display = endpoint.loadImages(request(ref, ImageRenditionTarget::display(1000)), {});
+    ASSERT_TRUE(display);
+    EXPECT_EQ(display->sourcePixelSize, QSizeF(64, 48));
+}
+
+TEST(FilesystemEndpointRenditions, anEmbeddedPreviewOfARAWFileIsTakenByItsStep)
+{
+    QTemporaryDir dir;
+    QImage preview(32, 24, QImage::Format_RGB32);
+    preview.fill(QColor(230, 20, 20));
+    QBuffer jpeg;
+    jpeg.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(preview.save(&jpeg, "JPEG"));
+    ASSERT_TRUE(test::writeLinearDNG(dir.path() + "/A.DNG", QSize(64, 48), 30, 40, 220, jpeg.data()));
+    ReadingFilesystemEndpoint endpoint({test::directRoot(dir.path())}, false);
+    const auto rendition = endpoint.loadImages(
+        request(CullableRef{endpoint.id(), fileURLText(dir.path() + "/A")}, ImageRenditionTarget::thumbnail(16)), {});
+    ASSERT_TRUE(rendition);
+    const QColor centre = rendition->image.pixelColor(rendition->image.width() / 2, rendition->image.height() / 2);
+    EXPECT_GT(centre.red(), 150) << "the red preview, not the blue RAW data";
+    EXPECT_EQ(rendition->image.size(), QSize(16, 12));
 }
 
 TEST(FilesystemEndpointRenditions, rawChainsStartWithThePreferredStep)

@@ -18,16 +18,19 @@ TEST(MediaImageDecodeQueue, aCancelledCallReturnsAtOnceAndItsQueuedJobNeverRuns)
     std::atomic<bool> blockerSawCancellation{false};
     std::atomic<bool> queuedJobRan{false};
 
+    std::promise<void> started;
     std::stop_source blockerStop;
     auto blocker = std::async(std::launch::async, [&] {
         return queue.decode<int>(
             [&](const MediaImageDecodeCancellation& cancellation) {
+                started.set_value();
                 released.wait();
                 blockerSawCancellation = cancellation.isCancelled();
                 return 1;
             },
             blockerStop.get_token());
     });
+    started.get_future().wait(); // the one decode thread is busy from here on
     std::stop_source stop;
     auto queued = std::async(std::launch::async, [&] {
         return queue.decode<int>(

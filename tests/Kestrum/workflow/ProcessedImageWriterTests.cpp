@@ -78,7 +78,8 @@ TEST(ProcessedImageWriter, formatFollowsTheExtension)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.extension);
         const QString path = folder.filePath(QStringLiteral("out.") + c.extension);
-        writeProcessedImage(solid(Qt::blue, 16, 10), QUrl::fromLocalFile(path), c.extension, 0.8, std::nullopt, 1);
+        writeProcessedImage(solid(Qt::blue, 17, 11), QUrl::fromLocalFile(path), c.extension, 0.8, std::nullopt,
+                            1); // odd sizes too
         EXPECT_EQ(readBytes(path).mid(c.magicOffset, c.magic.size()), c.magic);
     }
 }

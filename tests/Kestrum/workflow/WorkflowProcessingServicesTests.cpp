@@ -5,8 +5,10 @@
 #include "Kestrum/metadata/CaptureTimestamp.h"
 #include "Kestrum/metadata/EXIFPatch.h"
 #include "Kestrum/metadata/StripMetadataOptions.h"
+#include "Kestrum/model/CullableDetails.h"
 #include "Kestrum/model/XMPWritePolicy.h"
 #include "Kestrum/workflow/DNGConvertConfig.h"
+#include "Kestrum/workflow/ProcessedImageRenderPlan.h"
 #include "Kestrum/workflow/WorkflowProcessingServices.h"
 #include "Kestrum/xmp/XMPPayload.h"
 #include "tests/support/TestSupport.h"
@@ -154,4 +156,39 @@ TEST(WorkflowProcessingServices, metadataWritesAndStripping)
     EXPECT_FALSE(tags.contains("EXIF:GPSLatitude"));
     EXPECT_FALSE(tags.contains("XMP:Headline"));
     EXPECT_FALSE(QFile::exists(folder.filePath("A.xmp")));
+}
+
+TEST(WorkflowProcessingServices, renderingReplacesTheSourcePicture)
+{
+    const TempFolder folder;
+    vantrel::test::makeImage(folder.filePath("A.JPG"), "JPG", 100, 50);
+    folder.write("A.xmp", "x");
+    folder.write("R.NEF", test::tinyDNG({.width = 48, .height = 32, .previewJPEG = std::nullopt}));
+    folder.write("T.JPG", test::tinyJPEG());
+    folder.write("T.PNG", test::tinyJPEG());
+    folder.write("S.xmp", "x");
+
+    CullableDetails details;
+    details.metadata = CullableMetadata{};
+    auto& crop = details.metadata->payload.crop;
+    crop.hasCrop = true;
+    crop.left = 0.0;
+    crop.top = 0.0;
+    crop.right = 0.5;
+    crop.bottom = 1.0;
+    ProcessedImageRenderPlan plan;
+    plan.appliesSavedCrop = true;
+    services().renderProcessedImages(plan, {output(folder, "A")}, details, {});
+    EXPECT_EQ(QImage(folder.filePath("A.jpg")).size(), QSize(50, 50));
+
+    ProcessedImageRenderPlan heif;
+    heif.encoding.format = ProcessedImageFormat::heif;
+    services().renderProcessedImages(heif, {output(folder, "R")}, std::nullopt, {});
+    EXPECT_EQ(vantrel::test::exifToolTags(folder.filePath("R.heic")).value("File:ImageWidth").toInt(), 48);
+
+    EXPECT_EQ(failureText([&] { services().renderProcessedImages({}, {output(folder, "T")}, std::nullopt, {}); }),
+              "Image processing failed: Process Image requires exactly one source image");
+    EXPECT_EQ(failureText([&] { services().renderProcessedImages({}, {output(folder, "S")}, std::nullopt, {}); }),
+              "Image processing failed: No eligible source image was materialized");
+    EXPECT_EQ(files(folder), (QStringList{"A.jpg", "A.xmp", "R.heic", "S.xmp", "T.JPG", "T.PNG"}));
 }
