@@ -7,6 +7,7 @@
 #include "Kestrum/templates/CullableFingerprint.h"
 #include "tests/Kestrum/operations/OperationTestSupport.h"
 #include "tests/Kestrum/operations/RunnerTestSupport.h"
+#include "tests/Kestrum/renditions/TinyDNG.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -85,6 +86,20 @@ struct IngestStepTest : ::testing::Test {
         };
     }
 
+    // Makes the item a RAW file with an embedded JPEG.
+    void itemIsRAW()
+    {
+        TinyDNGOptions options;
+        options.previewJPEG = tinyJPEG(40, 30);
+        const QString path = dir.filePath(QStringLiteral("IMG_1.dng"));
+        ASSERT_TRUE(writeFile(path, tinyDNG(options)));
+        item.assets = {
+            MediaAsset{MediaAssetRef{source->id(), QUrl::fromLocalFile(path).toString()}, MediaAssetKind::raw}};
+        item.assets[0].fileExtension = QStringLiteral("dng");
+    }
+
+    std::function<bool()> isRunCancelled;
+
     Runner::StepExecutionResult run(const IngestCreateFields& fields, std::optional<CullableDetails> details = {},
                                     bool computesFingerprint = false, bool runCancelled = false,
                                     std::optional<XMPPayload> snapshot = {})
@@ -98,7 +113,9 @@ struct IngestStepTest : ::testing::Test {
             computesFingerprint, false, materializer);
         const MediaOperation operation(QUuid::createUuid(), MediaOperationSubject(source, item, std::move(details)),
                                        {MediaOperationStep(MediaOperationStepContext::createCullable(context))});
-        return Runner::executeCreateCullable(context, operation, [runCancelled] { return runCancelled; }, {});
+        if (!isRunCancelled)
+            isRunCancelled = [runCancelled] { return runCancelled; };
+        return Runner::executeCreateCullable(context, operation, isRunCancelled, {});
     }
 };
 
@@ -205,6 +222,7 @@ TEST_F(IngestStepTest, EveryEarlyEndReportsItsOwnStatusAndReleasesWhatItHolds)
         materializer->calls = 0;
         materializer->cleanups = 0;
         materializer->fail = {};
+        isRunCancelled = {};
         if (c.arrange)
             c.arrange(*this);
         const auto result = run(c.fields, std::nullopt, false, c.runCancelled);
@@ -217,6 +235,51 @@ TEST_F(IngestStepTest, EveryEarlyEndReportsItsOwnStatusAndReleasesWhatItHolds)
         EXPECT_EQ(materializer->cleanups, materializer->calls.load() == 1 && !materializer->fail ? 1 : 0);
         EXPECT_TRUE(destination->script.createRequests.empty());
     }
+}
+
+TEST_F(IngestStepTest, ExtractedJPEGsLiveInATemporaryFolderUntilTheStepEnds)
+{
+    itemIsRAW();
+    IngestCreateFields fields;
+    fields.rawProcessing = IngestRAWProcessing::embeddedJPEG();
+    QStringList handedFiles;
+    destination->script.create = [&](const std::vector<CreateCullableRequest>& requests) {
+        const QFileInfo base(requests.front().localBaseURL().toLocalFile());
+        handedFiles = base.dir().entryList(QDir::Files);
+        EXPECT_TRUE(base.dir().dirName().startsWith(QStringLiteral("Vantrel-Ingest-")));
+        EXPECT_EQ(requests.front().selection(), MediaAssetSelection::kind(MediaAssetKind::processed));
+        CreateCullableResult result;
+        result.created.push_back(CreatedCullable{requests.front().id(), {}});
+        return result;
+    };
+    const auto result = run(fields);
+    EXPECT_EQ(result.status, MediaOperationStatus::success());
+    EXPECT_EQ(handedFiles, QStringList{QStringLiteral("IMG_1.jpg")});
+    ASSERT_EQ(destination->script.createRequests.size(), 1u);
+    EXPECT_FALSE(QFileInfo::exists(
+        destination->script.createRequests.front().localBaseURL().adjusted(QUrl::RemoveFilename).toLocalFile()));
+    EXPECT_EQ(materializer->cleanups, 1);
+}
+
+TEST_F(IngestStepTest, ACancellationAfterTheRAWProcessingReleasesEverythingOnce)
+{
+    itemIsRAW();
+    IngestCreateFields fields;
+    fields.rawProcessing = IngestRAWProcessing::embeddedJPEG();
+    int asked = 0;
+    // The entry and the check after the details pass; the one after the
+    // processing finds the run cancelled.
+    isRunCancelled = [&] { return ++asked >= 3; };
+    const QDir temporary = QDir::temp();
+    const auto before = temporary.entryList({QStringLiteral("Vantrel-Ingest-*")}, QDir::Dirs);
+
+    const auto result = run(fields);
+
+    EXPECT_EQ(result.status, MediaOperationStatus::cancelled());
+    EXPECT_EQ(asked, 3);
+    EXPECT_EQ(materializer->cleanups, 1);
+    EXPECT_EQ(temporary.entryList({QStringLiteral("Vantrel-Ingest-*")}, QDir::Dirs), before);
+    EXPECT_TRUE(destination->script.createRequests.empty());
 }
 
 TEST_F(IngestStepTest, RAWProcessingLoadsDetailsAgainPreferringTheRAWFile)
