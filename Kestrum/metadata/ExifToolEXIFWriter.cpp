@@ -5,7 +5,7 @@
 #include "Kestrum/metadata/ExifToolError.h"
 #include "Kestrum/metadata/Exiv2EXIFWriter.h"
 #include "Kestrum/metadata/FileReplacement.h"
-#include "Kestrum/workflow/StripMetadataOptions.h"
+#include "Kestrum/metadata/StripMetadataOptions.h"
 #include "Kestrum/model/PathComponents.h"
 
 #include <QFile>

@@ -18,6 +18,8 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace kestrum::CreateCullableRequestMapping {
 namespace {
 
@@ -33,6 +35,25 @@ QString relativeFolderPath(const QString& text)
         if (component.isEmpty() || component == QLatin1String(".") || component == QLatin1String(".."))
             continue;
         kept << component;
+    }
+    return kept.join(QLatin1Char('/'));
+}
+
+// The rendered text with the folder names a destination must not receive
+// left out: empty names, "." and "..", and names holding control
+// characters. The text comes from item metadata and must neither lead out
+// of the destination nor make names no file system shows sanely. Applies to
+// album titles as well as folders.
+QString safeSubdirectoryText(const QString& text)
+{
+    QStringList kept;
+    for (const auto& component : text.split(QLatin1Char('/'))) {
+        if (component.isEmpty() || component == QLatin1String(".") || component == QLatin1String(".."))
+            continue;
+        const bool hasControl = std::any_of(component.cbegin(), component.cend(),
+                                            [](QChar c) { return c.category() == QChar::Other_Control; });
+        if (!hasControl)
+            kept << component;
     }
     return kept.join(QLatin1Char('/'));
 }
@@ -102,7 +123,7 @@ std::optional<QString> subdirectoryText(const std::optional<QString>& subdirecto
 {
     if (!subdirectoryTemplate || subdirectoryTemplate->isEmpty())
         return std::nullopt;
-    QString text = render(*subdirectoryTemplate).trimmed();
+    const QString text = safeSubdirectoryText(render(*subdirectoryTemplate).trimmed());
     if (text.isEmpty())
         return std::nullopt;
     return text;

@@ -48,6 +48,8 @@ std::optional<MediaAsset> templateAsset(const Cullable& cullable);
 // The rendered subfolder (or album) text: nothing when the template is absent
 // or empty or renders to white space only; otherwise the rendering trimmed
 // at both ends and not made path-safe, so a "/" inside makes nested folders.
+// Empty, "." and ".." names and names holding control characters are left
+// out; nothing when no name remains.
 std::optional<QString> subdirectoryText(const std::optional<QString>& subdirectoryTemplate,
                                         const TemplateTextRendering& render);
 

@@ -45,14 +45,14 @@ MaterializedWorkflowItem materializeWorkflowSource(const WorkflowMaterializeStep
     combined.outputs.insert(combined.outputs.end(), std::make_move_iterator(second.outputs.begin()),
                             std::make_move_iterator(second.outputs.end()));
     combined.usesReadOnlySourceFiles = first.usesReadOnlySourceFiles && second.usesReadOnlySourceFiles;
-    if (first.cleanup || second.cleanup) {
-        combined.cleanup = [firstCleanup = std::move(first.cleanup), secondCleanup = std::move(second.cleanup)] {
-            if (firstCleanup)
-                firstCleanup();
-            if (secondCleanup)
-                secondCleanup();
-        };
-    }
+    // The second materialisation is released first; the closure stands
+    // even when neither made anything.
+    combined.cleanup = [firstCleanup = std::move(first.cleanup), secondCleanup = std::move(second.cleanup)] {
+        if (secondCleanup)
+            secondCleanup();
+        if (firstCleanup)
+            firstCleanup();
+    };
     return combined;
 }
 

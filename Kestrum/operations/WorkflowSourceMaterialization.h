@@ -15,7 +15,7 @@ struct Cullable;
 // item's files local, every output gets the context's role, and a second
 // materialisation (when asked for) appends its outputs with its own role.
 // The result uses the source files read only only when both did, and its
-// cleanup releases both. When the second call fails, what the first made is
+// cleanup releases the second, then the first. When the second call fails, what the first made is
 // released before the error goes on to the caller.
 MaterializedWorkflowItem materializeWorkflowSource(const WorkflowMaterializeStepContext& context,
                                                    const Cullable& cullable,

@@ -1,6 +1,5 @@
 #include "Kestrum/workflow/StripMetadataOptions.h"
 
-#include "Kestrum/core/Json.h"
 #include "Kestrum/xmp/XMPPayload.h"
 
 namespace kestrum {
@@ -35,20 +34,6 @@ XMPPayload StripMetadataOptions::strippedPayload(const XMPPayload& payload) cons
         clearGPS(out.iptcExtension.locationsShown);
     }
     return out;
-}
-
-void to_json(nlohmann::json& j, const StripMetadataOptions& value)
-{
-    j = {{"stripGPS", value.stripGPS},
-         {"stripWorkflowData", value.stripWorkflowData},
-         {"stripIPTCAndXMP", value.stripIPTCAndXMP}};
-}
-
-void from_json(const nlohmann::json& j, StripMetadataOptions& value)
-{
-    value = StripMetadataOptions{optionalField<bool>(j, "stripGPS").value_or(false),
-                                 optionalField<bool>(j, "stripWorkflowData").value_or(false),
-                                 optionalField<bool>(j, "stripIPTCAndXMP").value_or(false)};
 }
 
 } // namespace kestrum

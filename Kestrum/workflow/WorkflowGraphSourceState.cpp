@@ -8,6 +8,7 @@
 #include "Kestrum/operations/MediaOperationSubject.h"
 #include "Kestrum/operations/UpdateEXIFStepContext.h"
 #include "Kestrum/operations/UpdateMetadataStepContext.h"
+#include "Kestrum/xmp/XMPPayloadSerializer.h"
 
 #include <unordered_map>
 

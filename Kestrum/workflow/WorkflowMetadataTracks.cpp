@@ -7,6 +7,7 @@
 #include "Kestrum/operations/WorkflowStripMetadataStepContext.h"
 #include "Kestrum/workflow/WorkflowOperationState.h"
 #include "Kestrum/xmp/XMPPayloadPatch.h"
+#include "Kestrum/xmp/XMPPayloadSerializer.h"
 
 namespace kestrum {
 namespace {

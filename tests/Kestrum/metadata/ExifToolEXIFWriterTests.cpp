@@ -2,7 +2,7 @@
 #include "Kestrum/metadata/EXIFPatch.h"
 #include "Kestrum/metadata/ExifToolEXIFWriter.h"
 #include "Kestrum/metadata/ExifToolError.h"
-#include "Kestrum/workflow/StripMetadataOptions.h"
+#include "Kestrum/metadata/StripMetadataOptions.h"
 
 #include "tests/Kestrum/metadata/IPTCTestSupport.h"
 #include "tests/Kestrum/metadata/MetadataFilePeers.h"
@@ -510,4 +510,11 @@ TEST(ExifToolEXIFWriter, StripArgumentsAndOptionCoding)
         stripMetadataWithExifTool({true, false, false}, QUrl::fromLocalFile("/photos/a.jpg"), recording.runner()));
     EXPECT_EQ(recording.arguments(), (QStringList{"-GPS:all=", "-overwrite_original", "/photos/a.jpg"}));
 
+    const StripMetadataOptions options{true, false, true};
+    EXPECT_EQ(Json(options), Json::parse(R"({"stripGPS":true,"stripWorkflowData":false,"stripIPTCAndXMP":true})"));
+    EXPECT_EQ(jsonRoundTrip(options), options);
+    EXPECT_EQ(decodeText<StripMetadataOptions>(R"({"stripGPS":true,"stripWorkflowData":false})"),
+              (StripMetadataOptions{true, false, false}));
+    EXPECT_THROW(decodeText<StripMetadataOptions>(R"({"stripGPS":1,"stripWorkflowData":false,"stripIPTCAndXMP":true})"),
+                 DecodingError);
 }

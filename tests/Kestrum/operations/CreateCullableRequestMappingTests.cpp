@@ -8,6 +8,7 @@
 #include "Kestrum/operations/MaterializedIngestItem.h"
 #include "Kestrum/workflow/MaterializedWorkflowOutput.h"
 #include "Kestrum/xmp/XMPPayloadPatch.h"
+#include "Kestrum/xmp/XMPPayloadSerializer.h"
 
 #include <gtest/gtest.h>
 
@@ -85,6 +86,31 @@ TEST(CreateCullableRequestMappingTests, subdirectoryTextIsTrimmedAndDropsBlanks)
         SCOPED_TRACE(row.name);
         EXPECT_EQ(Mapping::subdirectoryText(row.subdirectoryTemplate, render), row.expected);
     }
+}
+
+TEST(CreateCullableRequestMappingTests, subdirectoryTextDropsNamesThatMustNotReachADestination)
+{
+    const Mapping::TemplateTextRendering asWritten = [](const QString& text) { return text; };
+    struct Row {
+        const char* name;
+        QString rendered;
+        std::optional<QString> expected;
+    };
+    const Row rows[] = {
+        {"climbing and current names", QStringLiteral("../2024/./Trip/.."), QStringLiteral("2024/Trip")},
+        {"empty names", QStringLiteral("2024//Trip/"), QStringLiteral("2024/Trip")},
+        {"control characters", QStringLiteral("2024/Tr\nip/") + QChar(7) + QStringLiteral("/Day"),
+         QStringLiteral("2024/Day")},
+        {"nothing left", QStringLiteral("../.."), std::nullopt},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(Mapping::subdirectoryText(row.rendered, asWritten), row.expected);
+    }
+    // Album titles are cleaned the same way before they reach a photo library.
+    const auto text = Mapping::subdirectoryText(QStringLiteral("../Trip"), asWritten);
+    EXPECT_EQ(Mapping::ingestDestination(std::nullopt, text, MediaEndpointKind::applePhotos, destinationID),
+              albumTitle(QStringLiteral("Trip")));
 }
 
 TEST(CreateCullableRequestMappingTests, ingestDestinationOnFoldersAndPhotoLibraries)

@@ -101,7 +101,8 @@ TEST(WorkflowSourceMaterializationTests, originalsFollowTheProcessedFiles)
 
     ASSERT_TRUE(result.cleanup);
     result.cleanup();
-    EXPECT_EQ(materializer->cleanedUp, (std::vector{0, 1}));
+    // The additional materialisation is released first.
+    EXPECT_EQ(materializer->cleanedUp, (std::vector{1, 0}));
 }
 
 TEST(WorkflowSourceMaterializationTests, failedSecondCallReleasesTheFirst)

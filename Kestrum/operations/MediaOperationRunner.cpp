@@ -1,0 +1,193 @@
+#include "Kestrum/operations/MediaOperationRunner.h"
+
+#include "Kestrum/core/Error.h"
+#include "Kestrum/model/CullableDetails.h"
+#include "Kestrum/operations/MediaOperation.h"
+#include "Kestrum/operations/MediaOperationResult.h"
+#include "Kestrum/operations/MediaOperationStep.h"
+#include "Kestrum/workflow/WorkflowGraphSourceState.h"
+#include "Kestrum/workflow/WorkflowOperationState.h"
+
+#include <QLoggingCategory>
+
+#include <exception>
+#include <utility>
+
+namespace kestrum {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcRunner, "com.brenvik.kestrumv2.MediaOperationRunner")
+
+using StepExecutionResult = MediaOperationRunner::StepExecutionResult;
+
+// Runs the materialised item's release once and forgets the item, so that no
+// later exit runs it again. A release never fails; one that throws anyway is
+// logged and otherwise ignored.
+void releaseMaterialized(WorkflowOperationState& state)
+{
+    if (!state.materialized)
+        return;
+    auto cleanup = std::move(state.materialized->cleanup);
+    state.materialized.reset();
+    if (!cleanup)
+        return;
+    try {
+        cleanup();
+    } catch (const std::exception& error) {
+        qCWarning(lcRunner) << "Releasing materialised files failed:" << error.what();
+    } catch (...) {
+        qCWarning(lcRunner) << "Releasing materialised files failed";
+    }
+}
+
+} // namespace
+
+MediaOperationRunner::StepExecutionResult MediaOperationRunner::executeStep(const MediaOperationStep& step,
+                                                                            const MediaOperation& operation,
+                                                                            WorkflowOperationState& state,
+                                                                            const IsRunCancelled& isRunCancelled,
+                                                                            std::stop_token stop)
+{
+    using Case = MediaOperationStepContext::Case;
+    using R = MediaOperationRunner;
+    const auto& context = step.context();
+    switch (context.caseOf()) {
+    case Case::createCullable:
+        return R::executeCreateCullable(*context.as<CreateCullableStepContext>(), operation, isRunCancelled, stop);
+    case Case::updateMetadata:
+        return R::executeUpdateMetadata(*context.as<UpdateMetadataStepContext>(), operation, stop);
+    case Case::updateEXIF:
+        return R::executeUpdateEXIF(*context.as<UpdateEXIFStepContext>(), operation, stop);
+    case Case::endpointOperation:
+        return R::executeEndpointOperation(*context.as<EndpointOperationStepContext>(), operation, stop);
+    case Case::workflowMaterialize:
+        return R::executeWorkflowMaterialize(*context.as<WorkflowMaterializeStepContext>(), operation, state,
+                                             isRunCancelled, stop);
+    case Case::workflowConvertRawToDNG:
+        return R::executeWorkflowConvertRawToDNG(*context.as<WorkflowConvertRawToDNGStepContext>(), state, stop);
+    case Case::workflowRenderProcessedImage:
+        return R::executeWorkflowRenderProcessedImage(*context.as<WorkflowRenderProcessedImageStepContext>(), operation,
+                                                      state, stop);
+    case Case::workflowApplyEXIF:
+        return R::executeWorkflowApplyEXIF(*context.as<WorkflowApplyEXIFStepContext>(), state, stop);
+    case Case::workflowApplyIPTC:
+        return R::executeWorkflowApplyIPTC(*context.as<WorkflowApplyIPTCStepContext>(), operation, state, stop);
+    case Case::workflowStripMetadata:
+        return R::executeWorkflowStripMetadata(*context.as<WorkflowStripMetadataStepContext>(), operation, state, stop);
+    case Case::workflowCreateCullable:
+        return R::executeWorkflowCreateCullable(*context.as<WorkflowCreateCullableStepContext>(), operation, state,
+                                                isRunCancelled, stop);
+    case Case::workflowExtractEmbeddedJPEG:
+        return R::executeWorkflowExtractEmbeddedJPEG(operation, state, stop);
+    case Case::workflowCleanup:
+        return R::executeWorkflowCleanup(state);
+    }
+    return StepExecutionResult::failed(QStringLiteral("Unsupported operation step."), false);
+}
+
+namespace {
+
+// Handlers report problems through their status; an exception escaping one
+// is a fault in it, and must still end the operation as a failure rather
+// than take the worker down.
+StepExecutionResult executeGuarded(const MediaOperationRunner::StepHandler& handleStep, const MediaOperationStep& step,
+                                   const MediaOperation& operation, WorkflowOperationState& state,
+                                   const MediaOperationRunner::IsRunCancelled& isRunCancelled,
+                                   const std::stop_token& stop)
+{
+    try {
+        return handleStep(step, operation, state, isRunCancelled, stop);
+    } catch (const Error& error) {
+        qCWarning(lcRunner) << "A step handler threw:" << error.what();
+        return StepExecutionResult::failed(error.message(), false);
+    } catch (const std::exception& error) {
+        qCWarning(lcRunner) << "A step handler threw:" << error.what();
+        return StepExecutionResult::failed(QString::fromUtf8(error.what()), false);
+    } catch (...) {
+        qCWarning(lcRunner) << "A step handler threw an unknown exception";
+        return StepExecutionResult::failed(QString(), false);
+    }
+}
+
+} // namespace
+
+bool MediaOperationRunner::isCancelled(const IsRunCancelled& isRunCancelled, const std::stop_token& stop)
+{
+    if (stop.stop_requested())
+        return true;
+    return isRunCancelled && isRunCancelled();
+}
+
+MediaOperationResult MediaOperationRunner::execute(const MediaOperation& operation,
+                                                   const IsRunCancelled& isRunCancelled, std::stop_token stop)
+{
+    return execute(operation, isRunCancelled, std::move(stop), &MediaOperationRunner::executeStep);
+}
+
+MediaOperationExecute MediaOperationRunner::schedulerExecute()
+{
+    return [](const MediaOperation& operation, const std::function<bool()>& isRunCancelled, std::stop_token stop) {
+        return execute(operation, isRunCancelled, std::move(stop));
+    };
+}
+
+MediaOperationResult MediaOperationRunner::execute(const MediaOperation& input, const IsRunCancelled& isRunCancelled,
+                                                   std::stop_token stop, const StepHandler& handleStep)
+{
+    const MediaOperation operation = input.resolvingWorkflowGraphSource();
+    const auto state = WorkflowOperationState::seeded(operation.subject().details());
+
+    std::vector<MediaOperationOutput> outputs;
+    std::vector<MediaEndpointOperationResult> endpointResults;
+    std::vector<MediaEndpointOperationWarning> warnings;
+    std::optional<QString> rememberedFingerprint;
+
+    const auto& steps = operation.steps();
+    for (std::size_t index = 0; index < steps.size(); ++index) {
+        if (isCancelled(isRunCancelled, stop)) {
+            // Files made locally for this operation must not outlive it, even
+            // when it stops between steps.
+            releaseMaterialized(*state);
+            return MediaOperationResult(
+                QUuid::createUuid(), operation.id(), input.subject().cullable().ref, MediaOperationStatus::cancelled(),
+                std::move(outputs), std::move(endpointResults), std::move(warnings), true, std::nullopt, std::nullopt);
+        }
+
+        const auto& step = steps[index];
+        StepExecutionResult stepResult = executeGuarded(handleStep, step, operation, *state, isRunCancelled, stop);
+
+        outputs.insert(outputs.end(), std::make_move_iterator(stepResult.outputs.begin()),
+                       std::make_move_iterator(stepResult.outputs.end()));
+        if (input.workflowGraphSourceState() && stepResult.status.kind() == MediaOperationStatus::Kind::success)
+            input.workflowGraphSourceState()->recordStepResult(step, input.workflowGraphOriginalRef(),
+                                                               operation.subject(), stepResult.endpointResults);
+        endpointResults.insert(endpointResults.end(), stepResult.endpointResults.begin(),
+                               stepResult.endpointResults.end());
+        warnings.insert(warnings.end(), std::make_move_iterator(stepResult.warnings.begin()),
+                        std::make_move_iterator(stepResult.warnings.end()));
+        if (stepResult.sourceFingerprint)
+            rememberedFingerprint = stepResult.sourceFingerprint;
+
+        if (stepResult.status.kind() != MediaOperationStatus::Kind::success) {
+            releaseMaterialized(*state);
+            return MediaOperationResult(QUuid::createUuid(), operation.id(), input.workflowGraphOriginalRef(),
+                                        std::move(stepResult.status), std::move(outputs), std::move(endpointResults),
+                                        std::move(warnings), stepResult.allowsAutomaticRetry,
+                                        std::move(stepResult.sourceFingerprint), std::move(stepResult.interruption));
+        }
+    }
+
+    releaseMaterialized(*state);
+    return MediaOperationResult(QUuid::createUuid(), operation.id(), input.workflowGraphOriginalRef(),
+                                MediaOperationStatus::success(), std::move(outputs), std::move(endpointResults),
+                                std::move(warnings), true, std::move(rememberedFingerprint), std::nullopt);
+}
+
+MediaOperationRunner::StepExecutionResult MediaOperationRunner::executeWorkflowCleanup(WorkflowOperationState& state)
+{
+    releaseMaterialized(state);
+    return StepExecutionResult::success();
+}
+
+} // namespace kestrum

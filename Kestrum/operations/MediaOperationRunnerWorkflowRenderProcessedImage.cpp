@@ -1,0 +1,17 @@
+#include "Kestrum/operations/MediaOperationRunner.h"
+
+#include "Kestrum/operations/WorkflowFileSteps.h"
+#include "Kestrum/workflow/WorkflowProcessingServices.h"
+
+namespace kestrum {
+
+MediaOperationRunner::StepExecutionResult
+MediaOperationRunner::executeWorkflowRenderProcessedImage(const WorkflowRenderProcessedImageStepContext& context,
+                                                          const MediaOperation& operation,
+                                                          WorkflowOperationState& state, std::stop_token stop)
+{
+    return WorkflowFileSteps::renderProcessedImage(context, operation, state, std::move(stop),
+                                                   WorkflowProcessingServices::standard());
+}
+
+} // namespace kestrum

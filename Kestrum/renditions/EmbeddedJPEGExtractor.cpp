@@ -1,0 +1,182 @@
+#include "Kestrum/renditions/EmbeddedJPEGExtractor.h"
+
+#include "Kestrum/metadata/EXIFPatch.h"
+#include "Kestrum/metadata/EXIFReader.h"
+#include "Kestrum/metadata/Exiv2Access.h"
+#include "Kestrum/metadata/Exiv2EXIFWriter.h"
+#include "Kestrum/model/EngineLoggers.h"
+#include "Kestrum/renditions/EmbeddedJPEGExtractionError.h"
+#include "Kestrum/renditions/MediaImageDecodeQueue.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QUuid>
+
+#include <exiv2/exiv2.hpp>
+#include <libraw/libraw.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <memory>
+#include <system_error>
+#include <unistd.h>
+
+namespace kestrum::EmbeddedJPEGExtractor {
+
+namespace {
+
+enum class Exiv2Outcome { unreadable, noPreview, found };
+
+bool looksLikeJPEG(const QByteArray& bytes)
+{
+    return bytes.size() > 4 && uchar(bytes[0]) == 0xFF && uchar(bytes[1]) == 0xD8;
+}
+
+// The largest JPEG in exiv2's preview list of the file.
+Exiv2Outcome exiv2Preview(const QByteArray& path, QByteArray& bytes)
+{
+    return withExiv2([&] {
+        try {
+            auto image = Exiv2::ImageFactory::open(path.toStdString());
+            if (!image.get())
+                return Exiv2Outcome::unreadable;
+            image->readMetadata();
+            Exiv2::PreviewManager previews(*image);
+            const Exiv2::PreviewPropertiesList list = previews.getPreviewProperties();
+            const Exiv2::PreviewProperties* largest = nullptr;
+            for (const auto& properties : list) {
+                if (properties.mimeType_ != "image/jpeg")
+                    continue;
+                const auto area = qint64(properties.width_) * qint64(properties.height_);
+                if (!largest || area > qint64(largest->width_) * qint64(largest->height_) ||
+                    (area == qint64(largest->width_) * qint64(largest->height_) && properties.size_ > largest->size_))
+                    largest = &properties;
+            }
+            if (!largest)
+                return Exiv2Outcome::noPreview;
+            const Exiv2::PreviewImage preview = previews.getPreviewImage(*largest);
+            bytes = QByteArray(reinterpret_cast<const char*>(preview.pData()), qsizetype(preview.size()));
+            return looksLikeJPEG(bytes) ? Exiv2Outcome::found : Exiv2Outcome::noPreview;
+        } catch (const std::exception& error) {
+            qCDebug(lcMediaEndpoint, "exiv2 could not list the previews of a RAW file: %s", error.what());
+            return Exiv2Outcome::unreadable;
+        }
+    });
+}
+
+struct LibRawCloser {
+    void operator()(libraw_data_t* data) const { libraw_close(data); }
+};
+
+// LibRaw's one thumbnail when it is a JPEG. Returns false when LibRaw cannot
+// open the file at all.
+bool libRawThumbnail(const QByteArray& path, QByteArray& bytes)
+{
+    std::unique_ptr<libraw_data_t, LibRawCloser> raw(libraw_init(0));
+    if (!raw || libraw_open_file(raw.get(), path.constData()) != LIBRAW_SUCCESS)
+        return false;
+    if (libraw_unpack_thumb(raw.get()) == LIBRAW_SUCCESS && raw->thumbnail.tformat == LIBRAW_THUMBNAIL_JPEG &&
+        raw->thumbnail.thumb && raw->thumbnail.tlength > 0) {
+        const QByteArray thumb(raw->thumbnail.thumb, qsizetype(raw->thumbnail.tlength));
+        if (looksLikeJPEG(thumb))
+            bytes = thumb;
+    }
+    return true;
+}
+
+[[noreturn]] void throwPOSIX(int error, const QString& path)
+{
+    throw std::system_error(error, std::generic_category(), QFile::encodeName(path).toStdString());
+}
+
+// `bytes` into `path`, through a sibling temporary file renamed over it.
+void replaceFile(const QString& path, const QByteArray& bytes)
+{
+    const QFileInfo info(path);
+    const QString temporary = info.absolutePath() + QStringLiteral("/.vantrel-") +
+                              QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() + QStringLiteral(".jpg");
+    const QByteArray encodedTemporary = QFile::encodeName(temporary);
+    const int descriptor = ::open(encodedTemporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (descriptor < 0)
+        throwPOSIX(errno, path);
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        const ssize_t count = ::write(descriptor, bytes.constData() + written, size_t(bytes.size() - written));
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0) {
+            const int error = count < 0 ? errno : EIO;
+            ::close(descriptor);
+            ::unlink(encodedTemporary.constData());
+            throwPOSIX(error, path);
+        }
+        written += count;
+    }
+    if (::close(descriptor) != 0) {
+        const int error = errno;
+        ::unlink(encodedTemporary.constData());
+        throwPOSIX(error, path);
+    }
+    if (::rename(encodedTemporary.constData(), QFile::encodeName(path).constData()) != 0) {
+        const int error = errno;
+        ::unlink(encodedTemporary.constData());
+        throwPOSIX(error, path);
+    }
+}
+
+std::optional<CaptureTimestamp> captureTimestampOf(const QUrl& file)
+{
+    const auto exif = EXIFReader::readEXIF(file);
+    return exif ? exif->captureTimestamp() : std::nullopt;
+}
+
+bool differs(const CaptureTimestamp& wanted, const std::optional<CaptureTimestamp>& written)
+{
+    if (!written)
+        return true;
+    return wanted.date != written->date || wanted.utcOffset != written->utcOffset;
+}
+
+void extractNow(const QUrl& rawFile, const QUrl& outputFile, const std::optional<CaptureTimestamp>& captureTimestamp)
+{
+    replaceFile(outputFile.toLocalFile(), embeddedJPEG(rawFile));
+    const std::optional<CaptureTimestamp> wanted = captureTimestamp ? captureTimestamp : captureTimestampOf(rawFile);
+    if (!wanted || !wanted->date.isValid())
+        return;
+    if (!differs(*wanted, captureTimestampOf(outputFile)))
+        return;
+    EXIFPatch patch;
+    patch.dateTimeOriginal = EXIFPatchValue<QDateTime>::set(wanted->date);
+    writeEXIFWithImageIO(patch, outputFile, wanted->utcOffset);
+}
+
+} // namespace
+
+QByteArray embeddedJPEG(const QUrl& rawFile)
+{
+    const QByteArray path = QFile::encodeName(rawFile.toLocalFile());
+    QByteArray bytes;
+    const Exiv2Outcome outcome = exiv2Preview(path, bytes);
+    if (outcome == Exiv2Outcome::found)
+        return bytes;
+    const bool opened = libRawThumbnail(path, bytes);
+    if (!bytes.isEmpty())
+        return bytes;
+    if (!opened && outcome == Exiv2Outcome::unreadable)
+        throw EmbeddedJPEGExtractionError::couldNotOpenRAW(rawFile);
+    throw EmbeddedJPEGExtractionError::noEmbeddedJPEG(rawFile);
+}
+
+void extractToFile(const QUrl& rawFile, const QUrl& outputFile, const std::optional<CaptureTimestamp>& captureTimestamp,
+                   std::stop_token stop)
+{
+    MediaImageDecodeQueue::sharedMedium().decode<bool>(
+        [=](const MediaImageDecodeCancellation&) {
+            extractNow(rawFile, outputFile, captureTimestamp);
+            return true;
+        },
+        stop);
+}
+
+} // namespace kestrum::EmbeddedJPEGExtractor
