@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Kestrum/workflow/StripMetadataOptions.h"
+#include "Kestrum/metadata/StripMetadataOptions.h"
 
 namespace kestrum {
 

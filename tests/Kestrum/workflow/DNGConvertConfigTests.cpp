@@ -1,7 +1,7 @@
 #include "Kestrum/core/Error.h"
 #include "Kestrum/core/Json.h"
 #include "Kestrum/workflow/DNGConvertConfig.h"
-#include "Kestrum/workflow/StripMetadataOptions.h"
+#include "Kestrum/metadata/StripMetadataOptions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "Kestrum/model/CullableDetails.h"
-#include "Kestrum/workflow/StripMetadataOptions.h"
+#include "Kestrum/metadata/StripMetadataOptions.h"
 #include "Kestrum/workflow/WorkflowOperationState.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,6 @@
-#include "Kestrum/workflow/StripMetadataOptions.h"
+// What a metadata-stripping step leaves of an item's payload; the files
+// themselves are stripped by the ExifTool writer.
+#include "Kestrum/metadata/StripMetadataOptions.h"
 
 #include "Kestrum/xmp/XMPPayload.h"
 
