@@ -19,6 +19,7 @@ TEST(MediaImageDecodeQueue, aCancelledCallReturnsAtOnceAndItsQueuedJobNeverRuns)
     std::atomic<bool> queuedJobRan{false};
 
     std::promise<void> started;
+    std::promise<void> finished;
     std::stop_source blockerStop;
     auto blocker = std::async(std::launch::async, [&] {
         return queue.decode<int>(
@@ -26,6 +27,7 @@ TEST(MediaImageDecodeQueue, aCancelledCallReturnsAtOnceAndItsQueuedJobNeverRuns)
                 started.set_value();
                 released.wait();
                 blockerSawCancellation = cancellation.isCancelled();
+                finished.set_value();
                 return 1;
             },
             blockerStop.get_token());
@@ -47,11 +49,12 @@ TEST(MediaImageDecodeQueue, aCancelledCallReturnsAtOnceAndItsQueuedJobNeverRuns)
     blockerStop.request_stop();
     EXPECT_THROW(blocker.get(), CancellationError) << "the waiting call does not wait for the running job";
     release.set_value();
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_EQ(finished.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
     EXPECT_TRUE(blockerSawCancellation);
-    EXPECT_FALSE(queuedJobRan);
 
+    // A later call runs after anything still queued ahead of it.
     EXPECT_EQ(queue.decode<int>([](const MediaImageDecodeCancellation&) { return 7; }, {}), 7);
+    EXPECT_FALSE(queuedJobRan);
     EXPECT_THROW(
         queue.decode<int>([](const MediaImageDecodeCancellation&) -> int { throw std::runtime_error("bad"); }, {}),
         std::runtime_error);
