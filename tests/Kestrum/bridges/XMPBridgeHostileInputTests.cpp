@@ -57,18 +57,16 @@ TEST(XMPBridgeHostileInput, RefusesDeclarationsNestingAndMalformedText)
     };
     const Case cases[] = {
         {"entity expansion bomb", std::string(entityBomb) + packetWith("<xmp:Label>&h;</xmp:Label>")},
-        {"external entity",
-         "<!DOCTYPE x:xmpmeta [<!ENTITY leak SYSTEM \"file:///etc/passwd\">]>" +
-             packetWith("<xmp:Label>&leak;</xmp:Label><xmp:Rating>3</xmp:Rating>")},
-        {"external entity inside the packet wrapper",
-         "<?xpacket begin=\"\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>"
-         "<!DOCTYPE x [<!ENTITY leak SYSTEM \"file:///etc/passwd\">]>" +
-             packetWith("<xmp:Label>&leak;</xmp:Label>") + "<?xpacket end=\"w\"?>"},
+        {"external entity", "<!DOCTYPE x:xmpmeta [<!ENTITY leak SYSTEM \"file:///etc/passwd\">]>" +
+                                packetWith("<xmp:Label>&leak;</xmp:Label><xmp:Rating>3</xmp:Rating>")},
+        {"external entity inside the packet wrapper", "<?xpacket begin=\"\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>"
+                                                      "<!DOCTYPE x [<!ENTITY leak SYSTEM \"file:///etc/passwd\">]>" +
+                                                          packetWith("<xmp:Label>&leak;</xmp:Label>") +
+                                                          "<?xpacket end=\"w\"?>"},
         {"harmless declaration", "<!DOCTYPE x:xmpmeta>" + packetWith("<xmp:Rating>3</xmp:Rating>")},
         {"structures nested 100000 deep", nestedPacket(100000)},
-        {"arrays nested 100000 deep",
-         packetWith("<dc:subject>" + repeated("<rdf:Bag><rdf:li>", 100000) + "x" +
-                    repeated("</rdf:li></rdf:Bag>", 100000) + "</dc:subject>")},
+        {"arrays nested 100000 deep", packetWith("<dc:subject>" + repeated("<rdf:Bag><rdf:li>", 100000) + "x" +
+                                                 repeated("</rdf:li></rdf:Bag>", 100000) + "</dc:subject>")},
         {"nesting hidden from a naive count by quoted '>'",
          packetWith("<dc:subject>" + repeated("<rdf:Bag a=\"/>\"><rdf:li b='/>'>", 100000) + "x" +
                     repeated("</rdf:li></rdf:Bag>", 100000) + "</dc:subject>")},
@@ -105,12 +103,13 @@ TEST(XMPBridgeHostileInput, ReadsWhatParsesOfOddButWellFormedPackets)
         {"invalid UTF-8 in a value",
          packetWith("<xmp:Label>a\xff\xfe"
                     "b</xmp:Label><xmp:Rating>4</xmp:Rating>"),
-         "4", "a\xc3\xbf\xc3\xbe"
-              "b"},
+         "4",
+         "a\xc3\xbf\xc3\xbe"
+         "b"},
         {"realistic nesting", nestedPacket(40), "2", std::nullopt},
         {"comments, instructions and character data do not count as nesting",
-         packetWith(repeated("<!-- <a><b><c> --><?pi <d><e>?>", 300) + "<xmp:Label><![CDATA[" +
-                    repeated("<f>", 300) + "]]></xmp:Label><xmp:Rating>1</xmp:Rating>"),
+         packetWith(repeated("<!-- <a><b><c> --><?pi <d><e>?>", 300) + "<xmp:Label><![CDATA[" + repeated("<f>", 300) +
+                    "]]></xmp:Label><xmp:Rating>1</xmp:Rating>"),
          "1", repeated("<f>", 300)},
     };
     for (const auto& c : cases) {
@@ -127,9 +126,9 @@ TEST(XMPBridgeHostileInput, ReadsWhatParsesOfOddButWellFormedPackets)
 TEST(XMPBridgeHostileInput, HandlesLargePacketsAndArrays)
 {
     const std::string fiftyMegabytes(50 * 1024 * 1024, 'A');
-    BridgeMeta large = parsePacket(packetWith("<dc:description><rdf:Alt><rdf:li xml:lang=\"x-default\">" +
-                                              fiftyMegabytes +
-                                              "</rdf:li></rdf:Alt></dc:description><xmp:Rating>2</xmp:Rating>"));
+    BridgeMeta large =
+        parsePacket(packetWith("<dc:description><rdf:Alt><rdf:li xml:lang=\"x-default\">" + fiftyMegabytes +
+                               "</rdf:li></rdf:Alt></dc:description><xmp:Rating>2</xmp:Rating>"));
     ASSERT_NE(large, nullptr);
     EXPECT_EQ(propertyOf(large.get(), XMPNamespace::xmp, "Rating"), "2");
     EXPECT_EQ(takeText(xmpBridgeGetLocalizedText(large.get(), XMPNamespace::dc, "description", "", "x-default"))
@@ -165,10 +164,10 @@ TEST(XMPBridgeHostileInput, LanguageAlternativesWithOddLanguages)
         std::optional<std::string> expected;
     };
     const Case cases[] = {
-        {"en", "en-US", "upper"},      // languages compare without letter case
-        {"de", "de", "erste"},         // the first of two equal languages
-        {"zz", "zz-\xff", "empty"},    // no match falls back to the first item
-        {"", "", std::nullopt},        // no language to select with
+        {"en", "en-US", "upper"},   // languages compare without letter case
+        {"de", "de", "erste"},      // the first of two equal languages
+        {"zz", "zz-\xff", "empty"}, // no match falls back to the first item
+        {"", "", std::nullopt},     // no language to select with
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.specific);
@@ -181,9 +180,9 @@ TEST(XMPBridgeHostileInput, LanguageAlternativesWithOddLanguages)
 TEST(XMPBridgeHostileInput, SidecarsWithDeclarationsAreNotRead)
 {
     TempFolder folder;
-    const QString sidecar = folder.write(
-        "leak.xmp", QByteArray("<!DOCTYPE x:xmpmeta [<!ENTITY leak SYSTEM \"file:///etc/passwd\">]>") +
-                        QByteArray::fromStdString(packetWith("<xmp:Label>&leak;</xmp:Label>")));
+    const QString sidecar =
+        folder.write("leak.xmp", QByteArray("<!DOCTYPE x:xmpmeta [<!ENTITY leak SYSTEM \"file:///etc/passwd\">]>") +
+                                     QByteArray::fromStdString(packetWith("<xmp:Label>&leak;</xmp:Label>")));
     EXPECT_EQ(xmpBridgeReadFile(QFile::encodeName(sidecar).constData()), nullptr);
 
     const QString deep = folder.write("deep.xmp", QByteArray::fromStdString(nestedPacket(100000)));

@@ -35,16 +35,11 @@ TEST(XMPHostileValues, NumbersOutOfRangeOrNotFiniteAreAbsentOrCut)
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
     const Case cases[] = {
-        {"1e400", std::nullopt, std::nullopt},
-        {"-1e400", std::nullopt, std::nullopt},
-        {"nan", std::nullopt, nan},
-        {"Infinity", std::nullopt, inf},
-        {"-inf", std::nullopt, -inf},
-        {"5.999", 5, 5.999},
-        {"1e18", 1'000'000'000'000'000'000, 1e18},
-        {"9.3e18", std::nullopt, 9.3e18}, // beyond the 64-bit range as a rating
-        {"", std::nullopt, std::nullopt},
-        {"three", std::nullopt, std::nullopt},
+        {"1e400", std::nullopt, std::nullopt},     {"-1e400", std::nullopt, std::nullopt}, {"nan", std::nullopt, nan},
+        {"Infinity", std::nullopt, inf},           {"-inf", std::nullopt, -inf},           {"5.999", 5, 5.999},
+        {"1e18", 1'000'000'000'000'000'000, 1e18}, {"9.3e18", std::nullopt, 9.3e18}, // beyond the 64-bit range as a
+                                                                                     // rating
+        {"", std::nullopt, std::nullopt},          {"three", std::nullopt, std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -65,8 +60,8 @@ TEST(XMPHostileValues, NumbersOutOfRangeOrNotFiniteAreAbsentOrCut)
 TEST(XMPHostileValues, DatesThatAreNoInstantsAreAbsent)
 {
     const char* const texts[] = {
-        "not a date", "0000-00-00T00:00:00", "2024-05-01T10:00:00+99:99", "T10:00", "2024", "2024-05-01T25:61:00",
-        "2024-05-01T10:00:00.99999999999999Z",
+        "not a date", "0000-00-00T00:00:00", "2024-05-01T10:00:00+99:99",           "T10:00",
+        "2024",       "2024-05-01T25:61:00", "2024-05-01T10:00:00.99999999999999Z",
     };
     for (const char* text : texts) {
         SCOPED_TRACE(text);
@@ -130,7 +125,8 @@ TEST(XMPHostileValues, RatingWriteKeepsForeignPropertiesOfASidecar)
                                              "-XMP-lr:HierarchicalSubject=places|harbour", "-o", sidecar, foreign});
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
     const QJsonObject before = exifToolXMP(sidecar);
-    ASSERT_EQ(before.value("XMP-acme:Project").toString(), "Lighthouse") << QJsonDocument(before).toJson().toStdString();
+    ASSERT_EQ(before.value("XMP-acme:Project").toString(), "Lighthouse")
+        << QJsonDocument(before).toJson().toStdString();
 
     auto meta = XMPMeta::initWithFilePath(sidecar);
     ASSERT_TRUE(meta);
