@@ -23,33 +23,68 @@ QString langAlt(const QString& defaultText)
     return QStringLiteral("<rdf:Alt><rdf:li xml:lang=\"x-default\">%1</rdf:li></rdf:Alt>").arg(defaultText);
 }
 
+template <typename Value> struct StoredCase {
+    const char* stored;
+    std::optional<Value> expected;
+};
+
+// Each case's text stored as `element` reads as its expected `field`.
+template <typename Value, std::size_t N>
+void expectStoredTextsRead(const char* element, const StoredCase<Value> (&cases)[N],
+                           std::optional<Value> IPTCCore::*field)
+{
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        auto meta = xmpDocument(QStringLiteral("<%1>%2</%1>").arg(QLatin1String(element), QString::fromUtf8(c.stored)));
+        ASSERT_TRUE(meta);
+        EXPECT_EQ(readIPTCCore(*meta).*field, c.expected);
+    }
+}
+
 } // namespace
 
 TEST(IPTCCoreXMPReader, ReadsEveryFieldFromItsProperty)
 {
     const QString body =
-        "<Iptc4xmpCore:AltTextAccessibility>" + langAlt("alt text") + "</Iptc4xmpCore:AltTextAccessibility>"
-        "<Iptc4xmpCore:ExtDescrAccessibility>" + langAlt("long description") + "</Iptc4xmpCore:ExtDescrAccessibility>"
+        "<Iptc4xmpCore:AltTextAccessibility>" + langAlt("alt text") +
+        "</Iptc4xmpCore:AltTextAccessibility>"
+        "<Iptc4xmpCore:ExtDescrAccessibility>" +
+        langAlt("long description") +
+        "</Iptc4xmpCore:ExtDescrAccessibility>"
         "<photoshop:Headline>Headline</photoshop:Headline>"
         "<dc:description><rdf:Alt><rdf:li xml:lang=\"x-default\">Caption</rdf:li>"
         "<rdf:li xml:lang=\"de\">Bildtext</rdf:li><rdf:li xml:lang=\"fr\">Légende</rdf:li></rdf:Alt></dc:description>"
-        "<dc:title>" + langAlt("Title") + "</dc:title>"
-        "<dc:subject>" + rdfArray("Bag", {"harbour", "boats", "harbour"}) + "</dc:subject>"
+        "<dc:title>" +
+        langAlt("Title") +
+        "</dc:title>"
+        "<dc:subject>" +
+        rdfArray("Bag", {"harbour", "boats", "harbour"}) +
+        "</dc:subject>"
         "<Iptc4xmpCore:IntellectualGenre>Genre</Iptc4xmpCore:IntellectualGenre>"
         "<photoshop:Category>CAT</photoshop:Category>"
-        "<Iptc4xmpCore:Scene>" + rdfArray("Bag", {"011100", "011200"}) + "</Iptc4xmpCore:Scene>"
-        "<Iptc4xmpCore:SubjectCode>" + rdfArray("Bag", {"15000000"}) + "</Iptc4xmpCore:SubjectCode>"
+        "<Iptc4xmpCore:Scene>" +
+        rdfArray("Bag", {"011100", "011200"}) +
+        "</Iptc4xmpCore:Scene>"
+        "<Iptc4xmpCore:SubjectCode>" +
+        rdfArray("Bag", {"15000000"}) +
+        "</Iptc4xmpCore:SubjectCode>"
         "<photoshop:City>Bergen</photoshop:City>"
         "<photoshop:State>Vestland</photoshop:State>"
         "<photoshop:Country>Norway</photoshop:Country>"
         "<Iptc4xmpCore:CountryCode>NO</Iptc4xmpCore:CountryCode>"
         "<Iptc4xmpCore:Location>Bryggen</Iptc4xmpCore:Location>"
-        "<dc:rights>" + langAlt("(c) Ana") + "</dc:rights>"
+        "<dc:rights>" +
+        langAlt("(c) Ana") +
+        "</dc:rights>"
         "<photoshop:Credit>Credit</photoshop:Credit>"
-        "<xmpRights:UsageTerms>" + langAlt("No reuse") + "</xmpRights:UsageTerms>"
+        "<xmpRights:UsageTerms>" +
+        langAlt("No reuse") +
+        "</xmpRights:UsageTerms>"
         "<xmpRights:Marked>True</xmpRights:Marked>"
         "<photoshop:Source>Source</photoshop:Source>"
-        "<dc:creator>" + rdfArray("Seq", {"Ana Lund", "Bo Berg"}) + "</dc:creator>"
+        "<dc:creator>" +
+        rdfArray("Seq", {"Ana Lund", "Bo Berg"}) +
+        "</dc:creator>"
         "<photoshop:AuthorsPosition>Staff</photoshop:AuthorsPosition>"
         "<Iptc4xmpCore:CreatorContactInfo rdf:parseType=\"Resource\">"
         "<Iptc4xmpCore:CiAdrExtadr>Strandkaien 1</Iptc4xmpCore:CiAdrExtadr>"
@@ -91,8 +126,8 @@ TEST(IPTCCoreXMPReader, ReadsEveryFieldFromItsProperty)
     expected.source = "Source";
     expected.creatorNames = std::vector<QString>{"Ana Lund", "Bo Berg"};
     expected.creatorJobTitle = "Staff";
-    expected.creatorContactInfo = ContactInfo{"Strandkaien 1", "Bergen",  "Norway",          "a@example.com",
-                                              "+47 1",         "5013",    "Vestland county", "https://example.com"};
+    expected.creatorContactInfo = ContactInfo{"Strandkaien 1", "Bergen", "Norway",          "a@example.com",
+                                              "+47 1",         "5013",   "Vestland county", "https://example.com"};
     expected.dateCreated = QDateTime(QDate(2024, 5, 1), QTime(8, 30), QTimeZone::utc());
     expected.descriptionWriter = "Writer";
     expected.jobId = "JOB-7";
@@ -145,11 +180,7 @@ TEST(IPTCCoreXMPReader, AnItemWithoutLanguageIsIgnored)
 
 TEST(IPTCCoreXMPReader, DateCreatedNeedsATimeOfDay)
 {
-    struct Case {
-        const char* stored;
-        std::optional<QDateTime> expected;
-    };
-    const Case cases[] = {
+    const StoredCase<QDateTime> cases[] = {
         {"2024-05-01", std::nullopt},
         {"2024-05", std::nullopt},
         {"2024", std::nullopt},
@@ -158,12 +189,7 @@ TEST(IPTCCoreXMPReader, DateCreatedNeedsATimeOfDay)
         {"2024-05-01T10:30:00.250-05:30", QDateTime(QDate(2024, 5, 1), QTime(16, 0, 0, 250), QTimeZone::utc())},
         {"next Tuesday", std::nullopt},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.stored);
-        auto meta = xmpDocument(QStringLiteral("<photoshop:DateCreated>%1</photoshop:DateCreated>").arg(c.stored));
-        ASSERT_TRUE(meta);
-        EXPECT_EQ(readIPTCCore(*meta).dateCreated, c.expected);
-    }
+    expectStoredTextsRead("photoshop:DateCreated", cases, &IPTCCore::dateCreated);
 }
 
 TEST(IPTCCoreXMPReader, AnEmptyValueIsAnEmptyTextNotAbsence)
@@ -202,22 +228,13 @@ TEST(IPTCCoreXMPReader, ArraysOfAnyFormAreTextLists)
 
 TEST(IPTCCoreXMPReader, MarkedGivesTheCopyrightStatus)
 {
-    struct Case {
-        const char* stored;
-        std::optional<CopyrightStatus> expected;
-    };
-    const Case cases[] = {
+    const StoredCase<CopyrightStatus> cases[] = {
         {"True", CopyrightStatus::copyrighted},
         {"False", CopyrightStatus::publicDomain},
         {"maybe", std::nullopt},
         {"", std::nullopt},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.stored);
-        auto meta = xmpDocument(QStringLiteral("<xmpRights:Marked>%1</xmpRights:Marked>").arg(c.stored));
-        ASSERT_TRUE(meta);
-        EXPECT_EQ(readIPTCCore(*meta).copyrightStatus, c.expected);
-    }
+    expectStoredTextsRead("xmpRights:Marked", cases, &IPTCCore::copyrightStatus);
 }
 
 TEST(IPTCCoreXMPReader, ContactInfoHoldsTheFieldsFound)
