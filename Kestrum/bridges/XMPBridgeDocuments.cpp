@@ -30,81 +30,10 @@ bool startToolkit()
     return true;
 }
 
-// The deepest element nesting a packet may have. The toolkit builds and walks
-// its tree recursively, so a packet nested some ten thousand levels deep
-// overflows the stack of a worker thread; real packets stay below twenty.
-constexpr int maximumNesting = 256;
-
-// Whether the XML text nests elements deeper than `limit`, judged from its
-// markup alone: start tags open a level, end tags close one, empty-element
-// tags, comments, processing instructions, CDATA sections and declarations
-// do neither. Quoted attribute values may hold '>'.
-bool nestsDeeperThan(std::string_view xml, int limit)
-{
-    constexpr auto npos = std::string_view::npos;
-    // Skips a construct that ends with `terminator`; false when it never ends.
-    const auto skipPast = [&](std::size_t& at, std::string_view terminator) {
-        at = xml.find(terminator, at);
-        if (at == npos)
-            return false;
-        at += terminator.size();
-        return true;
-    };
-    int depth = 0;
-    std::size_t at = 0;
-    while ((at = xml.find('<', at)) != npos) {
-        const std::string_view rest = xml.substr(at);
-        if (rest.starts_with("<!--")) {
-            if (!skipPast(at, "-->"))
-                return false;
-        } else if (rest.starts_with("<![CDATA[")) {
-            if (!skipPast(at, "]]>"))
-                return false;
-        } else if (rest.starts_with("<?")) {
-            if (!skipPast(at, "?>"))
-                return false;
-        } else if (rest.starts_with("<!") || rest.starts_with("</")) {
-            if (rest[1] == '/')
-                --depth;
-            if (!skipPast(at, ">"))
-                return false;
-        } else {
-            char quote = 0;
-            std::size_t end = at + 1;
-            for (; end < xml.size(); ++end) {
-                const char c = xml[end];
-                if (quote) {
-                    if (c == quote)
-                        quote = 0;
-                } else if (c == '"' || c == '\'') {
-                    quote = c;
-                } else if (c == '>') {
-                    break;
-                }
-            }
-            if (end == xml.size())
-                return false;
-            if (xml[end - 1] != '/' && ++depth > limit)
-                return true;
-            at = end + 1;
-        }
-    }
-    return false;
-}
-
 XmpPtr parsePacket(const char* bytes, std::size_t length)
 {
-    std::string_view text(bytes, length);
-    // UTF-16 and UTF-32 packets interleave their markup with NUL bytes.
-    std::string narrowed;
-    if (text.find('\0') != std::string_view::npos) {
-        narrowed.reserve(length);
-        for (const char c : text)
-            if (c != '\0')
-                narrowed += c;
-        text = narrowed;
-    }
-    if (nestsDeeperThan(text, maximumNesting))
+    NestingScanner scanner;
+    if (!scanner.feed(std::string_view(bytes, length)))
         return nullptr;
     return xmp_new(bytes, length);
 }
@@ -224,6 +153,10 @@ XMPBridgeMeta* xmpBridgeReadFile(const char* path)
         // handler takes the file.
         for (const auto options : {XmpOpenFileOptions(XMP_OPEN_READ | XMP_OPEN_USESMARTHANDLER),
                                    XmpOpenFileOptions(XMP_OPEN_READ | XMP_OPEN_USEPACKETSCANNING)}) {
+            // The scanner hands whatever packet it finds to the toolkit's
+            // parser; a file nested too deep for it is refused first.
+            if ((options & XMP_OPEN_USEPACKETSCANNING) && fileNestsTooDeep(path))
+                return nullptr;
             XmpPtr document = nullptr;
             switch (readWithHandler(path, options, document)) {
             case HandlerRead::failed:

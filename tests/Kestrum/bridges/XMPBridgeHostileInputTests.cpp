@@ -177,14 +177,42 @@ TEST(XMPBridgeHostileInput, LanguageAlternativesWithOddLanguages)
     EXPECT_TRUE(takeText(xmpBridgeSerializeMeta(meta.get())));
 }
 
-TEST(XMPBridgeHostileInput, SidecarsWithDeclarationsAreNotRead)
+// Files are read through the toolkit's packet scanner before the sidecar
+// fallback: a wrapped packet goes to the toolkit's parser that way too.
+TEST(XMPBridgeHostileInput, FilesWithDeclarationsOrDeepNestingAreNotRead)
 {
+    const auto wrapped = [](const std::string& packet) {
+        return QByteArray::fromStdString("<?xpacket begin=\"\xef\xbb\xbf\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>" + packet +
+                                         "<?xpacket end=\"w\"?>");
+    };
+    struct Case {
+        const char* name;
+        QByteArray contents;
+        bool readable;
+    };
+    const Case cases[] = {
+        {"leak.xmp",
+         QByteArray("<!DOCTYPE x:xmpmeta [<!ENTITY leak SYSTEM \"file:///etc/passwd\">]>") +
+             QByteArray::fromStdString(packetWith("<xmp:Label>&leak;</xmp:Label>")),
+         false},
+        {"leak-wrapped.xmp",
+         wrapped("<!DOCTYPE x:xmpmeta [<!ENTITY leak SYSTEM \"file:///etc/passwd\">]>" +
+                 packetWith("<xmp:Label>&leak;</xmp:Label>")),
+         false},
+        {"deep.xmp", QByteArray::fromStdString(nestedPacket(100000)), false},
+        {"deep-wrapped.xmp", wrapped(nestedPacket(100000)), false},
+        {"deep-wrapped.dat", wrapped(nestedPacket(100000)), false},
+        {"shallow-wrapped.dat", wrapped(nestedPacket(40)), true},
+        {"shallow-wrapped.xmp", wrapped(nestedPacket(40)), true},
+    };
     TempFolder folder;
-    const QString sidecar =
-        folder.write("leak.xmp", QByteArray("<!DOCTYPE x:xmpmeta [<!ENTITY leak SYSTEM \"file:///etc/passwd\">]>") +
-                                     QByteArray::fromStdString(packetWith("<xmp:Label>&leak;</xmp:Label>")));
-    EXPECT_EQ(xmpBridgeReadFile(QFile::encodeName(sidecar).constData()), nullptr);
-
-    const QString deep = folder.write("deep.xmp", QByteArray::fromStdString(nestedPacket(100000)));
-    EXPECT_EQ(xmpBridgeReadFile(QFile::encodeName(deep).constData()), nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = folder.write(c.name, c.contents);
+        BridgeMeta meta(xmpBridgeReadFile(QFile::encodeName(path).constData()));
+        EXPECT_EQ(meta != nullptr, c.readable);
+        if (meta) {
+            EXPECT_EQ(propertyOf(meta.get(), XMPNamespace::xmp, "Rating"), "2");
+        }
+    }
 }
