@@ -13,14 +13,8 @@
 
 namespace kestrum::xmpbridge {
 
-inline XmpPtr toolkitDocument(XMPBridgeMeta* meta)
-{
-    return reinterpret_cast<XmpPtr>(meta);
-}
-inline XMPBridgeMeta* bridgeHandle(XmpPtr document)
-{
-    return reinterpret_cast<XMPBridgeMeta*>(document);
-}
+inline XmpPtr toolkitDocument(XMPBridgeMeta* meta) { return reinterpret_cast<XmpPtr>(meta); }
+inline XMPBridgeMeta* bridgeHandle(XmpPtr document) { return reinterpret_cast<XMPBridgeMeta*>(document); }
 
 // A toolkit string, freed on scope exit.
 class ToolkitString {
@@ -46,7 +40,8 @@ private:
 
 // Runs `body`, turning any exception into `failure`: no bridge function lets
 // an exception escape.
-template <typename Result, typename Body> Result guarded(Result failure, Body&& body) noexcept
+template <typename Result, typename Body>
+Result guarded(Result failure, Body&& body) noexcept
 {
     try {
         return body();

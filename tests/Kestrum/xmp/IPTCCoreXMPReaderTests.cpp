@@ -35,7 +35,8 @@ void expectStoredTextsRead(const char* element, const StoredCase<Value> (&cases)
 {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
-        auto meta = xmpDocument(QStringLiteral("<%1>%2</%1>").arg(QLatin1String(element), QString::fromUtf8(c.stored)));
+        auto meta =
+            xmpDocument(QStringLiteral("<%1>%2</%1>").arg(QLatin1String(element), QString::fromUtf8(c.stored)));
         ASSERT_TRUE(meta);
         EXPECT_EQ(readIPTCCore(*meta).*field, c.expected);
     }
@@ -46,45 +47,28 @@ void expectStoredTextsRead(const char* element, const StoredCase<Value> (&cases)
 TEST(IPTCCoreXMPReader, ReadsEveryFieldFromItsProperty)
 {
     const QString body =
-        "<Iptc4xmpCore:AltTextAccessibility>" + langAlt("alt text") +
-        "</Iptc4xmpCore:AltTextAccessibility>"
-        "<Iptc4xmpCore:ExtDescrAccessibility>" +
-        langAlt("long description") +
-        "</Iptc4xmpCore:ExtDescrAccessibility>"
+        "<Iptc4xmpCore:AltTextAccessibility>" + langAlt("alt text") + "</Iptc4xmpCore:AltTextAccessibility>"
+        "<Iptc4xmpCore:ExtDescrAccessibility>" + langAlt("long description") + "</Iptc4xmpCore:ExtDescrAccessibility>"
         "<photoshop:Headline>Headline</photoshop:Headline>"
         "<dc:description><rdf:Alt><rdf:li xml:lang=\"x-default\">Caption</rdf:li>"
         "<rdf:li xml:lang=\"de\">Bildtext</rdf:li><rdf:li xml:lang=\"fr\">Légende</rdf:li></rdf:Alt></dc:description>"
-        "<dc:title>" +
-        langAlt("Title") +
-        "</dc:title>"
-        "<dc:subject>" +
-        rdfArray("Bag", {"harbour", "boats", "harbour"}) +
-        "</dc:subject>"
+        "<dc:title>" + langAlt("Title") + "</dc:title>"
+        "<dc:subject>" + rdfArray("Bag", {"harbour", "boats", "harbour"}) + "</dc:subject>"
         "<Iptc4xmpCore:IntellectualGenre>Genre</Iptc4xmpCore:IntellectualGenre>"
         "<photoshop:Category>CAT</photoshop:Category>"
-        "<Iptc4xmpCore:Scene>" +
-        rdfArray("Bag", {"011100", "011200"}) +
-        "</Iptc4xmpCore:Scene>"
-        "<Iptc4xmpCore:SubjectCode>" +
-        rdfArray("Bag", {"15000000"}) +
-        "</Iptc4xmpCore:SubjectCode>"
+        "<Iptc4xmpCore:Scene>" + rdfArray("Bag", {"011100", "011200"}) + "</Iptc4xmpCore:Scene>"
+        "<Iptc4xmpCore:SubjectCode>" + rdfArray("Bag", {"15000000"}) + "</Iptc4xmpCore:SubjectCode>"
         "<photoshop:City>Bergen</photoshop:City>"
         "<photoshop:State>Vestland</photoshop:State>"
         "<photoshop:Country>Norway</photoshop:Country>"
         "<Iptc4xmpCore:CountryCode>NO</Iptc4xmpCore:CountryCode>"
         "<Iptc4xmpCore:Location>Bryggen</Iptc4xmpCore:Location>"
-        "<dc:rights>" +
-        langAlt("(c) Ana") +
-        "</dc:rights>"
+        "<dc:rights>" + langAlt("(c) Ana") + "</dc:rights>"
         "<photoshop:Credit>Credit</photoshop:Credit>"
-        "<xmpRights:UsageTerms>" +
-        langAlt("No reuse") +
-        "</xmpRights:UsageTerms>"
+        "<xmpRights:UsageTerms>" + langAlt("No reuse") + "</xmpRights:UsageTerms>"
         "<xmpRights:Marked>True</xmpRights:Marked>"
         "<photoshop:Source>Source</photoshop:Source>"
-        "<dc:creator>" +
-        rdfArray("Seq", {"Ana Lund", "Bo Berg"}) +
-        "</dc:creator>"
+        "<dc:creator>" + rdfArray("Seq", {"Ana Lund", "Bo Berg"}) + "</dc:creator>"
         "<photoshop:AuthorsPosition>Staff</photoshop:AuthorsPosition>"
         "<Iptc4xmpCore:CreatorContactInfo rdf:parseType=\"Resource\">"
         "<Iptc4xmpCore:CiAdrExtadr>Strandkaien 1</Iptc4xmpCore:CiAdrExtadr>"
@@ -126,8 +110,8 @@ TEST(IPTCCoreXMPReader, ReadsEveryFieldFromItsProperty)
     expected.source = "Source";
     expected.creatorNames = std::vector<QString>{"Ana Lund", "Bo Berg"};
     expected.creatorJobTitle = "Staff";
-    expected.creatorContactInfo = ContactInfo{"Strandkaien 1", "Bergen", "Norway",          "a@example.com",
-                                              "+47 1",         "5013",   "Vestland county", "https://example.com"};
+    expected.creatorContactInfo = ContactInfo{"Strandkaien 1", "Bergen",  "Norway",          "a@example.com",
+                                              "+47 1",         "5013",    "Vestland county", "https://example.com"};
     expected.dateCreated = QDateTime(QDate(2024, 5, 1), QTime(8, 30), QTimeZone::utc());
     expected.descriptionWriter = "Writer";
     expected.jobId = "JOB-7";
