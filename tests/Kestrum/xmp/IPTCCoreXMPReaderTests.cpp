@@ -223,27 +223,29 @@ TEST(IPTCCoreXMPReader, MarkedGivesTheCopyrightStatus)
 
 TEST(IPTCCoreXMPReader, ContactInfoHoldsTheFieldsFound)
 {
-    auto onlyEmail = xmpDocument("<Iptc4xmpCore:CreatorContactInfo rdf:parseType=\"Resource\">"
-                                 "<Iptc4xmpCore:CiEmailWork>a@example.com</Iptc4xmpCore:CiEmailWork>"
-                                 "</Iptc4xmpCore:CreatorContactInfo>");
-    ASSERT_TRUE(onlyEmail);
-    ContactInfo expected;
-    expected.emailWork = "a@example.com";
-    EXPECT_EQ(readCreatorContactInfo(*onlyEmail), expected);
-
-    auto emptyField = xmpDocument("<Iptc4xmpCore:CreatorContactInfo rdf:parseType=\"Resource\">"
-                                  "<Iptc4xmpCore:CiAdrCity></Iptc4xmpCore:CiAdrCity>"
-                                  "</Iptc4xmpCore:CreatorContactInfo>");
-    ASSERT_TRUE(emptyField);
+    ContactInfo onlyEmail;
+    onlyEmail.emailWork = "a@example.com";
     ContactInfo emptyCity;
     emptyCity.city = "";
-    EXPECT_EQ(readCreatorContactInfo(*emptyField), emptyCity);
-
-    auto noFields = xmpDocument("<Iptc4xmpCore:CreatorContactInfo rdf:parseType=\"Resource\">"
-                                "<Iptc4xmpCore:Unknown>x</Iptc4xmpCore:Unknown></Iptc4xmpCore:CreatorContactInfo>");
-    ASSERT_TRUE(noFields);
-    EXPECT_EQ(readCreatorContactInfo(*noFields), std::nullopt);
-    EXPECT_EQ(readIPTCCore(*noFields).creatorContactInfo, std::nullopt);
+    struct Case {
+        const char* name;
+        const char* fields;
+        std::optional<ContactInfo> expected;
+    };
+    const Case cases[] = {
+        {"one field", "<Iptc4xmpCore:CiEmailWork>a@example.com</Iptc4xmpCore:CiEmailWork>", onlyEmail},
+        {"an empty field", "<Iptc4xmpCore:CiAdrCity></Iptc4xmpCore:CiAdrCity>", emptyCity},
+        {"no known field", "<Iptc4xmpCore:Unknown>x</Iptc4xmpCore:Unknown>", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto meta = xmpDocument(QStringLiteral("<Iptc4xmpCore:CreatorContactInfo rdf:parseType=\"Resource\">%1"
+                                               "</Iptc4xmpCore:CreatorContactInfo>")
+                                    .arg(QLatin1String(c.fields)));
+        ASSERT_TRUE(meta);
+        EXPECT_EQ(readCreatorContactInfo(*meta), c.expected);
+        EXPECT_EQ(readIPTCCore(*meta).creatorContactInfo, c.expected);
+    }
 }
 
 TEST(IPTCCoreXMPReader, ReadsWhatExifToolWritesIntoSidecarsAndJPEGs)
