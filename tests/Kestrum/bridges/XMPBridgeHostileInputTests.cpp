@@ -35,6 +35,11 @@ std::string nestedPacket(int levels)
                       repeated("</xmp:D></rdf:Description>", levels) + "</xmp:Deep><xmp:Rating>2</xmp:Rating>");
 }
 
+const char controlCharacters[] = "<xmp:Label>a\0b\x01\x1f"
+                                 "c</xmp:Label><xmp:Rating>4</xmp:Rating>";
+
+const char binaryJunk[] = "\x89PNG\r\n\x1a\n\0\0\0\rIHDR<<<>>>\xff\xd8";
+
 const char* const entityBomb = "<?xml version=\"1.0\"?>\n"
                                "<!DOCTYPE x:xmpmeta [\n"
                                " <!ENTITY a \"aaaaaaaaaa\">\n"
@@ -72,7 +77,7 @@ TEST(XMPBridgeHostileInput, RefusesDeclarationsNestingAndMalformedText)
                     repeated("</rdf:li></rdf:Bag>", 100000) + "</dc:subject>")},
         {"control character reference", packetWith("<xmp:Label>a&#1;b</xmp:Label>")},
         {"mismatched end tag", packetWith("<xmp:Label>a</xmp:Rating>")},
-        {"binary junk", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR<<<>>>\xff\xd8", 26)},
+        {"binary junk", std::string(binaryJunk, sizeof binaryJunk - 1)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -96,9 +101,7 @@ TEST(XMPBridgeHostileInput, ReadsWhatParsesOfOddButWellFormedPackets)
          " xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\" xmp:Rating=\"5\"/></rdf:RDF>",
          "5", std::nullopt},
         {"NUL and control characters in a value",
-         packetWith(std::string("<xmp:Label>a\0b\x01\x1f"
-                                "c</xmp:Label><xmp:Rating>4</xmp:Rating>",
-                                55)),
+         packetWith(std::string(controlCharacters, sizeof controlCharacters - 1)),
          "4", "a b  c"},
         {"invalid UTF-8 in a value",
          packetWith("<xmp:Label>a\xff\xfe"
