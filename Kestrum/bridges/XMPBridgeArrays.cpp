@@ -147,12 +147,10 @@ bool xmpBridgeAppendLocalizedTextItem(XMPBridgeMeta* meta, const char* ns, const
         XmpPtr document = toolkitDocument(meta);
         if (!appendItem(document, ns, name, arrayFormOptions(3), value, 0, unknown))
             return false;
-        const std::int32_t count = countItems(document, ns, name);
-        if (count < 1) {
-            recordFailure(unknown);
-            return false;
-        }
-        const std::string languagePath = arrayItemPath(name, count) + "/?xml:lang";
+        // The item just appended is the last one: addressing it as such
+        // keeps appending to a long alternative linear, where counting the
+        // items first would not be.
+        const std::string languagePath = std::string(name) + "[last()]/?xml:lang";
         if (!xmp_set_property(document, ns, languagePath.c_str(), language, 0)) {
             recordFailure(unknown);
             return false;

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
 using namespace kestrum;
@@ -147,6 +148,30 @@ TEST(XMPBridgeHostileInput, HandlesLargePacketsAndArrays)
     EXPECT_EQ(xmpBridgeCountArrayItems(many.get(), XMPNamespace::dc, "subject"), 20000);
     EXPECT_EQ(takeText(xmpBridgeGetArrayItem(many.get(), XMPNamespace::dc, "subject", 20000)), "k20000");
     EXPECT_EQ(xmpBridgeGetArrayItem(many.get(), XMPNamespace::dc, "subject", 20001), nullptr);
+}
+
+// A language alternative with thousands of languages, as a hostile file may
+// hold and a write then puts back, is appended to in linear time.
+TEST(XMPBridgeHostileInput, AppendsToLongLanguageAlternativesQuickly)
+{
+    BridgeMeta meta(xmpBridgeCreateMeta());
+    constexpr int items = 5000;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 1; i <= items; ++i) {
+        const std::string language = "x-lang" + std::to_string(i);
+        ASSERT_TRUE(xmpBridgeAppendLocalizedTextItem(meta.get(), XMPNamespace::dc, "title", language.c_str(),
+                                                     std::to_string(i).c_str()));
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    ASSERT_EQ(xmpBridgeCountArrayItems(meta.get(), XMPNamespace::dc, "title"), items);
+    for (const int index : {1, 2500, items}) {
+        SCOPED_TRACE(index);
+        EXPECT_EQ(takeText(xmpBridgeGetArrayItemQualifier(meta.get(), XMPNamespace::dc, "title", index,
+                                                          XMPNamespace::xml, "lang")),
+                  "x-lang" + std::to_string(index));
+        EXPECT_EQ(takeText(xmpBridgeGetArrayItem(meta.get(), XMPNamespace::dc, "title", index)),
+                  std::to_string(index));
+    }
 }
 
 TEST(XMPBridgeHostileInput, LanguageAlternativesWithOddLanguages)
