@@ -4,6 +4,7 @@
 #include "Kestrum/bridges/XMPBridgeSupport.h"
 #include "Kestrum/xmp/XMPNamespaces.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -41,7 +42,9 @@ XmpPtr parsePacket(const char* bytes, std::size_t length)
 // The whole file as one packet; only for sidecar paths.
 XMPBridgeMeta* readSidecarText(const char* path)
 {
-    if (!isSidecarPath(path))
+    // Only regular files: opening a named pipe would wait for a writer.
+    std::error_code error;
+    if (!isSidecarPath(path) || !std::filesystem::is_regular_file(path, error))
         return nullptr;
     std::ifstream file(path, std::ios::binary);
     if (!file)

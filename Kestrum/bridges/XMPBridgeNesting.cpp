@@ -1,6 +1,7 @@
 #include "Kestrum/bridges/XMPBridgeSupport.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <vector>
 
@@ -96,6 +97,10 @@ void NestingScanner::endStartTag()
 
 bool fileNestsTooDeep(const char* path)
 {
+    // Only regular files: opening a named pipe would wait for a writer.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+        return false;
     std::ifstream file(path, std::ios::binary);
     if (!file)
         return false;

@@ -129,7 +129,7 @@ private:
 };
 
 // Whether the file's text nests elements deeper than the default limit; read
-// in pieces, never whole. False when it cannot be read.
+// in pieces, never whole. False when it is no regular file or cannot be read.
 bool fileNestsTooDeep(const char* path);
 
 // Serializes with the default packet form (wrapper, writeable, default

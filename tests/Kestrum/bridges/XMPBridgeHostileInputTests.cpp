@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <string>
 
@@ -152,6 +154,18 @@ TEST(XMPBridgeHostileInput, HandlesLargePacketsAndArrays)
 
 // A language alternative with thousands of languages, as a hostile file may
 // hold and a write then puts back, is appended to in linear time.
+// A named pipe among the files is no file to wait on.
+TEST(XMPBridgeHostileInput, NamedPipesAreNotRead)
+{
+    TempFolder folder;
+    for (const char* name : {"pipe.dat", "pipe.xmp"}) {
+        SCOPED_TRACE(name);
+        const QByteArray path = QFile::encodeName(folder.filePath(name));
+        ASSERT_EQ(::mkfifo(path.constData(), 0600), 0);
+        EXPECT_EQ(BridgeMeta(xmpBridgeReadFile(path.constData())), nullptr);
+    }
+}
+
 TEST(XMPBridgeHostileInput, AppendsToLongLanguageAlternativesQuickly)
 {
     BridgeMeta meta(xmpBridgeCreateMeta());
