@@ -104,8 +104,7 @@ TEST(XMPBridgeHostileInput, ReadsWhatParsesOfOddButWellFormedPackets)
          " xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\" xmp:Rating=\"5\"/></rdf:RDF>",
          "5", std::nullopt},
         {"NUL and control characters in a value",
-         packetWith(std::string(controlCharacters, sizeof controlCharacters - 1)),
-         "4", "a b  c"},
+         packetWith(std::string(controlCharacters, sizeof controlCharacters - 1)), "4", "a b  c"},
         {"invalid UTF-8 in a value",
          packetWith("<xmp:Label>a\xff\xfe"
                     "b</xmp:Label><xmp:Rating>4</xmp:Rating>"),
@@ -183,8 +182,7 @@ TEST(XMPBridgeHostileInput, AppendsToLongLanguageAlternativesQuickly)
         EXPECT_EQ(takeText(xmpBridgeGetArrayItemQualifier(meta.get(), XMPNamespace::dc, "title", index,
                                                           XMPNamespace::xml, "lang")),
                   "x-lang" + std::to_string(index));
-        EXPECT_EQ(takeText(xmpBridgeGetArrayItem(meta.get(), XMPNamespace::dc, "title", index)),
-                  std::to_string(index));
+        EXPECT_EQ(takeText(xmpBridgeGetArrayItem(meta.get(), XMPNamespace::dc, "title", index)), std::to_string(index));
     }
 }
 
