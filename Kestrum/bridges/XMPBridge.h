@@ -54,8 +54,9 @@ bool xmpBridgeEnsureInitialized();
 // --- Documents ---------------------------------------------------------------
 
 XMPBridgeMeta* xmpBridgeCreateMeta();
-// Parses one complete XMP packet; null for a length of 0 or less or text the
-// toolkit rejects.
+// Parses one complete XMP packet; null for a length of 0 or less, text the
+// toolkit rejects (any DOCTYPE declaration among it) or elements nested more
+// than 256 deep.
 XMPBridgeMeta* xmpBridgeParseMeta(const char* bytes, std::int64_t length);
 // The XMP of a file: through the format's own handler, then by packet
 // scanning, then, for a path ending in ".xmp" (any case), the whole file

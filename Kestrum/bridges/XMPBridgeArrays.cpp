@@ -32,6 +32,45 @@ std::int32_t countItems(XmpPtr document, const char* ns, const char* name)
     return count;
 }
 
+// Runs `body`; an exception gives `failure` and records `unknown`.
+template <typename Result, typename Body>
+Result recordingGuard(Result failure, const char* unknown, Body&& body) noexcept
+{
+    try {
+        return body();
+    } catch (...) {
+        recordMessage(unknown);
+        return failure;
+    }
+}
+
+// The value at `path` as a new text. Null when it is missing, and when
+// reading failed, recording the toolkit's error or else `unknown`.
+char* copyValue(XmpPtr document, const char* ns, const char* path, const char* unknown)
+{
+    ToolkitString value;
+    if (!value.get())
+        return nullptr;
+    if (!xmp_get_property(document, ns, path, value.get(), nullptr)) {
+        // A missing value is no failure.
+        if (toolkitRaisedError())
+            recordFailure(unknown);
+        return nullptr;
+    }
+    return copyText(value.view());
+}
+
+// Appends an item, creating the array with `arrayOptions` when it is
+// missing; records the toolkit's error or else `unknown` on failure.
+bool appendItem(XmpPtr document, const char* ns, const char* name, std::uint32_t arrayOptions, const char* value,
+                std::uint32_t itemOptions, const char* unknown)
+{
+    if (xmp_append_array_item(document, ns, name, arrayOptions, value, itemOptions))
+        return true;
+    recordFailure(unknown);
+    return false;
+}
+
 } // namespace
 
 std::int32_t xmpBridgeCountArrayItems(XMPBridgeMeta* meta, const char* ns, const char* name)
@@ -43,33 +82,23 @@ std::int32_t xmpBridgeCountArrayItems(XMPBridgeMeta* meta, const char* ns, const
 
 char* xmpBridgeGetArrayItem(XMPBridgeMeta* meta, const char* ns, const char* name, std::int32_t index)
 {
+    constexpr char unknown[] = "Unknown error copying array item";
     if (!validArguments(meta, ns, name) || index < 1)
         return nullptr;
-    try {
-        ToolkitString value;
-        if (!value.get())
-            return nullptr;
-        if (!xmp_get_array_item(toolkitDocument(meta), ns, name, index, value.get(), nullptr)) {
-            // A missing item is no failure.
-            if (toolkitRaisedError())
-                recordFailure("Unknown error copying array item");
-            return nullptr;
-        }
-        return copyText(value.view());
-    } catch (...) {
-        recordMessage("Unknown error copying array item");
-        return nullptr;
-    }
+    return recordingGuard<char*>(nullptr, unknown, [&] {
+        return copyValue(toolkitDocument(meta), ns, arrayItemPath(name, index).c_str(), unknown);
+    });
 }
 
 char* xmpBridgeGetArrayItemQualifier(XMPBridgeMeta* meta, const char* ns, const char* name, std::int32_t index,
                                      const char* qualifierNS, const char* qualifierName)
 {
+    constexpr char unknown[] = "Unknown error copying array item qualifier";
     if (!validArguments(meta, ns, name) || !qualifierNS || !qualifierName || index < 1)
         return nullptr;
-    try {
-        ToolkitString prefix, value;
-        if (!prefix.get() || !value.get())
+    return recordingGuard<char*>(nullptr, unknown, [&]() -> char* {
+        ToolkitString prefix;
+        if (!prefix.get())
             return nullptr;
         if (!xmp_namespace_prefix(qualifierNS, prefix.get())) {
             // The toolkit cannot name a qualifier in an unregistered namespace.
@@ -78,16 +107,8 @@ char* xmpBridgeGetArrayItemQualifier(XMPBridgeMeta* meta, const char* ns, const 
         }
         // The registered prefix comes with its colon ("xml:").
         const std::string path = arrayItemPath(name, index) + "/?" + std::string(prefix.view()) + qualifierName;
-        if (!xmp_get_property(toolkitDocument(meta), ns, path.c_str(), value.get(), nullptr)) {
-            if (toolkitRaisedError())
-                recordFailure("Unknown error copying array item qualifier");
-            return nullptr;
-        }
-        return copyText(value.view());
-    } catch (...) {
-        recordMessage("Unknown error copying array item qualifier");
-        return nullptr;
-    }
+        return copyValue(toolkitDocument(meta), ns, path.c_str(), unknown);
+    });
 }
 
 char* xmpBridgeGetLocalizedText(XMPBridgeMeta* meta, const char* ns, const char* name, const char* genericLanguage,
@@ -122,27 +143,20 @@ bool xmpBridgeAppendLocalizedTextItem(XMPBridgeMeta* meta, const char* ns, const
     constexpr char unknown[] = "Unknown error appending localized text item";
     if (!validArguments(meta, ns, name) || !language || !value)
         return false;
-    try {
+    return recordingGuard(false, unknown, [&] {
         XmpPtr document = toolkitDocument(meta);
-        if (!xmp_append_array_item(document, ns, name, arrayFormOptions(3), value, 0)) {
-            recordFailure(unknown);
+        if (!appendItem(document, ns, name, arrayFormOptions(3), value, 0, unknown))
             return false;
-        }
-        const std::int32_t count = countItems(document, ns, name);
-        if (count < 1) {
-            recordFailure(unknown);
-            return false;
-        }
-        const std::string languagePath = arrayItemPath(name, count) + "/?xml:lang";
+        // The item just appended is the last one: addressing it as such
+        // keeps appending to a long alternative linear, where counting the
+        // items first would not be.
+        const std::string languagePath = std::string(name) + "[last()]/?xml:lang";
         if (!xmp_set_property(document, ns, languagePath.c_str(), language, 0)) {
             recordFailure(unknown);
             return false;
         }
         return true;
-    } catch (...) {
-        recordMessage(unknown);
-        return false;
-    }
+    });
 }
 
 bool xmpBridgeAppendArrayItem(XMPBridgeMeta* meta, const char* ns, const char* name, const char* value,
@@ -151,16 +165,9 @@ bool xmpBridgeAppendArrayItem(XMPBridgeMeta* meta, const char* ns, const char* n
     constexpr char unknown[] = "Unknown error appending string array item";
     if (!validArguments(meta, ns, name) || !value)
         return false;
-    try {
-        if (!xmp_append_array_item(toolkitDocument(meta), ns, name, arrayFormOptions(arrayKind), value, 0)) {
-            recordFailure(unknown);
-            return false;
-        }
-        return true;
-    } catch (...) {
-        recordMessage(unknown);
-        return false;
-    }
+    return recordingGuard(false, unknown, [&] {
+        return appendItem(toolkitDocument(meta), ns, name, arrayFormOptions(arrayKind), value, 0, unknown);
+    });
 }
 
 bool xmpBridgeAppendStructItem(XMPBridgeMeta* meta, const char* ns, const char* name, std::int32_t arrayKind)
@@ -168,17 +175,10 @@ bool xmpBridgeAppendStructItem(XMPBridgeMeta* meta, const char* ns, const char* 
     constexpr char unknown[] = "Unknown error appending struct array item";
     if (!validArguments(meta, ns, name))
         return false;
-    try {
-        if (!xmp_append_array_item(toolkitDocument(meta), ns, name, arrayFormOptions(arrayKind), nullptr,
-                                   XMP_PROP_VALUE_IS_STRUCT)) {
-            recordFailure(unknown);
-            return false;
-        }
-        return true;
-    } catch (...) {
-        recordMessage(unknown);
-        return false;
-    }
+    return recordingGuard(false, unknown, [&] {
+        return appendItem(toolkitDocument(meta), ns, name, arrayFormOptions(arrayKind), nullptr,
+                          XMP_PROP_VALUE_IS_STRUCT, unknown);
+    });
 }
 
 } // namespace kestrum

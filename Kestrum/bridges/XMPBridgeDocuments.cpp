@@ -4,11 +4,13 @@
 #include "Kestrum/bridges/XMPBridgeSupport.h"
 #include "Kestrum/xmp/XMPNamespaces.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <limits>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 namespace kestrum {
 namespace {
@@ -31,13 +33,18 @@ bool startToolkit()
 
 XmpPtr parsePacket(const char* bytes, std::size_t length)
 {
+    NestingScanner scanner;
+    if (!scanner.feed(std::string_view(bytes, length)))
+        return nullptr;
     return xmp_new(bytes, length);
 }
 
 // The whole file as one packet; only for sidecar paths.
 XMPBridgeMeta* readSidecarText(const char* path)
 {
-    if (!isSidecarPath(path))
+    // Only regular files: opening a named pipe would wait for a writer.
+    std::error_code error;
+    if (!isSidecarPath(path) || !std::filesystem::is_regular_file(path, error))
         return nullptr;
     std::ifstream file(path, std::ios::binary);
     if (!file)
@@ -149,6 +156,10 @@ XMPBridgeMeta* xmpBridgeReadFile(const char* path)
         // handler takes the file.
         for (const auto options : {XmpOpenFileOptions(XMP_OPEN_READ | XMP_OPEN_USESMARTHANDLER),
                                    XmpOpenFileOptions(XMP_OPEN_READ | XMP_OPEN_USEPACKETSCANNING)}) {
+            // The scanner hands whatever packet it finds to the toolkit's
+            // parser; a file nested too deep for it is refused first.
+            if ((options & XMP_OPEN_USEPACKETSCANNING) && fileNestsTooDeep(path))
+                return nullptr;
             XmpPtr document = nullptr;
             switch (readWithHandler(path, options, document)) {
             case HandlerRead::failed:

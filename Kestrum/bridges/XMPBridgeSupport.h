@@ -89,6 +89,49 @@ std::string arrayItemPath(std::string_view arrayName, std::int32_t index);
 // The toolkit's array form options for a bridge array kind.
 std::uint32_t arrayFormOptions(std::int32_t arrayKind);
 
+// --- Nesting -----------------------------------------------------------------
+
+// Follows the element nesting of XML text fed in pieces, from its markup
+// alone: start tags open a level, end tags close one; empty-element tags,
+// comments, processing instructions, CDATA sections and declarations do
+// neither, and quoted attribute values may hold '>'. The toolkit builds and
+// walks its tree recursively, so a packet nested some ten thousand levels
+// deep overflows a worker thread's stack; real packets stay below twenty.
+class NestingScanner {
+public:
+    static constexpr int defaultLimit = 256;
+    explicit NestingScanner(int limit = defaultLimit) : limit_(limit) {}
+
+    // False once the nesting has gone deeper than the limit.
+    bool feed(std::string_view bytes);
+
+private:
+    enum class State {
+        text,
+        markupStart,
+        bang,
+        commentStart,
+        comment,
+        characterData,
+        instruction,
+        declaration,
+        endTag,
+        startTag
+    };
+    void endStartTag();
+
+    int limit_;
+    int depth_ = 0;
+    State state_ = State::text;
+    char quote_ = 0;    // inside a start tag: the open quote, if any
+    char previous_ = 0; // inside a start tag: the character before the current one
+    int trailing_ = 0;  // how many characters of a closing "-->", "]]>" or "?>" were just seen
+};
+
+// Whether the file's text nests elements deeper than the default limit; read
+// in pieces, never whole. False when it is no regular file or cannot be read.
+bool fileNestsTooDeep(const char* path);
+
 // Serializes with the default packet form (wrapper, writeable, default
 // padding). Records "Failed to serialize XMP" or the toolkit's error.
 bool serializeDocument(XmpPtr document, std::string& packet);

@@ -1,5 +1,6 @@
 #include "Kestrum/xmp/IPTCCoreXMPReader.h"
 
+#include "Kestrum/xmp/IPTCStructureXMPFields.h"
 #include "Kestrum/xmp/XMPNamespaces.h"
 #include "Kestrum/xmp/XMPValueReader.h"
 
@@ -44,20 +45,13 @@ IPTCCore readIPTCCore(const XMPMeta& meta)
 std::optional<ContactInfo> readCreatorContactInfo(const XMPMeta& meta)
 {
     const XMPValueReader read(meta);
-    const auto field = [&](const char* name) {
-        return read.text(XMPNamespace::iptcCore, QStringLiteral("CreatorContactInfo/Iptc4xmpCore:%1").arg(QLatin1String(name)));
-    };
+    const QString path = QStringLiteral("CreatorContactInfo");
     ContactInfo info;
-    info.address = field("CiAdrExtadr");
-    info.city = field("CiAdrCity");
-    info.country = field("CiAdrCtry");
-    info.emailWork = field("CiEmailWork");
-    info.phoneWork = field("CiTelWork");
-    info.postalCode = field("CiAdrPcode");
-    info.region = field("CiAdrRegion");
-    info.webUrl = field("CiUrlWork");
-    if (!info.address && !info.city && !info.country && !info.emailWork && !info.phoneWork && !info.postalCode &&
-        !info.region && !info.webUrl)
+    for (const auto& field : detail::contactInfoXMPFields) {
+        const auto member = std::get<std::optional<QString> ContactInfo::*>(field.member);
+        info.*member = read.text(XMPNamespace::iptcCore, XMPValueReader::fieldPath(path, field.prefix, field.name));
+    }
+    if (info == ContactInfo{})
         return std::nullopt;
     return info;
 }

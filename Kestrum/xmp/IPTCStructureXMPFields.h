@@ -2,21 +2,29 @@
 
 // Field tables of the IPTC structures whose fields map one to one onto XMP
 // structure fields: each field once, with its XMP name, prefix and member,
-// in the order the writer writes them. The reader (IPTCStructureXMPReader)
-// and the writer (IPTCStructureXMPWriter) both go through these tables, so
-// they cannot disagree about a field. Structures with fields of their own
-// shape (regions, locations, persons, entities, rights expressions) keep
-// their own code.
+// in the order the writer writes them. The readers (IPTCStructureXMPReader,
+// IPTCCoreXMPReader) and the writer (IPTCStructureXMPWriter) go through
+// these tables, so they cannot disagree about a field. Structures that also
+// have fields of their own shape (regions, locations, persons) have a table
+// of their plain leading fields and keep their own code for the rest;
+// entities, whose field names vary by list, keep theirs entirely.
 //
 // Include this only from the readers' and writers' source files.
 
 #include "Kestrum/metadata/AltLang.h"
 #include "Kestrum/metadata/ArtworkOrObject.h"
 #include "Kestrum/metadata/CVTerm.h"
+#include "Kestrum/metadata/ContactInfo.h"
+#include "Kestrum/metadata/EmbeddedEncodedRightsExpression.h"
 #include "Kestrum/metadata/EntityWithRole.h"
+#include "Kestrum/metadata/IPTCLocation.h"
+#include "Kestrum/metadata/ImageRegion.h"
 #include "Kestrum/metadata/Licensor.h"
 #include "Kestrum/metadata/LinkedEncodedRightsExpression.h"
+#include "Kestrum/metadata/PersonDetails.h"
 #include "Kestrum/metadata/Product.h"
+#include "Kestrum/metadata/RegionBoundary.h"
+#include "Kestrum/metadata/RegionDescriptor.h"
 #include "Kestrum/metadata/RegionVertex.h"
 #include "Kestrum/metadata/RegistryEntry.h"
 #include "Kestrum/xmp/XMPArrayKind.h"
@@ -31,6 +39,7 @@
 
 namespace kestrum::detail {
 
+inline constexpr QStringView iptcCorePrefix = u"Iptc4xmpCore";
 inline constexpr QStringView iptcExtensionPrefix = u"Iptc4xmpExt";
 inline constexpr QStringView plusPrefix = u"plus";
 inline constexpr QStringView xmpPrefix = u"xmp";
@@ -131,6 +140,71 @@ inline constexpr std::array linkedRightsExpressionXMPFields{
                                              &LinkedEncodedRightsExpression::rightsExpressionLangId},
     XMPFields<LinkedEncodedRightsExpression>{u"RightsExprEncType", &LinkedEncodedRightsExpression::encodingType},
     XMPFields<LinkedEncodedRightsExpression>{u"LinkedRightsExpr", &LinkedEncodedRightsExpression::linkedExpressionUrl},
+};
+
+// The encrypted expression shares "EncRightsExpr" with the embedded one: the
+// writer writes it after the table, so that it wins when both are present.
+inline constexpr std::array embeddedRightsExpressionXMPFields{
+    XMPFields<EmbeddedEncodedRightsExpression>{u"RightsExprLangId",
+                                               &EmbeddedEncodedRightsExpression::rightsExpressionLangId},
+    XMPFields<EmbeddedEncodedRightsExpression>{u"RightsExprEncType", &EmbeddedEncodedRightsExpression::encodingType},
+    XMPFields<EmbeddedEncodedRightsExpression>{u"EncRightsExpr", &EmbeddedEncodedRightsExpression::embeddedExpression},
+};
+
+inline constexpr std::array contactInfoXMPFields{
+    XMPFields<ContactInfo>{u"CiAdrExtadr", &ContactInfo::address, iptcCorePrefix},
+    XMPFields<ContactInfo>{u"CiAdrCity", &ContactInfo::city, iptcCorePrefix},
+    XMPFields<ContactInfo>{u"CiAdrCtry", &ContactInfo::country, iptcCorePrefix},
+    XMPFields<ContactInfo>{u"CiEmailWork", &ContactInfo::emailWork, iptcCorePrefix},
+    XMPFields<ContactInfo>{u"CiTelWork", &ContactInfo::phoneWork, iptcCorePrefix},
+    XMPFields<ContactInfo>{u"CiAdrPcode", &ContactInfo::postalCode, iptcCorePrefix},
+    XMPFields<ContactInfo>{u"CiAdrRegion", &ContactInfo::region, iptcCorePrefix},
+    XMPFields<ContactInfo>{u"CiUrlWork", &ContactInfo::webUrl, iptcCorePrefix},
+};
+
+inline constexpr std::array regionDescriptorXMPFields{
+    XMPFields<RegionDescriptor>{u"Name", &RegionDescriptor::name},
+    XMPFields<RegionDescriptor>{
+        u"Identifier", XMPTextListMember<RegionDescriptor>{&RegionDescriptor::identifiers, XMPArrayKind::unordered},
+        xmpPrefix},
+};
+
+// All but the vertices.
+inline constexpr std::array regionBoundaryXMPFields{
+    XMPFields<RegionBoundary>{u"rbShape", &RegionBoundary::shape},
+    XMPFields<RegionBoundary>{u"rbUnit", &RegionBoundary::unit},
+    XMPFields<RegionBoundary>{u"rbX", XMPRealMember<RegionBoundary>{&RegionBoundary::x}},
+    XMPFields<RegionBoundary>{u"rbY", XMPRealMember<RegionBoundary>{&RegionBoundary::y}},
+    XMPFields<RegionBoundary>{u"rbW", XMPRealMember<RegionBoundary>{&RegionBoundary::width}},
+    XMPFields<RegionBoundary>{u"rbH", XMPRealMember<RegionBoundary>{&RegionBoundary::height}},
+    XMPFields<RegionBoundary>{u"rbRx", XMPRealMember<RegionBoundary>{&RegionBoundary::radiusX}},
+};
+
+// The fields before the boundary.
+inline constexpr std::array imageRegionLeadingXMPFields{
+    XMPFields<ImageRegion>{u"Name", &ImageRegion::name},
+    XMPFields<ImageRegion>{u"OrganisationInImageName",
+                           XMPTextListMember<ImageRegion>{&ImageRegion::organizationNames, XMPArrayKind::unordered}},
+    XMPFields<ImageRegion>{u"PersonInImage",
+                           XMPTextListMember<ImageRegion>{&ImageRegion::personNames, XMPArrayKind::unordered}},
+};
+
+// All but the characteristics.
+inline constexpr std::array personDetailsLeadingXMPFields{
+    XMPFields<PersonDetails>{u"PersonName", &PersonDetails::name},
+    XMPFields<PersonDetails>{u"PersonId",
+                             XMPTextListMember<PersonDetails>{&PersonDetails::identifiers, XMPArrayKind::unordered}},
+    XMPFields<PersonDetails>{u"PersonDescription", &PersonDetails::description},
+};
+
+// The texts before the coordinates.
+inline constexpr std::array locationLeadingXMPFields{
+    XMPFields<IPTCLocation>{u"City", &IPTCLocation::city},
+    XMPFields<IPTCLocation>{u"CountryCode", &IPTCLocation::countryCode},
+    XMPFields<IPTCLocation>{u"CountryName", &IPTCLocation::countryName},
+    XMPFields<IPTCLocation>{u"ProvinceState", &IPTCLocation::provinceState},
+    XMPFields<IPTCLocation>{u"Sublocation", &IPTCLocation::sublocation},
+    XMPFields<IPTCLocation>{u"WorldRegion", &IPTCLocation::worldRegion},
 };
 
 inline constexpr std::array regionVertexXMPFields{

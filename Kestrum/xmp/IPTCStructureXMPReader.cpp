@@ -164,11 +164,7 @@ std::optional<std::vector<LinkedEncodedRightsExpression>> readLinkedRightsExpres
 std::optional<std::vector<RegionDescriptor>> readRegionDescriptors(const XMPMeta& meta, const QString& path)
 {
     return structureList(meta, XMPNamespace::iptcExtension, path, [](const XMPMeta& document, const QString& itemPath) {
-        const StructureFields fields(document, XMPNamespace::iptcExtension, itemPath);
-        RegionDescriptor descriptor;
-        descriptor.name = fields.altLang(u"Name");
-        descriptor.identifiers = fields.textList(u"Identifier", u"xmp");
-        return descriptor;
+        return readStructure(document, XMPNamespace::iptcExtension, itemPath, detail::regionDescriptorXMPFields);
     });
 }
 
@@ -179,19 +175,11 @@ std::optional<std::vector<RegionVertex>> readRegionVertices(const XMPMeta& meta,
 
 std::optional<RegionBoundary> readRegionBoundary(const XMPMeta& meta, const QString& regionPath)
 {
-    const StructureFields fields(meta, XMPNamespace::iptcExtension,
-                                 XMPValueReader::fieldPath(regionPath, ext, u"RegionBoundary"));
-    RegionBoundary boundary;
-    boundary.shape = fields.text(u"rbShape");
-    boundary.unit = fields.text(u"rbUnit");
-    boundary.x = fields.realWithFallback(u"rbX");
-    boundary.y = fields.realWithFallback(u"rbY");
-    boundary.width = fields.realWithFallback(u"rbW");
-    boundary.height = fields.realWithFallback(u"rbH");
-    boundary.radiusX = fields.realWithFallback(u"rbRx");
-    boundary.vertices = readRegionVertices(meta, fields.path(u"rbVertices"));
-    if (!boundary.shape && !boundary.unit && !boundary.x && !boundary.y && !boundary.width && !boundary.height &&
-        !boundary.radiusX && !boundary.vertices)
+    const QString path = XMPValueReader::fieldPath(regionPath, ext, u"RegionBoundary");
+    RegionBoundary boundary = readStructure(meta, XMPNamespace::iptcExtension, path, detail::regionBoundaryXMPFields);
+    boundary.vertices = readRegionVertices(meta, XMPValueReader::fieldPath(path, ext, u"rbVertices"));
+    // A field that is present but NaN still makes the boundary unequal.
+    if (boundary == RegionBoundary{})
         return std::nullopt;
     return boundary;
 }
@@ -211,10 +199,8 @@ CVTerm readCVTerm(const XMPMeta& meta, const QString& itemPath)
 ImageRegion readImageRegion(const XMPMeta& meta, const QString& itemPath)
 {
     const StructureFields fields(meta, XMPNamespace::iptcExtension, itemPath);
-    ImageRegion region;
-    region.name = fields.altLang(u"Name");
-    region.organizationNames = fields.textList(u"OrganisationInImageName");
-    region.personNames = fields.textList(u"PersonInImage");
+    ImageRegion region =
+        readStructure(meta, XMPNamespace::iptcExtension, itemPath, detail::imageRegionLeadingXMPFields);
     region.regionBoundary = readRegionBoundary(meta, itemPath);
     region.contentTypes = readRegionDescriptors(meta, fields.path(u"rCtype"));
     region.roles = readRegionDescriptors(meta, fields.path(u"rRole"));
@@ -224,12 +210,9 @@ ImageRegion readImageRegion(const XMPMeta& meta, const QString& itemPath)
 
 PersonDetails readPersonDetails(const XMPMeta& meta, const QString& itemPath)
 {
-    const StructureFields fields(meta, XMPNamespace::iptcExtension, itemPath);
-    PersonDetails person;
-    person.name = fields.altLang(u"PersonName");
-    person.identifiers = fields.textList(u"PersonId");
-    person.description = fields.altLang(u"PersonDescription");
-    person.characteristics = readCVTerms(meta, fields.path(u"PersonCharacteristic"));
+    PersonDetails person =
+        readStructure(meta, XMPNamespace::iptcExtension, itemPath, detail::personDetailsLeadingXMPFields);
+    person.characteristics = readCVTerms(meta, XMPValueReader::fieldPath(itemPath, ext, u"PersonCharacteristic"));
     return person;
 }
 
@@ -245,13 +228,8 @@ IPTCLocation readLocation(const XMPMeta& meta, const QString& itemPath)
         const std::optional<QString> text = fields.text(name, u"exif");
         return text ? gpsCoordinateDegrees(*text) : std::nullopt;
     };
-    IPTCLocation location;
-    location.city = fields.text(u"City");
-    location.countryCode = fields.text(u"CountryCode");
-    location.countryName = fields.text(u"CountryName");
-    location.provinceState = fields.text(u"ProvinceState");
-    location.sublocation = fields.text(u"Sublocation");
-    location.worldRegion = fields.text(u"WorldRegion");
+    IPTCLocation location =
+        readStructure(meta, XMPNamespace::iptcExtension, itemPath, detail::locationLeadingXMPFields);
     location.gpsLatitude = coordinate(u"GPSLatitude");
     location.gpsLongitude = coordinate(u"GPSLongitude");
     location.gpsAltitude = fields.realWithFallback(u"GPSAltitude", u"exif");
@@ -280,12 +258,7 @@ RegistryEntry readRegistryEntry(const XMPMeta& meta, const QString& itemPath)
 
 EmbeddedEncodedRightsExpression readEmbeddedRightsExpression(const XMPMeta& meta, const QString& itemPath)
 {
-    const StructureFields fields(meta, XMPNamespace::iptcExtension, itemPath);
-    EmbeddedEncodedRightsExpression expression;
-    expression.rightsExpressionLangId = fields.text(u"RightsExprLangId");
-    expression.encodingType = fields.text(u"RightsExprEncType");
-    expression.embeddedExpression = fields.text(u"EncRightsExpr");
-    return expression;
+    return readStructure(meta, XMPNamespace::iptcExtension, itemPath, detail::embeddedRightsExpressionXMPFields);
 }
 
 LinkedEncodedRightsExpression readLinkedRightsExpression(const XMPMeta& meta, const QString& itemPath)

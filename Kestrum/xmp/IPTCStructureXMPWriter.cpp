@@ -38,7 +38,6 @@ public:
         if (value)
             meta_.setStringProperty(*value, ns_, fieldPath);
     }
-    void decimal(QStringView name, const std::optional<double>& value) const { decimalAt(path(name), value); }
     void decimalAt(const QString& fieldPath, const std::optional<double>& value) const
     {
         if (value)
@@ -160,17 +159,8 @@ void writeCreatorContactInfo(XMPMeta& meta, const PatchValue<ContactInfo>& patch
     meta.deleteProperty(XMPNamespace::iptcCore, "CreatorContactInfo");
     if (!patch.isSet())
         return;
-    const ContactInfo& info = patch.value();
-    const StructureFieldWriter fields(meta, XMPNamespace::iptcCore, QStringLiteral("CreatorContactInfo"),
-                                      u"Iptc4xmpCore");
-    fields.text(u"CiAdrExtadr", info.address);
-    fields.text(u"CiAdrCity", info.city);
-    fields.text(u"CiAdrCtry", info.country);
-    fields.text(u"CiEmailWork", info.emailWork);
-    fields.text(u"CiTelWork", info.phoneWork);
-    fields.text(u"CiAdrPcode", info.postalCode);
-    fields.text(u"CiAdrRegion", info.region);
-    fields.text(u"CiUrlWork", info.webUrl);
+    writeStructure(meta, XMPNamespace::iptcCore, QStringLiteral("CreatorContactInfo"), patch.value(),
+                   detail::contactInfoXMPFields);
 }
 
 void writeArtworkOrObjects(XMPMeta& meta, const PatchValue<std::vector<ArtworkOrObject>>& patch)
@@ -259,10 +249,8 @@ void writeCVTerm(XMPMeta& meta, const QString& itemPath, const CVTerm& term)
 
 void writeImageRegion(XMPMeta& meta, const QString& itemPath, const ImageRegion& region)
 {
+    writeStructure(meta, XMPNamespace::iptcExtension, itemPath, region, detail::imageRegionLeadingXMPFields);
     const StructureFieldWriter fields(meta, XMPNamespace::iptcExtension, itemPath);
-    fields.altLang(u"Name", region.name);
-    fields.textList(u"OrganisationInImageName", region.organizationNames, XMPArrayKind::unordered);
-    fields.textList(u"PersonInImage", region.personNames, XMPArrayKind::unordered);
     if (region.regionBoundary)
         writeRegionBoundary(meta, *region.regionBoundary, fields.path(u"RegionBoundary"));
     writeRegionDescriptors(meta, region.contentTypes, fields.path(u"rCtype"));
@@ -272,13 +260,10 @@ void writeImageRegion(XMPMeta& meta, const QString& itemPath, const ImageRegion&
 
 void writePersonDetails(XMPMeta& meta, const QString& itemPath, const PersonDetails& person)
 {
-    const StructureFieldWriter fields(meta, XMPNamespace::iptcExtension, itemPath);
-    fields.altLang(u"PersonName", person.name);
-    fields.textList(u"PersonId", person.identifiers, XMPArrayKind::unordered);
-    fields.altLang(u"PersonDescription", person.description);
+    writeStructure(meta, XMPNamespace::iptcExtension, itemPath, person, detail::personDetailsLeadingXMPFields);
     // An absent list counts as empty: the field is cleared and nothing written.
     writeCVTerms(meta, PatchValue<std::vector<CVTerm>>::set(person.characteristics.value_or(std::vector<CVTerm>{})),
-                 fields.path(u"PersonCharacteristic"));
+                 XMPValueReader::fieldPath(itemPath, ext, u"PersonCharacteristic"));
 }
 
 void writeProduct(XMPMeta& meta, const QString& itemPath, const Product& product)
@@ -288,13 +273,8 @@ void writeProduct(XMPMeta& meta, const QString& itemPath, const Product& product
 
 void writeLocation(XMPMeta& meta, const QString& itemPath, const IPTCLocation& location)
 {
+    writeStructure(meta, XMPNamespace::iptcExtension, itemPath, location, detail::locationLeadingXMPFields);
     const StructureFieldWriter fields(meta, XMPNamespace::iptcExtension, itemPath);
-    fields.text(u"City", location.city);
-    fields.text(u"CountryCode", location.countryCode);
-    fields.text(u"CountryName", location.countryName);
-    fields.text(u"ProvinceState", location.provinceState);
-    fields.text(u"Sublocation", location.sublocation);
-    fields.text(u"WorldRegion", location.worldRegion);
     if (location.gpsLatitude)
         fields.textAt(fields.path(u"exif", u"GPSLatitude"), gpsCoordinateText(*location.gpsLatitude, u'N', u'S'));
     if (location.gpsLongitude)
@@ -328,10 +308,8 @@ void writeRegistryEntry(XMPMeta& meta, const QString& itemPath, const RegistryEn
 void writeEmbeddedRightsExpression(XMPMeta& meta, const QString& itemPath,
                                    const EmbeddedEncodedRightsExpression& expression)
 {
+    writeStructure(meta, XMPNamespace::iptcExtension, itemPath, expression, detail::embeddedRightsExpressionXMPFields);
     const StructureFieldWriter fields(meta, XMPNamespace::iptcExtension, itemPath);
-    fields.text(u"RightsExprLangId", expression.rightsExpressionLangId);
-    fields.text(u"RightsExprEncType", expression.encodingType);
-    fields.text(u"EncRightsExpr", expression.embeddedExpression);
     fields.text(u"EncRightsExpr", expression.encryptedExpression);
 }
 
@@ -343,17 +321,10 @@ void writeLinkedRightsExpression(XMPMeta& meta, const QString& itemPath,
 
 void writeRegionBoundary(XMPMeta& meta, const RegionBoundary& boundary, const QString& path)
 {
-    const StructureFieldWriter fields(meta, XMPNamespace::iptcExtension, path);
-    fields.text(u"rbShape", boundary.shape);
-    fields.text(u"rbUnit", boundary.unit);
-    fields.decimal(u"rbX", boundary.x);
-    fields.decimal(u"rbY", boundary.y);
-    fields.decimal(u"rbW", boundary.width);
-    fields.decimal(u"rbH", boundary.height);
-    fields.decimal(u"rbRx", boundary.radiusX);
+    writeStructure(meta, XMPNamespace::iptcExtension, path, boundary, detail::regionBoundaryXMPFields);
     if (!boundary.vertices)
         return;
-    const QString verticesPath = fields.path(u"rbVertices");
+    const QString verticesPath = XMPValueReader::fieldPath(path, ext, u"rbVertices");
     meta.deleteProperty(XMPNamespace::iptcExtension, verticesPath);
     int position = 0;
     for (const RegionVertex& vertex : *boundary.vertices) {
@@ -374,10 +345,8 @@ void writeRegionDescriptors(XMPMeta& meta, const std::optional<std::vector<Regio
     for (const RegionDescriptor& descriptor : *descriptors) {
         ++position;
         meta.appendStructArrayItem(XMPNamespace::iptcExtension, path, XMPArrayKind::unordered);
-        const QString itemPath = XMPValueReader::itemPath(path, position);
-        const StructureFieldWriter fields(meta, XMPNamespace::iptcExtension, itemPath);
-        fields.altLang(u"Name", descriptor.name);
-        fields.textListAt(fields.path(u"xmp", u"Identifier"), descriptor.identifiers, XMPArrayKind::unordered);
+        writeStructure(meta, XMPNamespace::iptcExtension, XMPValueReader::itemPath(path, position), descriptor,
+                       detail::regionDescriptorXMPFields);
     }
 }
 

@@ -23,6 +23,25 @@ QString langAlt(const QString& defaultText)
     return QStringLiteral("<rdf:Alt><rdf:li xml:lang=\"x-default\">%1</rdf:li></rdf:Alt>").arg(defaultText);
 }
 
+template <typename Value> struct StoredCase {
+    const char* stored;
+    std::optional<Value> expected;
+};
+
+// Each case's text stored as `element` reads as its expected `field`.
+template <typename Value, std::size_t N>
+void expectStoredTextsRead(const char* element, const StoredCase<Value> (&cases)[N],
+                           std::optional<Value> IPTCCore::*field)
+{
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        auto meta =
+            xmpDocument(QStringLiteral("<%1>%2</%1>").arg(QLatin1String(element), QString::fromUtf8(c.stored)));
+        ASSERT_TRUE(meta);
+        EXPECT_EQ(readIPTCCore(*meta).*field, c.expected);
+    }
+}
+
 } // namespace
 
 TEST(IPTCCoreXMPReader, ReadsEveryFieldFromItsProperty)
@@ -145,11 +164,7 @@ TEST(IPTCCoreXMPReader, AnItemWithoutLanguageIsIgnored)
 
 TEST(IPTCCoreXMPReader, DateCreatedNeedsATimeOfDay)
 {
-    struct Case {
-        const char* stored;
-        std::optional<QDateTime> expected;
-    };
-    const Case cases[] = {
+    const StoredCase<QDateTime> cases[] = {
         {"2024-05-01", std::nullopt},
         {"2024-05", std::nullopt},
         {"2024", std::nullopt},
@@ -158,12 +173,7 @@ TEST(IPTCCoreXMPReader, DateCreatedNeedsATimeOfDay)
         {"2024-05-01T10:30:00.250-05:30", QDateTime(QDate(2024, 5, 1), QTime(16, 0, 0, 250), QTimeZone::utc())},
         {"next Tuesday", std::nullopt},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.stored);
-        auto meta = xmpDocument(QStringLiteral("<photoshop:DateCreated>%1</photoshop:DateCreated>").arg(c.stored));
-        ASSERT_TRUE(meta);
-        EXPECT_EQ(readIPTCCore(*meta).dateCreated, c.expected);
-    }
+    expectStoredTextsRead("photoshop:DateCreated", cases, &IPTCCore::dateCreated);
 }
 
 TEST(IPTCCoreXMPReader, AnEmptyValueIsAnEmptyTextNotAbsence)
@@ -202,47 +212,40 @@ TEST(IPTCCoreXMPReader, ArraysOfAnyFormAreTextLists)
 
 TEST(IPTCCoreXMPReader, MarkedGivesTheCopyrightStatus)
 {
-    struct Case {
-        const char* stored;
-        std::optional<CopyrightStatus> expected;
-    };
-    const Case cases[] = {
+    const StoredCase<CopyrightStatus> cases[] = {
         {"True", CopyrightStatus::copyrighted},
         {"False", CopyrightStatus::publicDomain},
         {"maybe", std::nullopt},
         {"", std::nullopt},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.stored);
-        auto meta = xmpDocument(QStringLiteral("<xmpRights:Marked>%1</xmpRights:Marked>").arg(c.stored));
-        ASSERT_TRUE(meta);
-        EXPECT_EQ(readIPTCCore(*meta).copyrightStatus, c.expected);
-    }
+    expectStoredTextsRead("xmpRights:Marked", cases, &IPTCCore::copyrightStatus);
 }
 
 TEST(IPTCCoreXMPReader, ContactInfoHoldsTheFieldsFound)
 {
-    auto onlyEmail = xmpDocument("<Iptc4xmpCore:CreatorContactInfo rdf:parseType=\"Resource\">"
-                                 "<Iptc4xmpCore:CiEmailWork>a@example.com</Iptc4xmpCore:CiEmailWork>"
-                                 "</Iptc4xmpCore:CreatorContactInfo>");
-    ASSERT_TRUE(onlyEmail);
-    ContactInfo expected;
-    expected.emailWork = "a@example.com";
-    EXPECT_EQ(readCreatorContactInfo(*onlyEmail), expected);
-
-    auto emptyField = xmpDocument("<Iptc4xmpCore:CreatorContactInfo rdf:parseType=\"Resource\">"
-                                  "<Iptc4xmpCore:CiAdrCity></Iptc4xmpCore:CiAdrCity>"
-                                  "</Iptc4xmpCore:CreatorContactInfo>");
-    ASSERT_TRUE(emptyField);
+    ContactInfo onlyEmail;
+    onlyEmail.emailWork = "a@example.com";
     ContactInfo emptyCity;
     emptyCity.city = "";
-    EXPECT_EQ(readCreatorContactInfo(*emptyField), emptyCity);
-
-    auto noFields = xmpDocument("<Iptc4xmpCore:CreatorContactInfo rdf:parseType=\"Resource\">"
-                                "<Iptc4xmpCore:Unknown>x</Iptc4xmpCore:Unknown></Iptc4xmpCore:CreatorContactInfo>");
-    ASSERT_TRUE(noFields);
-    EXPECT_EQ(readCreatorContactInfo(*noFields), std::nullopt);
-    EXPECT_EQ(readIPTCCore(*noFields).creatorContactInfo, std::nullopt);
+    struct Case {
+        const char* name;
+        const char* fields;
+        std::optional<ContactInfo> expected;
+    };
+    const Case cases[] = {
+        {"one field", "<Iptc4xmpCore:CiEmailWork>a@example.com</Iptc4xmpCore:CiEmailWork>", onlyEmail},
+        {"an empty field", "<Iptc4xmpCore:CiAdrCity></Iptc4xmpCore:CiAdrCity>", emptyCity},
+        {"no known field", "<Iptc4xmpCore:Unknown>x</Iptc4xmpCore:Unknown>", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto meta = xmpDocument(QStringLiteral("<Iptc4xmpCore:CreatorContactInfo rdf:parseType=\"Resource\">%1"
+                                               "</Iptc4xmpCore:CreatorContactInfo>")
+                                    .arg(QLatin1String(c.fields)));
+        ASSERT_TRUE(meta);
+        EXPECT_EQ(readCreatorContactInfo(*meta), c.expected);
+        EXPECT_EQ(readIPTCCore(*meta).creatorContactInfo, c.expected);
+    }
 }
 
 TEST(IPTCCoreXMPReader, ReadsWhatExifToolWritesIntoSidecarsAndJPEGs)

@@ -10,13 +10,30 @@
 using namespace kestrum;
 using namespace vantrel::test;
 
+namespace {
+
+template <typename Value> struct BodyCase {
+    const char* body;
+    std::optional<Value> expected;
+};
+
+// Each case's description body reads as its expected `field`.
+template <typename Value, std::size_t N>
+void expectBodiesRead(const BodyCase<Value> (&cases)[N], std::optional<Value> XMPWorkflow::*field)
+{
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        auto meta = xmpDocument(c.body);
+        ASSERT_TRUE(meta);
+        EXPECT_EQ(readXMPWorkflow(*meta).*field, c.expected);
+    }
+}
+
+} // namespace
+
 TEST(XMPWorkflowXMPReader, RatingFollowsPickThenRating)
 {
-    struct Case {
-        const char* body;
-        std::optional<std::int64_t> expected;
-    };
-    const Case cases[] = {
+    const BodyCase<std::int64_t> cases[] = {
         {"<xmp:Rating>3</xmp:Rating>", 3},
         {"<xmpDM:pick>-1</xmpDM:pick><xmp:Rating>4</xmp:Rating>", -1},
         {"<xmpDM:pick>-1</xmpDM:pick>", -1},
@@ -34,21 +51,12 @@ TEST(XMPWorkflowXMPReader, RatingFollowsPickThenRating)
         {"<xmp:Rating>1e300</xmp:Rating>", std::nullopt},
         {"<xmp:Rating></xmp:Rating>", std::nullopt},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.body);
-        auto meta = xmpDocument(c.body);
-        ASSERT_TRUE(meta);
-        EXPECT_EQ(readXMPWorkflow(*meta).rating, c.expected);
-    }
+    expectBodiesRead(cases, &XMPWorkflow::rating);
 }
 
 TEST(XMPWorkflowXMPReader, OnlyAFullyMatchingLabelTextIsALabel)
 {
-    struct Case {
-        const char* body;
-        std::optional<ColorLabel> expected;
-    };
-    const Case cases[] = {
+    const BodyCase<ColorLabel> cases[] = {
         {"<xmp:Label>Red</xmp:Label>", ColorLabel::red},       {"<xmp:Label>Orange</xmp:Label>", ColorLabel::orange},
         {"<xmp:Label>Yellow</xmp:Label>", ColorLabel::yellow}, {"<xmp:Label>Green</xmp:Label>", ColorLabel::green},
         {"<xmp:Label>Blue</xmp:Label>", ColorLabel::blue},     {"<xmp:Label>Purple</xmp:Label>", ColorLabel::purple},
@@ -56,12 +64,7 @@ TEST(XMPWorkflowXMPReader, OnlyAFullyMatchingLabelTextIsALabel)
         {"<xmp:Label>Select</xmp:Label>", std::nullopt},       {"<xmp:Label> Red</xmp:Label>", std::nullopt},
         {"", std::nullopt},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.body);
-        auto meta = xmpDocument(c.body);
-        ASSERT_TRUE(meta);
-        EXPECT_EQ(readXMPWorkflow(*meta).label, c.expected);
-    }
+    expectBodiesRead(cases, &XMPWorkflow::label);
 }
 
 TEST(XMPWorkflowXMPReader, SoftwareAgentComesFromTheLastHistoryEvent)
