@@ -131,6 +131,16 @@ public:
     // Sublocation, city, province or state and country name, the present
     // and non-empty ones joined with ", ".
     static QString locationText(const IPTCLocation& location);
+
+private:
+    // addIPTCVariables() for the map being filled by variableValues(), which
+    // already holds the unprefixed date family of `captureDate`: an IPTC
+    // date at that same instant takes its texts from there.
+    void addIPTCVariables(TemplateVariableMap& map, const XMPPayload& payload,
+                          const std::optional<QDateTime>& captureDate, bool mapHoldsCaptureFamily) const;
+    // The unprefixed date family of the map copied under "IPTC." (without a
+    // sub-second, with "IPTC.WireDate"); false when the map holds none.
+    static bool copyDateFamilyAsIPTC(TemplateVariableMap& map);
 };
 
 } // namespace kestrum

@@ -287,6 +287,23 @@ void TemplateRenderer::addDateVariables(TemplateVariableMap& map, const QString&
     }
 }
 
+bool TemplateRenderer::copyDateFamilyAsIPTC(TemplateVariableMap& map)
+{
+    const FamilyNames& from = *sharedNames(QString());
+    const FamilyNames& to = *sharedNames(QStringLiteral("IPTC."));
+    if (!map.contains(from[FullDate]))
+        return false;
+    for (int name = 0; name < WireDate; ++name) {
+        if (name == SubSecond)
+            map.remove(to[name]);
+        else
+            map.insert(to[name], map.value(from[name]));
+    }
+    map.insert(to[WireDate], map.value(from[DayOfWeek]) + QStringLiteral(", ") + map.value(from[MonthNameAP]) + u' ' +
+                                 map.value(from[Day]) + QStringLiteral(", ") + map.value(from[Year]));
+    return true;
+}
+
 void TemplateRenderer::addCurrentDateVariables(TemplateVariableMap& map) const
 {
     const QDateTime now = environment.now ? environment.now() : QDateTime();

@@ -99,6 +99,12 @@ std::optional<QString> number(const std::optional<qint64>& value)
 void TemplateRenderer::addIPTCVariables(TemplateVariableMap& map, const XMPPayload& payload,
                                         const std::optional<QDateTime>& captureDate) const
 {
+    addIPTCVariables(map, payload, captureDate, false);
+}
+
+void TemplateRenderer::addIPTCVariables(TemplateVariableMap& map, const XMPPayload& payload,
+                                        const std::optional<QDateTime>& captureDate, bool mapHoldsCaptureFamily) const
+{
     const IPTCCore& core = payload.iptcCore;
     const IPTCExtension& ext = payload.iptcExtension;
     const auto set = [&map](const QString& name, const std::optional<QString>& value) {
@@ -160,7 +166,9 @@ void TemplateRenderer::addIPTCVariables(TemplateVariableMap& map, const XMPPaylo
 
     const std::optional<QDateTime> iptcDate = core.dateCreated ? core.dateCreated : captureDate;
     if (iptcDate) {
-        addDateVariables(map, QStringLiteral("IPTC."), *iptcDate, std::nullopt);
+        const bool sameAsCapture = mapHoldsCaptureFamily && captureDate && *iptcDate == *captureDate;
+        if (!sameAsCapture || !copyDateFamilyAsIPTC(map))
+            addDateVariables(map, QStringLiteral("IPTC."), *iptcDate, std::nullopt);
         set(QStringLiteral("IPTC.DateCreated"), map.contains(QStringLiteral("IPTC.FullDate"))
                                                     ? std::optional<QString>(map.value(QStringLiteral("IPTC.FullDate")))
                                                     : std::nullopt);

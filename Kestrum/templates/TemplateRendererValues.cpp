@@ -196,7 +196,7 @@ TemplateVariableMap TemplateRenderer::variableValues(const TemplateSubject& subj
     addCurrentDateVariables(map);
     if (described && described->modificationDate)
         addModificationDateVariables(map, *described->modificationDate);
-    addIPTCVariables(map, subject.xmpPayload, captureDate);
+    addIPTCVariables(map, subject.xmpPayload, captureDate, true);
     addCameraVariables(map, subject.exif, options.outputStyle);
     addVideoVariables(map, subject.video, options.outputStyle);
     addGPSVariables(map, subject.exif);
