@@ -413,12 +413,27 @@ bool startsWithLowerCaseLetter(const QString& name)
     return QChar::isLower(first);
 }
 
+// Whether some "{" is followed by a lower-case letter, which every token the
+// table can translate needs; most templates have none and are returned
+// without matching. A surrogate pair is left to the full check.
+bool mayHoldTranslatableToken(const QString& text)
+{
+    for (qsizetype at = text.indexOf(u'{'); at >= 0 && at + 1 < text.size(); at = text.indexOf(u'{', at + 1)) {
+        const QChar next = text.at(at + 1);
+        if (next.isHighSurrogate() || next.isLower())
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 PhotoMechanicTemplateTranslator::TranslationResult
 PhotoMechanicTemplateTranslator::translate(const QString& templateText)
 {
     TranslationResult result{templateText, {}, {}};
+    if (!mayHoldTranslatableToken(templateText))
+        return result;
     const QRegularExpression& pattern = tokenPattern();
     if (!pattern.isValid())
         return result;

@@ -4,6 +4,8 @@
 
 namespace kestrum {
 
-TemplateRenderer::TemplateRenderer(TemplateEnvironment environment) : environment(std::move(environment)) {}
+TemplateRenderer::TemplateRenderer(TemplateEnvironment environment) : environment(std::move(environment))
+{
+}
 
 } // namespace kestrum

@@ -74,8 +74,7 @@ public:
     // target's values.
     static void overlayIPTCExtension(const IPTCExtension& source, IPTCExtension& target);
 
-    static std::optional<QString> renderTextField(const std::optional<QString>& text,
-                                                  const TemplateVariableMap& values,
+    static std::optional<QString> renderTextField(const std::optional<QString>& text, const TemplateVariableMap& values,
                                                   const TemplateRenderOptions& options);
     static std::optional<AltLang> renderLanguageAlternative(const std::optional<AltLang>& value,
                                                             const TemplateVariableMap& values,
@@ -118,13 +117,13 @@ public:
 
     // ---- Value formatting -----------------------------------------------
 
-    static QString apertureText(double fNumber);                                // "f2.8", "f8"
-    static QString shutterSpeedText(double seconds, TemplateOutputStyle style); // "1/250", "1-250", "2.5s"
-    static QString exposureCompensationText(double ev);                         // "+0", "-0.7"
-    static QString oneDecimalText(double value);                                // "6", "5.7"
-    static QString durationText(double seconds, TemplateOutputStyle style);     // "01:02:05", "01-02-05"
-    static QString twoDecimalText(double value);                                // "29.97", "12.5", "25"
-    static QString fileSizeText(qint64 byteCount);                              // "512B", "1KB", "1.5GB"
+    static QString apertureText(double fNumber);                                            // "f2.8", "f8"
+    static QString shutterSpeedText(double seconds, TemplateOutputStyle style);             // "1/250", "1-250", "2.5s"
+    static QString exposureCompensationText(double ev);                                     // "+0", "-0.7"
+    static QString oneDecimalText(double value);                                            // "6", "5.7"
+    static QString durationText(double seconds, TemplateOutputStyle style);                 // "01:02:05", "01-02-05"
+    static QString twoDecimalText(double value);                                            // "29.97", "12.5", "25"
+    static QString fileSizeText(qint64 byteCount);                                          // "512B", "1KB", "1.5GB"
     static QString aspectRatioText(qint64 width, qint64 height, TemplateOutputStyle style); // "3:2", "3x2"
     // "Video" for an item with a video file and no RAW or processed file,
     // else "Photo".
@@ -132,6 +131,16 @@ public:
     // Sublocation, city, province or state and country name, the present
     // and non-empty ones joined with ", ".
     static QString locationText(const IPTCLocation& location);
+
+private:
+    // addIPTCVariables() for the map being filled by variableValues(), which
+    // already holds the unprefixed date family of `captureDate`: an IPTC
+    // date at that same instant takes its texts from there.
+    void addIPTCVariables(TemplateVariableMap& map, const XMPPayload& payload,
+                          const std::optional<QDateTime>& captureDate, bool mapHoldsCaptureFamily) const;
+    // The unprefixed date family of the map copied under "IPTC." (without a
+    // sub-second, with "IPTC.WireDate"); false when the map holds none.
+    static bool copyDateFamilyAsIPTC(TemplateVariableMap& map);
 };
 
 } // namespace kestrum

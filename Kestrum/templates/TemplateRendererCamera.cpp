@@ -47,34 +47,36 @@ void TemplateRenderer::addCameraVariables(TemplateVariableMap& map, const std::o
     if (!exif)
         return;
     const EXIFData& e = *exif;
-    const auto set = [&map](const char* name, const std::optional<QString>& value) {
-        setTemplateVariable(map, QLatin1String(name), value);
+    const auto set = [&map](const QString& name, const std::optional<QString>& value) {
+        setTemplateVariable(map, name, value);
     };
     const auto enumText = [](const auto& value) { return mapped(value, [](auto v) { return displayName(v); }); };
 
-    set("CameraMake", e.make);
-    set("CameraModel", e.model);
-    set("LensModel", e.lensModel);
-    set("LensMake", e.lensMake);
-    set("Firmware", e.software);
-    set("Software", e.software);
-    set("SerialNumber", e.serialNumber);
-    set("ISO", number(e.iso));
-    set("Aperture", mapped(e.fNumber, [](double f) { return apertureText(f); }));
-    set("ShutterSpeed", mapped(e.exposureTime, [style](double t) { return shutterSpeedText(t, style); }));
-    set("FocalLength", truncatedWithUnit(e.focalLength, "mm"));
-    set("FocalLength35",
+    set(QStringLiteral("CameraMake"), e.make);
+    set(QStringLiteral("CameraModel"), e.model);
+    set(QStringLiteral("LensModel"), e.lensModel);
+    set(QStringLiteral("LensMake"), e.lensMake);
+    set(QStringLiteral("Firmware"), e.software);
+    set(QStringLiteral("Software"), e.software);
+    set(QStringLiteral("SerialNumber"), e.serialNumber);
+    set(QStringLiteral("ISO"), number(e.iso));
+    set(QStringLiteral("Aperture"), mapped(e.fNumber, [](double f) { return apertureText(f); }));
+    set(QStringLiteral("ShutterSpeed"),
+        mapped(e.exposureTime, [style](double t) { return shutterSpeedText(t, style); }));
+    set(QStringLiteral("FocalLength"), truncatedWithUnit(e.focalLength, "mm"));
+    set(QStringLiteral("FocalLength35"),
         mapped(e.focalLengthIn35mm, [](qint64 v) { return QString::number(v) + QStringLiteral("mm"); }));
-    set("ExposureComp", mapped(e.exposureBiasValue, [](double ev) { return exposureCompensationText(ev); }));
-    set("MeteringMode", enumText(e.meteringMode));
-    set("ExposureProgram", enumText(e.exposureProgram));
-    set("Flash", enumText(e.flash));
-    set("WhiteBalance", enumText(e.whiteBalance));
-    set("ColorSpace", e.colorSpaceDisplayName());
-    set("Orientation", enumText(e.orientation));
-    set("UserComment", e.userComment);
-    set("Width", number(e.imageWidth));
-    set("Height", number(e.imageHeight));
+    set(QStringLiteral("ExposureComp"),
+        mapped(e.exposureBiasValue, [](double ev) { return exposureCompensationText(ev); }));
+    set(QStringLiteral("MeteringMode"), enumText(e.meteringMode));
+    set(QStringLiteral("ExposureProgram"), enumText(e.exposureProgram));
+    set(QStringLiteral("Flash"), enumText(e.flash));
+    set(QStringLiteral("WhiteBalance"), enumText(e.whiteBalance));
+    set(QStringLiteral("ColorSpace"), e.colorSpaceDisplayName());
+    set(QStringLiteral("Orientation"), enumText(e.orientation));
+    set(QStringLiteral("UserComment"), e.userComment);
+    set(QStringLiteral("Width"), number(e.imageWidth));
+    set(QStringLiteral("Height"), number(e.imageHeight));
 
     if (e.imageWidth && e.imageHeight) {
         const qint64 width = *e.imageWidth;
@@ -83,10 +85,10 @@ void TemplateRenderer::addCameraVariables(TemplateVariableMap& map, const std::o
         // A product beyond 64 bits is no real image: the derived names stay
         // without value.
         if (!__builtin_mul_overflow(width, height, &pixels)) {
-            set("PixelCount", QString::number(pixels));
-            set("MaxDimension", QString::number(std::max(width, height)));
-            set("Megapixels", QString::asprintf("%.1f", double(pixels) / 1'000'000.0));
-            set("AspectRatio", aspectRatioText(width, height, style));
+            set(QStringLiteral("PixelCount"), QString::number(pixels));
+            set(QStringLiteral("MaxDimension"), QString::number(std::max(width, height)));
+            set(QStringLiteral("Megapixels"), QString::asprintf("%.1f", double(pixels) / 1'000'000.0));
+            set(QStringLiteral("AspectRatio"), aspectRatioText(width, height, style));
         } else {
             for (const char* name : {"PixelCount", "MaxDimension", "Megapixels", "AspectRatio"})
                 map.remove(QLatin1String(name));
@@ -100,19 +102,19 @@ void TemplateRenderer::addCameraVariables(TemplateVariableMap& map, const std::o
     if (e.exposureTime && *e.exposureTime > 0)
         tv = std::log2(1 / *e.exposureTime);
 
-    set("ApexAperture", mapped(av, [](double v) { return oneDecimalText(v); }));
+    set(QStringLiteral("ApexAperture"), mapped(av, [](double v) { return oneDecimalText(v); }));
     if (!tv) {
         map.remove(QStringLiteral("ApexTime"));
         return;
     }
-    set("ApexTime", oneDecimalText(*tv));
+    set(QStringLiteral("ApexTime"), oneDecimalText(*tv));
     if (!av)
         return;
-    set("ExposureValue100", oneDecimalText(*av + *tv));
+    set(QStringLiteral("ExposureValue100"), oneDecimalText(*av + *tv));
     double ev = *av + *tv;
     if (e.iso && *e.iso > 0)
         ev += std::log2(double(*e.iso) / 100.0);
-    set("ExposureValue", oneDecimalText(ev));
+    set(QStringLiteral("ExposureValue"), oneDecimalText(ev));
 }
 
 void TemplateRenderer::addGPSVariables(TemplateVariableMap& map, const std::optional<EXIFData>& exif)

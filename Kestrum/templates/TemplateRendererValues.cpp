@@ -94,37 +94,40 @@ qint64 byteCount(const Cullable& cullable, const TemplateRenderOptions& options)
 void addItemVariables(TemplateVariableMap& map, const TemplateSubject& subject, const TemplateRenderOptions& options,
                       const std::optional<MediaAsset>& described)
 {
-    const auto set = [&map](const char* name, const std::optional<QString>& value) {
-        setTemplateVariable(map, QLatin1String(name), value);
+    const auto set = [&map](const QString& name, const std::optional<QString>& value) {
+        setTemplateVariable(map, name, value);
     };
     const XMPPayload& payload = subject.xmpPayload;
     const Cullable& item = subject.cullable;
 
     const auto& rating = payload.workflow.rating;
-    set("Rating", rating ? std::optional<QString>(QString::number(*rating)) : std::nullopt);
-    set("IsRejected",
+    set(QStringLiteral("Rating"), rating ? std::optional<QString>(QString::number(*rating)) : std::nullopt);
+    set(QStringLiteral("IsRejected"),
         rating ? std::optional<QString>(*rating == -1 ? QStringLiteral("1") : QStringLiteral("0")) : std::nullopt);
-    set("ColorLabel",
+    set(QStringLiteral("ColorLabel"),
         payload.workflow.label ? std::optional<QString>(colorLabelText(*payload.workflow.label)) : std::nullopt);
-    set("IsFlagged", flagText(payload.vantrel.isFlagged));
-    set("IsFavorite", flagText(payload.vantrel.isFavorite));
-    set("FileName", item.baseName);
-    set("FileExtension", described ? described->fileExtension : std::nullopt);
+    set(QStringLiteral("IsFlagged"), flagText(payload.vantrel.isFlagged));
+    set(QStringLiteral("IsFavorite"), flagText(payload.vantrel.isFavorite));
+    set(QStringLiteral("FileName"), item.baseName);
+    set(QStringLiteral("FileExtension"), described ? described->fileExtension : std::nullopt);
     if (!described)
-        set("FileType", std::nullopt);
+        set(QStringLiteral("FileType"), std::nullopt);
     else if (described->kind == MediaAssetKind::raw)
-        set("FileType", QStringLiteral("RAW"));
+        set(QStringLiteral("FileType"), QStringLiteral("RAW"));
     else
-        set("FileType", described->fileExtension ? described->fileExtension->toUpper() : QStringLiteral("Unknown"));
+        set(QStringLiteral("FileType"),
+            described->fileExtension ? described->fileExtension->toUpper() : QStringLiteral("Unknown"));
 
     const qint64 bytes = byteCount(item, options);
     if (bytes > 0) {
-        set("FileSize", TemplateRenderer::fileSizeText(bytes));
-        set("FileSizeBytes", QString::number(bytes));
+        set(QStringLiteral("FileSize"), TemplateRenderer::fileSizeText(bytes));
+        set(QStringLiteral("FileSizeBytes"), QString::number(bytes));
     }
-    set("IsLocked", described && described->isUserImmutable ? QStringLiteral("1") : QStringLiteral("0"));
-    set("FrameNumber", item.baseName ? firstMatch(trailingDigits(), *item.baseName).value_or(QString()) : QString());
-    set("MediaType", TemplateRenderer::mediaTypeText(item));
+    set(QStringLiteral("IsLocked"),
+        described && described->isUserImmutable ? QStringLiteral("1") : QStringLiteral("0"));
+    set(QStringLiteral("FrameNumber"),
+        item.baseName ? firstMatch(trailingDigits(), *item.baseName).value_or(QString()) : QString());
+    set(QStringLiteral("MediaType"), TemplateRenderer::mediaTypeText(item));
 
     if (!described)
         return;
@@ -134,12 +137,12 @@ void addItemVariables(TemplateVariableMap& map, const TemplateSubject& subject, 
     const QString folderPath = parentPath(*path);
     const QString folder = lastComponent(folderPath);
     const QString parentFolder = folderPath == u'/' ? QString() : lastComponent(parentPath(folderPath));
-    set("FilePath", *path);
-    set("Folder", folder.isEmpty() ? std::nullopt : std::optional<QString>(folder));
-    set("FolderPath", folderPath);
-    set("ParentFolder", parentFolder.isEmpty() ? std::nullopt : std::optional<QString>(parentFolder));
+    set(QStringLiteral("FilePath"), *path);
+    set(QStringLiteral("Folder"), folder.isEmpty() ? std::nullopt : std::optional<QString>(folder));
+    set(QStringLiteral("FolderPath"), folderPath);
+    set(QStringLiteral("ParentFolder"), parentFolder.isEmpty() ? std::nullopt : std::optional<QString>(parentFolder));
     if (const auto digits = firstMatch(leadingDigits(), folder))
-        set("FolderNum", *digits);
+        set(QStringLiteral("FolderNum"), *digits);
 }
 
 } // namespace
@@ -184,13 +187,16 @@ TemplateVariableMap TemplateRenderer::variableValues(const TemplateSubject& subj
         consider(described->creationDate);
 
     TemplateVariableMap map;
+    // Room for every name an item with rich metadata has, so that filling
+    // the map does not rehash it.
+    map.reserve(256);
     if (captureDate)
         addDateVariables(map, QString(), *captureDate,
                          subject.exif ? subject.exif->subSecTimeOriginal : std::optional<QString>());
     addCurrentDateVariables(map);
     if (described && described->modificationDate)
         addModificationDateVariables(map, *described->modificationDate);
-    addIPTCVariables(map, subject.xmpPayload, captureDate);
+    addIPTCVariables(map, subject.xmpPayload, captureDate, true);
     addCameraVariables(map, subject.exif, options.outputStyle);
     addVideoVariables(map, subject.video, options.outputStyle);
     addGPSVariables(map, subject.exif);

@@ -23,7 +23,8 @@ bool isReplacedInPathComponent(char32_t c)
 }
 
 // The longest prefix of at most `maxBytes` bytes of UTF-8 that ends on a
-// grapheme boundary.
+// grapheme boundary, or on a code-point boundary when the first grapheme
+// alone is longer.
 QString cappedToUtf8Bytes(const QString& text, qsizetype maxBytes)
 {
     if (text.toUtf8().size() <= maxBytes)
@@ -42,7 +43,20 @@ QString cappedToUtf8Bytes(const QString& text, qsizetype maxBytes)
         best = next;
         previous = next;
     }
-    return text.left(best);
+    if (best > 0)
+        return text.left(best);
+    // The first character alone is longer than the cap (a letter under
+    // hundreds of combining marks): cut it between code points instead of
+    // leaving nothing.
+    bytes = 0;
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        bytes += QStringView(text).sliced(i, length).toUtf8().size();
+        if (bytes > maxBytes)
+            return text.left(i);
+        i += length;
+    }
+    return text;
 }
 
 bool isCharacterBoundary(const QString& text, qsizetype offset)

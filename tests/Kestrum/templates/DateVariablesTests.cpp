@@ -76,6 +76,15 @@ TEST(DateVariables, EdgesOfTheClockAndCalendar)
         {utc(2027, 1, 1), {{"WeekOfYear", "53"}, {"Year", "2027"}}},
         {utc(2025, 12, 29), {{"WeekOfYear", "01"}}},
         {utc(2024, 1, 8), {{"WeekOfYear", "02"}}},
+        // Years below 1000 keep their four digits where a text asks for them.
+        {QDateTime(QDate(5, 3, 4), QTime(3, 4, 5, 6), QTimeZone::utc()),
+         {{"Year", "5"},
+          {"YearShort", "05"},
+          {"FullDate", "0005-03-04"},
+          {"DateSort", "00050304"},
+          {"DateTime", "0005-03-04_03-04-05"},
+          {"DateMilitary", "04MAR05"},
+          {"TimeSortLong", "030405006"}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.instant.toString(Qt::ISODate).toStdString());

@@ -1,3 +1,5 @@
+#include "Kestrum/templates/TemplateRenderOptions.h"
+#include "Kestrum/templates/TemplateSubject.h"
 #include "Kestrum/xmp/XMPPayload.h"
 #include "TemplateTestSupport.h"
 #include "VariableExpectations.h"
@@ -129,6 +131,37 @@ TEST(IPTCVariables, DateFamilyFromTheCreationDateElseTheCaptureDate)
                           {"IPTC.Quarter", "Q2"},
                           {"Year", std::nullopt}});
     EXPECT_EQ(map.size(), 32); // 30 of the family without "SubSecond", the wire date and "DateCreated"
+}
+
+TEST(IPTCVariables, DateFamilyOfAnItemFollowsItsCaptureDate)
+{
+    // Through the whole map of an item, in a zone other than the dates' own.
+    const auto renderer = fixedRenderer(utc(2030, 1, 1), QTimeZone("America/New_York"));
+    TemplateSubject subject;
+    EXIFData exif;
+    exif.dateTimeOriginal = utc(2026, 1, 1, 2, 15, 30, 250);
+    exif.subSecTimeOriginal = "25";
+    subject.exif = exif;
+    const auto fromCapture = renderer.variableValues(subject, {});
+    expectVariables(fromCapture, {{"IPTC.DateCreated", "2025-12-31"},
+                                  {"IPTC.Time", "21-15-30"},
+                                  {"IPTC.TimeSortLong", "211530250"},
+                                  {"IPTC.Hour12", "9"},
+                                  {"IPTC.SubSecond", std::nullopt},
+                                  {"SubSecond", "25"},
+                                  {"IPTC.WireDate", "Wednesday, Dec. 31, 2025"}});
+    for (const char* name : {"Year", "MonthName", "DayOfWeekShort", "WeekOfYear", "Quarter", "DateTime"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(fromCapture.value(QStringLiteral("IPTC.") + QLatin1String(name)), fromCapture.value(name));
+    }
+
+    // A creation date at the same instant written in another zone gives the
+    // same texts; one at another instant its own.
+    subject.xmpPayload.iptcCore.dateCreated = exif.dateTimeOriginal->toTimeZone(QTimeZone("Asia/Tokyo"));
+    EXPECT_EQ(renderer.variableValues(subject, {}).value("IPTC.WireDate"), "Wednesday, Dec. 31, 2025");
+    subject.xmpPayload.iptcCore.dateCreated = utc(2025, 6, 15, 18);
+    expectVariables(renderer.variableValues(subject, {}),
+                    {{"IPTC.WireDate", "Sunday, Jun. 15, 2025"}, {"IPTC.Time", "14-00-00"}, {"Time", "21-15-30"}});
 }
 
 TEST(IPTCVariables, ExtensionFields)

@@ -65,6 +65,17 @@ TEST(SanitizePathComponent, CapsAt255BytesWithoutSplittingACharacter)
     const QString emoji = sanitizePathComponent(QString("a") + QString(100, u' ').replace(u' ', "\U0001F600"));
     EXPECT_LE(emoji.toUtf8().size(), 255);
     EXPECT_FALSE(emoji.back().isHighSurrogate());
+
+    // One character longer than the cap (a letter under 300 combining marks)
+    // is cut between code points rather than leaving nothing.
+    const QString stacked = sanitizePathComponent(QStringLiteral("x") + QString(300, QChar(0x0301)));
+    EXPECT_FALSE(stacked.isEmpty());
+    EXPECT_LE(stacked.toUtf8().size(), 255);
+    EXPECT_TRUE(stacked.startsWith(u'x'));
+    const QString stackedEmoji = sanitizePathComponent(QString(200, u' ').replace(u' ', "🏴󠁧"));
+    EXPECT_FALSE(stackedEmoji.isEmpty());
+    EXPECT_LE(stackedEmoji.toUtf8().size(), 255);
+    EXPECT_FALSE(stackedEmoji.back().isHighSurrogate());
 }
 
 TEST(TokenInsertion, NeverSplitsAToken)
