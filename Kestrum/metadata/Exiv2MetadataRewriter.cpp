@@ -94,6 +94,10 @@ std::optional<QString> readXMPPacketWithImageIO(const QUrl& file)
             if (!image.get())
                 return {};
             image->readMetadata();
+            // The packet as stored: otherwise exiv2 gives it re-encoded from
+            // its own model, which reorders language alternatives and drops
+            // what it does not model.
+            image->writeXmpFromPacket(true);
             return image->xmpPacket();
         } catch (const Exiv2::AnyError&) {
             return {};
