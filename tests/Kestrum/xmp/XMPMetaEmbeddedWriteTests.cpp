@@ -230,9 +230,9 @@ TEST(XMPMetaEmbeddedWrites, KeepEXIFIPTCAndICCOfJPEGPNGAndTIFF)
         TempFolder folder;
         const QString original = folder.write(QString::fromLatin1(item.fileName), item.image());
         ASSERT_NO_FATAL_FAILURE(item.stamp(original));
-        // A document of our own (not read from the file) written into one
-        // copy; into another the file's own document, read, changed, written
-        // back, read again and changed again.
+        // A document of our own written into one copy; into another a first
+        // document (the file has no XMP to read), then the one read back
+        // from it, changed.
         const QString fresh = folder.filePath(QStringLiteral("fresh-") + QString::fromLatin1(item.fileName));
         const QString updated = folder.filePath(QStringLiteral("updated-") + QString::fromLatin1(item.fileName));
         ASSERT_TRUE(QFile::copy(original, fresh));
@@ -244,9 +244,16 @@ TEST(XMPMetaEmbeddedWrites, KeepEXIFIPTCAndICCOfJPEGPNGAndTIFF)
         ASSERT_NO_THROW(meta->write(QUrl::fromLocalFile(fresh)));
         for (const int rating : {2, 5}) {
             std::shared_ptr<XMPMeta> read = XMPMeta::initWithFilePath(updated);
-            if (!read)
+            if (rating == 2) {
+                ASSERT_FALSE(read) << "the file has no XMP yet";
                 read = XMPMeta::init();
-            ASSERT_TRUE(read);
+                ASSERT_TRUE(read->setStringProperty("Blue", XMPNamespace::xmp, "Label"));
+            } else {
+                // The second write starts from what the first wrote.
+                ASSERT_TRUE(read);
+                EXPECT_EQ(read->intProperty(XMPNamespace::xmp, "Rating"), 2);
+                EXPECT_EQ(read->stringProperty(XMPNamespace::xmp, "Label"), QString("Blue"));
+            }
             ASSERT_TRUE(read->setIntProperty(rating, XMPNamespace::xmp, "Rating"));
             ASSERT_NO_THROW(read->write(QUrl::fromLocalFile(updated)));
         }
@@ -263,6 +270,7 @@ TEST(XMPMetaEmbeddedWrites, KeepEXIFIPTCAndICCOfJPEGPNGAndTIFF)
         EXPECT_EQ(changes(before, nonXMPMetadata(tags[2])), QStringList());
         EXPECT_EQ(tags[1]["XMP-xmp:Rating"].toInt(), 4);
         EXPECT_EQ(tags[2]["XMP-xmp:Rating"].toInt(), 5);
+        EXPECT_EQ(tags[2]["XMP-xmp:Label"].toString(), "Blue");
         // The packet holds what was written, not copies of the EXIF and
         // IPTC-IIM values.
         for (const QJsonObject& written : {tags[1], tags[2]}) {
