@@ -3,7 +3,6 @@
 #include "Kestrum/core/CancellationError.h"
 #include "Kestrum/metadata/CaptureTimestamp.h"
 #include "Kestrum/metadata/ExifToolEXIFWriter.h"
-#include "Kestrum/metadata/Exiv2MetadataRewriter.h"
 #include "Kestrum/metadata/StripMetadataOptions.h"
 #include "Kestrum/model/CullableDetails.h"
 #include "Kestrum/model/MediaFileTypes.h"
@@ -231,42 +230,17 @@ void standardApplyEXIFPatchToOutputs(const EXIFPatch& patch, const Outputs& outp
                 writeEXIFWithExifTool(patch, QUrl::fromLocalFile(file.path));
 }
 
-// Whether the image library rewrites the file's XMP itself (JPEG, PNG,
-// TIFF). The XMP toolkit's file handlers drop EXIF blocks they do not
-// reconcile (those written by exiv2 among them), so these never go through
-// them.
-bool embedsThroughImageLibrary(const QString& path)
-{
-    const QString extension = QFileInfo(path).suffix().toLower();
-    return extension == u"jpg" || extension == u"jpeg" || extension == u"png" || extension == u"tif" ||
-           extension == u"tiff";
-}
-
 void writePayload(const XMPPayload& payload, const XMPWriteTarget& target)
 {
-    const QUrl file = QUrl::fromLocalFile(target.path);
-    const bool throughImageLibrary =
-        target.placement == XMPWritePlacement::embedded && embedsThroughImageLibrary(target.path);
     std::shared_ptr<XMPMeta> meta;
-    if (throughImageLibrary) {
-        if (const auto packet = readXMPPacketWithImageIO(file))
-            meta = XMPMeta::initWithData(*packet);
-    } else if (QFileInfo::exists(target.path)) {
+    if (QFileInfo::exists(target.path))
         meta = XMPMeta::initWithFilePath(target.path);
-    }
     if (!meta)
         meta = XMPMeta::init();
     if (!meta)
         throw WorkflowProcessingError::failed(QStringLiteral("Could not create XMP metadata"));
     applyPatch(*meta, XMPPayloadPatch::difference(readXMPPayload(*meta), payload, false));
-    if (!throughImageLibrary) {
-        meta->write(file);
-        return;
-    }
-    const std::optional<QString> packet = meta->serialize();
-    if (!packet)
-        throw WorkflowProcessingError::failed(QStringLiteral("Could not create XMP metadata"));
-    embedXMPWithImageIO(*packet, file);
+    meta->write(QUrl::fromLocalFile(target.path));
 }
 
 void standardWriteMetadataPayloadToOutputs(const XMPPayload& payload, const XMPWritePolicy& policy,

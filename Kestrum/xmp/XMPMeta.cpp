@@ -1,6 +1,7 @@
 #include "Kestrum/xmp/XMPMeta.h"
 
 #include "Kestrum/bridges/XMPBridge.h"
+#include "Kestrum/metadata/Exiv2MetadataRewriter.h"
 #include "Kestrum/xmp/XMPMetaWriteError.h"
 #include "Kestrum/xmp/XMPNamespaces.h"
 
@@ -39,6 +40,18 @@ bool isHEIFFamily(const QString& extension)
     return extension == u"heic" || extension == u"heif" || extension == u"hif";
 }
 
+// Images whose XMP is read and replaced as a whole packet by the image
+// metadata layer. The toolkit's handlers for these formats reconcile the
+// document with the file's EXIF and IPTC-IIM on every update: what the
+// document lacks is deleted from them (a capture date stamped into EXIF, a
+// city in IIM), and what they import on reading would be written back as
+// copies in the packet.
+bool isPacketImage(const QString& extension)
+{
+    return extension == u"jpg" || extension == u"jpeg" || extension == u"png" || extension == u"tif" ||
+           extension == u"tiff";
+}
+
 std::optional<QTimeZone> zoneOf(const XMPBridgeDateTime& date)
 {
     if (!date.hasTimeZone)
@@ -69,6 +82,10 @@ std::shared_ptr<XMPMeta> XMPMeta::initWithFilePath(const QString& path)
         const std::optional<QString> packet = readHEIFPacket(QUrl::fromLocalFile(path));
         return packet ? initWithData(*packet) : nullptr;
     }
+    if (isPacketImage(pathExtension(path))) {
+        const std::optional<QString> packet = readXMPPacketWithImageIO(QUrl::fromLocalFile(path));
+        return packet ? initWithData(*packet) : nullptr;
+    }
     return adopt(xmpBridgeReadFile(QFile::encodeName(path).constData()));
 }
 
@@ -90,6 +107,13 @@ void XMPMeta::write(const QUrl& destination) const
         if (!packet)
             throw XMPMetaWriteError();
         embedHEIFPacket(*packet, destination);
+        return;
+    }
+    if (isPacketImage(pathExtension(path))) {
+        const std::optional<QString> packet = serialize();
+        if (!packet)
+            throw XMPMetaWriteError();
+        embedXMPWithImageIO(*packet, destination);
         return;
     }
     if (!xmpBridgeWriteFile(raw_, QFile::encodeName(path).constData()))

@@ -29,9 +29,11 @@ struct XMPBridgeMeta; // Kestrum/bridges/XMPBridge.h
 // property or one that does not convert; setters, deletes and appends give
 // false on failure. Only write() throws.
 //
-// HEIF-family files (heic, heif, hif) are read and written as whole packets
-// through the image metadata layer; every other file goes through the
-// toolkit's file handlers, and a path ending in ".xmp" is a sidecar.
+// HEIF-family files (heic, heif, hif) and JPEG, PNG and TIFF files (jpg,
+// jpeg, png, tif, tiff) are read and written as whole packets through the
+// image metadata layer, which keeps their EXIF, IPTC-IIM and ICC profile as
+// they are; every other file goes through the toolkit's file handlers, and a
+// path ending in ".xmp" is a sidecar.
 //
 // Not thread-safe: one document is used by one thread at a time; different
 // documents may be used on different threads at once.
@@ -58,7 +60,8 @@ public:
     std::optional<QString> serialize() const;
     // Writes to a sidecar (".xmp") or into the file's embedded XMP. Throws
     // XMPMetaWriteError (the reason is in lastErrorMessage() on this thread),
-    // or, for HEIF-family files, the metadata layer's error.
+    // or, for files written as whole packets, the metadata layer's error
+    // (ImageIOEXIFWriterError); a failed write leaves the file unchanged.
     void write(const QUrl& destination) const;
     // The calling thread's last error of the XMP bridge.
     static std::int32_t lastErrorCode();
