@@ -7,6 +7,7 @@
 #include "Kestrum/model/MediaFileTypes.h"
 #include "Kestrum/model/PathComponents.h"
 #include "Kestrum/model/StandardizedPath.h"
+#include "Kestrum/renditions/ImageAssetPreference.h"
 #include "Kestrum/workflow/WorkflowExtensionCaseOption.h"
 
 #include <QFile>
@@ -112,6 +113,37 @@ QString renamedFileName(const QString& currentName, const QString& newBaseName,
         break;
     }
     return newBaseName + suffix;
+}
+
+QStringList imageFilesByPreference(const QStringList& paths, ImageAssetPreference preference)
+{
+    QStringList raw;
+    QStringList processed;
+    for (const QString& path : paths) {
+        switch (mediaAssetKindOfPath(path)) {
+        case MediaAssetKind::raw:
+            raw.append(path);
+            break;
+        case MediaAssetKind::processed:
+            processed.append(path);
+            break;
+        default:
+            break;
+        }
+    }
+    switch (preference) {
+    case ImageAssetPreference::rawThenProcessed:
+        return raw + processed;
+    case ImageAssetPreference::rawOnly:
+        return raw;
+    case ImageAssetPreference::processedOnly:
+        return processed;
+    case ImageAssetPreference::processedThenRaw:
+    case ImageAssetPreference::currentVersion:
+    case ImageAssetPreference::originalVersion:
+        break;
+    }
+    return processed + raw;
 }
 
 QStringList selectedAssetURLs(const QStringList& paths, const MediaAssetSelection& selection)
