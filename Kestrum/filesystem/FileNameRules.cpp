@@ -1,6 +1,7 @@
 #include "Kestrum/filesystem/FileNameRules.h"
 
 #include "Kestrum/filesystem/CanonicalFileURL.h"
+#include "Kestrum/filesystem/FilesystemPaths.h"
 #include "Kestrum/model/CompanionFiles.h"
 #include "Kestrum/model/MediaAssetKind.h"
 #include "Kestrum/model/MediaAssetSelection.h"
@@ -28,14 +29,6 @@ bool fileExists(const QString& path)
 QString joinedPath(const QString& folder, const QString& name)
 {
     return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
-}
-
-QString parentPath(const QString& path)
-{
-    const qsizetype slash = path.lastIndexOf(u'/');
-    if (slash <= 0)
-        return QStringLiteral("/");
-    return path.left(slash);
 }
 
 std::optional<QString> extensionOrNothing(const QString& path)

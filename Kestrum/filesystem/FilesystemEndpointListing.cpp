@@ -20,6 +20,7 @@
 #include "Kestrum/model/PathComponents.h"
 #include "Kestrum/model/ScopedURL.h"
 
+#include "Kestrum/filesystem/FilesystemPaths.h"
 #include "Kestrum/model/MediaFileTypes.h"
 
 #include <QElapsedTimer>
@@ -35,12 +36,6 @@ namespace {
 bool isListedKind(MediaAssetKind kind)
 {
     return kind != MediaAssetKind::unsupported && kind != MediaAssetKind::thumbnail;
-}
-
-QString parentPath(const QString& path)
-{
-    const qsizetype slash = path.lastIndexOf(u'/');
-    return slash <= 0 ? QStringLiteral("/") : path.left(slash);
 }
 
 MediaAsset assetOf(const MediaEndpointID& endpointID, const QString& path)

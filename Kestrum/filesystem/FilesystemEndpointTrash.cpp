@@ -13,6 +13,7 @@
 #include "Kestrum/filesystem/FilesystemFileLock.h"
 #include "Kestrum/filesystem/FilesystemFileTransfer.h"
 #include "Kestrum/filesystem/FilesystemMutationEventTracker.h"
+#include "Kestrum/filesystem/FilesystemPaths.h"
 #include "Kestrum/filesystem/FilesystemTrashFailure.h"
 #include "Kestrum/filesystem/RootAccessScope.h"
 #include "Kestrum/model/EngineLoggers.h"
@@ -33,16 +34,7 @@ namespace {
 
 using Reason = MediaEndpointOperationFailureReason;
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("FilesystemEndpoint", text);
-}
-
-QString parentPath(const QString& path)
-{
-    const qsizetype slash = path.lastIndexOf(u'/');
-    return slash <= 0 ? QStringLiteral("/") : path.left(slash);
-}
+using filesystemEndpointText::tr;
 
 // Media files first, then sidecars and companions, each group in its order:
 // a failure on a media file then leaves the item's metadata untouched.

@@ -127,10 +127,11 @@ LibRawHandle openWithLibRaw(const QString& path)
     return handle;
 }
 
-DecodedRawImage embeddedPreview(const QString& path, qint64 bound, EmbeddedPreviewSelection selection)
+// Opens the file with the metadata library, reads its EXIF orientation into
+// `orientation` and hands the image to `use`, all under the library's lock.
+// A file the library cannot read leaves both untouched.
+template <typename Use> void readWithExiv2(const QString& path, int& orientation, const Use& use)
 {
-    QByteArray bytes;
-    int orientation = 1;
     withExiv2([&] {
         try {
             Exiv2::BasicIo::AutoPtr io(new Exiv2::FileIo(QFile::encodeName(path).toStdString()));
@@ -141,26 +142,35 @@ DecodedRawImage embeddedPreview(const QString& path, qint64 bound, EmbeddedPrevi
             const Exiv2::ExifData& exif = image->exifData();
             if (const auto found = exif.findKey(Exiv2::ExifKey("Exif.Image.Orientation")); found != exif.end())
                 orientation = int(found->toLong());
-            Exiv2::PreviewManager previews(*image);
-            Exiv2::PreviewPropertiesList list = previews.getPreviewProperties();
-            if (list.empty())
-                return;
-            const auto longer = [](const Exiv2::PreviewProperties& p) { return std::max(p.width_, p.height_); };
-            std::sort(list.begin(), list.end(), [&](const auto& a, const auto& b) { return longer(a) < longer(b); });
-            const Exiv2::PreviewProperties* chosen = &list.front();
-            if (selection == EmbeddedPreviewSelection::smallestSatisfyingTarget) {
-                chosen = &list.back();
-                for (const auto& candidate : list) {
-                    if (qint64(longer(candidate)) >= bound) {
-                        chosen = &candidate;
-                        break;
-                    }
-                }
-            }
-            const Exiv2::PreviewImage preview = previews.getPreviewImage(*chosen);
-            bytes = QByteArray(reinterpret_cast<const char*>(preview.pData()), int(preview.size()));
+            use(*image);
         } catch (const std::exception&) {
         }
+    });
+}
+
+DecodedRawImage embeddedPreview(const QString& path, qint64 bound, EmbeddedPreviewSelection selection)
+{
+    QByteArray bytes;
+    int orientation = 1;
+    readWithExiv2(path, orientation, [&](Exiv2::Image& image) {
+        Exiv2::PreviewManager previews(image);
+        Exiv2::PreviewPropertiesList list = previews.getPreviewProperties();
+        if (list.empty())
+            return;
+        const auto longer = [](const Exiv2::PreviewProperties& p) { return std::max(p.width_, p.height_); };
+        std::sort(list.begin(), list.end(), [&](const auto& a, const auto& b) { return longer(a) < longer(b); });
+        const Exiv2::PreviewProperties* chosen = &list.front();
+        if (selection == EmbeddedPreviewSelection::smallestSatisfyingTarget) {
+            chosen = &list.back();
+            for (const auto& candidate : list) {
+                if (qint64(longer(candidate)) >= bound) {
+                    chosen = &candidate;
+                    break;
+                }
+            }
+        }
+        const Exiv2::PreviewImage preview = previews.getPreviewImage(*chosen);
+        bytes = QByteArray(reinterpret_cast<const char*>(preview.pData()), qsizetype(preview.size()));
     });
     if (bytes.isEmpty()) {
         // LibRaw's one thumbnail, when the metadata library lists none.
@@ -287,21 +297,10 @@ QImage exifThumbnail(const QString& path, qint64 bound)
 {
     QByteArray bytes;
     int orientation = 1;
-    withExiv2([&] {
-        try {
-            Exiv2::BasicIo::AutoPtr io(new Exiv2::FileIo(QFile::encodeName(path).toStdString()));
-            Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(std::move(io));
-            if (!image.get())
-                return;
-            image->readMetadata();
-            const Exiv2::ExifData& exif = image->exifData();
-            if (const auto found = exif.findKey(Exiv2::ExifKey("Exif.Image.Orientation")); found != exif.end())
-                orientation = int(found->toLong());
-            const Exiv2::DataBuf thumbnail = Exiv2::ExifThumbC(exif).copy();
-            if (thumbnail.size_ > 0)
-                bytes = QByteArray(reinterpret_cast<const char*>(thumbnail.pData_), int(thumbnail.size_));
-        } catch (const std::exception&) {
-        }
+    readWithExiv2(path, orientation, [&](Exiv2::Image& image) {
+        const Exiv2::DataBuf thumbnail = Exiv2::ExifThumbC(image.exifData()).copy();
+        if (thumbnail.size_ > 0)
+            bytes = QByteArray(reinterpret_cast<const char*>(thumbnail.pData_), qsizetype(thumbnail.size_));
     });
     if (bytes.isEmpty())
         return {};
