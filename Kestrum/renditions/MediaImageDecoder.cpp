@@ -41,20 +41,21 @@ namespace {
 // Large enough for a 100-megapixel RGBA image; Qt's default refuses big photos.
 constexpr int allocationLimitMegabytes = 1024;
 
-QImage fitted(QImage image, qint64 bound)
-{
-    if (image.isNull() || bound <= 0 || std::max(image.width(), image.height()) <= bound)
-        return image;
-    const int side = int(std::min<qint64>(bound, std::numeric_limits<int>::max()));
-    return image.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-}
-
+// `size` shrunk to fit a square of `bound`, keeping its aspect ratio; the
+// shorter side of a sliver keeps at least one pixel.
 QSize fittedSize(QSize size, qint64 bound)
 {
     if (!size.isValid() || bound <= 0 || std::max(size.width(), size.height()) <= bound)
         return size;
     const int side = int(std::min<qint64>(bound, std::numeric_limits<int>::max()));
-    return size.scaled(side, side, Qt::KeepAspectRatio);
+    return size.scaled(side, side, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+}
+
+QImage fitted(QImage image, qint64 bound)
+{
+    if (image.isNull() || bound <= 0 || std::max(image.width(), image.height()) <= bound)
+        return image;
+    return image.scaled(fittedSize(image.size(), bound), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 // An EXIF orientation (1 to 8) applied to an image.

@@ -393,6 +393,38 @@ TEST(HostileFiles, EmptyTruncatedAndLyingFilesGiveAValueOrAReadError)
     }
 }
 
+TEST(HostileFiles, SliversOfImagesKeepAtLeastOnePixel)
+{
+    QTemporaryDir dir;
+    struct Case {
+        const char* fileName;
+        QSize size;
+        qint64 bound;
+        QSize expected;
+    } const cases[] = {
+        {"WIDE.JPG", QSize(4000, 2), 256, QSize(256, 1)},
+        {"TALL.PNG", QSize(2, 4000), 256, QSize(1, 256)},
+        {"TALL.MOV", QSize(16, 2048), 64, QSize(1, 64)},
+    };
+    WritingFilesystemEndpoint endpoint({test::directRoot(dir.path())}, false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fileName);
+        const QString path = dir.path() + "/" + c.fileName;
+        if (QString(c.fileName).endsWith(".MOV"))
+            ASSERT_TRUE(test::writeTestVideo(path, c.size, 2, 25));
+        else
+            test::touch(path, encoded(c.size, QString(c.fileName).endsWith(".PNG") ? "PNG" : "JPEG"));
+        const CullableRef ref = endpoint.item(dir.path() + "/" + QFileInfo(c.fileName).completeBaseName());
+        std::optional<ImageRendition> rendition;
+        const std::string outcome = outcomeWithinLimit([&] {
+            rendition = endpoint.loadImages(imageRequest(ref, ImageRenditionTarget::thumbnail(c.bound)), {});
+            return rendition.has_value();
+        });
+        ASSERT_EQ(outcome, "value");
+        EXPECT_EQ(rendition->image.size(), c.expected);
+    }
+}
+
 // ---- Sidecars --------------------------------------------------------------------
 
 TEST(HostileFiles, ABrokenSidecarFailsTheItemsDetailsButNotItsImages)
