@@ -243,11 +243,14 @@ DecodedRawImage libRawDemosaic(const QString& path, qint64 bound, LibRawDemosaic
         libraw_dcraw_make_mem_image(raw.get(), &error), libraw_dcraw_clear_mem);
     if (!output || output->colors != 3 || output->bits != 8)
         throw ImageRenditionDecodeError::decodingFailed(path);
-    QImage image(output->data, output->width, output->height, output->width * 3, QImage::Format_RGB888);
+    const QImage image =
+        QImage(output->data, output->width, output->height, output->width * 3, QImage::Format_RGB888).copy();
+    if (image.isNull())
+        throw ImageRenditionDecodeError::decodingFailed(path);
     const bool quarterTurn = raw->sizes.flip & 4;
     const QSizeF source =
         quarterTurn ? QSizeF(raw->sizes.height, raw->sizes.width) : QSizeF(raw->sizes.width, raw->sizes.height);
-    return DecodedRawImage{fitted(image.copy(), bound), source};
+    return DecodedRawImage{fitted(image, bound), source};
 }
 
 bool isHEIFPath(const QString& path)
@@ -289,7 +292,10 @@ QImage decodeHEIF(heif_context* context, const QString& path, qint64 bound, Proc
         throw ImageRenditionDecodeError::decodingFailed(path);
     const QImage view(plane, heif_image_get_width(image.get(), heif_channel_interleaved),
                       heif_image_get_height(image.get(), heif_channel_interleaved), stride, QImage::Format_RGBA8888);
-    return fitted(view.copy(), bound);
+    QImage copy = view.copy();
+    if (copy.isNull())
+        throw ImageRenditionDecodeError::decodingFailed(path);
+    return fitted(std::move(copy), bound);
 }
 
 // The thumbnail the file's EXIF carries, turned as the image is; null when
@@ -537,6 +543,10 @@ QImage decodeVideoFrame(const QString& path, qint64 bound, const std::stop_token
     if (!scaler)
         throw ImageRenditionDecodeError::decodingFailed(path);
     QImage image(scaled, QImage::Format_RGBA8888);
+    if (image.isNull()) {
+        sws_freeContext(scaler);
+        throw ImageRenditionDecodeError::decodingFailed(path);
+    }
     uint8_t* destination[4] = {image.bits(), nullptr, nullptr, nullptr};
     const int destinationStride[4] = {int(image.bytesPerLine()), 0, 0, 0};
     sws_scale(scaler, chosen->data, chosen->linesize, 0, chosen->height, destination, destinationStride);
