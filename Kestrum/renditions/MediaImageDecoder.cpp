@@ -1,6 +1,7 @@
 #include "Kestrum/renditions/MediaImageDecoder.h"
 
 #include "Kestrum/core/CancellationError.h"
+#include "Kestrum/core/SpecialFile.h"
 #include "Kestrum/metadata/Exiv2Access.h"
 #include "Kestrum/model/EngineLoggers.h"
 #include "Kestrum/model/PathComponents.h"
@@ -107,6 +108,13 @@ QImage decodeEncoded(const QByteArray& bytes, qint64 bound, bool autoTransform)
     if (const QSize size = reader.size(); size.isValid())
         reader.setScaledSize(fittedSize(size, bound));
     return fitted(reader.read(), bound);
+}
+
+// Refuses what is not a regular file before any library opens it.
+void requireRegularFile(const QString& path)
+{
+    if (isSpecialFile(path))
+        throw ImageRenditionDecodeError::decodingFailed(path);
 }
 
 void checkCancelled(const MediaImageDecodeCancellation& cancellation)
@@ -381,6 +389,7 @@ DecodedRawImage decodeRAW(const QString& path, qint64 bound, const ImageRenditio
                           const std::vector<RawDecodeStep>& steps, EmbeddedPreviewSelection previewSelection,
                           LibRawDemosaicSize demosaicSize, const MediaImageDecodeCancellation& cancellation)
 {
+    requireRegularFile(path);
     std::exception_ptr lastFailure;
     for (const RawDecodeStep step : steps) {
         checkCancelled(cancellation);
@@ -412,6 +421,7 @@ DecodedRawImage decodeRAW(const QString& path, qint64 bound, const ImageRenditio
 QImage processedThumbnail(const QString& path, qint64 bound, ProcessedImageDecodingPreference preference,
                           const MediaImageDecodeCancellation* cancellation)
 {
+    requireRegularFile(path);
     if (cancellation)
         checkCancelled(*cancellation);
     if (isHEIFPath(path)) {
@@ -431,6 +441,7 @@ QImage processedThumbnail(const QString& path, qint64 bound, ProcessedImageDecod
 
 QImage processedThumbnailFromFileData(const QString& path, qint64 bound, ProcessedImageDecodingPreference preference)
 {
+    requireRegularFile(path);
     const QByteArray encoded = QFile::encodeName(path);
     const int descriptor = ::open(encoded.constData(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0)
@@ -469,6 +480,7 @@ QImage processedThumbnailFromFileData(const QString& path, qint64 bound, Process
 
 QImage decodeVideoFrame(const QString& path, qint64 bound, const std::stop_token& stop)
 {
+    requireRegularFile(path);
     checkCancellation(stop);
     const QByteArray encoded = QFile::encodeName(path);
     AVFormatContext* opened = nullptr;

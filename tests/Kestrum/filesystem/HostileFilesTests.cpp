@@ -631,6 +631,53 @@ TEST(HostileFiles, SymbolicLinkLoopsEndTheListingAndReadAsErrors)
     EXPECT_EQ(diskState(dir.path()), before);
 }
 
+TEST(HostileFiles, EntriesThatAreNotRegularFilesReadAsErrorsWithoutBlocking)
+{
+    // A pipe blocks whoever opens it for reading; a device never ends.
+    QTemporaryDir dir;
+    const auto populate = [](const QString& folder) {
+        QDir().mkpath(folder);
+        for (const char* name : {"/PIPE.JPG", "/PIPE.MOV", "/RAWPIPE.CR3", "/SIDE.xmp"})
+            ASSERT_EQ(::mkfifo(QFile::encodeName(folder + name).constData(), 0644), 0);
+        test::touch(folder + "/SIDE.JPG", ratedJPEG());
+        ASSERT_EQ(::symlink("/dev/zero", QFile::encodeName(folder + "/ZERO.JPG").constData()), 0);
+        for (const char* name : {"/FOLDER.JPG", "/FOLDER.CR3", "/FOLDER.MOV"})
+            QDir().mkpath(folder + name);
+    };
+    struct Case {
+        const char* stem;
+        std::string details;
+        std::string thumbnail;
+    } const cases[] = {
+        {"/PIPE", unreadable, unreadable}, {"/RAWPIPE", unreadable, unreadable}, {"/SIDE", unreadable, "value"},
+        {"/ZERO", unreadable, unreadable}, {"/FOLDER", unreadable, unreadable},
+    };
+    // The second folder looks like a network share, which reads whole files first.
+    for (const QString& folder : {dir.path() + "/local", dir.path() + "/gvfs/smb-share:server=nas,share=photos"}) {
+        SCOPED_TRACE(folder.toStdString());
+        populate(folder);
+        WritingFilesystemEndpoint endpoint({test::directRoot(folder)}, false);
+        EXPECT_EQ(endpoint.loadCullables({}).size(), 5u);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.stem);
+            const ItemOutcomes outcomes = readItem(endpoint, folder + c.stem);
+            expectOutcome(outcomes.details, c.details, "details");
+            expectOutcome(outcomes.thumbnail, c.thumbnail, "thumbnail");
+            expectOutcome(outcomes.display, c.thumbnail, "display");
+            expectOutcome(outcomes.lightweight, c.details, "lightweight details");
+        }
+        // A rating write cannot read the pipe it would update: the item fails.
+        XMPPayloadPatch patch;
+        patch.workflow.rating = PatchValue<std::int64_t>::set(2);
+        const std::string written = outcomeWithinLimit([&]() -> std::optional<int> {
+            const auto result = endpoint.updateMetadata(
+                {{endpoint.item(folder + "/SIDE"), patch, XMPWritePolicy::sidecarOnly, std::nullopt}}, std::nullopt);
+            return result.failed.size() == 1 ? std::optional<int>(1) : std::nullopt;
+        });
+        EXPECT_EQ(written, "value");
+    }
+}
+
 TEST(HostileFiles, TrashingALinkMovesTheLinkAndLeavesItsTargetInPlace)
 {
     QTemporaryDir dir;
