@@ -49,17 +49,6 @@ using Move = FilesystemBackupPlan::Move;
 
 using filesystemEndpointText::tr;
 
-Reason earlyFailureReason(const std::exception_ptr& error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const FilesystemEndpointError& endpointError) {
-        return endpointError.reason;
-    } catch (...) {
-        return Reason::unknown(errorDescription(error));
-    }
-}
-
 void removeQuietly(const QString& path)
 {
     std::error_code ignored;
@@ -249,7 +238,7 @@ void FilesystemEndpoint::createItem(const CreateCullableRequest& request, Create
             sources = itemFilesAtBaseURL(basePath, request.selection());
         }
     } catch (...) {
-        result.failed.push_back({requestID, earlyFailureReason(std::current_exception())});
+        result.failed.push_back({requestID, itemFailureReason(std::current_exception())});
         return;
     }
 

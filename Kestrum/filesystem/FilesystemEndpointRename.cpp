@@ -141,11 +141,8 @@ void FilesystemEndpoint::renameItem(const RenameRequest& request, MediaEndpointO
         const auto found = resolved.find(request.ref);
         if (found != resolved.end())
             paths = found->second;
-    } catch (const FilesystemEndpointError& error) {
-        fail(error.reason);
-        return;
     } catch (...) {
-        fail(Reason::unknown(errorDescription(std::current_exception())));
+        fail(itemFailureReason(std::current_exception()));
         return;
     }
     if (paths.isEmpty()) {

@@ -145,11 +145,8 @@ FilesystemEndpoint::performItemFileOperation(const std::vector<CullableRef>& ref
         } else {
             try {
                 paths = assetURLs(ref.rawValue, selection);
-            } catch (const FilesystemEndpointError& error) {
-                fail(error.reason);
-                continue;
             } catch (...) {
-                fail(Reason::unknown(errorDescription(std::current_exception())));
+                fail(itemFailureReason(std::current_exception()));
                 continue;
             }
         }

@@ -124,11 +124,8 @@ FilesystemEndpoint::updateMetadata(const std::vector<MetadataUpdate>& updates,
         if (!paths) {
             try {
                 paths = assetURLs(update.ref.rawValue, MediaAssetSelection::all());
-            } catch (const FilesystemEndpointError& error) {
-                fail(error.reason);
-                continue;
             } catch (...) {
-                fail(Reason::unknown(errorDescription(std::current_exception())));
+                fail(itemFailureReason(std::current_exception()));
                 continue;
             }
         }

@@ -21,6 +21,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QScopeGuard>
+#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -303,6 +304,12 @@ TEST(HostileFiles, EmptyTruncatedAndLyingFilesGiveAValueOrAReadError)
     const QString video = source.path() + "/source.mov";
     ASSERT_TRUE(test::writeTestVideo(video, QSize(64, 48), 30, 25));
     const QByteArray tiff = encoded(QSize(64, 48), "TIFF");
+    // A real HEIF file, when the encoder is installed.
+    const QString heic = source.path() + "/source.heic";
+    test::touch(source.path() + "/source.jpg", jpeg(QSize(640, 480)));
+    QProcess::execute("heif-enc", {"-q", "50", "-o", heic, source.path() + "/source.jpg"});
+    ASSERT_TRUE(QFileInfo(heic).size() > 200 || QStandardPaths::findExecutable("heif-enc").isEmpty());
+    const std::string wholeHEIC = QFileInfo::exists(heic) ? "value" : any;
 
     const HostileCase cases[] = {
         // Nothing inside: no candidate opens, so the item cannot be read.
@@ -321,6 +328,9 @@ TEST(HostileFiles, EmptyTruncatedAndLyingFilesGiveAValueOrAReadError)
         {"truncated PNG", "IMG.PNG", [] { return half(encoded(QSize(640, 480), "PNG")); }},
         {"truncated TIFF", "IMG.TIF", [&] { return half(tiff); }},
         {"truncated HEIC", "IMG.HEIC", [] { return truncatedISOMedia("heic"); }, any, unreadable},
+        {"whole HEIC", "IMG.HEIC", [&] { return fileBytes(heic); }, any, wholeHEIC},
+        {"HEIC cut in the middle", "IMG.HEIC", [&] { return half(fileBytes(heic)); }, any, any},
+        {"HEIC cut after its header", "IMG.HEIC", [&] { return fileBytes(heic).left(160); }, any, any},
         {"truncated CR3", "IMG.CR3", [] { return truncatedISOMedia("crx "); }, any, unreadable},
         {"truncated DNG", "IMG.DNG", [&] { return half(fileBytes(dng)); }},
         {"truncated NEF", "IMG.NEF", [&] { return fileBytes(dng).left(200); }},
