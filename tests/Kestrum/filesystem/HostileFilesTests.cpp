@@ -3,6 +3,7 @@
 // loops and unreadable files. Every read gives a value or a per-item read
 // error within a time limit, and nothing on disk changes.
 
+#include "Kestrum/metadata/EXIFPatch.h"
 #include "Kestrum/model/CullableDetails.h"
 #include "Kestrum/model/MediaAssetSelection.h"
 #include "Kestrum/model/MetadataUpdate.h"
@@ -764,7 +765,7 @@ TEST(HostileFiles, UnreadableFilesFailTheirOwnItemOnly)
 
 // ---- Writers on broken files -----------------------------------------------------
 
-TEST(HostileFiles, ARatingWriteIntoBrokenEmbeddedXMPEitherWritesOrLeavesTheFileAlone)
+TEST(HostileFiles, WritesIntoBrokenFilesEitherSucceedWholeOrLeaveTheFileAlone)
 {
     struct Case {
         const char* name;
@@ -784,13 +785,27 @@ TEST(HostileFiles, ARatingWriteIntoBrokenEmbeddedXMPEitherWritesOrLeavesTheFileA
         const QString path = test::touch(dir.path() + "/IMG.JPG", c.bytes);
         WritingFilesystemEndpoint endpoint({test::directRoot(dir.path())}, false);
         const QImage pixelsBefore(path);
+
+        // An EXIF correction through ExifTool: written whole or not at all.
+        EXIFPatch exifPatch;
+        exifPatch.camera.make = EXIFPatchValue<QString>::set(QStringLiteral("Maker"));
+        const auto corrected = endpoint.applyEXIFUpdates(
+            {{endpoint.item(dir.path() + "/IMG"), MediaAssetSelection::all(), exifPatch}}, std::nullopt);
+        ASSERT_EQ(corrected.succeeded.size() + corrected.failed.size(), 1u);
+        if (corrected.succeeded.empty()) {
+            EXPECT_TRUE(test::readAll(path) == c.bytes) << "a failed correction changed the file";
+        } else {
+            EXPECT_EQ(QImage(path), pixelsBefore);
+            EXPECT_EQ(test::exiftoolTag(path, "EXIF:Make"), "Maker");
+        }
+        const QByteArray afterCorrection = test::readAll(path);
         XMPPayloadPatch patch;
         patch.workflow.rating = PatchValue<std::int64_t>::set(4);
         const auto result = endpoint.updateMetadata(
             {{endpoint.item(dir.path() + "/IMG"), patch, XMPWritePolicy::embeddedJPEG, std::nullopt}}, std::nullopt);
         ASSERT_EQ(result.succeeded.size() + result.failed.size(), 1u);
         if (result.succeeded.empty()) {
-            EXPECT_TRUE(test::readAll(path) == c.bytes) << "a failed write changed the file";
+            EXPECT_TRUE(test::readAll(path) == afterCorrection) << "a failed write changed the file";
             EXPECT_FALSE(result.failed[0].reason.message().isEmpty());
         } else {
             // Written: the pixels survive and a peer reads the rating back.
