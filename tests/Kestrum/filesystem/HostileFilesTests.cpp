@@ -516,6 +516,12 @@ TEST(HostileFiles, AwkwardNamesAreListedReadRenamedAndTrashed)
         QDir().mkpath(data);
         QDir().mkpath(dir.path() + "/photos");
         const QByteArray savedDataHome = qgetenv("XDG_DATA_HOME");
+        const auto restoreDataHome = qScopeGuard([&] {
+            if (savedDataHome.isNull())
+                qunsetenv("XDG_DATA_HOME");
+            else
+                qputenv("XDG_DATA_HOME", savedDataHome);
+        });
         qputenv("XDG_DATA_HOME", QFile::encodeName(data));
         const QString folder = dir.path() + "/photos";
         test::touch(folder + "/" + name + ".JPG", ratedJPEG(2));
@@ -542,10 +548,6 @@ TEST(HostileFiles, AwkwardNamesAreListedReadRenamedAndTrashed)
         EXPECT_EQ(trash.succeeded.size(), 1u);
         EXPECT_TRUE(QDir(folder).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
         EXPECT_TRUE(test::readAll(data + "/Trash/files/" + renamed + ".JPG") == ratedJPEG(2));
-        if (savedDataHome.isNull())
-            qunsetenv("XDG_DATA_HOME");
-        else
-            qputenv("XDG_DATA_HOME", savedDataHome);
     }
 }
 
@@ -693,6 +695,12 @@ TEST(HostileFiles, TrashingALinkMovesTheLinkAndLeavesItsTargetInPlace)
 {
     QTemporaryDir dir;
     const QByteArray savedDataHome = qgetenv("XDG_DATA_HOME");
+    const auto restoreDataHome = qScopeGuard([&] {
+        if (savedDataHome.isNull())
+            qunsetenv("XDG_DATA_HOME");
+        else
+            qputenv("XDG_DATA_HOME", savedDataHome);
+    });
     qputenv("XDG_DATA_HOME", QFile::encodeName(dir.path() + "/data"));
     QDir().mkpath(dir.path() + "/data");
     const QString outside = test::touch(dir.path() + "/outside/REAL.JPG", ratedJPEG());
@@ -706,10 +714,6 @@ TEST(HostileFiles, TrashingALinkMovesTheLinkAndLeavesItsTargetInPlace)
     EXPECT_TRUE(test::readAll(outside) == ratedJPEG());
     EXPECT_TRUE(QFileInfo(dir.path() + "/data/Trash/files/IMG.JPG").isSymLink());
     EXPECT_FALSE(QFileInfo::exists(dir.path() + "/photos/IMG.JPG"));
-    if (savedDataHome.isNull())
-        qunsetenv("XDG_DATA_HOME");
-    else
-        qputenv("XDG_DATA_HOME", savedDataHome);
 }
 
 TEST(HostileFiles, UnreadableFilesFailTheirOwnItemOnly)
