@@ -26,6 +26,13 @@ std::vector<DirectoryEntry> listDirectory(const QString& folder, bool includeHid
             continue;
         DirectoryEntry listed;
         listed.name = QFile::decodeName(name);
+        // A name that is not valid UTF-8 decodes lossily: its text names
+        // another file, or none. Such an entry cannot be read or changed
+        // through its path, so it is not listed.
+        if (listed.name.contains(QChar::ReplacementCharacter) && QFile::encodeName(listed.name) != name) {
+            errno = 0;
+            continue;
+        }
         listed.path = prefix + listed.name;
         if (entry->d_type == DT_DIR) {
             listed.isDirectory = true;

@@ -1,12 +1,14 @@
 #include "Kestrum/filesystem/FileNameRules.h"
 
 #include "Kestrum/filesystem/CanonicalFileURL.h"
+#include "Kestrum/filesystem/FilesystemPaths.h"
 #include "Kestrum/model/CompanionFiles.h"
 #include "Kestrum/model/MediaAssetKind.h"
 #include "Kestrum/model/MediaAssetSelection.h"
 #include "Kestrum/model/MediaFileTypes.h"
 #include "Kestrum/model/PathComponents.h"
 #include "Kestrum/model/StandardizedPath.h"
+#include "Kestrum/renditions/ImageAssetPreference.h"
 #include "Kestrum/workflow/WorkflowExtensionCaseOption.h"
 
 #include <QFile>
@@ -27,14 +29,6 @@ bool fileExists(const QString& path)
 QString joinedPath(const QString& folder, const QString& name)
 {
     return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
-}
-
-QString parentPath(const QString& path)
-{
-    const qsizetype slash = path.lastIndexOf(u'/');
-    if (slash <= 0)
-        return QStringLiteral("/");
-    return path.left(slash);
 }
 
 std::optional<QString> extensionOrNothing(const QString& path)
@@ -112,6 +106,37 @@ QString renamedFileName(const QString& currentName, const QString& newBaseName,
         break;
     }
     return newBaseName + suffix;
+}
+
+QStringList imageFilesByPreference(const QStringList& paths, ImageAssetPreference preference)
+{
+    QStringList raw;
+    QStringList processed;
+    for (const QString& path : paths) {
+        switch (mediaAssetKindOfPath(path)) {
+        case MediaAssetKind::raw:
+            raw.append(path);
+            break;
+        case MediaAssetKind::processed:
+            processed.append(path);
+            break;
+        default:
+            break;
+        }
+    }
+    switch (preference) {
+    case ImageAssetPreference::rawThenProcessed:
+        return raw + processed;
+    case ImageAssetPreference::rawOnly:
+        return raw;
+    case ImageAssetPreference::processedOnly:
+        return processed;
+    case ImageAssetPreference::processedThenRaw:
+    case ImageAssetPreference::currentVersion:
+    case ImageAssetPreference::originalVersion:
+        break;
+    }
+    return processed + raw;
 }
 
 QStringList selectedAssetURLs(const QStringList& paths, const MediaAssetSelection& selection)

@@ -16,6 +16,7 @@
 namespace kestrum {
 
 class MediaAssetSelection;
+enum class ImageAssetPreference;
 enum class MediaAssetKind;
 enum class WorkflowExtensionCaseOption;
 
@@ -47,5 +48,9 @@ QString renamedFileName(const QString& currentName, const QString& newBaseName,
 // it matches, plus the companions that go with them (those named after a
 // matched media extension, and the others when every media file matched).
 QStringList selectedAssetURLs(const QStringList& paths, const MediaAssetSelection& selection);
+
+// The RAW and processed files among `paths`, each kind in input order, in
+// the order `preference` tries them.
+QStringList imageFilesByPreference(const QStringList& paths, ImageAssetPreference preference);
 
 } // namespace kestrum

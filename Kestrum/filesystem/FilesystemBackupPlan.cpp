@@ -1,6 +1,7 @@
 #include "Kestrum/filesystem/FilesystemBackupPlan.h"
 
 #include "Kestrum/filesystem/FilesystemFileTransfer.h"
+#include "Kestrum/filesystem/FilesystemPaths.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -15,12 +16,6 @@
 namespace kestrum {
 
 namespace {
-
-bool entryExists(const QString& path)
-{
-    struct stat info {};
-    return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
-}
 
 std::filesystem::path fsPath(const QString& path)
 {

@@ -1,8 +1,10 @@
 #include "Kestrum/filesystem/FilesystemCopyPlan.h"
+#include "Kestrum/model/PathComponents.h"
 
 #include "Kestrum/bridges/XMPBridge.h"
 #include "Kestrum/filesystem/FileNameRules.h"
 #include "Kestrum/filesystem/FilesystemEndpointError.h"
+#include "Kestrum/filesystem/FilesystemPaths.h"
 #include "Kestrum/model/MediaAssetKind.h"
 #include "Kestrum/model/XMPWritePolicy.h"
 #include "Kestrum/xmp/XMPMeta.h"
@@ -18,20 +20,7 @@ namespace {
 
 using Reason = MediaEndpointOperationFailureReason;
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("FilesystemEndpoint", text);
-}
-
-QString lastComponent(const QString& path)
-{
-    return path.mid(path.lastIndexOf(u'/') + 1);
-}
-
-bool entryExists(const QString& path)
-{
-    return QFileInfo::exists(path) || QFileInfo(path).isSymLink();
-}
+using filesystemEndpointText::tr;
 
 bool isEmbeddable(const QString& path)
 {
@@ -79,7 +68,7 @@ FilesystemCopyPlan FilesystemCopyPlan::make(const QStringList& sources, const QS
         if (kind == MediaAssetKind::xmp && !carriesSidecar)
             continue;
         const QString destination =
-            destinationFolder + u'/' + renamedFileName(lastComponent(source), baseName, extensionCase);
+            destinationFolder + u'/' + renamedFileName(lastPathComponent(source), baseName, extensionCase);
         plan.moves.push_back({source, destination});
         if (isPrimaryKind(kind) && placementOf(source, policy) == XMPWritePlacement::embedded)
             plan.embeddedDestinations.append(destination);
@@ -139,12 +128,12 @@ void FilesystemCopyPlan::embedXMPSidecar(const std::optional<QByteArray>& sideca
             target = XMPMeta::init();
         if (!target || !xmpBridgeMergeMeta(target->raw(), source->raw()))
             throw FilesystemEndpointError(
-                Reason::conflict(tr("Could not merge XMP sidecar into ") + lastComponent(destination)));
+                Reason::conflict(tr("Could not merge XMP sidecar into ") + lastPathComponent(destination)));
         try {
             target->write(QUrl::fromLocalFile(destination));
         } catch (...) {
             throw FilesystemEndpointError(
-                Reason::unknown(tr("Could not embed XMP sidecar into ") + lastComponent(destination)));
+                Reason::unknown(tr("Could not embed XMP sidecar into ") + lastPathComponent(destination)));
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include "Kestrum/filesystem/CanonicalFileURL.h"
 #include "Kestrum/filesystem/FilesystemEndpoint.h"
+#include "Kestrum/filesystem/FilesystemPaths.h"
 #include "Kestrum/model/Cullable.h"
 
 #include <QFile>
@@ -19,14 +20,6 @@
 namespace kestrum {
 
 namespace {
-
-QString parentPath(const QString& path)
-{
-    const auto slash = path.lastIndexOf(u'/');
-    if (slash <= 0)
-        return QStringLiteral("/");
-    return path.left(slash);
-}
 
 qsizetype componentCount(const QString& path)
 {

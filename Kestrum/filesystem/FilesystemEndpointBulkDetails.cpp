@@ -106,6 +106,41 @@ void readInWindow(const std::vector<std::pair<CullableRef, QStringList>>& items,
     workers.clear();
 }
 
+// The refs of endpoint `id`, in order; every other ref fails with wrongEndpoint.
+std::vector<CullableRef> refsOfEndpoint(const std::vector<CullableRef>& refs, const MediaEndpointID& id,
+                                        DetailsBatch::FailuresByRef& failures)
+{
+    std::vector<CullableRef> owned;
+    for (const CullableRef& ref : refs) {
+        if (ref.endpointID == id)
+            owned.push_back(ref);
+        else
+            failures.insert_or_assign(ref, MediaEndpointReadError::wrongEndpoint());
+    }
+    return owned;
+}
+
+// The files of each ref; a failure to resolve them fails the whole read.
+FilesystemEndpoint::AssetURLsByRef resolveForReading(const FilesystemEndpoint& endpoint,
+                                                     const std::vector<CullableRef>& refs)
+{
+    try {
+        return endpoint.resolveAssetURLs(refs, MediaAssetSelection::all());
+    } catch (...) {
+        throw FilesystemEndpoint::readError(std::current_exception());
+    }
+}
+
+// Refs without files are no longer on the source.
+void failUnresolved(const std::vector<CullableRef>& refs, const FilesystemEndpoint::AssetURLsByRef& resolved,
+                    DetailsBatch::FailuresByRef& failures)
+{
+    for (const CullableRef& ref : refs) {
+        if (!resolved.contains(ref))
+            failures.insert_or_assign(ref, MediaEndpointReadError::notFound());
+    }
+}
+
 } // namespace
 
 MediaEndpointReadBatch<CullableDetails> FilesystemEndpoint::loadDetails(const std::vector<CullableRef>& refs,
@@ -163,24 +198,13 @@ MediaEndpointReadBatch<CullableDetails> FilesystemEndpoint::bulkDetails(const st
                                                                         const std::stop_token& stop) const
 {
     checkCancellation(stop);
-    std::vector<CullableRef> owned;
     DetailsBatch::FailuresByRef failures;
-    for (const CullableRef& ref : refs) {
-        if (ref.endpointID == id_)
-            owned.push_back(ref);
-        else
-            failures.insert_or_assign(ref, MediaEndpointReadError::wrongEndpoint());
-    }
+    const std::vector<CullableRef> owned = refsOfEndpoint(refs, id_, failures);
     if (owned.empty())
         return DetailsBatch::assemble(refs, {}, std::move(failures));
 
     const RootAccessScope access(accessibleRootURLs());
-    AssetURLsByRef resolved;
-    try {
-        resolved = resolveAssetURLs(owned, MediaAssetSelection::all());
-    } catch (...) {
-        throw readError(std::current_exception());
-    }
+    const AssetURLsByRef resolved = resolveForReading(*this, owned);
     const std::vector<std::pair<CullableRef, QStringList>> items(resolved.begin(), resolved.end());
     const std::int64_t total = std::int64_t(items.size());
     const std::int64_t interval = total > 1999 ? 100 : total >= 20 ? total / 20 : 1;
@@ -201,10 +225,7 @@ MediaEndpointReadBatch<CullableDetails> FilesystemEndpoint::bulkDetails(const st
         },
         stop);
     checkCancellation(stop);
-    for (const CullableRef& ref : owned) {
-        if (!resolved.contains(ref))
-            failures.insert_or_assign(ref, MediaEndpointReadError::notFound());
-    }
+    failUnresolved(owned, resolved, failures);
     DetailsBatch batch = DetailsBatch::assemble(refs, std::move(values), std::move(failures));
     if (progress) {
         const std::int64_t requested = std::int64_t(refs.size());
@@ -218,21 +239,10 @@ MediaEndpointReadBatch<CullableDetails> FilesystemEndpoint::lightweightDetails(c
                                                                                const std::stop_token& stop) const
 {
     checkCancellation(stop);
-    std::vector<CullableRef> owned;
     DetailsBatch::FailuresByRef failures;
-    for (const CullableRef& ref : refs) {
-        if (ref.endpointID == id_)
-            owned.push_back(ref);
-        else
-            failures.insert_or_assign(ref, MediaEndpointReadError::wrongEndpoint());
-    }
+    const std::vector<CullableRef> owned = refsOfEndpoint(refs, id_, failures);
     const RootAccessScope access(accessibleRootURLs());
-    AssetURLsByRef resolved;
-    try {
-        resolved = resolveAssetURLs(owned, MediaAssetSelection::all());
-    } catch (...) {
-        throw readError(std::current_exception());
-    }
+    const AssetURLsByRef resolved = resolveForReading(*this, owned);
     const std::vector<std::pair<CullableRef, QStringList>> items(resolved.begin(), resolved.end());
     DetailsBatch::ValuesByRef values;
     readInWindow(
@@ -248,10 +258,7 @@ MediaEndpointReadBatch<CullableDetails> FilesystemEndpoint::lightweightDetails(c
         },
         stop);
     checkCancellation(stop);
-    for (const CullableRef& ref : owned) {
-        if (!resolved.contains(ref))
-            failures.insert_or_assign(ref, MediaEndpointReadError::notFound());
-    }
+    failUnresolved(owned, resolved, failures);
     return DetailsBatch::assemble(refs, std::move(values), std::move(failures));
 }
 
@@ -274,20 +281,11 @@ CullableDetails FilesystemEndpoint::readLightweightDetails(const CullableRef& re
         break;
     }
     const std::optional<QString> sidecar = sidecarURL(paths);
-    std::shared_ptr<XMPMeta> sidecarDocument;
-    if (sidecar)
-        sidecarDocument = XMPMeta::initWithFilePath(*sidecar);
-    if ((sidecar && !sidecarDocument) || (!sidecar && !candidates.isEmpty() && !imageFound))
-        throw MediaEndpointReadError::unreadable();
-
-    std::shared_ptr<XMPMeta> document = embedded;
-    if (sidecarDocument) {
-        if (embedded)
-            mergeSidecarIntoEmbedded(*embedded, *sidecarDocument);
-        else
-            document = sidecarDocument;
+    const ItemXMPDocuments xmp =
+        readItemXMPDocuments(std::move(embedded), sidecar, !candidates.isEmpty() && !imageFound);
+    if (xmp.sidecar)
         layers.push_back(XMPMetadataLayer{XMPMetadataSource::sidecar(assetRef(*sidecar))});
-    }
+    const std::shared_ptr<XMPMeta>& document = xmp.final;
     CullableDetails details{ref, std::nullopt, std::nullopt, std::nullopt, std::nullopt};
     if (document) {
         details.metadata = CullableMetadata{ref, readXMPPayload(*document), std::move(layers)};

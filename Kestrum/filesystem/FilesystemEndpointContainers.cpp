@@ -6,6 +6,7 @@
 #include "Kestrum/filesystem/DirectoryListing.h"
 #include "Kestrum/filesystem/FileNameRules.h"
 #include "Kestrum/filesystem/FilesystemAssetURLIndex.h"
+#include "Kestrum/filesystem/FilesystemPaths.h"
 #include "Kestrum/filesystem/RootAccessScope.h"
 #include "Kestrum/model/Cullable.h"
 #include "Kestrum/model/CullableContainerMembership.h"
@@ -27,12 +28,6 @@
 namespace kestrum {
 
 namespace {
-
-QString parentPath(const QString& path)
-{
-    const qsizetype slash = path.lastIndexOf(u'/');
-    return slash <= 0 ? QStringLiteral("/") : path.left(slash);
-}
 
 std::vector<CullableRef> distinct(const std::vector<CullableRef>& refs)
 {

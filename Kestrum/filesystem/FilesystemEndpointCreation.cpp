@@ -2,6 +2,7 @@
 // collision policy, overwrite backups, transfers, labels, XMP and rollback.
 
 #include "Kestrum/filesystem/FilesystemEndpoint.h"
+#include "Kestrum/model/PathComponents.h"
 
 #include "Kestrum/activity/MediaResourceSnapshot.h"
 #include "Kestrum/filesystem/CanonicalFileURL.h"
@@ -13,6 +14,7 @@
 #include "Kestrum/filesystem/FilesystemEndpointError.h"
 #include "Kestrum/filesystem/FilesystemFileTransfer.h"
 #include "Kestrum/filesystem/FilesystemNameReservationCoordinator.h"
+#include "Kestrum/filesystem/FilesystemPaths.h"
 #include "Kestrum/filesystem/RootAccessScope.h"
 #include "Kestrum/model/CreateCullableRequest.h"
 #include "Kestrum/model/CreateCullableResult.h"
@@ -45,37 +47,7 @@ namespace {
 using Reason = MediaEndpointOperationFailureReason;
 using Move = FilesystemBackupPlan::Move;
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("FilesystemEndpoint", text);
-}
-
-QString parentPath(const QString& path)
-{
-    const qsizetype slash = path.lastIndexOf(u'/');
-    return slash <= 0 ? QStringLiteral("/") : path.left(slash);
-}
-
-QString lastComponent(const QString& path)
-{
-    return path.mid(path.lastIndexOf(u'/') + 1);
-}
-
-bool entryExists(const QString& path)
-{
-    return QFileInfo::exists(path) || QFileInfo(path).isSymLink();
-}
-
-Reason earlyFailureReason(const std::exception_ptr& error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const FilesystemEndpointError& endpointError) {
-        return endpointError.reason;
-    } catch (...) {
-        return Reason::unknown(errorDescription(error));
-    }
-}
+using filesystemEndpointText::tr;
 
 void removeQuietly(const QString& path)
 {
@@ -152,13 +124,13 @@ QStringList FilesystemEndpoint::itemFilesAtBaseURL(const QString& basePath, cons
     } catch (...) {
         throw FilesystemEndpointError(failureReason(std::current_exception()));
     }
-    const QString baseName = lastComponent(basePath);
+    const QString baseName = lastPathComponent(basePath);
     QStringList kept;
     for (const DirectoryEntry& entry : entries) {
         const MediaAssetKind kind = mediaAssetKindOfPath(entry.name);
         if (kind == MediaAssetKind::unsupported || kind == MediaAssetKind::thumbnail)
             continue;
-        if (lastComponent(mediaStemURL(entry.path)) == baseName)
+        if (lastPathComponent(mediaStemURL(entry.path)) == baseName)
             kept.append(entry.path);
     }
     QStringList selected = selectedAssetURLs(kept, selection);
@@ -266,7 +238,7 @@ void FilesystemEndpoint::createItem(const CreateCullableRequest& request, Create
             sources = itemFilesAtBaseURL(basePath, request.selection());
         }
     } catch (...) {
-        result.failed.push_back({requestID, earlyFailureReason(std::current_exception())});
+        result.failed.push_back({requestID, itemFailureReason(std::current_exception())});
         return;
     }
 
@@ -310,7 +282,7 @@ void FilesystemEndpoint::createItem(const CreateCullableRequest& request, Create
             taken = straySidecars.first();
         if (taken) {
             result.warnings.emplace_back(
-                requestID, MediaEndpointOperationWarningReason::destinationAlreadyExists(lastComponent(*taken)));
+                requestID, MediaEndpointOperationWarningReason::destinationAlreadyExists(lastPathComponent(*taken)));
             return;
         }
     }
@@ -339,7 +311,7 @@ void FilesystemEndpoint::createItem(const CreateCullableRequest& request, Create
         }
         if (const auto overlap = protectedSourceOverlap(planned, request.protectedSources()))
             throw FilesystemEndpointError(Reason::conflict(
-                tr("Workflow destination would overwrite its source asset: ") + lastComponent(*overlap)));
+                tr("Workflow destination would overwrite its source asset: ") + lastPathComponent(*overlap)));
 
         if (request.collisionPolicy() == NameCollisionPolicy::overwrite) {
             std::vector<Move> replaced = plan.moves;
@@ -350,7 +322,7 @@ void FilesystemEndpoint::createItem(const CreateCullableRequest& request, Create
 
         std::vector<MediaResourceSnapshot> sourceSnapshots;
         for (const Move& move : plan.moves)
-            sourceSnapshots.push_back({MediaResourceRef{requestID}, lastComponent(move.source),
+            sourceSnapshots.push_back({MediaResourceRef{requestID}, lastPathComponent(move.source),
                                        MediaLocationSnapshot{id_, kind(), std::nullopt, resolvedFileURL(move.source)}});
         // A move takes the sidecar away before it would be embedded.
         const std::optional<QByteArray> sidecarText = plan.readSidecarForEmbedding();

@@ -65,33 +65,7 @@ QStringList FilesystemEndpoint::candidateImageURLs(const QStringList& paths, Ima
 {
     QStringList sorted = paths;
     std::stable_sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) { return a < b; });
-    QStringList raw;
-    QStringList processed;
-    for (const QString& path : std::as_const(sorted)) {
-        switch (mediaAssetKindOfPath(path)) {
-        case MediaAssetKind::raw:
-            raw.append(path);
-            break;
-        case MediaAssetKind::processed:
-            processed.append(path);
-            break;
-        default:
-            break;
-        }
-    }
-    switch (preference) {
-    case ImageAssetPreference::rawThenProcessed:
-        return raw + processed;
-    case ImageAssetPreference::rawOnly:
-        return raw;
-    case ImageAssetPreference::processedOnly:
-        return processed;
-    case ImageAssetPreference::processedThenRaw:
-    case ImageAssetPreference::currentVersion:
-    case ImageAssetPreference::originalVersion:
-        break;
-    }
-    return processed + raw;
+    return imageFilesByPreference(sorted, preference);
 }
 
 std::optional<QString> FilesystemEndpoint::sidecarURL(const QStringList& paths)
@@ -179,21 +153,13 @@ std::optional<CullableDetails> FilesystemEndpoint::readDetails(const CullableRef
         layers.push_back(XMPMetadataLayer{XMPMetadataSource::embedded(*embeddedRef)});
 
     const std::optional<QString> sidecar = sidecarURL(paths);
-    std::shared_ptr<XMPMeta> sidecarDocument;
-    if (sidecar)
-        sidecarDocument = XMPMeta::initWithFilePath(*sidecar);
-    if ((sidecar && !sidecarDocument) || (!sidecar && !candidates.isEmpty() && !mainImageFound))
-        throw MediaEndpointReadError::unreadable();
-
-    std::shared_ptr<XMPMeta> document = embedded;
-    if (sidecarDocument) {
-        if (embedded)
-            mergeSidecarIntoEmbedded(*embedded, *sidecarDocument);
-        else
-            document = sidecarDocument;
+    const ItemXMPDocuments xmp =
+        readItemXMPDocuments(std::move(embedded), sidecar, !candidates.isEmpty() && !mainImageFound);
+    const std::shared_ptr<XMPMeta>& document = xmp.final;
+    if (xmp.sidecar) {
         layers.push_back(XMPMetadataLayer{XMPMetadataSource::sidecar(assetRef(*sidecar))});
         const EXIFData base = mainEXIF ? mainEXIF->data : EXIFData{};
-        if (std::optional<EXIFData> corrected = applyingXMPOverrides(base, *sidecarDocument)) {
+        if (std::optional<EXIFData> corrected = applyingXMPOverrides(base, *xmp.sidecar)) {
             if (mainEXIF)
                 mainEXIF->data = std::move(*corrected);
             else if (!candidates.isEmpty())

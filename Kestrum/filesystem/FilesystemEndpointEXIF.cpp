@@ -97,11 +97,8 @@ FilesystemEndpoint::applyEXIFUpdates(const std::vector<EXIFUpdate>& updates,
         QStringList files;
         try {
             files = assetURLs(update.ref.rawValue, update.selection);
-        } catch (const FilesystemEndpointError& error) {
-            fail(update.ref, error.reason);
-            continue;
         } catch (...) {
-            fail(update.ref, MediaEndpointOperationFailureReason::unknown(errorDescription(std::current_exception())));
+            fail(update.ref, itemFailureReason(std::current_exception()));
             continue;
         }
 

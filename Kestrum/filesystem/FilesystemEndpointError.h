@@ -3,6 +3,8 @@
 #include "Kestrum/core/Error.h"
 #include "Kestrum/model/MediaEndpointOperationFailureReason.h"
 
+#include <exception>
+
 namespace kestrum {
 
 // The error the filesystem endpoint's own operations throw: just the reason
@@ -15,5 +17,9 @@ public:
 
     MediaEndpointOperationFailureReason reason;
 };
+
+// The reason an item failed with `error`: the reason a FilesystemEndpointError
+// carries, else `unknown` with the error's description.
+MediaEndpointOperationFailureReason itemFailureReason(const std::exception_ptr& error);
 
 } // namespace kestrum

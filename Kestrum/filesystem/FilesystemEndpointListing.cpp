@@ -20,6 +20,8 @@
 #include "Kestrum/model/PathComponents.h"
 #include "Kestrum/model/ScopedURL.h"
 
+#include "Kestrum/filesystem/FilesystemPaths.h"
+#include "Kestrum/filesystem/RefsByFolder.h"
 #include "Kestrum/model/MediaFileTypes.h"
 
 #include <QElapsedTimer>
@@ -35,12 +37,6 @@ namespace {
 bool isListedKind(MediaAssetKind kind)
 {
     return kind != MediaAssetKind::unsupported && kind != MediaAssetKind::thumbnail;
-}
-
-QString parentPath(const QString& path)
-{
-    const qsizetype slash = path.lastIndexOf(u'/');
-    return slash <= 0 ? QStringLiteral("/") : path.left(slash);
 }
 
 MediaAsset assetOf(const MediaEndpointID& endpointID, const QString& path)
@@ -190,23 +186,8 @@ std::optional<QString> FilesystemEndpoint::fileURLForRawValue(QStringView rawVal
 FilesystemEndpoint::AssetURLsByRef FilesystemEndpoint::assetURLsForRefs(const std::vector<CullableRef>& refs,
                                                                         const MediaAssetSelection& selection) const
 {
-    // Folders in first-seen order, each with its (ref, stem path) pairs.
-    std::vector<std::pair<QString, std::vector<std::pair<CullableRef, QString>>>> folders;
-    QHash<QString, size_t> folderIndex;
-    for (const CullableRef& ref : refs) {
-        const std::optional<QString> path = fileURLForRawValue(ref.rawValue);
-        if (!path)
-            continue;
-        const QString folder = parentPath(*path);
-        auto found = folderIndex.constFind(folder);
-        if (found == folderIndex.cend()) {
-            found = folderIndex.insert(folder, folders.size());
-            folders.emplace_back(folder, std::vector<std::pair<CullableRef, QString>>{});
-        }
-        folders[*found].second.emplace_back(ref, *path);
-    }
     AssetURLsByRef result;
-    for (const auto& [folder, pairs] : folders) {
+    for (const auto& [folder, pairs] : refsByFolder(refs)) {
         std::vector<DirectoryEntry> entries;
         try {
             entries = listDirectory(folder);

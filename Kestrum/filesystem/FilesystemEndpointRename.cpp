@@ -2,6 +2,7 @@
 // under the request's collision policy, and a failing item is rolled back.
 
 #include "Kestrum/filesystem/FilesystemEndpoint.h"
+#include "Kestrum/model/PathComponents.h"
 
 #include "Kestrum/activity/MediaResourceSnapshot.h"
 #include "Kestrum/model/Cullable.h"
@@ -15,6 +16,7 @@
 #include "Kestrum/filesystem/FilesystemFileLock.h"
 #include "Kestrum/filesystem/FilesystemFileTransfer.h"
 #include "Kestrum/filesystem/FilesystemNameReservationCoordinator.h"
+#include "Kestrum/filesystem/FilesystemPaths.h"
 #include "Kestrum/model/BaseNameResolution.h"
 #include "Kestrum/model/EngineLoggers.h"
 #include "Kestrum/model/MediaAssetKind.h"
@@ -35,29 +37,13 @@ namespace {
 using Reason = MediaEndpointOperationFailureReason;
 using Move = FilesystemBackupPlan::Move;
 
-QString parentPath(const QString& path)
-{
-    const qsizetype slash = path.lastIndexOf(u'/');
-    return slash <= 0 ? QStringLiteral("/") : path.left(slash);
-}
-
-QString lastComponent(const QString& path)
-{
-    return path.mid(path.lastIndexOf(u'/') + 1);
-}
-
-bool entryExists(const QString& path)
-{
-    return QFileInfo::exists(path) || QFileInfo(path).isSymLink();
-}
-
 // The names the item's files hold now, one per stem.
 std::vector<FilesystemReservationName> ownNames(const QStringList& paths)
 {
     std::vector<FilesystemReservationName> names;
     for (const QString& path : paths) {
         const QString stem = mediaStemURL(path);
-        FilesystemReservationName name{parentPath(stem), lastComponent(stem)};
+        FilesystemReservationName name{parentPath(stem), lastPathComponent(stem)};
         if (std::find(names.begin(), names.end(), name) == names.end())
             names.push_back(std::move(name));
     }
@@ -105,7 +91,7 @@ std::vector<FilesystemBackupPlan::Move> FilesystemEndpoint::renamePlan(const QSt
     plan.reserve(size_t(paths.size()));
     for (const QString& path : paths)
         plan.push_back(
-            {path, parentPath(path) + u'/' + renamedFileName(lastComponent(path), newBaseName, extensionCase)});
+            {path, parentPath(path) + u'/' + renamedFileName(lastPathComponent(path), newBaseName, extensionCase)});
     return plan;
 }
 
@@ -122,7 +108,7 @@ bool FilesystemEndpoint::renameCollides(const QString& candidate, const QStringL
 
 MediaResourceSnapshot FilesystemEndpoint::assetSnapshot(const QString& path) const
 {
-    return {MediaResourceRef{assetRef(path)}, lastComponent(path),
+    return {MediaResourceRef{assetRef(path)}, lastPathComponent(path),
             MediaLocationSnapshot{id_, kind(), std::nullopt, resolvedFileURL(path)}};
 }
 
@@ -155,11 +141,8 @@ void FilesystemEndpoint::renameItem(const RenameRequest& request, MediaEndpointO
         const auto found = resolved.find(request.ref);
         if (found != resolved.end())
             paths = found->second;
-    } catch (const FilesystemEndpointError& error) {
-        fail(error.reason);
-        return;
     } catch (...) {
-        fail(Reason::unknown(errorDescription(std::current_exception())));
+        fail(itemFailureReason(std::current_exception()));
         return;
     }
     if (paths.isEmpty()) {
@@ -198,7 +181,7 @@ void FilesystemEndpoint::renameItem(const RenameRequest& request, MediaEndpointO
             if (move.source != move.destination && !isSameFile(move.source, move.destination) &&
                 entryExists(move.destination)) {
                 result.warnings.emplace_back(request.ref, MediaEndpointOperationWarningReason::destinationAlreadyExists(
-                                                              lastComponent(move.destination)));
+                                                              lastPathComponent(move.destination)));
                 return;
             }
         }

@@ -77,40 +77,13 @@ QStringList FilesystemEndpoint::renditionCandidateURLs(const QStringList& paths,
     std::stable_sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) {
         return a.normalized(QString::NormalizationForm_C) < b.normalized(QString::NormalizationForm_C);
     });
-    QStringList raw, processed, video;
-    for (const QString& path : std::as_const(sorted)) {
-        switch (mediaAssetKindOfPath(path)) {
-        case MediaAssetKind::raw:
-            raw.append(path);
-            break;
-        case MediaAssetKind::processed:
-            processed.append(path);
-            break;
-        case MediaAssetKind::video:
-            video.append(path);
-            break;
-        default:
-            break;
-        }
-    }
-    QStringList candidates;
-    switch (preference) {
-    case ImageAssetPreference::rawThenProcessed:
-        candidates = raw + processed;
-        break;
-    case ImageAssetPreference::rawOnly:
-        candidates = raw;
-        break;
-    case ImageAssetPreference::processedOnly:
-        candidates = processed;
-        break;
-    case ImageAssetPreference::processedThenRaw:
-    case ImageAssetPreference::currentVersion:
-    case ImageAssetPreference::originalVersion:
-        candidates = processed + raw;
-        break;
-    }
-    return candidates.isEmpty() ? video : candidates;
+    const QStringList candidates = imageFilesByPreference(sorted, preference);
+    if (!candidates.isEmpty())
+        return candidates;
+    QStringList videos;
+    std::copy_if(sorted.cbegin(), sorted.cend(), std::back_inserter(videos),
+                 [](const QString& path) { return mediaAssetKindOfPath(path) == MediaAssetKind::video; });
+    return videos;
 }
 
 std::optional<ImageRendition> FilesystemEndpoint::images(const ImageReadRequest& request,

@@ -13,7 +13,9 @@
 #include "Kestrum/filesystem/FilesystemFileLock.h"
 #include "Kestrum/filesystem/FilesystemFileTransfer.h"
 #include "Kestrum/filesystem/FilesystemMutationEventTracker.h"
+#include "Kestrum/filesystem/FilesystemPaths.h"
 #include "Kestrum/filesystem/FilesystemTrashFailure.h"
+#include "Kestrum/filesystem/RefsByFolder.h"
 #include "Kestrum/filesystem/RootAccessScope.h"
 #include "Kestrum/model/EngineLoggers.h"
 #include "Kestrum/model/MediaAssetKind.h"
@@ -33,16 +35,7 @@ namespace {
 
 using Reason = MediaEndpointOperationFailureReason;
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("FilesystemEndpoint", text);
-}
-
-QString parentPath(const QString& path)
-{
-    const qsizetype slash = path.lastIndexOf(u'/');
-    return slash <= 0 ? QStringLiteral("/") : path.left(slash);
-}
+using filesystemEndpointText::tr;
 
 // Media files first, then sidecars and companions, each group in its order:
 // a failure on a media file then leaves the item's metadata untouched.
@@ -98,25 +91,10 @@ FilesystemEndpoint::AssetURLsByRef FilesystemEndpoint::assetURLsByDirectory(cons
     const RootAccessScope access(accessibleRootURLs());
     AssetURLsByRef listed;
 
-    // (ref, item path) pairs by folder, folders in first-seen order.
-    std::vector<std::pair<QString, std::vector<std::pair<CullableRef, QString>>>> folders;
-    QHash<QString, size_t> folderIndex;
-    for (const CullableRef& ref : refs) {
-        if (ref.endpointID != id_)
-            continue;
-        const std::optional<QString> path = fileURLForRawValue(ref.rawValue);
-        if (!path)
-            continue;
-        const QString folder = parentPath(*path);
-        auto found = folderIndex.constFind(folder);
-        if (found == folderIndex.cend()) {
-            found = folderIndex.insert(folder, folders.size());
-            folders.emplace_back(folder, std::vector<std::pair<CullableRef, QString>>{});
-        }
-        folders[*found].second.emplace_back(ref, *path);
-    }
-
-    for (const auto& [folder, pairs] : folders) {
+    std::vector<CullableRef> owned;
+    std::copy_if(refs.cbegin(), refs.cend(), std::back_inserter(owned),
+                 [&](const CullableRef& ref) { return ref.endpointID == id_; });
+    for (const auto& [folder, pairs] : refsByFolder(owned)) {
         std::vector<DirectoryEntry> entries;
         try {
             entries = listDirectory(folder);
@@ -167,11 +145,8 @@ FilesystemEndpoint::performItemFileOperation(const std::vector<CullableRef>& ref
         } else {
             try {
                 paths = assetURLs(ref.rawValue, selection);
-            } catch (const FilesystemEndpointError& error) {
-                fail(error.reason);
-                continue;
             } catch (...) {
-                fail(Reason::unknown(errorDescription(std::current_exception())));
+                fail(itemFailureReason(std::current_exception()));
                 continue;
             }
         }

@@ -1,5 +1,6 @@
 #include "Kestrum/filesystem/FilesystemEndpointWatcher.h"
 
+#include "Kestrum/filesystem/FilesystemPaths.h"
 #include "Kestrum/filesystem/InotifyEventStream.h"
 #include "Kestrum/model/FileURLText.h"
 #include "Kestrum/model/MediaFileTypes.h"
@@ -18,14 +19,6 @@ namespace kestrum {
 namespace {
 
 using Event = FilesystemEvent;
-
-QString parentPath(const QString& path)
-{
-    const auto slash = path.lastIndexOf(u'/');
-    if (slash <= 0)
-        return QStringLiteral("/");
-    return path.left(slash);
-}
 
 // "root/" as a prefix: the root "/" is its own prefix.
 QString prefixOf(const QString& root)

@@ -14,6 +14,7 @@
 #include "Kestrum/filesystem/FilesystemEndpointError.h"
 #include "Kestrum/filesystem/FilesystemFileLock.h"
 #include "Kestrum/filesystem/FilesystemMutationEventTracker.h"
+#include "Kestrum/filesystem/FilesystemPaths.h"
 #include "Kestrum/model/EngineLoggers.h"
 #include "Kestrum/model/MediaAssetKind.h"
 #include "Kestrum/model/MediaAssetRef.h"
@@ -36,20 +37,11 @@ namespace {
 
 using Reason = MediaEndpointOperationFailureReason;
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("FilesystemEndpoint", text);
-}
+using filesystemEndpointText::tr;
 
 bool fileExists(const QString& path)
 {
     return QFileInfo::exists(path);
-}
-
-QString parentPath(const QString& path)
-{
-    const qsizetype slash = path.lastIndexOf(u'/');
-    return slash <= 0 ? QStringLiteral("/") : path.left(slash);
 }
 
 // A failed write, told as the user can act on it, with one line in the log.
@@ -132,11 +124,8 @@ FilesystemEndpoint::updateMetadata(const std::vector<MetadataUpdate>& updates,
         if (!paths) {
             try {
                 paths = assetURLs(update.ref.rawValue, MediaAssetSelection::all());
-            } catch (const FilesystemEndpointError& error) {
-                fail(error.reason);
-                continue;
             } catch (...) {
-                fail(Reason::unknown(errorDescription(std::current_exception())));
+                fail(itemFailureReason(std::current_exception()));
                 continue;
             }
         }

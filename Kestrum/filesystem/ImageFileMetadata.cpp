@@ -1,5 +1,6 @@
 #include "Kestrum/filesystem/ImageFileMetadata.h"
 
+#include "Kestrum/core/SpecialFile.h"
 #include "Kestrum/metadata/EXIFPropertyReader.h"
 #include "Kestrum/metadata/EXIFReader.h"
 #include "Kestrum/model/PathComponents.h"
@@ -12,6 +13,8 @@ namespace kestrum {
 
 std::optional<ImageFileMetadata> ImageFileMetadata::read(const QString& path, bool withEXIF)
 {
+    if (isSpecialFile(path))
+        return std::nullopt;
     std::optional<EXIFPropertiesWithXMPPacket> read = readEXIFPropertiesWithXMPPacket(path);
     if (!read) {
         // Formats the metadata library does not know may still be images.

@@ -1,5 +1,6 @@
 #include "Kestrum/filesystem/InotifyEventStream.h"
 
+#include "Kestrum/filesystem/FilesystemPaths.h"
 #include "Kestrum/model/EngineLoggers.h"
 #include "Kestrum/model/StandardizedPath.h"
 
@@ -23,14 +24,6 @@ namespace {
 
 constexpr std::uint32_t watchMask = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_CLOSE_WRITE | IN_ATTRIB |
                                     IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR | IN_EXCL_UNLINK;
-
-QString parentPath(const QString& path)
-{
-    const auto slash = path.lastIndexOf(u'/');
-    if (slash <= 0)
-        return QStringLiteral("/");
-    return path.left(slash);
-}
 
 QString childPath(const QString& folder, const QString& name)
 {

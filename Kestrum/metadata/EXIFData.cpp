@@ -139,8 +139,11 @@ bool operator==(const EXIFData& a, const EXIFData& b)
 
 void to_json(Json& j, const EXIFData& value)
 {
-    j = Json::object();
-    forEachField([&](const auto& field) { encodeField(j, field.key, value.*field.member); });
+    // Encoded aside: a field that refuses to encode throws while `j` may
+    // still be under construction, which would leak what it holds.
+    Json encoded = Json::object();
+    forEachField([&](const auto& field) { encodeField(encoded, field.key, value.*field.member); });
+    j = std::move(encoded);
 }
 
 void from_json(const Json& j, EXIFData& value)

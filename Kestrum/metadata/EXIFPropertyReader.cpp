@@ -1,5 +1,6 @@
 #include "Kestrum/metadata/EXIFPropertyReader.h"
 
+#include "Kestrum/core/SpecialFile.h"
 #include "Kestrum/metadata/Exiv2Access.h"
 #include "Kestrum/metadata/ICCProfileDescription.h"
 
@@ -383,7 +384,7 @@ std::optional<EXIFProperties> readImage(Exiv2::BasicIo::AutoPtr io, std::optiona
 
 std::optional<EXIFProperties> readEXIFProperties(const QString& localPath)
 {
-    if (localPath.isEmpty())
+    if (localPath.isEmpty() || isSpecialFile(localPath))
         return std::nullopt;
     // A file I/O object of our own: exiv2 would otherwise read paths that
     // look like URLs ("http://...") over the network.
@@ -393,7 +394,7 @@ std::optional<EXIFProperties> readEXIFProperties(const QString& localPath)
 
 std::optional<EXIFPropertiesWithXMPPacket> readEXIFPropertiesWithXMPPacket(const QString& localPath)
 {
-    if (localPath.isEmpty())
+    if (localPath.isEmpty() || isSpecialFile(localPath))
         return std::nullopt;
     Exiv2::BasicIo::AutoPtr io(new Exiv2::FileIo(QFile::encodeName(localPath).toStdString()));
     std::optional<QString> packet;

@@ -1,6 +1,7 @@
 #include "Kestrum/metadata/VideoMetadataReader.h"
 
 #include "Kestrum/core/CancellationError.h"
+#include "Kestrum/core/SpecialFile.h"
 #include "Kestrum/model/EngineLoggers.h"
 #include "Kestrum/model/MediaEndpointReadError.h"
 
@@ -121,6 +122,8 @@ void readLocation(const QString& text, EXIFData& exif)
 VideoMetadataReadResult readVideoMetadata(const QString& path, const std::stop_token& stop)
 {
     checkCancellation(stop);
+    if (isSpecialFile(path))
+        throw MediaEndpointReadError::unreadable();
     routeFFmpegLogging();
     AVFormatContext* opened = nullptr;
     const QByteArray encoded = QFile::encodeName(path);

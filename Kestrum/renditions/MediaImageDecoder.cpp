@@ -1,6 +1,7 @@
 #include "Kestrum/renditions/MediaImageDecoder.h"
 
 #include "Kestrum/core/CancellationError.h"
+#include "Kestrum/core/SpecialFile.h"
 #include "Kestrum/metadata/Exiv2Access.h"
 #include "Kestrum/model/EngineLoggers.h"
 #include "Kestrum/model/PathComponents.h"
@@ -41,20 +42,21 @@ namespace {
 // Large enough for a 100-megapixel RGBA image; Qt's default refuses big photos.
 constexpr int allocationLimitMegabytes = 1024;
 
-QImage fitted(QImage image, qint64 bound)
-{
-    if (image.isNull() || bound <= 0 || std::max(image.width(), image.height()) <= bound)
-        return image;
-    const int side = int(std::min<qint64>(bound, std::numeric_limits<int>::max()));
-    return image.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-}
-
+// `size` shrunk to fit a square of `bound`, keeping its aspect ratio; the
+// shorter side of a sliver keeps at least one pixel.
 QSize fittedSize(QSize size, qint64 bound)
 {
     if (!size.isValid() || bound <= 0 || std::max(size.width(), size.height()) <= bound)
         return size;
     const int side = int(std::min<qint64>(bound, std::numeric_limits<int>::max()));
-    return size.scaled(side, side, Qt::KeepAspectRatio);
+    return size.scaled(side, side, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+}
+
+QImage fitted(QImage image, qint64 bound)
+{
+    if (image.isNull() || bound <= 0 || std::max(image.width(), image.height()) <= bound)
+        return image;
+    return image.scaled(fittedSize(image.size(), bound), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 // An EXIF orientation (1 to 8) applied to an image.
@@ -108,6 +110,13 @@ QImage decodeEncoded(const QByteArray& bytes, qint64 bound, bool autoTransform)
     return fitted(reader.read(), bound);
 }
 
+// Refuses what is not a regular file before any library opens it.
+void requireRegularFile(const QString& path)
+{
+    if (isSpecialFile(path))
+        throw ImageRenditionDecodeError::decodingFailed(path);
+}
+
 void checkCancelled(const MediaImageDecodeCancellation& cancellation)
 {
     if (cancellation.isCancelled())
@@ -127,10 +136,11 @@ LibRawHandle openWithLibRaw(const QString& path)
     return handle;
 }
 
-DecodedRawImage embeddedPreview(const QString& path, qint64 bound, EmbeddedPreviewSelection selection)
+// Opens the file with the metadata library, reads its EXIF orientation into
+// `orientation` and hands the image to `use`, all under the library's lock.
+// A file the library cannot read leaves both untouched.
+template <typename Use> void readWithExiv2(const QString& path, int& orientation, const Use& use)
 {
-    QByteArray bytes;
-    int orientation = 1;
     withExiv2([&] {
         try {
             Exiv2::BasicIo::AutoPtr io(new Exiv2::FileIo(QFile::encodeName(path).toStdString()));
@@ -141,26 +151,35 @@ DecodedRawImage embeddedPreview(const QString& path, qint64 bound, EmbeddedPrevi
             const Exiv2::ExifData& exif = image->exifData();
             if (const auto found = exif.findKey(Exiv2::ExifKey("Exif.Image.Orientation")); found != exif.end())
                 orientation = int(found->toLong());
-            Exiv2::PreviewManager previews(*image);
-            Exiv2::PreviewPropertiesList list = previews.getPreviewProperties();
-            if (list.empty())
-                return;
-            const auto longer = [](const Exiv2::PreviewProperties& p) { return std::max(p.width_, p.height_); };
-            std::sort(list.begin(), list.end(), [&](const auto& a, const auto& b) { return longer(a) < longer(b); });
-            const Exiv2::PreviewProperties* chosen = &list.front();
-            if (selection == EmbeddedPreviewSelection::smallestSatisfyingTarget) {
-                chosen = &list.back();
-                for (const auto& candidate : list) {
-                    if (qint64(longer(candidate)) >= bound) {
-                        chosen = &candidate;
-                        break;
-                    }
-                }
-            }
-            const Exiv2::PreviewImage preview = previews.getPreviewImage(*chosen);
-            bytes = QByteArray(reinterpret_cast<const char*>(preview.pData()), int(preview.size()));
+            use(*image);
         } catch (const std::exception&) {
         }
+    });
+}
+
+DecodedRawImage embeddedPreview(const QString& path, qint64 bound, EmbeddedPreviewSelection selection)
+{
+    QByteArray bytes;
+    int orientation = 1;
+    readWithExiv2(path, orientation, [&](Exiv2::Image& image) {
+        Exiv2::PreviewManager previews(image);
+        Exiv2::PreviewPropertiesList list = previews.getPreviewProperties();
+        if (list.empty())
+            return;
+        const auto longer = [](const Exiv2::PreviewProperties& p) { return std::max(p.width_, p.height_); };
+        std::sort(list.begin(), list.end(), [&](const auto& a, const auto& b) { return longer(a) < longer(b); });
+        const Exiv2::PreviewProperties* chosen = &list.front();
+        if (selection == EmbeddedPreviewSelection::smallestSatisfyingTarget) {
+            chosen = &list.back();
+            for (const auto& candidate : list) {
+                if (qint64(longer(candidate)) >= bound) {
+                    chosen = &candidate;
+                    break;
+                }
+            }
+        }
+        const Exiv2::PreviewImage preview = previews.getPreviewImage(*chosen);
+        bytes = QByteArray(reinterpret_cast<const char*>(preview.pData()), qsizetype(preview.size()));
     });
     if (bytes.isEmpty()) {
         // LibRaw's one thumbnail, when the metadata library lists none.
@@ -232,11 +251,14 @@ DecodedRawImage libRawDemosaic(const QString& path, qint64 bound, LibRawDemosaic
         libraw_dcraw_make_mem_image(raw.get(), &error), libraw_dcraw_clear_mem);
     if (!output || output->colors != 3 || output->bits != 8)
         throw ImageRenditionDecodeError::decodingFailed(path);
-    QImage image(output->data, output->width, output->height, output->width * 3, QImage::Format_RGB888);
+    const QImage image =
+        QImage(output->data, output->width, output->height, output->width * 3, QImage::Format_RGB888).copy();
+    if (image.isNull())
+        throw ImageRenditionDecodeError::decodingFailed(path);
     const bool quarterTurn = raw->sizes.flip & 4;
     const QSizeF source =
         quarterTurn ? QSizeF(raw->sizes.height, raw->sizes.width) : QSizeF(raw->sizes.width, raw->sizes.height);
-    return DecodedRawImage{fitted(image.copy(), bound), source};
+    return DecodedRawImage{fitted(image, bound), source};
 }
 
 bool isHEIFPath(const QString& path)
@@ -278,7 +300,10 @@ QImage decodeHEIF(heif_context* context, const QString& path, qint64 bound, Proc
         throw ImageRenditionDecodeError::decodingFailed(path);
     const QImage view(plane, heif_image_get_width(image.get(), heif_channel_interleaved),
                       heif_image_get_height(image.get(), heif_channel_interleaved), stride, QImage::Format_RGBA8888);
-    return fitted(view.copy(), bound);
+    QImage copy = view.copy();
+    if (copy.isNull())
+        throw ImageRenditionDecodeError::decodingFailed(path);
+    return fitted(std::move(copy), bound);
 }
 
 // The thumbnail the file's EXIF carries, turned as the image is; null when
@@ -287,21 +312,10 @@ QImage exifThumbnail(const QString& path, qint64 bound)
 {
     QByteArray bytes;
     int orientation = 1;
-    withExiv2([&] {
-        try {
-            Exiv2::BasicIo::AutoPtr io(new Exiv2::FileIo(QFile::encodeName(path).toStdString()));
-            Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(std::move(io));
-            if (!image.get())
-                return;
-            image->readMetadata();
-            const Exiv2::ExifData& exif = image->exifData();
-            if (const auto found = exif.findKey(Exiv2::ExifKey("Exif.Image.Orientation")); found != exif.end())
-                orientation = int(found->toLong());
-            const Exiv2::DataBuf thumbnail = Exiv2::ExifThumbC(exif).copy();
-            if (thumbnail.size_ > 0)
-                bytes = QByteArray(reinterpret_cast<const char*>(thumbnail.pData_), int(thumbnail.size_));
-        } catch (const std::exception&) {
-        }
+    readWithExiv2(path, orientation, [&](Exiv2::Image& image) {
+        const Exiv2::DataBuf thumbnail = Exiv2::ExifThumbC(image.exifData()).copy();
+        if (thumbnail.size_ > 0)
+            bytes = QByteArray(reinterpret_cast<const char*>(thumbnail.pData_), qsizetype(thumbnail.size_));
     });
     if (bytes.isEmpty())
         return {};
@@ -375,6 +389,7 @@ DecodedRawImage decodeRAW(const QString& path, qint64 bound, const ImageRenditio
                           const std::vector<RawDecodeStep>& steps, EmbeddedPreviewSelection previewSelection,
                           LibRawDemosaicSize demosaicSize, const MediaImageDecodeCancellation& cancellation)
 {
+    requireRegularFile(path);
     std::exception_ptr lastFailure;
     for (const RawDecodeStep step : steps) {
         checkCancelled(cancellation);
@@ -406,6 +421,7 @@ DecodedRawImage decodeRAW(const QString& path, qint64 bound, const ImageRenditio
 QImage processedThumbnail(const QString& path, qint64 bound, ProcessedImageDecodingPreference preference,
                           const MediaImageDecodeCancellation* cancellation)
 {
+    requireRegularFile(path);
     if (cancellation)
         checkCancelled(*cancellation);
     if (isHEIFPath(path)) {
@@ -425,6 +441,7 @@ QImage processedThumbnail(const QString& path, qint64 bound, ProcessedImageDecod
 
 QImage processedThumbnailFromFileData(const QString& path, qint64 bound, ProcessedImageDecodingPreference preference)
 {
+    requireRegularFile(path);
     const QByteArray encoded = QFile::encodeName(path);
     const int descriptor = ::open(encoded.constData(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0)
@@ -463,6 +480,7 @@ QImage processedThumbnailFromFileData(const QString& path, qint64 bound, Process
 
 QImage decodeVideoFrame(const QString& path, qint64 bound, const std::stop_token& stop)
 {
+    requireRegularFile(path);
     checkCancellation(stop);
     const QByteArray encoded = QFile::encodeName(path);
     AVFormatContext* opened = nullptr;
@@ -537,6 +555,10 @@ QImage decodeVideoFrame(const QString& path, qint64 bound, const std::stop_token
     if (!scaler)
         throw ImageRenditionDecodeError::decodingFailed(path);
     QImage image(scaled, QImage::Format_RGBA8888);
+    if (image.isNull()) {
+        sws_freeContext(scaler);
+        throw ImageRenditionDecodeError::decodingFailed(path);
+    }
     uint8_t* destination[4] = {image.bits(), nullptr, nullptr, nullptr};
     const int destinationStride[4] = {int(image.bytesPerLine()), 0, 0, 0};
     sws_scale(scaler, chosen->data, chosen->linesize, 0, chosen->height, destination, destinationStride);

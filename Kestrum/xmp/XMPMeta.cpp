@@ -1,6 +1,7 @@
 #include "Kestrum/xmp/XMPMeta.h"
 
 #include "Kestrum/bridges/XMPBridge.h"
+#include "Kestrum/core/SpecialFile.h"
 #include "Kestrum/metadata/Exiv2MetadataRewriter.h"
 #include "Kestrum/xmp/XMPMetaWriteError.h"
 #include "Kestrum/xmp/XMPNamespaces.h"
@@ -78,6 +79,8 @@ std::shared_ptr<XMPMeta> XMPMeta::init() { return adopt(xmpBridgeCreateMeta()); 
 
 std::shared_ptr<XMPMeta> XMPMeta::initWithFilePath(const QString& path)
 {
+    if (isSpecialFile(path))
+        return nullptr;
     if (isHEIFFamily(pathExtension(path))) {
         const std::optional<QString> packet = readHEIFPacket(QUrl::fromLocalFile(path));
         return packet ? initWithData(*packet) : nullptr;
