@@ -2,6 +2,9 @@
 // A console reporter that also keeps each benchmark's real time per
 // iteration, so a program can print how our code compares with a peer
 // measured in the same run.
+#include <QLoggingCategory>
+#include <QString>
+
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -31,3 +34,19 @@ public:
 private:
     std::map<std::string, double> times_;
 };
+
+// Runs the benchmarks the command line selects, reporting to `reporter`,
+// with the engine's debug and info logging silenced; false when the command
+// line holds arguments the benchmark library does not know. A
+// QCoreApplication must exist.
+inline bool runBenchmarks(int& argc, char** argv, BenchRatioReporter& reporter)
+{
+    QLoggingCategory::setFilterRules(
+        QStringLiteral("com.brenvik.kestrumv2.*.debug=false\ncom.brenvik.kestrumv2.*.info=false"));
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return false;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return true;
+}

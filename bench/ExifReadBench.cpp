@@ -20,7 +20,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
-#include <QLoggingCategory>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -160,14 +159,9 @@ BENCHMARK(BM_ReadEXIF_Exiv2Tool)->Arg(200)->Unit(benchmark::kMillisecond)->UseRe
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
-    QLoggingCategory::setFilterRules(
-        QStringLiteral("com.brenvik.kestrumv2.*.debug=false\ncom.brenvik.kestrumv2.*.info=false"));
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
     BenchRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    if (!runBenchmarks(argc, argv, reporter))
+        return 1;
     const double ratio =
         reporter.peerOverOurs("BM_ReadEXIFAndXMP_Reader/200/real_time", "BM_ReadEXIF_ExifTool/200/real_time");
     if (ratio > 0)

@@ -12,13 +12,9 @@
 #include "BenchTools.h"
 
 #include "Kestrum/filesystem/FilesystemEndpoint.h"
-#include "Kestrum/metadata/EXIFUpdate.h"
-#include "Kestrum/model/CreateCullableRequest.h"
-#include "Kestrum/model/CreateCullableResult.h"
 #include "Kestrum/model/Cullable.h"
 #include "Kestrum/model/CullableDetails.h"
 #include "Kestrum/model/FileURLText.h"
-#include "Kestrum/model/MediaEndpointChangeSignal.h"
 #include "Kestrum/model/MediaEndpointOperation.h"
 #include "Kestrum/model/MediaEndpointOperationResult.h"
 #include "Kestrum/model/ScopedURL.h"
@@ -27,8 +23,6 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QLoggingCategory>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -159,14 +153,9 @@ BENCHMARK(BM_ReadDetails_ExifTool)->Unit(benchmark::kMillisecond)->UseRealTime()
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
-    QLoggingCategory::setFilterRules(
-        QStringLiteral("com.brenvik.kestrumv2.*.debug=false\ncom.brenvik.kestrumv2.*.info=false"));
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
     BenchRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    if (!runBenchmarks(argc, argv, reporter))
+        return 1;
     const auto ratio = [&](const char* ours, const char* peer) { return reporter.peerOverOurs(ours, peer); };
     const double listing = ratio("BM_ListAndPair_Endpoint/real_time", "BM_ListAndPair_Find/real_time");
     const double details = ratio("BM_ReadDetails_Endpoint/real_time", "BM_ReadDetails_ExifTool/iterations:3/real_time");

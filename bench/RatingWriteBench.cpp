@@ -1,24 +1,25 @@
 // Writing a star rating to 1,000 items of a local folder: the culling path
 // of a folder source (one sidecar per RAW item), against exiftool writing
 // the same sidecars in one run.
+#include "BenchRatioReporter.h"
+#include "BenchTools.h"
+
 #include "Kestrum/filesystem/FilesystemEndpoint.h"
-#include "Kestrum/metadata/EXIFUpdate.h"
-#include "Kestrum/model/CreateCullableRequest.h"
-#include "Kestrum/model/CreateCullableResult.h"
 #include "Kestrum/model/FileURLText.h"
 #include "Kestrum/model/MediaAssetRef.h"
-#include "Kestrum/model/MediaEndpointChangeSignal.h"
 #include "Kestrum/model/MediaEndpointOperationResult.h"
 #include "Kestrum/model/MetadataUpdate.h"
 #include "Kestrum/model/ScopedURL.h"
 #include "Kestrum/xmp/XMPPayloadPatch.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -89,10 +90,9 @@ void BM_ExifToolRatingPeer(benchmark::State& state)
     folder.endpoint.updateMetadata(folder.updates(1, true), {});
     int round = 0;
     for (auto _ : state) {
-        QProcess process;
-        process.start("exiftool", {"-q", "-overwrite_original", QStringLiteral("-XMP:Rating=%1").arg(2 + round++ % 2),
-                                   "-ext", "xmp", folder.dir.path()});
-        if (!process.waitForFinished(600000) || process.exitCode() != 0)
+        if (!runTool("exiftool", {"-q", "-overwrite_original",
+                                  QStringLiteral("-XMP:Rating=%1").arg(2 + round++ % 2), "-ext", "xmp",
+                                  folder.dir.path()}))
             state.SkipWithError("exiftool failed");
     }
     state.SetItemsProcessed(state.iterations() * itemCount);
@@ -101,4 +101,16 @@ BENCHMARK(BM_ExifToolRatingPeer)->Unit(benchmark::kMillisecond)->UseRealTime()->
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    BenchRatioReporter reporter;
+    if (!runBenchmarks(argc, argv, reporter))
+        return 1;
+    const double ratio = reporter.peerOverOurs("BM_WriteRatingKnownFiles/real_time",
+                                               "BM_ExifToolRatingPeer/iterations:2/real_time");
+    if (ratio > 0)
+        std::printf("ratings of 1,000 items: the endpoint is %.2fx as fast as exiftool (aim: 500 items per second)\n",
+                    ratio);
+    return 0;
+}
