@@ -6,7 +6,6 @@
 
 #include <QCryptographicHash>
 #include <QFile>
-#include <QFileInfo>
 #include <QPromise>
 #include <QThreadPool>
 #include <QUrl>
@@ -50,7 +49,7 @@ std::optional<QString> fingerprintOfPath(const QString& path)
         return std::nullopt;
 
     const QByteArray digest = QCryptographicHash::hash(sample, QCryptographicHash::Sha256).toHex();
-    const qint64 size = QFileInfo(path).size();
+    const qint64 size = file.size();
     return QStringLiteral("sha256p:") + QString::fromLatin1(digest) + u':' + QString::number(size > 0 ? size : 0);
 }
 

@@ -215,6 +215,12 @@ const FamilyNames* sharedNames(const QString& prefix)
     return nullptr;
 }
 
+// "Tuesday, Jan. 7, 2025".
+QString wireDateText(const QString& dayOfWeek, const QString& apStyleMonth, const QString& day, const QString& year)
+{
+    return dayOfWeek + QStringLiteral(", ") + apStyleMonth + u' ' + day + QStringLiteral(", ") + year;
+}
+
 // Sets `name` to `value` when there are parts, else removes it.
 template <typename Text>
 void setOrRemove(TemplateVariableMap& map, const QString& name, const std::optional<DateParts>& parts, Text&& text)
@@ -282,8 +288,7 @@ void TemplateRenderer::addDateVariables(TemplateVariableMap& map, const QString&
     set(Quarter, u'Q' + QString::number((p.month - 1) / 3 + 1));
 
     if (prefix == QLatin1String("IPTC.")) {
-        set(WireDate, dayOfWeek + QStringLiteral(", ") + apStyleMonth + u' ' + QString::number(p.day) +
-                          QStringLiteral(", ") + QString::number(p.year));
+        set(WireDate, wireDateText(dayOfWeek, apStyleMonth, QString::number(p.day), QString::number(p.year)));
     }
 }
 
@@ -299,8 +304,8 @@ bool TemplateRenderer::copyDateFamilyAsIPTC(TemplateVariableMap& map)
         else
             map.insert(to[name], map.value(from[name]));
     }
-    map.insert(to[WireDate], map.value(from[DayOfWeek]) + QStringLiteral(", ") + map.value(from[MonthNameAP]) + u' ' +
-                                 map.value(from[Day]) + QStringLiteral(", ") + map.value(from[Year]));
+    map.insert(to[WireDate], wireDateText(map.value(from[DayOfWeek]), map.value(from[MonthNameAP]),
+                                          map.value(from[Day]), map.value(from[Year])));
     return true;
 }
 

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <limits>
+#include <numeric>
 
 namespace kestrum {
 
@@ -115,15 +116,9 @@ QString TemplateRenderer::aspectRatioText(qint64 width, qint64 height, TemplateO
 {
     if (width < 1 || height < 1)
         return QStringLiteral("Unknown");
-    qint64 a = width;
-    qint64 b = height;
-    while (b != 0) {
-        const qint64 r = a % b;
-        a = b;
-        b = r;
-    }
-    return QString::number(width / a) + QChar(style == TemplateOutputStyle::display ? u':' : u'x') +
-           QString::number(height / a);
+    const qint64 divisor = std::gcd(width, height);
+    return QString::number(width / divisor) + QChar(style == TemplateOutputStyle::display ? u':' : u'x') +
+           QString::number(height / divisor);
 }
 
 QString TemplateRenderer::mediaTypeText(const Cullable& cullable)

@@ -1,5 +1,6 @@
 #include "Kestrum/templates/TemplateRenderer.h"
 
+#include "Kestrum/metadata/IPTCVocabularies.h"
 #include "Kestrum/xmp/XMPPayload.h"
 
 #include <QStringList>
@@ -38,53 +39,12 @@ std::optional<QString> joinedMembers(const std::optional<std::vector<T>>& list, 
     return parts.join(listSeparator);
 }
 
-template <typename E> std::optional<QString> displayText(const std::optional<E>& value, QString (*text)(E))
+// The vocabulary term's display name.
+template <typename E> std::optional<QString> displayText(const std::optional<E>& value)
 {
     if (!value)
         return std::nullopt;
-    return text(*value);
-}
-
-template <typename E> QString releaseStatusText(E status)
-{
-    switch (status) {
-    case E::none:
-        return QStringLiteral("None");
-    case E::notApplicable:
-        return QStringLiteral("Not Applicable");
-    case E::unlimited:
-        return QStringLiteral("Unlimited");
-    case E::limited:
-        return QStringLiteral("Limited");
-    }
-    return {};
-}
-
-QString dataMiningText(DataMiningPermission permission)
-{
-    switch (permission) {
-    case DataMiningPermission::prohibited:
-        return QStringLiteral("Prohibited");
-    case DataMiningPermission::prohibitedExceptSearchEngineIndexing:
-        return QStringLiteral("Prohibited (except search indexing)");
-    case DataMiningPermission::prohibitedAiMlTraining:
-        return QStringLiteral("Prohibited (AI/ML training)");
-    case DataMiningPermission::prohibitedGenerativeAiMlTraining:
-        return QStringLiteral("Prohibited (generative AI/ML)");
-    case DataMiningPermission::notProhibited:
-        return QStringLiteral("Not Prohibited");
-    }
-    return {};
-}
-
-QString minorModelAgeText(MinorModelAgeDisclosure value)
-{
-    return displayName(value);
-}
-
-QString digitalSourceTypeText(DigitalSourceType value)
-{
-    return displayName(value);
+    return displayName(*value);
 }
 
 std::optional<QString> number(const std::optional<qint64>& value)
@@ -190,7 +150,7 @@ void TemplateRenderer::addIPTCVariables(TemplateVariableMap& map, const XMPPaylo
     set(QStringLiteral("IPTC.EventName"), defaultText(ext.eventName));
     set(QStringLiteral("IPTC.EventIds"), joined(ext.eventIds));
     set(QStringLiteral("IPTC.WebStatementOfRights"), ext.webStatementOfRights);
-    set(QStringLiteral("IPTC.DataMining"), displayText(ext.dataMining, &dataMiningText));
+    set(QStringLiteral("IPTC.DataMining"), displayText(ext.dataMining));
     const auto entityName = [](const Entity& e) { return e.name; };
     const auto entityIdentifier = [](const Entity& e) { return e.identifier; };
     set(QStringLiteral("IPTC.CopyrightOwners"), joinedMembers(ext.copyrightOwners, entityName));
@@ -205,11 +165,9 @@ void TemplateRenderer::addIPTCVariables(TemplateVariableMap& map, const XMPPaylo
         joinedMembers(ext.contributors, [](const EntityWithRole& c) { return defaultText(c.name); }));
     set(QStringLiteral("IPTC.OtherConstraints"), defaultText(ext.otherConstraints));
     set(QStringLiteral("IPTC.DigitalImageGUID"), ext.digitalImageGuid);
-    set(QStringLiteral("IPTC.ModelReleaseStatus"),
-        displayText(ext.modelReleaseStatus, &releaseStatusText<ModelReleaseStatus>));
+    set(QStringLiteral("IPTC.ModelReleaseStatus"), displayText(ext.modelReleaseStatus));
     set(QStringLiteral("IPTC.ModelReleaseIds"), joined(ext.modelReleaseIds));
-    set(QStringLiteral("IPTC.PropertyReleaseStatus"),
-        displayText(ext.propertyReleaseStatus, &releaseStatusText<PropertyReleaseStatus>));
+    set(QStringLiteral("IPTC.PropertyReleaseStatus"), displayText(ext.propertyReleaseStatus));
     set(QStringLiteral("IPTC.PropertyReleaseIds"), joined(ext.propertyReleaseIds));
     {
         std::optional<QString> ages;
@@ -221,7 +179,7 @@ void TemplateRenderer::addIPTCVariables(TemplateVariableMap& map, const XMPPaylo
         }
         set(QStringLiteral("IPTC.ModelAges"), ages);
     }
-    set(QStringLiteral("IPTC.MinorModelAgeDisclosure"), displayText(ext.minorModelAgeDisclosure, &minorModelAgeText));
+    set(QStringLiteral("IPTC.MinorModelAgeDisclosure"), displayText(ext.minorModelAgeDisclosure));
     set(QStringLiteral("IPTC.AdditionalModelInfo"), ext.additionalModelInfo);
     set(QStringLiteral("IPTC.Products"),
         joinedMembers(ext.products, [](const Product& p) { return defaultText(p.name); }));
@@ -232,7 +190,7 @@ void TemplateRenderer::addIPTCVariables(TemplateVariableMap& map, const XMPPaylo
         joinedMembers(ext.registryEntries, [](const RegistryEntry& r) { return r.itemId; }));
     set(QStringLiteral("IPTC.MaxAvailableWidth"), number(ext.maxAvailableWidth));
     set(QStringLiteral("IPTC.MaxAvailableHeight"), number(ext.maxAvailableHeight));
-    set(QStringLiteral("IPTC.DigitalSourceType"), displayText(ext.digitalSourceType, &digitalSourceTypeText));
+    set(QStringLiteral("IPTC.DigitalSourceType"), displayText(ext.digitalSourceType));
     set(QStringLiteral("IPTC.AISystemUsed"), ext.aiSystemUsed);
     set(QStringLiteral("IPTC.AISystemVersionUsed"), ext.aiSystemVersionUsed);
     set(QStringLiteral("IPTC.AIPromptWriterName"), ext.aiPromptWriterName);

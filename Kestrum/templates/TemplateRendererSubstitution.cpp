@@ -151,9 +151,7 @@ private:
             const auto chain = VariableModifiers::parse(rest);
             return chain ? chain->apply(value) : value;
         }
-        auto chain = VariableModifiers::parseColonFormExtended(rest);
-        if (!chain)
-            chain = VariableModifiers::parseColonForm(rest);
+        const auto chain = VariableModifiers::parseColonFormExtended(rest);
         if (!chain)
             return std::nullopt;
         return chain->apply(value);

@@ -1,5 +1,6 @@
 #include "Kestrum/templates/TemplateRenderer.h"
 
+#include "Kestrum/filesystem/FilesystemPaths.h"
 #include "Kestrum/model/FileURLText.h"
 #include "Kestrum/templates/TemplatePattern.h"
 #include "Kestrum/templates/TemplateRenderOptions.h"
@@ -67,15 +68,6 @@ const QRegularExpression& leadingDigits()
 QString lastComponent(const QString& path)
 {
     return path.mid(path.lastIndexOf(u'/') + 1);
-}
-
-// The folder of a local path ("/a/b/c.jpg" gives "/a/b", "/c.jpg" gives "/").
-QString parentPath(const QString& path)
-{
-    const qsizetype slash = path.lastIndexOf(u'/');
-    if (slash <= 0)
-        return QStringLiteral("/");
-    return path.left(slash);
 }
 
 qint64 byteCount(const Cullable& cullable, const TemplateRenderOptions& options)

@@ -143,15 +143,9 @@ TemplateSequence parseInteger(const QString& text)
 
 bool isInteger(const QString& text)
 {
+    // parseInteger() takes ASCII digits only; a sign is not typed here.
     const QString trimmed = TemplateText::trimmedBlanks(text);
-    if (trimmed.isEmpty())
-        return false;
-    for (const char32_t c : trimmed.toUcs4()) {
-        if (!QChar::isNumber(c))
-            return false;
-    }
-    const auto value = TemplateText::parseInteger(trimmed);
-    return value && trimmed[0] != u'+' && trimmed[0] != u'-';
+    return TemplateText::parseInteger(trimmed) && trimmed[0] != u'+' && trimmed[0] != u'-';
 }
 
 } // namespace kestrum::TemplateStringUtilities

@@ -21,8 +21,7 @@ bool modifierTextParses(const QString& text, bool afterPipe)
 {
     if (afterPipe)
         return VariableModifiers::parse(text).has_value();
-    return VariableModifiers::parseColonFormExtended(text).has_value() ||
-           VariableModifiers::parseColonForm(text).has_value();
+    return VariableModifiers::parseColonFormExtended(text).has_value();
 }
 
 void checkToken(const QString& content, QStringList& messages)

@@ -31,10 +31,13 @@ inline size_t qHash(TemplateVariableCategory category, size_t seed = 0) noexcept
 }
 
 // Every category in declaration order.
-constexpr std::array<TemplateVariableCategory, 9> allTemplateVariableCategories()
+constexpr auto allTemplateVariableCategories()
 {
-    using C = TemplateVariableCategory;
-    return {C::dateTime, C::file, C::folder, C::camera, C::video, C::gps, C::sequence, C::session, C::iptc};
+    constexpr auto cases = enumCases<TemplateVariableCategory>();
+    std::array<TemplateVariableCategory, cases.size()> all{};
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        all[i] = cases[i].value;
+    return all;
 }
 
 } // namespace kestrum

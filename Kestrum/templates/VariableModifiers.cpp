@@ -110,6 +110,29 @@ qsizetype clampedCount(qint64 n)
 
 constexpr qint64 minimumInteger = std::numeric_limits<qint64>::min();
 
+// The pipe-form spellings that parse() reads and tokenText() writes.
+struct CountForm {
+    QLatin1String prefix; // followed by a count from 1 to `maximum`
+    Kind kind;
+    qint64 maximum;
+};
+constexpr qint64 anyCount = std::numeric_limits<qint64>::max();
+const CountForm countForms[] = {
+    {QLatin1String("first:"), Kind::first, anyCount},        {QLatin1String("last:"), Kind::last, anyCount},
+    {QLatin1String("from:"), Kind::from, anyCount},          {QLatin1String("drop first:"), Kind::dropFirst, anyCount},
+    {QLatin1String("drop last:"), Kind::dropLast, anyCount}, {QLatin1String("pad:"), Kind::pad, 999},
+};
+
+struct WordForm {
+    QLatin1String word;
+    Kind kind;
+};
+const WordForm wordForms[] = {
+    {QLatin1String("lower"), Kind::lower},
+    {QLatin1String("upper"), Kind::upper},
+    {QLatin1String("title"), Kind::title},
+};
+
 // Colon parts: ":" separates, except after a part that reads "tr", whose
 // argument is the whole rest; a trailing empty part is dropped.
 QStringList splitColonParts(const QString& text)
@@ -247,20 +270,11 @@ bool appendFollowingParts(const QStringList& parts, std::vector<Operation>& oper
 
 std::optional<Operation> Operation::parse(const QString& token)
 {
-    struct CountForm {
-        QLatin1String prefix;
-        Kind kind;
-    };
-    static const CountForm countForms[] = {
-        {QLatin1String("first:"), Kind::first},        {QLatin1String("last:"), Kind::last},
-        {QLatin1String("from:"), Kind::from},          {QLatin1String("drop first:"), Kind::dropFirst},
-        {QLatin1String("drop last:"), Kind::dropLast},
-    };
     for (const auto& form : countForms) {
         if (!token.startsWith(form.prefix))
             continue;
         const auto n = countAtLeast(QStringView(token).sliced(form.prefix.size()), 1);
-        if (!n)
+        if (!n || *n > form.maximum)
             return std::nullopt;
         return Operation{form.kind, *n, 0, {}, {}};
     }
@@ -270,18 +284,10 @@ std::optional<Operation> Operation::parse(const QString& token)
             return std::nullopt;
         return chars(pair->first, pair->second);
     }
-    if (token.startsWith(QLatin1String("pad:"))) {
-        const auto n = countAtLeast(QStringView(token).sliced(4), 1);
-        if (!n || *n > 999)
-            return std::nullopt;
-        return pad(*n);
+    for (const auto& form : wordForms) {
+        if (token == form.word)
+            return Operation{form.kind, 0, 0, {}, {}};
     }
-    if (token == QLatin1String("lower"))
-        return toLower();
-    if (token == QLatin1String("upper"))
-        return toUpper();
-    if (token == QLatin1String("title"))
-        return toTitle();
     if (token.startsWith(QLatin1String("replace:"))) {
         ModifierArgumentScanner scanner(QStringView(token).sliced(8));
         const auto find = scanner.quotedText();
@@ -360,33 +366,24 @@ QString Operation::apply(const QString& value) const
 
 QString Operation::tokenText() const
 {
+    for (const auto& form : countForms) {
+        if (kind == form.kind)
+            return form.prefix + QString::number(count);
+    }
+    for (const auto& form : wordForms) {
+        if (kind == form.kind)
+            return form.word;
+    }
     switch (kind) {
-    case Kind::first:
-        return QStringLiteral("first:%1").arg(count);
-    case Kind::last:
-        return QStringLiteral("last:%1").arg(count);
-    case Kind::from:
-        return QStringLiteral("from:%1").arg(count);
     case Kind::chars:
         return QStringLiteral("chars:%1-%2").arg(count).arg(end);
-    case Kind::dropFirst:
-        return QStringLiteral("drop first:%1").arg(count);
-    case Kind::dropLast:
-        return QStringLiteral("drop last:%1").arg(count);
-    case Kind::pad:
-        return QStringLiteral("pad:%1").arg(count);
     case Kind::replace:
         return QStringLiteral("replace:") + quoted(text) + u' ' + quoted(replacement);
     case Kind::unknownReplacement:
         return QStringLiteral("unknown:") + quoted(text);
-    case Kind::lower:
-        return QStringLiteral("lower");
-    case Kind::upper:
-        return QStringLiteral("upper");
-    case Kind::title:
-        return QStringLiteral("title");
+    default:
+        return {};
     }
-    return {};
 }
 
 std::optional<VariableModifiers> VariableModifiers::parse(const QString& text)
