@@ -104,9 +104,9 @@ void makeHEIC(const QString& path)
 {
     const QString png = path + QStringLiteral(".png");
     makeImage(png, "PNG", 32, 24);
-    const ProcessOutput encoded = runProgram(QStringLiteral("heif-enc"), {QStringLiteral("-o"), path, png});
+    const PeerRun encoded = runPeer(QStringLiteral("heif-enc"), {QStringLiteral("-o"), path, png});
     QFile::remove(png);
-    ASSERT_EQ(encoded.exitCode, 0) << encoded.standardError.toStdString();
+    ASSERT_EQ(encoded.exitCode, 0) << encoded.errors.toStdString();
 }
 
 template <typename E> E writeExpecting(const EXIFPatch& patch, const QString& path, const ExifToolRunner& runner)
