@@ -4,6 +4,7 @@
 #include "Kestrum/metadata/ExifToolError.h"
 #include "Kestrum/metadata/StripMetadataOptions.h"
 
+#include "tests/Kestrum/metadata/EXIFPatchSamples.h"
 #include "tests/Kestrum/metadata/IPTCTestSupport.h"
 #include "tests/Kestrum/metadata/MetadataFilePeers.h"
 #include "tests/support/TestSupport.h"
@@ -44,24 +45,6 @@ EXIFPatch everyFieldSet()
     patch.camera.exposureTime = set(0.004);
     patch.orientation = set(EXIFOrientation::rotate90CW);
     patch.userComment = set(QStringLiteral("At the quay; -Make=Nikon"));
-    return patch;
-}
-
-EXIFPatch everyFieldDeleted()
-{
-    EXIFPatch patch;
-    patch.dateTimeOriginal = EXIFPatchValue<QDateTime>::remove();
-    patch.gps = EXIFPatchValue<EXIFGPS>::remove();
-    patch.camera.make = EXIFPatchValue<QString>::remove();
-    patch.camera.model = EXIFPatchValue<QString>::remove();
-    patch.camera.lensMake = EXIFPatchValue<QString>::remove();
-    patch.camera.lensModel = EXIFPatchValue<QString>::remove();
-    patch.camera.iso = EXIFPatchValue<qint64>::remove();
-    patch.camera.focalLength = EXIFPatchValue<double>::remove();
-    patch.camera.fNumber = EXIFPatchValue<double>::remove();
-    patch.camera.exposureTime = EXIFPatchValue<double>::remove();
-    patch.orientation = EXIFPatchValue<EXIFOrientation>::remove();
-    patch.userComment = EXIFPatchValue<QString>::remove();
     return patch;
 }
 
