@@ -2,6 +2,7 @@
 
 #include "Kestrum/bridges/XMPBridge.h"
 #include "Kestrum/core/SpecialFile.h"
+#include "Kestrum/metadata/ExifToolRunner.h"
 #include "Kestrum/metadata/Exiv2MetadataRewriter.h"
 #include "Kestrum/xmp/XMPMetaWriteError.h"
 #include "Kestrum/xmp/XMPNamespaces.h"
@@ -36,21 +37,58 @@ QString pathExtension(QString path)
     return QFileInfo(path).suffix().toLower();
 }
 
-bool isHEIFFamily(const QString& extension)
+// Where a file's XMP is read and written.
+enum class PacketStore {
+    // The XMP toolkit's own file handlers.
+    toolkit,
+    // The whole packet, read and replaced by the image metadata layer. The
+    // toolkit's handlers for JPEG, PNG and TIFF reconcile the document with
+    // the file's EXIF and IPTC-IIM on every update: what the document lacks
+    // is deleted from them (a capture date stamped into EXIF, a city in IIM),
+    // and what they import on reading would be written back as copies in the
+    // packet.
+    imageMetadata,
+    // As imageMetadata, with ExifTool as the reader and writer of last
+    // resort: exiv2 does not find the XMP item of every HEIF file (for
+    // example the one ExifTool writes), and does not write HEIF. These files
+    // are never handed to the toolkit's handlers (nor to a sidecar fallback).
+    imageMetadataOrExifTool,
+};
+
+PacketStore packetStoreOf(const QString& path)
 {
-    return extension == u"heic" || extension == u"heif" || extension == u"hif";
+    const QString extension = pathExtension(path);
+    if (extension == u"heic" || extension == u"heif" || extension == u"hif")
+        return PacketStore::imageMetadataOrExifTool;
+    if (extension == u"jpg" || extension == u"jpeg" || extension == u"png" || extension == u"tif" ||
+        extension == u"tiff")
+        return PacketStore::imageMetadata;
+    return PacketStore::toolkit;
 }
 
-// Images whose XMP is read and replaced as a whole packet by the image
-// metadata layer. The toolkit's handlers for these formats reconcile the
-// document with the file's EXIF and IPTC-IIM on every update: what the
-// document lacks is deleted from them (a capture date stamped into EXIF, a
-// city in IIM), and what they import on reading would be written back as
-// copies in the packet.
-bool isPacketImage(const QString& extension)
+std::optional<QString> readPacket(const QUrl& url, PacketStore store)
 {
-    return extension == u"jpg" || extension == u"jpeg" || extension == u"png" || extension == u"tif" ||
-           extension == u"tiff";
+    if (auto packet = readXMPPacketWithImageIO(url))
+        return packet;
+    if (store == PacketStore::imageMetadataOrExifTool)
+        return readXMPPacketWithExifTool(url);
+    return std::nullopt;
+}
+
+void embedPacket(const QString& packet, const QUrl& url, PacketStore store)
+{
+    if (store != PacketStore::imageMetadataOrExifTool) {
+        embedXMPWithImageIO(packet, url);
+        return;
+    }
+    try {
+        embedXMPWithImageIO(packet, url);
+        return;
+    } catch (...) {
+        // The image metadata layer could not write this file: ExifTool's
+        // error, if it fails too, is the one reported.
+    }
+    embedXMPWithExifTool(packet, url);
 }
 
 std::optional<QTimeZone> zoneOf(const XMPBridgeDateTime& date)
@@ -81,15 +119,11 @@ std::shared_ptr<XMPMeta> XMPMeta::initWithFilePath(const QString& path)
 {
     if (isSpecialFile(path))
         return nullptr;
-    if (isHEIFFamily(pathExtension(path))) {
-        const std::optional<QString> packet = readHEIFPacket(QUrl::fromLocalFile(path));
-        return packet ? initWithData(*packet) : nullptr;
-    }
-    if (isPacketImage(pathExtension(path))) {
-        const std::optional<QString> packet = readXMPPacketWithImageIO(QUrl::fromLocalFile(path));
-        return packet ? initWithData(*packet) : nullptr;
-    }
-    return adopt(xmpBridgeReadFile(QFile::encodeName(path).constData()));
+    const PacketStore store = packetStoreOf(path);
+    if (store == PacketStore::toolkit)
+        return adopt(xmpBridgeReadFile(QFile::encodeName(path).constData()));
+    const std::optional<QString> packet = readPacket(QUrl::fromLocalFile(path), store);
+    return packet ? initWithData(*packet) : nullptr;
 }
 
 std::shared_ptr<XMPMeta> XMPMeta::initWithData(const QString& packet)
@@ -105,22 +139,16 @@ std::optional<QString> XMPMeta::serialize() const { return adoptText(xmpBridgeSe
 void XMPMeta::write(const QUrl& destination) const
 {
     const QString path = destination.toLocalFile();
-    if (isHEIFFamily(pathExtension(path))) {
-        const std::optional<QString> packet = serialize();
-        if (!packet)
+    const PacketStore store = packetStoreOf(path);
+    if (store == PacketStore::toolkit) {
+        if (!xmpBridgeWriteFile(raw_, QFile::encodeName(path).constData()))
             throw XMPMetaWriteError();
-        embedHEIFPacket(*packet, destination);
         return;
     }
-    if (isPacketImage(pathExtension(path))) {
-        const std::optional<QString> packet = serialize();
-        if (!packet)
-            throw XMPMetaWriteError();
-        embedXMPWithImageIO(*packet, destination);
-        return;
-    }
-    if (!xmpBridgeWriteFile(raw_, QFile::encodeName(path).constData()))
+    const std::optional<QString> packet = serialize();
+    if (!packet)
         throw XMPMetaWriteError();
+    embedPacket(*packet, destination, store);
 }
 
 std::int32_t XMPMeta::lastErrorCode() { return xmpBridgeLastErrorCode(); }

@@ -128,10 +128,6 @@ private:
     explicit XMPMeta(XMPBridgeMeta* raw) : raw_(raw) {}
     static std::shared_ptr<XMPMeta> adopt(XMPBridgeMeta* raw);
 
-    // The packet of a HEIF-family file, and its replacement.
-    static std::optional<QString> readHEIFPacket(const QUrl& url);
-    static void embedHEIFPacket(const QString& packet, const QUrl& url);
-
     XMPBridgeMeta* raw_;
 };
 

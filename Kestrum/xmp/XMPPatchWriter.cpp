@@ -10,17 +10,6 @@
 namespace kestrum {
 namespace {
 
-// What a field holds after its patch: the set value, nothing after a
-// delete, or what `current()` reads from the document now.
-template <typename T, typename Current> std::optional<T> effectiveValue(const XMPPatchValue<T>& patch, Current current)
-{
-    if (patch.isSet())
-        return patch.value();
-    if (patch.isDelete())
-        return std::nullopt;
-    return current();
-}
-
 void writeVantrelMetadata(XMPMeta& meta, const VantrelMetadataPatch& patch)
 {
     constexpr auto ns = XMPNamespace::vantrel;
@@ -40,8 +29,8 @@ void applyPatch(XMPMeta& meta, const XMPPayloadPatch& patch)
     std::optional<std::int64_t> rating;
     std::optional<bool> flag;
     if (touchesPick) {
-        rating = effectiveValue(patch.workflow.rating, [&] { return readXMPWorkflow(meta).rating; });
-        flag = effectiveValue(patch.vantrel.isFlagged, [&] { return readVantrelMetadata(meta).isFlagged; });
+        rating = patch.workflow.rating.applied(readXMPWorkflow(meta).rating);
+        flag = patch.vantrel.isFlagged.applied(readVantrelMetadata(meta).isFlagged);
     }
     writeWorkflow(meta, patch.workflow);
     writeVantrelMetadata(meta, patch.vantrel);

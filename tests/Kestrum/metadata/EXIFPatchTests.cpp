@@ -1,6 +1,8 @@
 #include "Kestrum/metadata/EXIFData.h"
 #include "Kestrum/metadata/EXIFPatch.h"
 
+#include "tests/Kestrum/metadata/EXIFPatchSamples.h"
+
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
@@ -162,21 +164,7 @@ TEST(EXIFPatch, ApplyingSetsAndDeletesExactlyTheCorrectedFields)
     // stay as they were.
     EXPECT_EQ(record.applying(set), expected);
 
-    EXIFPatch remove;
-    remove.dateTimeOriginal = EXIFPatchValue<QDateTime>::remove();
-    remove.gps = EXIFPatchValue<EXIFGPS>::remove();
-    remove.camera.make = EXIFPatchValue<QString>::remove();
-    remove.camera.model = EXIFPatchValue<QString>::remove();
-    remove.camera.lensMake = EXIFPatchValue<QString>::remove();
-    remove.camera.lensModel = EXIFPatchValue<QString>::remove();
-    remove.camera.iso = EXIFPatchValue<qint64>::remove();
-    remove.camera.focalLength = EXIFPatchValue<double>::remove();
-    remove.camera.fNumber = EXIFPatchValue<double>::remove();
-    remove.camera.exposureTime = EXIFPatchValue<double>::remove();
-    remove.orientation = EXIFPatchValue<EXIFOrientation>::remove();
-    remove.userComment = EXIFPatchValue<QString>::remove();
-
-    const EXIFData cleared = record.applying(remove);
+    const EXIFData cleared = record.applying(vantrel::test::everyFieldDeleted());
     EXPECT_EQ(cleared, (EXIFData{
                            .dateTimeDigitized = record.dateTimeDigitized,
                            .subSecTimeOriginal = "50",

@@ -3,13 +3,13 @@
 #include "Kestrum/metadata/ICCProfileDescription.h"
 #include "Kestrum/metadata/RawImageFacts.h"
 
+#include "tests/Kestrum/bridges/MetadataPeers.h"
 #include "tests/support/TestSupport.h"
 
 #include <QColorSpace>
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QTimeZone>
 #include <QtEndian>
 
@@ -47,16 +47,9 @@ QDateTime utc(int year, int month, int day, int hour, int minute, int second)
 // Runs a peer tool with an argument list; a failure fails the test.
 void runTool(const QString& program, const QStringList& arguments)
 {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished();
-        ADD_FAILURE() << program.toStdString() << " did not finish";
-        return;
-    }
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        ADD_FAILURE() << program.toStdString() << " failed: " << process.readAllStandardError().toStdString();
+    const vantrel::test::PeerRun run = vantrel::test::runPeer(program, arguments);
+    if (run.exitCode != 0)
+        ADD_FAILURE() << program.toStdString() << " failed: " << run.errors.toStdString();
 }
 
 void stampWithExifTool(const QString& path, const QStringList& tags)

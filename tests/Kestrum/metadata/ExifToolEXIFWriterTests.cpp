@@ -4,6 +4,7 @@
 #include "Kestrum/metadata/ExifToolError.h"
 #include "Kestrum/metadata/StripMetadataOptions.h"
 
+#include "tests/Kestrum/metadata/EXIFPatchSamples.h"
 #include "tests/Kestrum/metadata/IPTCTestSupport.h"
 #include "tests/Kestrum/metadata/MetadataFilePeers.h"
 #include "tests/support/TestSupport.h"
@@ -47,24 +48,6 @@ EXIFPatch everyFieldSet()
     return patch;
 }
 
-EXIFPatch everyFieldDeleted()
-{
-    EXIFPatch patch;
-    patch.dateTimeOriginal = EXIFPatchValue<QDateTime>::remove();
-    patch.gps = EXIFPatchValue<EXIFGPS>::remove();
-    patch.camera.make = EXIFPatchValue<QString>::remove();
-    patch.camera.model = EXIFPatchValue<QString>::remove();
-    patch.camera.lensMake = EXIFPatchValue<QString>::remove();
-    patch.camera.lensModel = EXIFPatchValue<QString>::remove();
-    patch.camera.iso = EXIFPatchValue<qint64>::remove();
-    patch.camera.focalLength = EXIFPatchValue<double>::remove();
-    patch.camera.fNumber = EXIFPatchValue<double>::remove();
-    patch.camera.exposureTime = EXIFPatchValue<double>::remove();
-    patch.orientation = EXIFPatchValue<EXIFOrientation>::remove();
-    patch.userComment = EXIFPatchValue<QString>::remove();
-    return patch;
-}
-
 // A stand-in for ExifTool: an interpreter that records its arguments (one
 // per line in "argv.txt") and then runs `behaviour`.
 class RecordingExifTool {
@@ -104,9 +87,9 @@ void makeHEIC(const QString& path)
 {
     const QString png = path + QStringLiteral(".png");
     makeImage(png, "PNG", 32, 24);
-    const ProcessOutput encoded = runProgram(QStringLiteral("heif-enc"), {QStringLiteral("-o"), path, png});
+    const PeerRun encoded = runPeer(QStringLiteral("heif-enc"), {QStringLiteral("-o"), path, png});
     QFile::remove(png);
-    ASSERT_EQ(encoded.exitCode, 0) << encoded.standardError.toStdString();
+    ASSERT_EQ(encoded.exitCode, 0) << encoded.errors.toStdString();
 }
 
 template <typename E> E writeExpecting(const EXIFPatch& patch, const QString& path, const ExifToolRunner& runner)

@@ -3,6 +3,7 @@
 #include "Kestrum/metadata/Exiv2EXIFWriter.h"
 #include "Kestrum/metadata/ImageIOEXIFWriterError.h"
 
+#include "tests/Kestrum/metadata/EXIFPatchSamples.h"
 #include "tests/Kestrum/metadata/MetadataFilePeers.h"
 #include "tests/support/TestSupport.h"
 
@@ -316,17 +317,10 @@ TEST_F(Exiv2EXIFWriterTest, DeletingCameraFieldsRemovesTheirEXIFAndXMPTags)
                              QStringLiteral("-EXIF:Orientation#=3"), QStringLiteral("-UserComment=hello"),
                              QStringLiteral("-XMP-tiff:Make=Canon"), QStringLiteral("-XMP-exif:FNumber=1.8"),
                              QStringLiteral("-XMP-exifEX:LensModel=RF 50mm"), QStringLiteral("-Artist=Jane Doe")});
-    EXIFPatch patch;
-    patch.camera.make = EXIFPatchValue<QString>::remove();
-    patch.camera.model = EXIFPatchValue<QString>::remove();
-    patch.camera.lensMake = EXIFPatchValue<QString>::remove();
-    patch.camera.lensModel = EXIFPatchValue<QString>::remove();
-    patch.camera.iso = EXIFPatchValue<qint64>::remove();
-    patch.camera.focalLength = EXIFPatchValue<double>::remove();
-    patch.camera.fNumber = EXIFPatchValue<double>::remove();
-    patch.camera.exposureTime = EXIFPatchValue<double>::remove();
-    patch.orientation = EXIFPatchValue<EXIFOrientation>::remove();
-    patch.userComment = EXIFPatchValue<QString>::remove();
+    // Every field but the capture date and the position.
+    EXIFPatch patch = everyFieldDeleted();
+    patch.dateTimeOriginal = EXIFPatchValue<QDateTime>::unchanged();
+    patch.gps = EXIFPatchValue<EXIFGPS>::unchanged();
 
     writeEXIFWithImageIO(patch, QUrl::fromLocalFile(path), std::nullopt);
 

@@ -3,6 +3,8 @@
 // Real peers for tests that write metadata into files: images made with
 // QImage, metadata stamped and read back by ExifTool and exiv2.
 
+#include "tests/Kestrum/bridges/MetadataPeers.h"
+
 #include <QColor>
 #include <QDir>
 #include <QFile>
@@ -10,7 +12,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -39,45 +40,29 @@ inline QByteArray readBytes(const QString& path)
     return file.readAll();
 }
 
-struct ProcessOutput {
-    int exitCode = -1;
-    QByteArray standardOutput;
-    QByteArray standardError;
-};
-
-inline ProcessOutput runProgram(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(60000);
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
-            process.readAllStandardError()};
-}
-
 // Writes tags with ExifTool ("-Make=Canon", …) into the file itself.
 inline void stampWithExifTool(const QString& path, QStringList tagArguments)
 {
     tagArguments << QStringLiteral("-overwrite_original") << path;
-    const ProcessOutput output = runProgram(QStringLiteral("exiftool"), tagArguments);
-    ASSERT_EQ(output.exitCode, 0) << output.standardError.toStdString();
+    const PeerRun run = runPeer(QStringLiteral("exiftool"), tagArguments);
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
 }
 
 // The file's tags as ExifTool reads them with numbers unformatted ("-n"),
 // keyed "<group>:<tag>" ("EXIF:Make", "XMP:Title").
 inline QJsonObject exifToolTags(const QString& path)
 {
-    const ProcessOutput output = runProgram(QStringLiteral("exiftool"),
-                                            {QStringLiteral("-j"), QStringLiteral("-n"), QStringLiteral("-G"), path});
-    const QJsonArray files = QJsonDocument::fromJson(output.standardOutput).array();
+    const PeerRun run =
+        runPeer(QStringLiteral("exiftool"), {QStringLiteral("-j"), QStringLiteral("-n"), QStringLiteral("-G"), path});
+    const QJsonArray files = QJsonDocument::fromJson(run.output).array();
     return files.isEmpty() ? QJsonObject() : files.first().toObject();
 }
 
 // The raw value exiv2 prints for one key ("2800000/1000000"), or nothing.
 inline std::optional<QString> exiv2RawValue(const QString& path, const QString& key)
 {
-    const ProcessOutput output =
-        runProgram(QStringLiteral("exiv2"), {QStringLiteral("-pv"), QStringLiteral("-K"), key, path});
-    const QStringList lines = QString::fromUtf8(output.standardOutput).split(u'\n', Qt::SkipEmptyParts);
+    const PeerRun run = runPeer(QStringLiteral("exiv2"), {QStringLiteral("-pv"), QStringLiteral("-K"), key, path});
+    const QStringList lines = QString::fromUtf8(run.output).split(u'\n', Qt::SkipEmptyParts);
     if (lines.isEmpty())
         return std::nullopt;
     // "0x829d Photo        FNumber     Rational    1  2800000/1000000"
