@@ -372,8 +372,11 @@ std::optional<EXIFProperties> readImage(Exiv2::BasicIo::AutoPtr io, std::optiona
             EXIFProperties read = propertiesOf(*image);
             if (complete || !read.isEmpty())
                 properties = std::move(read);
-            if (properties && xmpPacket && !image->xmpPacket().empty())
-                *xmpPacket = QString::fromUtf8(image->xmpPacket());
+            if (properties && xmpPacket) {
+                const std::string packet = storedXMPPacket(*image);
+                if (!packet.empty())
+                    *xmpPacket = QString::fromUtf8(packet);
+            }
         } catch (const std::exception&) {
         }
     });

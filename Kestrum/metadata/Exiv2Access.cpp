@@ -49,4 +49,24 @@ Exiv2Lock::~Exiv2Lock()
     exiv2Mutex().unlock();
 }
 
+std::string storedXMPPacket(Exiv2::Image& image)
+{
+    image.writeXmpFromPacket(true);
+    std::string packet = image.xmpPacket();
+    if (packet.empty()) {
+        const Exiv2::ExifData& exif = image.exifData();
+        const auto tag = exif.findKey(Exiv2::ExifKey("Exif.Image.XMLPacket"));
+        if (tag != exif.end() && tag->size() > 0) {
+            std::string bytes(tag->size(), '\0');
+            tag->copy(reinterpret_cast<Exiv2::byte*>(bytes.data()), Exiv2::invalidByteOrder);
+            packet = bytes.substr(0, bytes.find_last_not_of('\0') + 1);
+        }
+    }
+    if (packet.empty()) {
+        image.writeXmpFromPacket(false);
+        packet = image.xmpPacket();
+    }
+    return packet;
+}
+
 } // namespace kestrum

@@ -23,7 +23,12 @@
 // No exiv2 header is included here; callers include <exiv2/exiv2.hpp> in
 // their .cpp files.
 
+#include <string>
 #include <utility>
+
+namespace Exiv2 {
+class Image;
+}
 
 namespace kestrum {
 
@@ -44,5 +49,12 @@ template <typename Work> decltype(auto) withExiv2(Work&& work)
     const Exiv2Lock lock;
     return std::forward<Work>(work)();
 }
+
+// The XMP packet as `image` (its metadata read) stores it. exiv2's
+// xmpPacket() otherwise gives a re-encoding of its own model, which
+// reorders language alternatives and drops what it does not model;
+// TIFF-based files keep theirs in a tag. The re-encoding is the last
+// resort. Call inside withExiv2().
+std::string storedXMPPacket(Exiv2::Image& image);
 
 } // namespace kestrum

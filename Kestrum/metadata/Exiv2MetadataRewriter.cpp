@@ -40,30 +40,6 @@ bool parsesAsXMP(const std::string& packet)
     });
 }
 
-// The packet as the file stores it. exiv2's xmpPacket() otherwise gives a
-// re-encoding of its own model, which reorders language alternatives and
-// drops what it does not model; TIFF-based files keep theirs in a tag. The
-// re-encoding is the last resort.
-std::string storedXMPPacket(Exiv2::Image& image)
-{
-    image.writeXmpFromPacket(true);
-    std::string packet = image.xmpPacket();
-    if (packet.empty()) {
-        const Exiv2::ExifData& exif = image.exifData();
-        const auto tag = exif.findKey(Exiv2::ExifKey("Exif.Image.XMLPacket"));
-        if (tag != exif.end() && tag->size() > 0) {
-            std::string bytes(tag->size(), '\0');
-            tag->copy(reinterpret_cast<Exiv2::byte*>(bytes.data()), Exiv2::invalidByteOrder);
-            packet = bytes.substr(0, bytes.find_last_not_of('\0') + 1);
-        }
-    }
-    if (packet.empty()) {
-        image.writeXmpFromPacket(false);
-        packet = image.xmpPacket();
-    }
-    return packet;
-}
-
 } // namespace
 
 void rewriteImageMetadata(const QUrl& file, const ImageMetadataRewriteOptions& options)

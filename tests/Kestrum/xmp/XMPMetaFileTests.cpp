@@ -1,3 +1,4 @@
+#include "Kestrum/metadata/EXIFPropertyReader.h"
 #include "Kestrum/xmp/XMPMeta.h"
 #include "Kestrum/xmp/XMPMetaWriteError.h"
 #include "Kestrum/xmp/XMPNamespaces.h"
@@ -100,6 +101,24 @@ TEST(XMPMetaFiles, EmbeddedXMPRoundTripsThroughAJPEG)
     ASSERT_TRUE(reread);
     expectFullDocument(*reread);
     EXPECT_FALSE(QFile::exists(folder.filePath("photo.xmp")));
+}
+
+// The details reader takes the embedded packet from the same exiv2 pass that
+// reads the EXIF: it must be the packet as stored, not exiv2's re-encoding
+// (which reorders language alternatives).
+TEST(XMPMetaFiles, EmbeddedPacketReadWithTheEXIFIsTheStoredOne)
+{
+    TempFolder folder;
+    const QString path = folder.filePath("photo.jpg");
+    ASSERT_NO_FATAL_FAILURE(makeJPEG(path));
+    ASSERT_NO_THROW(fullDocument()->write(QUrl::fromLocalFile(path)));
+
+    const auto read = readEXIFPropertiesWithXMPPacket(path);
+    ASSERT_TRUE(read);
+    ASSERT_TRUE(read->xmpPacket);
+    auto reread = XMPMeta::initWithData(*read->xmpPacket);
+    ASSERT_TRUE(reread);
+    expectFullDocument(*reread);
 }
 
 TEST(XMPMetaFiles, SidecarRoundTripsInAnyLetterCase)
