@@ -98,7 +98,7 @@ MediaOperation operationWith(std::optional<CullableDetails> details)
 {
     const Cullable cullable{test::itemRef("file:///card/IMG_1.CR3"), QStringLiteral("IMG_1"), {}};
     return MediaOperation(QUuid::createUuid(),
-                          MediaOperationSubject(test::endpointOfKind(MediaEndpointKind::filesystem, "source"), cullable,
+                          MediaOperationSubject(test::makeEndpoint("source"), cullable,
                                                 std::move(details)),
                           {});
 }
