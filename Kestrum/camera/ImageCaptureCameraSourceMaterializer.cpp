@@ -2,7 +2,6 @@
 
 #include "Kestrum/camera/ImageCaptureCameraEndpoint.h"
 #include "Kestrum/camera/ImageCaptureCameraMaterializationError.h"
-#include "Kestrum/core/CancellationError.h"
 #include "Kestrum/model/CompanionFiles.h"
 #include "Kestrum/model/Cullable.h"
 #include "Kestrum/model/MediaAssetSelection.h"
@@ -76,9 +75,6 @@ ImageCaptureCameraSourceMaterializer::materialize(const Cullable& cullable,
         item.localAssetURLs = folderContents(folder.path());
         item.cleanup = folder.removalAction(true);
         return item;
-    } catch (const CancellationError&) {
-        folder.removeQuietly();
-        throw CancellationError();
     } catch (...) {
         folder.removeQuietly();
         throw;

@@ -2,13 +2,12 @@
 
 #include "Kestrum/core/Error.h"
 #include "Kestrum/model/CullableDetails.h"
+#include "Kestrum/model/EngineLoggers.h"
 #include "Kestrum/operations/MediaOperation.h"
 #include "Kestrum/operations/MediaOperationResult.h"
 #include "Kestrum/operations/MediaOperationStep.h"
 #include "Kestrum/workflow/WorkflowGraphSourceState.h"
 #include "Kestrum/workflow/WorkflowOperationState.h"
-
-#include <QLoggingCategory>
 
 #include <exception>
 #include <utility>
@@ -17,31 +16,33 @@ namespace kestrum {
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcRunner, "com.brenvik.kestrumv2.MediaOperationRunner")
-
 using StepExecutionResult = MediaOperationRunner::StepExecutionResult;
 
 // Runs the materialised item's release once and forgets the item, so that no
-// later exit runs it again. A release never fails; one that throws anyway is
-// logged and otherwise ignored.
+// later exit runs it again.
 void releaseMaterialized(WorkflowOperationState& state)
 {
     if (!state.materialized)
         return;
     auto cleanup = std::move(state.materialized->cleanup);
     state.materialized.reset();
+    MediaOperationRunner::releaseLocalFiles(cleanup);
+}
+
+} // namespace
+
+void MediaOperationRunner::releaseLocalFiles(const std::function<void()>& cleanup)
+{
     if (!cleanup)
         return;
     try {
         cleanup();
     } catch (const std::exception& error) {
-        qCWarning(lcRunner) << "Releasing materialised files failed:" << error.what();
+        qCWarning(lcMediaOperations) << "Releasing local files failed:" << error.what();
     } catch (...) {
-        qCWarning(lcRunner) << "Releasing materialised files failed";
+        qCWarning(lcMediaOperations) << "Releasing local files failed";
     }
 }
-
-} // namespace
 
 MediaOperationRunner::StepExecutionResult MediaOperationRunner::executeStep(const MediaOperationStep& step,
                                                                             const MediaOperation& operation,
@@ -99,13 +100,13 @@ StepExecutionResult executeGuarded(const MediaOperationRunner::StepHandler& hand
     try {
         return handleStep(step, operation, state, isRunCancelled, stop);
     } catch (const Error& error) {
-        qCWarning(lcRunner) << "A step handler threw:" << error.what();
+        qCWarning(lcMediaOperations) << "A step handler threw:" << error.what();
         return StepExecutionResult::failed(error.message(), false);
     } catch (const std::exception& error) {
-        qCWarning(lcRunner) << "A step handler threw:" << error.what();
+        qCWarning(lcMediaOperations) << "A step handler threw:" << error.what();
         return StepExecutionResult::failed(QString::fromUtf8(error.what()), false);
     } catch (...) {
-        qCWarning(lcRunner) << "A step handler threw an unknown exception";
+        qCWarning(lcMediaOperations) << "A step handler threw an unknown exception";
         return StepExecutionResult::failed(QString(), false);
     }
 }

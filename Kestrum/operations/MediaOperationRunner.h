@@ -183,6 +183,9 @@ public:
     // the sidecar's own extension. Throws std::filesystem::filesystem_error
     // when the copy fails.
     static void copyXMPSidecar(const Cullable& cullable, const QUrl& targetBaseURL, bool copies);
+    // Runs a release of local files, when there is one. A release never
+    // fails; one that throws anyway is logged and otherwise ignored.
+    static void releaseLocalFiles(const std::function<void()>& cleanup);
 
     // The create request of an ingest item: names and folder rendered from
     // the context's templates for the item (its stored metadata with the

@@ -18,7 +18,6 @@
 
 #include <QCoreApplication>
 #include <QFuture>
-#include <QLoggingCategory>
 
 #include <algorithm>
 #include <exception>
@@ -27,8 +26,6 @@
 namespace kestrum {
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcIngestStep, "com.brenvik.kestrumv2.MediaOperationRunner")
 
 using StepExecutionResult = MediaOperationRunner::StepExecutionResult;
 
@@ -48,21 +45,6 @@ QString describe(const std::exception_ptr& error)
         return QString::fromUtf8(other.what());
     } catch (...) {
         return {};
-    }
-}
-
-// Releases local files; a release never fails, and one that throws anyway is
-// logged and otherwise ignored.
-void release(const std::function<void()>& cleanup)
-{
-    if (!cleanup)
-        return;
-    try {
-        cleanup();
-    } catch (const std::exception& error) {
-        qCWarning(lcIngestStep) << "Releasing ingest files failed:" << error.what();
-    } catch (...) {
-        qCWarning(lcIngestStep) << "Releasing ingest files failed";
     }
 }
 
@@ -185,7 +167,7 @@ MediaOperationRunner::executeCreateCullable(const CreateCullableStepContext& con
         if (auto* filesystem = dynamic_cast<FilesystemEndpoint*>(destinationEndpoint.get())) {
             const auto rawFile = localRAWFile(cullable, materialized);
             if (!rawFile) {
-                release(materialized.cleanup);
+                releaseLocalFiles(materialized.cleanup);
                 return StepExecutionResult::skipped(
                     EmbeddedJPEGExtractionError::noEmbeddedJPEG(materialized.localBaseURL).message());
             }
@@ -196,10 +178,10 @@ MediaOperationRunner::executeCreateCullable(const CreateCullableStepContext& con
                 created = filesystem->createCullableStaged(
                     request, embeddedJPEGProducer(*rawFile, captureTimestamp(details), stop));
             } catch (...) {
-                release(materialized.cleanup);
+                releaseLocalFiles(materialized.cleanup);
                 return StepExecutionResult::failed(describe(std::current_exception()), true);
             }
-            release(materialized.cleanup);
+            releaseLocalFiles(materialized.cleanup);
             auto result = createStepResult(created, request.id(), filesystem->id());
             fingerprint.finish(result);
             return result;
@@ -218,12 +200,12 @@ MediaOperationRunner::executeCreateCullable(const CreateCullableStepContext& con
             }
         } catch (...) {
             const QString reason = describe(std::current_exception());
-            release(materialized.cleanup);
+            releaseLocalFiles(materialized.cleanup);
             return StepExecutionResult::skipped(reason);
         }
     }
     if (isCancelled(isRunCancelled, stop)) {
-        release(handed.cleanup);
+        releaseLocalFiles(handed.cleanup);
         return StepExecutionResult::cancelled();
     }
 
@@ -233,7 +215,7 @@ MediaOperationRunner::executeCreateCullable(const CreateCullableStepContext& con
     try {
         request = makeIngestCreateRequest(operation, cullable, details, handed, context);
     } catch (...) {
-        release(handed.cleanup);
+        releaseLocalFiles(handed.cleanup);
         return StepExecutionResult::failed(describe(std::current_exception()), true);
     }
     FingerprintTask fingerprint(context, cullable);
@@ -242,10 +224,10 @@ MediaOperationRunner::executeCreateCullable(const CreateCullableStepContext& con
     } catch (...) {
         // Endpoints answer problems inside the result; one that throws anyway
         // fails this attempt.
-        release(handed.cleanup);
+        releaseLocalFiles(handed.cleanup);
         return StepExecutionResult::failed(describe(std::current_exception()), true);
     }
-    release(handed.cleanup);
+    releaseLocalFiles(handed.cleanup);
     auto result = createStepResult(created, request->id(), destinationEndpoint->id());
     fingerprint.finish(result);
     return result;

@@ -8,6 +8,7 @@
 #include "Kestrum/overlay/MetadataOverlayEndpoint.h"
 #include "Kestrum/workflow/WorkflowExtensionCaseOption.h"
 #include "tests/Kestrum/model/FakeMediaEndpoint.h"
+#include "tests/Kestrum/operations/MaterializerTestSupport.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
@@ -89,28 +90,8 @@ Cullable sampleItem()
                      asset(QStringLiteral("IMG_0001.CR3.dop"), MediaAssetKind::companion)}};
 }
 
-QStringList names(const std::vector<MediaAsset>& assets)
-{
-    QStringList result;
-    for (const MediaAsset& each : assets)
-        result << *each.displayName;
-    return result;
-}
-
-QStringList entries(const QString& folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
-}
-
-class CameraMaterializerTest : public ::testing::Test {
+class CameraMaterializerTest : public MaterializerRootTest<ImageCaptureCameraSourceMaterializer> {
 protected:
-    QString rootPath() const { return temp.filePath(QStringLiteral("root")); }
-    ImageCaptureCameraSourceMaterializer materializer() const
-    {
-        return ImageCaptureCameraSourceMaterializer(QUrl::fromLocalFile(rootPath() + QStringLiteral("/")));
-    }
-
-    vantrel::test::TempFolder temp;
     std::shared_ptr<FakeCamera> camera = std::make_shared<FakeCamera>();
 };
 
@@ -122,10 +103,10 @@ TEST_F(CameraMaterializerTest, DownloadsIntoAFolderOfItsOwnAndHandsOverWhatIsThe
           std::static_pointer_cast<MediaEndpoint>(std::make_shared<FakeOverlay>(camera))}) {
         auto item = materializer().materialize(sampleItem(), endpoint, MediaAssetSelection::all(), {});
 
-        EXPECT_EQ(names(camera->received),
+        EXPECT_EQ(assetNames(camera->received),
                   (QStringList{"IMG_0001.CR3", "IMG_0001.JPG", "IMG_0001.xmp", "IMG_0001.CR3.dop"}));
         EXPECT_EQ(camera->receivedCase, WorkflowExtensionCaseOption::preserve);
-        const QStringList folders = entries(rootPath());
+        const QStringList folders = folderEntries(rootPath());
         ASSERT_EQ(folders.size(), 1);
         const QString folder = rootPath() + u'/' + folders.first();
         EXPECT_EQ(camera->receivedFolder.toLocalFile(), folder + u'/');
@@ -140,7 +121,7 @@ TEST_F(CameraMaterializerTest, DownloadsIntoAFolderOfItsOwnAndHandsOverWhatIsThe
         ASSERT_TRUE(item.cleanup);
         auto copy = item.cleanup;
         item.cleanup();
-        EXPECT_EQ(entries(rootPath()), QStringList()); // the root itself stays
+        EXPECT_EQ(folderEntries(rootPath()), QStringList()); // the root itself stays
         ASSERT_TRUE(QDir().mkpath(folder));
         EXPECT_NO_THROW(copy());
         EXPECT_TRUE(QFileInfo::exists(folder)) << "a second run removed something";
@@ -167,7 +148,7 @@ TEST_F(CameraMaterializerTest, TakesTheSelectedFilesWithTheirCompanions)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto item = materializer().materialize(sampleItem(), camera, c.selection, {});
-        EXPECT_EQ(names(camera->received), c.expected);
+        EXPECT_EQ(assetNames(camera->received), c.expected);
         item.cleanup();
     }
 }
@@ -256,7 +237,7 @@ TEST_F(CameraMaterializerTest, AFailedOrCancelledDownloadLeavesNoFolder)
         int files = 0;
         camera->behaviour = [&](const MediaAsset&, const QString& folder) {
             if (files++ == 1) {
-                EXPECT_EQ(entries(folder).size(), 1);
+                EXPECT_EQ(folderEntries(folder).size(), 1);
                 c.secondFile();
                 checkCancellation(stop.get_token());
             }
@@ -267,7 +248,7 @@ TEST_F(CameraMaterializerTest, AFailedOrCancelledDownloadLeavesNoFolder)
         } catch (const Error& error) {
             EXPECT_EQ(error.message(), c.message);
         }
-        EXPECT_EQ(entries(rootPath()), QStringList());
+        EXPECT_EQ(folderEntries(rootPath()), QStringList());
     }
 }
 
@@ -277,7 +258,7 @@ TEST_F(CameraMaterializerTest, AFolderThatCannotBeListedFailsWithTheFileSystemsE
     camera->afterDownload = [](const QString& folder) { QDir(folder).removeRecursively(); };
     EXPECT_THROW(materializer().materialize(sampleItem(), camera, MediaAssetSelection::all(), {}),
                  std::filesystem::filesystem_error);
-    EXPECT_EQ(entries(rootPath()), QStringList());
+    EXPECT_EQ(folderEntries(rootPath()), QStringList());
 }
 
 TEST(CameraMaterializerDefaults, RootIsAFolderInTheTemporaryDirectory)

@@ -6,6 +6,7 @@
 #include "Kestrum/operations/IngestMaterializationError.h"
 #include "Kestrum/workflow/WorkflowExtensionCaseOption.h"
 #include "tests/Kestrum/model/FakeMediaEndpoint.h"
+#include "tests/Kestrum/operations/MaterializerTestSupport.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
@@ -81,28 +82,8 @@ Cullable sampleItem()
                      MediaAsset{MediaAssetRef{ftpID, QStringLiteral("/DCIM/README")}, MediaAssetKind::unsupported}}};
 }
 
-QStringList names(const std::vector<MediaAsset>& assets)
-{
-    QStringList result;
-    for (const MediaAsset& each : assets)
-        result << each.displayName.value_or(QStringLiteral("<no name>"));
-    return result;
-}
-
-QStringList entries(const QString& folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
-}
-
-class FTPSourceMaterializerTest : public ::testing::Test {
+class FTPSourceMaterializerTest : public MaterializerRootTest<FTPSourceMaterializer> {
 protected:
-    QString rootPath() const { return temp.filePath(QStringLiteral("root")); }
-    FTPSourceMaterializer materializer() const
-    {
-        return FTPSourceMaterializer(QUrl::fromLocalFile(rootPath() + QStringLiteral("/")));
-    }
-
-    vantrel::test::TempFolder temp;
     std::shared_ptr<FakeFTPEndpoint> endpoint = std::make_shared<FakeFTPEndpoint>();
 };
 
@@ -110,23 +91,23 @@ TEST_F(FTPSourceMaterializerTest, DownloadsIntoAFolderOfItsOwnThatTheCleanupRemo
 {
     auto item = materializer().materialize(sampleItem(), endpoint, MediaAssetSelection::kind(MediaAssetKind::raw), {});
 
-    EXPECT_EQ(names(endpoint->received), (QStringList{"IMG_1.CR3", "IMG_1.CR3.dop"}));
+    EXPECT_EQ(assetNames(endpoint->received), (QStringList{"IMG_1.CR3", "IMG_1.CR3.dop"}));
     EXPECT_EQ(endpoint->receivedCase, WorkflowExtensionCaseOption::preserve);
     EXPECT_EQ(item.localBaseURL, endpoint->receivedBase);
     EXPECT_FALSE(item.localAssetURLs.has_value());
     ASSERT_TRUE(item.cleanup);
 
-    const QStringList folders = entries(rootPath());
+    const QStringList folders = folderEntries(rootPath());
     ASSERT_EQ(folders.size(), 1);
     const QRegularExpression uuid(QStringLiteral("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$"));
     EXPECT_TRUE(uuid.match(folders.first()).hasMatch()) << folders.first().toStdString();
     const QString folder = rootPath() + u'/' + folders.first();
     EXPECT_EQ(item.localBaseURL.toLocalFile(), folder + QStringLiteral("/source"));
-    EXPECT_EQ(entries(folder), (QStringList{"source.CR3", "source.CR3.dop"}));
+    EXPECT_EQ(folderEntries(folder), (QStringList{"source.CR3", "source.CR3.dop"}));
 
     // A second item of the same source gets a folder of its own.
     auto second = materializer().materialize(sampleItem(), endpoint, MediaAssetSelection::all(), {});
-    EXPECT_EQ(entries(rootPath()).size(), 2);
+    EXPECT_EQ(folderEntries(rootPath()).size(), 2);
 
     // Copies of the action share it: the folder goes once, and a folder of
     // the same name made afterwards is left alone.
@@ -138,7 +119,7 @@ TEST_F(FTPSourceMaterializerTest, DownloadsIntoAFolderOfItsOwnThatTheCleanupRemo
     item.cleanup();
     EXPECT_TRUE(QFileInfo::exists(folder));
     second.cleanup();
-    EXPECT_EQ(entries(rootPath()), (QStringList{folders.first()}));
+    EXPECT_EQ(folderEntries(rootPath()), (QStringList{folders.first()}));
 }
 
 TEST_F(FTPSourceMaterializerTest, TakesWhatTheSelectionAdmitsWithTheCompanionsThatGoWithIt)
@@ -164,7 +145,7 @@ TEST_F(FTPSourceMaterializerTest, TakesWhatTheSelectionAdmitsWithTheCompanionsTh
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto item = materializer().materialize(sampleItem(), endpoint, c.selection, {});
-        EXPECT_EQ(names(endpoint->received), c.expected);
+        EXPECT_EQ(assetNames(endpoint->received), c.expected);
         item.cleanup();
     }
 }
@@ -244,7 +225,7 @@ TEST_F(FTPSourceMaterializerTest, AFailedOrCancelledDownloadLeavesNoFolder)
         endpoint->behaviour = [&](const MediaAsset& each, const QUrl& base) {
             if (written++ == 1) {
                 // The first file is in the folder by now.
-                EXPECT_EQ(entries(QFileInfo(base.toLocalFile()).path()).size(), 1);
+                EXPECT_EQ(folderEntries(QFileInfo(base.toLocalFile()).path()).size(), 1);
                 c.secondAsset(each);
                 checkCancellation(stop.get_token());
             }
@@ -256,7 +237,7 @@ TEST_F(FTPSourceMaterializerTest, AFailedOrCancelledDownloadLeavesNoFolder)
             EXPECT_EQ(error.message(), c.message);
         }
         EXPECT_EQ(written, 2);
-        EXPECT_EQ(entries(rootPath()), QStringList());
+        EXPECT_EQ(folderEntries(rootPath()), QStringList());
     }
 }
 

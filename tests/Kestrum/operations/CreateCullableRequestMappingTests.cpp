@@ -194,7 +194,7 @@ TEST(CreateCullableRequestMappingTests, workflowDestinationsOnAPhotoLibrary)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         test::WorkflowCreateFields fields;
-        fields.endpoint = test::endpointOfKind(MediaEndpointKind::applePhotos);
+        fields.endpoint = test::makeEndpoint("dest", MediaEndpointKind::applePhotos);
         fields.albumTargets = row.targets;
         fields.albumTemplate = row.albumTemplate;
         fields.destination = row.destination;
@@ -297,7 +297,7 @@ TEST(CreateCullableRequestMappingTests, ingestRequestCarriesOnlyWhatDiffers)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         test::IngestCreateFields fields;
-        fields.endpoint = test::endpointOfKind(row.destinationKind);
+        fields.endpoint = test::makeEndpoint("dest", row.destinationKind);
         fields.rawProcessing = row.rawProcessing;
         const auto details = detailsWith(stored, row.layer);
         const auto request = Mapping::makeIngestCreateRequest(operationID, cullable, details, item, fields.make(),

@@ -9,6 +9,7 @@
 #include "Kestrum/operations/MaterializedIngestItem.h"
 #include "Kestrum/operations/MediaOperationRunner.h"
 #include "Kestrum/workflow/ProcessedImageEncoding.h"
+#include "tests/Kestrum/workflow/FailureText.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
@@ -21,6 +22,7 @@
 #include <limits>
 
 using namespace kestrum;
+using kestrum::test::failureText;
 using vantrel::test::TempFolder;
 
 namespace {
@@ -74,16 +76,6 @@ SourceItem sourceItem(const TempFolder& source, bool withPreview = true)
     item.materialized.localBaseURL = QUrl::fromLocalFile(base);
     item.materialized.cleanup = [count = item.cleanups] { ++*count; };
     return item;
-}
-
-QString failureText(const std::function<void()>& work)
-{
-    try {
-        work();
-    } catch (...) {
-        return errorDescription(std::current_exception());
-    }
-    return QStringLiteral("no error");
 }
 
 ProcessedImageEncoding encoding(ProcessedImageFormat format = ProcessedImageFormat::jpeg, double quality = 0.8)

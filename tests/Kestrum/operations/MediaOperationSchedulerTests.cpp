@@ -87,9 +87,8 @@ TEST_F(SchedulerFixture, UpdatesOfARunArriveInOrderAndItsStreamEnds)
     scheduler->submit(run);
 
     const auto seen = collectUntilFinished(perRun, run.id);
-    ASSERT_FALSE(seen.empty());
+    ASSERT_TRUE(endsFinished(seen));
     EXPECT_EQ(seen.front().kind(), Kind::runSubmitted);
-    EXPECT_EQ(seen.back().kind(), Kind::runFinished);
     EXPECT_EQ(countOf(seen, Kind::operationStarted), 3);
     EXPECT_EQ(countOf(seen, Kind::operationFinished), 3);
     for (size_t i = 0; i < seen.size(); ++i) {
@@ -346,8 +345,8 @@ TEST_F(SchedulerFixture, LimitsAndClaimsHoldAcrossRuns)
             std::this_thread::sleep_for(30ms);
             EXPECT_EQ(local.running(), c.runTogether);
             local.releaseAll();
-            EXPECT_EQ(collectUntilFinished(firstUpdates, first.id).back().kind(), Kind::runFinished);
-            EXPECT_EQ(collectUntilFinished(secondUpdates, second.id).back().kind(), Kind::runFinished);
+            EXPECT_TRUE(waitForRunFinished(firstUpdates, first.id));
+            EXPECT_TRUE(waitForRunFinished(secondUpdates, second.id));
             EXPECT_EQ(local.maxRunning(), c.runTogether);
         }
     }
@@ -382,8 +381,7 @@ TEST_F(SchedulerFixture, DisconnectedEndpointRequeuesWithoutCountingAndResumesOn
 
     share->setState(MediaEndpointConnectionState::connected());
     const auto rest = collectUntilFinished(updates, run.id);
-    ASSERT_FALSE(rest.empty());
-    EXPECT_EQ(rest.back().kind(), Kind::runFinished);
+    ASSERT_TRUE(endsFinished(rest));
     EXPECT_EQ(rest.back().snapshot()->status, MediaActivityStatus::success);
     EXPECT_TRUE(rest.back().snapshot()->blockers.empty());
     EXPECT_EQ(countOf(rest, Kind::operationFinished), 1);
@@ -411,7 +409,9 @@ TEST_F(SchedulerFixture, DisconnectedEndpointBlocksOnlyItsOwnNodes)
     EXPECT_EQ(snapshots[0].blockers[0].endpointID, card->id());
 
     card->setState(MediaEndpointConnectionState::connected());
-    EXPECT_EQ(collectUntilFinished(updates, run.id).back().snapshot()->status, MediaActivityStatus::success);
+    const auto finished = waitForRunFinished(updates, run.id);
+    ASSERT_TRUE(finished);
+    EXPECT_EQ(finished->snapshot()->status, MediaActivityStatus::success);
     EXPECT_EQ(runner.attempts(onCard), 1);
 }
 
@@ -449,7 +449,7 @@ TEST_F(SchedulerFixture, InsufficientStorageHoldsIngestRunsUntilRetried)
 
     scheduler->retryInsufficientStorage(run.id);
     const auto rest = collectUntilFinished(updates, run.id);
-    ASSERT_FALSE(rest.empty());
+    ASSERT_TRUE(endsFinished(rest));
     EXPECT_EQ(rest.back().snapshot()->status, MediaActivityStatus::success);
     EXPECT_EQ(runner.attempts(ops[0]), 2);
 
@@ -510,8 +510,7 @@ TEST_F(SchedulerFixture, CancellingARunFinishesPendingAndRunningNodes)
     scheduler->cancel(run.id);
     runner.releaseAll();
     const auto seen = collectUntilFinished(updates, run.id);
-    ASSERT_FALSE(seen.empty());
-    EXPECT_EQ(seen.back().kind(), Kind::runFinished);
+    ASSERT_TRUE(endsFinished(seen));
     EXPECT_EQ(seen.back().snapshot()->status, MediaActivityStatus::cancelled);
     EXPECT_EQ(seen.back().snapshot()->progress.cancelledCount, 3);
     EXPECT_EQ(countOf(seen, Kind::operationStarted), 1);
@@ -541,7 +540,7 @@ TEST_F(SchedulerFixture, SuspendedRunStartsNothingUntilResumed)
 
     scheduler->resume(run.id);
     const auto seen = collectUntilFinished(updates, run.id);
-    ASSERT_FALSE(seen.empty());
+    ASSERT_TRUE(endsFinished(seen));
     EXPECT_EQ(seen.front().kind(), Kind::runUpdated);
     EXPECT_FALSE(seen.front().snapshot()->isSuspended);
     EXPECT_EQ(seen.back().snapshot()->status, MediaActivityStatus::success);
@@ -578,7 +577,9 @@ TEST_F(SchedulerFixture, WaitingCallerGivesUpWhenStoppedWhileTheRunGoesOn)
     EXPECT_EQ(result.snapshot.progress.totalUnitCount, 1);
     EXPECT_TRUE(result.operationResults.empty());
     runner.releaseAll();
-    EXPECT_EQ(collectUntilFinished(updates, run.id).back().snapshot()->status, MediaActivityStatus::success);
+    const auto finished = waitForRunFinished(updates, run.id);
+    ASSERT_TRUE(finished);
+    EXPECT_EQ(finished->snapshot()->status, MediaActivityStatus::success);
 }
 
 TEST_F(SchedulerFixture, OverlappingSubmissionsShareOneConnectionMonitor)
@@ -637,7 +638,7 @@ TEST_F(SchedulerFixture, SubscribersAreIndependentAndStreamsEndWithTheScheduler)
     first.cancel(); // one consumer stops; the other goes on
     const auto next = makeRun({nodeFor(makeOperation(folder, "b"))});
     runWithin(*scheduler, next);
-    EXPECT_EQ(collectUntilFinished(second, next.id).back().kind(), Kind::runFinished);
+    EXPECT_TRUE(waitForRunFinished(second, next.id));
 
     auto pending = scheduler->updatesForRun(QUuid::createUuid());
     scheduler.reset();
@@ -686,8 +687,7 @@ TEST_F(SchedulerFixture, SuspensionStopsStartsButNotEndings)
     scheduler->suspend(run.id);
     runner.releaseAll();
     const auto seen = collectUntilFinished(updates, run.id);
-    ASSERT_FALSE(seen.empty());
-    EXPECT_EQ(seen.back().kind(), Kind::runFinished);
+    ASSERT_TRUE(endsFinished(seen));
     EXPECT_TRUE(seen.back().snapshot()->isSuspended);
     EXPECT_EQ(seen.back().snapshot()->status, MediaActivityStatus::success);
 
@@ -698,7 +698,7 @@ TEST_F(SchedulerFixture, SuspensionStopsStartsButNotEndings)
     scheduler->submit(suspended, true);
     scheduler->cancel(suspended.id);
     const auto ended = collectUntilFinished(suspendedUpdates, suspended.id);
-    ASSERT_FALSE(ended.empty());
+    ASSERT_TRUE(endsFinished(ended));
     EXPECT_EQ(ended.back().snapshot()->status, MediaActivityStatus::cancelled);
     EXPECT_EQ(countOf(ended, Kind::operationFinished), 2);
     EXPECT_EQ(countOf(ended, Kind::operationStarted), 0);
@@ -747,7 +747,7 @@ TEST_F(SchedulerFixture, BlockersListStorageBeforeDisconnectionAndReachOnlyAffec
     destination->setState(MediaEndpointConnectionState::connected());
     scheduler->retryInsufficientStorage(run.id);
     const auto rest = collectUntilFinished(updates, run.id);
-    ASSERT_FALSE(rest.empty());
+    ASSERT_TRUE(endsFinished(rest));
     EXPECT_EQ(rest.back().snapshot()->status, MediaActivityStatus::success);
     EXPECT_TRUE(rest.back().snapshot()->blockers.empty());
 }

@@ -96,12 +96,6 @@ private:
     std::chrono::milliseconds loadDelay_{0};
 };
 
-inline std::shared_ptr<FakeMediaEndpoint> makeEndpoint(const QString& id,
-                                                       MediaEndpointKind kind = MediaEndpointKind::filesystem)
-{
-    return std::make_shared<FakeMediaEndpoint>(MediaEndpointID{id}, kind);
-}
-
 inline std::shared_ptr<FakeConnectionEndpoint> makeConnectionEndpoint(const QString& id, MediaEndpointKind kind)
 {
     return std::make_shared<FakeConnectionEndpoint>(MediaEndpointID{id}, kind);

@@ -14,7 +14,8 @@
 
 namespace kestrum::test {
 
-inline std::shared_ptr<MediaEndpoint> endpointOfKind(MediaEndpointKind kind, const QString& id = QStringLiteral("dest"))
+inline std::shared_ptr<FakeMediaEndpoint> makeEndpoint(const QString& id,
+                                                       MediaEndpointKind kind = MediaEndpointKind::filesystem)
 {
     return std::make_shared<FakeMediaEndpoint>(MediaEndpointID{id}, kind);
 }
@@ -26,7 +27,7 @@ inline CullableRef itemRef(const QString& rawValue, const QString& endpoint = QS
 
 // What a workflow create context holds beyond the fields a test varies.
 struct WorkflowCreateFields {
-    std::shared_ptr<MediaEndpoint> endpoint = endpointOfKind(MediaEndpointKind::filesystem);
+    std::shared_ptr<MediaEndpoint> endpoint = makeEndpoint(QStringLiteral("dest"));
     std::optional<MediaEndpointDestinationRef> destination;
     QString filenameTemplate = QStringLiteral("name");
     std::optional<QString> subdirectoryTemplate;
@@ -52,7 +53,7 @@ struct WorkflowCreateFields {
 
 // What an ingest create context holds beyond the fields a test varies.
 struct IngestCreateFields {
-    std::shared_ptr<MediaEndpoint> endpoint = endpointOfKind(MediaEndpointKind::filesystem);
+    std::shared_ptr<MediaEndpoint> endpoint = makeEndpoint(QStringLiteral("dest"));
     std::optional<MediaEndpointDestinationRef> destination;
     QString filenameTemplate = QStringLiteral("name");
     std::optional<QString> subdirectoryTemplate;

@@ -202,6 +202,23 @@ waitForUpdate(ChannelReceiver<MediaOperationSchedulerUpdate>& receiver,
     return std::nullopt;
 }
 
+// Reads updates until the run's `runFinished` and gives it; nothing when it
+// does not come in time.
+inline std::optional<MediaOperationSchedulerUpdate>
+waitForRunFinished(ChannelReceiver<MediaOperationSchedulerUpdate>& receiver, const QUuid& runID)
+{
+    return waitForUpdate(receiver, [&](const MediaOperationSchedulerUpdate& update) {
+        return update.kind() == MediaOperationSchedulerUpdate::Kind::runFinished && update.runID() == runID;
+    });
+}
+
+// Whether updates read by collectUntilFinished end with the run finishing,
+// that is: the run finished in time and the last update has its snapshot.
+inline bool endsFinished(const std::vector<MediaOperationSchedulerUpdate>& updates)
+{
+    return !updates.empty() && updates.back().kind() == MediaOperationSchedulerUpdate::Kind::runFinished;
+}
+
 inline int countOf(const std::vector<MediaOperationSchedulerUpdate>& updates, MediaOperationSchedulerUpdate::Kind kind)
 {
     return int(std::count_if(updates.begin(), updates.end(), [kind](const auto& u) { return u.kind() == kind; }));

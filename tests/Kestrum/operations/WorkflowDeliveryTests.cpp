@@ -66,7 +66,7 @@ MaterializedWorkflowOutput output(const QString& base, WorkflowOutputRole role =
 MediaOperation operationFor(const Cullable& cullable, std::optional<CullableDetails> details = std::nullopt)
 {
     return MediaOperation(QUuid::createUuid(),
-                          MediaOperationSubject(test::endpointOfKind(MediaEndpointKind::filesystem, "source"), cullable,
+                          MediaOperationSubject(test::makeEndpoint("source"), cullable,
                                                 std::move(details)),
                           {});
 }

@@ -19,6 +19,7 @@
 #include "Kestrum/workflow/WorkflowProcessingError.h"
 #include "Kestrum/workflow/WorkflowProcessingServices.h"
 #include "Kestrum/workflow/WorkflowSourceMaterializer.h"
+#include "tests/Kestrum/workflow/FailureText.h"
 
 #include <QTimeZone>
 
@@ -27,6 +28,7 @@
 #include <stdexcept>
 
 using namespace kestrum;
+using kestrum::test::failureText;
 using Kind = MediaOperationStatus::Kind;
 using Outputs = WorkflowProcessingServices::Outputs;
 
@@ -96,7 +98,7 @@ MediaOperation operationWith(std::optional<CullableDetails> details)
 {
     const Cullable cullable{test::itemRef("file:///card/IMG_1.CR3"), QStringLiteral("IMG_1"), {}};
     return MediaOperation(QUuid::createUuid(),
-                          MediaOperationSubject(test::endpointOfKind(MediaEndpointKind::filesystem, "source"), cullable,
+                          MediaOperationSubject(test::makeEndpoint("source"), cullable,
                                                 std::move(details)),
                           {});
 }
@@ -121,16 +123,6 @@ WorkflowOperationState materializedState()
         false,
         {}};
     return state;
-}
-
-QString errorDescriptionFor(const std::function<void()>& fail)
-{
-    try {
-        fail();
-    } catch (...) {
-        return errorDescription(std::current_exception());
-    }
-    return {};
 }
 
 XMPPayload headline(const QString& text)
@@ -322,7 +314,7 @@ TEST(WorkflowFileSteps, dngConversionAndRendering)
         EXPECT_EQ(dng.status.kind(), c.dng);
         EXPECT_EQ(render.status.kind(), c.render);
         if (c.render == Kind::failed) {
-            EXPECT_EQ(render.status.message(), errorDescriptionFor(c.fail));
+            EXPECT_EQ(render.status.message(), failureText(c.fail));
         }
         // DNG conversion sees every output, rendering all but the original files.
         ASSERT_EQ(fake.calls.size(), 2u);

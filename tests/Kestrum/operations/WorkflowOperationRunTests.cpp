@@ -103,7 +103,7 @@ TEST(WorkflowOperationRun, rawFileDeliveredAsItsEmbeddedJPEGWithTheWorkflowsHead
     };
     const MediaOperation operation(
         QUuid::createUuid(),
-        MediaOperationSubject(test::endpointOfKind(MediaEndpointKind::filesystem, "source"), cullable, std::nullopt),
+        MediaOperationSubject(test::makeEndpoint("source"), cullable, std::nullopt),
         steps);
 
     const MediaOperationResult result = MediaOperationRunner::execute(operation, [] { return false; }, {});

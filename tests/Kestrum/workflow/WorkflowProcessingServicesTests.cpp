@@ -11,6 +11,7 @@
 #include "Kestrum/workflow/ProcessedImageRenderPlan.h"
 #include "Kestrum/workflow/WorkflowProcessingServices.h"
 #include "Kestrum/xmp/XMPPayload.h"
+#include "tests/Kestrum/workflow/FailureText.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 using namespace kestrum;
+using kestrum::test::failureText;
 using vantrel::test::TempFolder;
 
 namespace {
@@ -28,16 +30,6 @@ MaterializedWorkflowOutput output(const TempFolder& folder, const QString& base)
     MaterializedWorkflowOutput out;
     out.localBaseURL = QUrl::fromLocalFile(folder.filePath(base));
     return out;
-}
-
-QString failureText(const std::function<void()>& work)
-{
-    try {
-        work();
-    } catch (...) {
-        return errorDescription(std::current_exception());
-    }
-    return QStringLiteral("no error");
 }
 
 QStringList files(const TempFolder& folder)
