@@ -1,5 +1,6 @@
 #include "Kestrum/filesystem/InotifyEventStream.h"
 
+#include "Kestrum/filesystem/CanonicalFileURL.h"
 #include "Kestrum/filesystem/FilesystemPaths.h"
 #include "Kestrum/model/EngineLoggers.h"
 #include "Kestrum/model/StandardizedPath.h"
@@ -28,13 +29,6 @@ constexpr std::uint32_t watchMask = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_M
 QString childPath(const QString& folder, const QString& name)
 {
     return folder == u"/" ? u'/' + name : folder + u'/' + name;
-}
-
-bool isWithin(const QString& path, const QString& folder)
-{
-    if (path == folder || folder == u"/")
-        return true;
-    return path.size() > folder.size() && path.startsWith(folder) && path.at(folder.size()) == u'/';
 }
 
 // A batch being gathered: one event per path, flags combined.
@@ -87,7 +81,7 @@ struct InotifyEventStream::State {
     bool isWithinRoots(const QString& path) const
     {
         for (const auto& root : roots) {
-            if (isWithin(path, root))
+            if (isWithinDirectory(path, root))
                 return true;
         }
         return false;
@@ -130,7 +124,7 @@ struct InotifyEventStream::State {
     void removeTree(const QString& folder)
     {
         for (auto it = watchByPath.begin(); it != watchByPath.end();) {
-            if (isWithin(it.key(), folder) && !isParentOfRoot(it.key())) {
+            if (isWithinDirectory(it.key(), folder) && !isParentOfRoot(it.key())) {
                 ::inotify_rm_watch(inotifyFd, it.value());
                 pathByWatch.remove(it.value());
                 it = watchByPath.erase(it);
