@@ -11,20 +11,11 @@
 #include "Kestrum/renditions/ImageAssetPreference.h"
 #include "Kestrum/workflow/WorkflowExtensionCaseOption.h"
 
-#include <QFile>
 #include <QSet>
-
-#include <sys/stat.h>
 
 namespace kestrum {
 
 namespace {
-
-bool fileExists(const QString& path)
-{
-    struct stat info {};
-    return ::stat(QFile::encodeName(path).constData(), &info) == 0;
-}
 
 QString joinedPath(const QString& folder, const QString& name)
 {

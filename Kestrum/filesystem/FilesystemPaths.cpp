@@ -19,6 +19,12 @@ bool entryExists(const QString& path)
     return ::lstat(QFile::encodeName(path).constData(), &status) == 0;
 }
 
+bool fileExists(const QString& path)
+{
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0;
+}
+
 QString filesystemEndpointText::tr(const char* text)
 {
     return QCoreApplication::translate("FilesystemEndpoint", text);

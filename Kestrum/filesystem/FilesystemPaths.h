@@ -15,6 +15,10 @@ QString parentPath(const QString& path);
 // not its target exists.
 bool entryExists(const QString& path);
 
+// Whether `path` names an existing entry, symbolic links followed: a link
+// whose target is missing does not count.
+bool fileExists(const QString& path);
+
 // The user-facing texts of the filesystem endpoint, translated in its
 // context. Files bring it in with a using-declaration.
 namespace filesystemEndpointText {
