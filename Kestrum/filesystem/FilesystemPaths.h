@@ -11,6 +11,9 @@ namespace kestrum {
 // the root folder or a text without "/".
 QString parentPath(const QString& path);
 
+// The path of the entry `name` in `folder`.
+QString childPath(const QString& folder, const QString& name);
+
 // Whether there is an entry at `path`; a symbolic link counts whether or
 // not its target exists.
 bool entryExists(const QString& path);

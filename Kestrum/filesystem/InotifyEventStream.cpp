@@ -26,11 +26,6 @@ namespace {
 constexpr std::uint32_t watchMask = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_CLOSE_WRITE | IN_ATTRIB |
                                     IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR | IN_EXCL_UNLINK;
 
-QString childPath(const QString& folder, const QString& name)
-{
-    return folder == u"/" ? u'/' + name : folder + u'/' + name;
-}
-
 // A batch being gathered: one event per path, flags combined.
 struct PendingBatch {
     std::vector<FilesystemEvent> events;
