@@ -11,25 +11,11 @@
 #include "Kestrum/renditions/ImageAssetPreference.h"
 #include "Kestrum/workflow/WorkflowExtensionCaseOption.h"
 
-#include <QFile>
 #include <QSet>
-
-#include <sys/stat.h>
 
 namespace kestrum {
 
 namespace {
-
-bool fileExists(const QString& path)
-{
-    struct stat info {};
-    return ::stat(QFile::encodeName(path).constData(), &info) == 0;
-}
-
-QString joinedPath(const QString& folder, const QString& name)
-{
-    return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
-}
 
 std::optional<QString> extensionOrNothing(const QString& path)
 {
@@ -68,14 +54,14 @@ std::optional<QStringList> validatedSiblingURLs(const QString& basePath, const s
 {
     if (!paths)
         return std::nullopt;
-    const QString expected = joinedPath(resolvedFileURL(parentPath(basePath)), lastPathComponent(basePath));
+    const QString expected = childPath(resolvedFileURL(parentPath(basePath)), lastPathComponent(basePath));
     QStringList kept;
     QSet<QString> seen;
     for (const QString& path : *paths) {
         if (!path.startsWith(u'/') || !fileExists(path))
             return QStringList();
         const QString stem = mediaStemURL(path);
-        if (joinedPath(resolvedFileURL(parentPath(stem)), lastPathComponent(stem)) != expected)
+        if (childPath(resolvedFileURL(parentPath(stem)), lastPathComponent(stem)) != expected)
             return QStringList();
         const QString standardized = standardizedPath(path);
         if (seen.contains(standardized))

@@ -1,10 +1,7 @@
 #include "Kestrum/filesystem/FilesystemAssetURLIndex.h"
 
+#include "Kestrum/filesystem/FilesystemPaths.h"
 #include "Kestrum/model/StandardizedPath.h"
-
-#include <QFile>
-
-#include <sys/stat.h>
 
 namespace kestrum {
 
@@ -55,8 +52,7 @@ void FilesystemAssetURLIndex::appendAssetURLs(const QStringList& paths, const QS
     for (const QString& path : std::as_const(*entry))
         listed.insert(standardizedPath(path));
     for (const QString& path : paths) {
-        struct stat info {};
-        if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        if (!fileExists(path))
             continue;
         const QString standardized = standardizedPath(path);
         if (listed.contains(standardized))

@@ -22,12 +22,6 @@ std::filesystem::path fsPath(const QString& path)
     return std::filesystem::path(QFile::encodeName(path).toStdString());
 }
 
-QString folderOf(const QString& path)
-{
-    const qsizetype slash = path.lastIndexOf(u'/');
-    return slash <= 0 ? QStringLiteral("/") : path.left(slash);
-}
-
 QString describe(const std::exception& error)
 {
     if (const auto* ours = dynamic_cast<const Error*>(&error))
@@ -69,7 +63,7 @@ std::optional<FilesystemBackupPlan> FilesystemBackupPlan::make(const std::vector
     const QString folderName = folderNamePrefix() + QUuid::createUuid().toString(QUuid::WithoutBraces);
     try {
         for (const QString& original : selected) {
-            const QString folder = folderOf(original) + u'/' + folderName;
+            const QString folder = parentPath(original) + u'/' + folderName;
             if (!plan.folders_.contains(folder)) {
                 std::filesystem::create_directory(fsPath(folder));
                 plan.folders_.append(folder);

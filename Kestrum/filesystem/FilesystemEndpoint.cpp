@@ -3,6 +3,7 @@
 #include "Kestrum/filesystem/CanonicalFileURL.h"
 #include "Kestrum/filesystem/FilesystemAssetURLIndex.h"
 #include "Kestrum/filesystem/FilesystemConnectionStateTracker.h"
+#include "Kestrum/filesystem/FilesystemPaths.h"
 #include "Kestrum/model/EngineLoggers.h"
 #include "Kestrum/model/FileURLText.h"
 #include "Kestrum/model/MediaAssetRef.h"
@@ -51,8 +52,7 @@ std::optional<dev_t> deviceOfNearestExisting(QString path)
             return device;
         if (path == u"/" || path.isEmpty())
             return std::nullopt;
-        const qsizetype slash = path.lastIndexOf(u'/');
-        path = slash <= 0 ? QStringLiteral("/") : path.left(slash);
+        path = parentPath(path);
     }
 }
 
@@ -137,8 +137,7 @@ FilesystemEndpoint::Roots FilesystemEndpoint::accessibleRootURLs() const
 bool FilesystemEndpoint::containsURL(const QString& path) const
 {
     const QString canonical = canonicalFileURL(path);
-    const qsizetype slash = canonical.lastIndexOf(u'/');
-    const QString parent = slash <= 0 ? QStringLiteral("/") : canonical.left(slash);
+    const QString parent = parentPath(canonical);
     for (const auto& root : rootUrls_) {
         const QString canonicalRoot = canonicalFileURL(root->url().toLocalFile());
         if (recursive_ ? isWithinDirectory(canonical, canonicalRoot) : parent == canonicalRoot)

@@ -6,6 +6,7 @@
 #include "Kestrum/core/CancellationError.h"
 #include "Kestrum/filesystem/FileNameRules.h"
 #include "Kestrum/filesystem/FilesystemAssetURLIndex.h"
+#include "Kestrum/filesystem/FilesystemPaths.h"
 #include "Kestrum/filesystem/ImageFileMetadata.h"
 #include "Kestrum/filesystem/RootAccessScope.h"
 #include "Kestrum/filesystem/SidecarMerge.h"
@@ -16,8 +17,6 @@
 #include "Kestrum/xmp/XMPMeta.h"
 #include "Kestrum/xmp/XMPPayloadReader.h"
 
-#include <QFile>
-
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -27,19 +26,11 @@
 #include <thread>
 #include <unordered_set>
 
-#include <sys/stat.h>
-
 namespace kestrum {
 
 namespace {
 
 using DetailsBatch = MediaEndpointReadBatch<CullableDetails>;
-
-bool fileExists(const QString& path)
-{
-    struct stat status {};
-    return ::stat(QFile::encodeName(path).constData(), &status) == 0;
-}
 
 struct ItemResult {
     CullableRef ref;

@@ -7,6 +7,7 @@
 #include "Kestrum/filesystem/ErrorChain.h"
 #include "Kestrum/filesystem/FileNameRules.h"
 #include "Kestrum/filesystem/FilesystemAssetURLIndex.h"
+#include "Kestrum/filesystem/FilesystemPaths.h"
 #include "Kestrum/filesystem/ImageFileMetadata.h"
 #include "Kestrum/filesystem/RootAccessScope.h"
 #include "Kestrum/filesystem/SidecarMerge.h"
@@ -21,22 +22,9 @@
 #include "Kestrum/xmp/XMPMeta.h"
 #include "Kestrum/xmp/XMPPayloadReader.h"
 
-#include <QFile>
-
 #include <algorithm>
-#include <sys/stat.h>
 
 namespace kestrum {
-
-namespace {
-
-bool fileExists(const QString& path)
-{
-    struct stat status {};
-    return ::stat(QFile::encodeName(path).constData(), &status) == 0;
-}
-
-} // namespace
 
 std::optional<CullableDetails>
 FilesystemEndpoint::loadDetails(const CullableRef& ref, ImageAssetPreference assetPreference, std::stop_token stop)

@@ -229,9 +229,7 @@ QStringList FilesystemEndpoint::assetURLs(const QString& cullableRawValue, const
     for (const DirectoryEntry& entry : entries) {
         if (!isListedKind(mediaAssetKindFromFileExtension(pathExtension(entry.name))))
             continue;
-        const QString stemName = lastPathComponent(mediaStemURL(entry.path));
-        const QString candidate = canonicalFolder == u"/" ? u'/' + stemName : canonicalFolder + u'/' + stemName;
-        if (candidate == stemKey)
+        if (childPath(canonicalFolder, lastPathComponent(mediaStemURL(entry.path))) == stemKey)
             kept.append(entry.path);
     }
     QStringList chosen = selectedAssetURLs(kept, selection);

@@ -39,11 +39,6 @@ using Reason = MediaEndpointOperationFailureReason;
 
 using filesystemEndpointText::tr;
 
-bool fileExists(const QString& path)
-{
-    return QFileInfo::exists(path);
-}
-
 // A failed write, told as the user can act on it, with one line in the log.
 [[noreturn]] void throwWriteFailure(const FilesystemEndpoint& endpoint, const XMPWriteTarget& target,
                                     const std::exception_ptr& error)

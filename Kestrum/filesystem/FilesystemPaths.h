@@ -11,9 +11,16 @@ namespace kestrum {
 // the root folder or a text without "/".
 QString parentPath(const QString& path);
 
+// The path of the entry `name` in `folder`.
+QString childPath(const QString& folder, const QString& name);
+
 // Whether there is an entry at `path`; a symbolic link counts whether or
 // not its target exists.
 bool entryExists(const QString& path);
+
+// Whether `path` names an existing entry, symbolic links followed: a link
+// whose target is missing does not count.
+bool fileExists(const QString& path);
 
 // The user-facing texts of the filesystem endpoint, translated in its
 // context. Files bring it in with a using-declaration.

@@ -13,10 +13,12 @@ namespace kestrum {
 
 std::optional<ImageFileMetadata> ImageFileMetadata::read(const QString& path, bool withEXIF)
 {
-    if (isSpecialFile(path))
-        return std::nullopt;
+    // The metadata reader refuses special files itself; the image reader
+    // below would block on a pipe, so it is guarded here.
     std::optional<EXIFPropertiesWithXMPPacket> read = readEXIFPropertiesWithXMPPacket(path);
     if (!read) {
+        if (isSpecialFile(path))
+            return std::nullopt;
         // Formats the metadata library does not know may still be images.
         QImageReader reader(path);
         if (!reader.canRead())

@@ -1,5 +1,6 @@
 #include "Kestrum/filesystem/InotifyEventStream.h"
 
+#include "Kestrum/filesystem/CanonicalFileURL.h"
 #include "Kestrum/filesystem/FilesystemPaths.h"
 #include "Kestrum/model/EngineLoggers.h"
 #include "Kestrum/model/StandardizedPath.h"
@@ -24,18 +25,6 @@ namespace {
 
 constexpr std::uint32_t watchMask = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_CLOSE_WRITE | IN_ATTRIB |
                                     IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR | IN_EXCL_UNLINK;
-
-QString childPath(const QString& folder, const QString& name)
-{
-    return folder == u"/" ? u'/' + name : folder + u'/' + name;
-}
-
-bool isWithin(const QString& path, const QString& folder)
-{
-    if (path == folder || folder == u"/")
-        return true;
-    return path.size() > folder.size() && path.startsWith(folder) && path.at(folder.size()) == u'/';
-}
 
 // A batch being gathered: one event per path, flags combined.
 struct PendingBatch {
@@ -87,7 +76,7 @@ struct InotifyEventStream::State {
     bool isWithinRoots(const QString& path) const
     {
         for (const auto& root : roots) {
-            if (isWithin(path, root))
+            if (isWithinDirectory(path, root))
                 return true;
         }
         return false;
@@ -130,7 +119,7 @@ struct InotifyEventStream::State {
     void removeTree(const QString& folder)
     {
         for (auto it = watchByPath.begin(); it != watchByPath.end();) {
-            if (isWithin(it.key(), folder) && !isParentOfRoot(it.key())) {
+            if (isWithinDirectory(it.key(), folder) && !isParentOfRoot(it.key())) {
                 ::inotify_rm_watch(inotifyFd, it.value());
                 pathByWatch.remove(it.value());
                 it = watchByPath.erase(it);

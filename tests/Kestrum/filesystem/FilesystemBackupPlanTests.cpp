@@ -1,5 +1,6 @@
 #include "Kestrum/filesystem/FilesystemBackupPlan.h"
 
+#include "FilesystemTestSupport.h"
 #include "ImmutableFlag.h"
 #include "tests/support/TestSupport.h"
 
@@ -14,12 +15,6 @@ using namespace kestrum;
 using vantrel::test::ImmutableFlag;
 
 namespace {
-
-QByteArray contents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
 
 QStringList hiddenEntries(const QString& folder)
 {
@@ -72,7 +67,7 @@ TEST(FilesystemBackupPlan, TheSameFileUnderAnotherNameIsBackedUpOnlyForCreations
     ASSERT_TRUE(plan.has_value());
     EXPECT_FALSE(QFile::exists(d.temp.filePath("IMG.JPG")));
     plan->restore();
-    EXPECT_EQ(contents(d.temp.filePath("IMG.JPG")), "photo");
+    EXPECT_EQ(test::readAll(d.temp.filePath("IMG.JPG")), "photo");
 }
 
 TEST(FilesystemBackupPlan, BacksUpBesideTheFilesAndRestoresOverNewContent)
@@ -96,7 +91,7 @@ TEST(FilesystemBackupPlan, BacksUpBesideTheFilesAndRestoresOverNewContent)
     d.temp.write("A.JPG", "new");
     plan->restore();
 
-    EXPECT_EQ(contents(d.temp.filePath("A.JPG")), "old A.JPG");
+    EXPECT_EQ(test::readAll(d.temp.filePath("A.JPG")), "old A.JPG");
     EXPECT_TRUE(QFileInfo(d.temp.filePath("A.CR3")).isDir());
     EXPECT_TRUE(hiddenEntries(d.temp.path()).isEmpty());
 }
@@ -122,7 +117,7 @@ TEST(FilesystemBackupPlan, AFailureWhileBackingUpPutsTheEarlierBackupsBack)
 
     EXPECT_THROW(FilesystemBackupPlan::make(d.moves, false), std::system_error);
     for (const char* name : {"A.JPG", "B.JPG", "C.JPG", "D.JPG"})
-        EXPECT_EQ(contents(d.temp.filePath(name)), "old " + QByteArray(name)) << name;
+        EXPECT_EQ(test::readAll(d.temp.filePath(name)), "old " + QByteArray(name)) << name;
     EXPECT_TRUE(hiddenEntries(d.temp.path()).isEmpty());
 }
 
@@ -147,7 +142,7 @@ TEST(FilesystemBackupPlan, RestoreGoesOnPastAFailingPairAndReportsIt)
         EXPECT_EQ(error.failures[0].original, d.moves[0].destination);
         EXPECT_TRUE(error.message().startsWith("Could not restore replaced files: A.JPG ("));
     }
-    EXPECT_EQ(contents(d.temp.filePath("B.JPG")), "old B.JPG");
+    EXPECT_EQ(test::readAll(d.temp.filePath("B.JPG")), "old B.JPG");
     // The backup of A.JPG is kept.
-    EXPECT_EQ(contents(plan->backups()[0].backup), "old A.JPG");
+    EXPECT_EQ(test::readAll(plan->backups()[0].backup), "old A.JPG");
 }

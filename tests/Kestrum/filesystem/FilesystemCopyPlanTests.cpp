@@ -9,11 +9,6 @@
 namespace kestrum {
 namespace {
 
-QStringList names(const QStringList& paths)
-{
-    return test::fileNames(paths);
-}
-
 TEST(FilesystemCopyPlan, PlansDestinationsAndDecidesWhetherTheSidecarTravels)
 {
     struct Case {
@@ -70,8 +65,8 @@ TEST(FilesystemCopyPlan, PlansDestinationsAndDecidesWhetherTheSidecarTravels)
         QStringList destinations;
         for (const auto& move : plan.moves)
             destinations.append(move.destination);
-        EXPECT_EQ(names(destinations), c.destinations);
-        EXPECT_EQ(names(plan.embeddedDestinations), c.embedded);
+        EXPECT_EQ(test::fileNames(destinations), c.destinations);
+        EXPECT_EQ(test::fileNames(plan.embeddedDestinations), c.embedded);
         EXPECT_EQ(plan.xmpSource.has_value(), !c.sources.filter(".xmp").isEmpty());
     }
 }

@@ -7,8 +7,8 @@
 #include "Kestrum/renditions/MediaImageDecoder.h"
 #include "Kestrum/renditions/RawDecodingPreference.h"
 
+#include "../renditions/TinyDNG.h"
 #include "FilesystemTestSupport.h"
-#include "LinearDNGFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -226,7 +226,8 @@ TEST(FilesystemEndpointRenditions, aNetworkShareReadsTheWholeFileFirstAndReadsFe
 TEST(FilesystemEndpointRenditions, aRAWFileWithoutPreviewIsDevelopedByTheDemosaicStep)
 {
     QTemporaryDir dir;
-    ASSERT_TRUE(test::writeLinearDNG(dir.path() + "/A.DNG", QSize(64, 48), 220, 40, 30));
+    ASSERT_TRUE(test::writeFile(dir.path() + "/A.DNG",
+                                test::tinyDNG({.width = 64, .height = 48, .fill = QColor(220, 40, 30)})));
     ReadingFilesystemEndpoint endpoint({test::directRoot(dir.path())}, false);
     const CullableRef ref{endpoint.id(), fileURLText(dir.path() + "/A")};
     const auto thumbnail = endpoint.loadImages(request(ref, ImageRenditionTarget::thumbnail(16)), {});
@@ -249,7 +250,9 @@ TEST(FilesystemEndpointRenditions, anEmbeddedPreviewOfARAWFileIsTakenByItsStep)
     QBuffer jpeg;
     jpeg.open(QIODevice::WriteOnly);
     ASSERT_TRUE(preview.save(&jpeg, "JPEG"));
-    ASSERT_TRUE(test::writeLinearDNG(dir.path() + "/A.DNG", QSize(64, 48), 30, 40, 220, jpeg.data()));
+    ASSERT_TRUE(test::writeFile(
+        dir.path() + "/A.DNG",
+        test::tinyDNG({.width = 64, .height = 48, .previewJPEG = jpeg.data(), .fill = QColor(30, 40, 220)})));
     ReadingFilesystemEndpoint endpoint({test::directRoot(dir.path())}, false);
     const auto rendition = endpoint.loadImages(
         request(CullableRef{endpoint.id(), fileURLText(dir.path() + "/A")}, ImageRenditionTarget::thumbnail(16)), {});

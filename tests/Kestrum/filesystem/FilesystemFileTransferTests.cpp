@@ -1,6 +1,7 @@
 #include "Kestrum/filesystem/FilesystemFileLock.h"
 #include "Kestrum/filesystem/FilesystemFileTransfer.h"
 
+#include "FilesystemTestSupport.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
@@ -17,12 +18,6 @@
 using namespace kestrum;
 
 namespace {
-
-QByteArray contents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
 
 int errorCode(const std::function<void()>& body)
 {
@@ -44,15 +39,15 @@ TEST(FilesystemFileTransfer, MovesAndCopiesNeverReplaceAnExistingFile)
 
     EXPECT_EQ(errorCode([&] { moveItemWithoutReplacing(source, taken); }), EEXIST);
     EXPECT_EQ(errorCode([&] { copyFileWithoutReplacing(source, taken); }), EEXIST);
-    EXPECT_EQ(contents(taken), "old");
-    EXPECT_EQ(contents(source), "new");
+    EXPECT_EQ(test::readAll(taken), "old");
+    EXPECT_EQ(test::readAll(source), "new");
     // No temporary copy is left behind.
     EXPECT_EQ(QDir(temp.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
 
     copyFileWithoutReplacing(source, temp.filePath("C.JPG"));
     moveItemWithoutReplacing(source, temp.filePath("D.JPG"));
-    EXPECT_EQ(contents(temp.filePath("C.JPG")), "new");
-    EXPECT_EQ(contents(temp.filePath("D.JPG")), "new");
+    EXPECT_EQ(test::readAll(temp.filePath("C.JPG")), "new");
+    EXPECT_EQ(test::readAll(temp.filePath("D.JPG")), "new");
     EXPECT_FALSE(QFile::exists(source));
     EXPECT_EQ(errorCode([&] { moveItemWithoutReplacing(source, temp.filePath("E.JPG")); }), ENOENT);
 }
@@ -78,7 +73,7 @@ TEST(FilesystemFileTransfer, AMoveAcrossFileSystemsCopiesThenRemoves)
 
     moveItemWithoutReplacing(source, temp.filePath("A.CR3"));
     EXPECT_FALSE(QFile::exists(source));
-    EXPECT_EQ(contents(temp.filePath("A.CR3")), QByteArray(200000, 'r'));
+    EXPECT_EQ(test::readAll(temp.filePath("A.CR3")), QByteArray(200000, 'r'));
     EXPECT_EQ(QDir(temp.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
 }
 

@@ -69,6 +69,13 @@ inline QString touch(const QString& path, const QByteArray& bytes = {})
     return path;
 }
 
+// A file's bytes, or "<missing>" when it cannot be read.
+inline QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
 inline QStringList fileNames(const QStringList& paths)
 {
     QStringList names;

@@ -14,7 +14,7 @@
 #include "Kestrum/workflow/WorkflowExtensionCaseOption.h"
 #include "Kestrum/xmp/XMPPayloadPatch.h"
 
-#include "LinearDNGFixture.h"
+#include "../renditions/TinyDNG.h"
 #include "VideoFixture.h"
 #include "WritingEndpointSupport.h"
 
@@ -300,8 +300,8 @@ struct HostileCase {
 TEST(HostileFiles, EmptyTruncatedAndLyingFilesGiveAValueOrAReadError)
 {
     QTemporaryDir source;
-    const QString dng = source.path() + "/source.dng";
-    ASSERT_TRUE(test::writeLinearDNG(dng, QSize(64, 48), 200, 100, 50, jpeg(QSize(32, 24))));
+    const QByteArray dng =
+        test::tinyDNG({.width = 64, .height = 48, .previewJPEG = jpeg(QSize(32, 24)), .fill = QColor(200, 100, 50)});
     const QString video = source.path() + "/source.mov";
     ASSERT_TRUE(test::writeTestVideo(video, QSize(64, 48), 30, 25));
     const QByteArray tiff = encoded(QSize(64, 48), "TIFF");
@@ -333,8 +333,8 @@ TEST(HostileFiles, EmptyTruncatedAndLyingFilesGiveAValueOrAReadError)
         {"HEIC cut in the middle", "IMG.HEIC", [&] { return half(fileBytes(heic)); }, any, any},
         {"HEIC cut after its header", "IMG.HEIC", [&] { return fileBytes(heic).left(160); }, any, any},
         {"truncated CR3", "IMG.CR3", [] { return truncatedISOMedia("crx "); }, any, unreadable},
-        {"truncated DNG", "IMG.DNG", [&] { return half(fileBytes(dng)); }},
-        {"truncated NEF", "IMG.NEF", [&] { return fileBytes(dng).left(200); }},
+        {"truncated DNG", "IMG.DNG", [&] { return half(dng); }},
+        {"truncated NEF", "IMG.NEF", [&] { return dng.left(200); }},
         {"truncated ARW", "IMG.ARW", [&] { return half(tiff); }},
         {"truncated MOV", "IMG.MOV", [&] { return half(fileBytes(video)); }, unreadable, unreadable},
         {"truncated MP4", "IMG.MP4", [&] { return fileBytes(video).left(64); }, unreadable, unreadable},

@@ -29,12 +29,6 @@ public:
     CullableRef item(const QString& stemPath) const { return {id(), fileURLText(stemPath)}; }
 };
 
-inline QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
 // One tag as ExifTool reads it ("-XMP:Rating"), or "" when it is absent.
 inline QString exiftoolTag(const QString& path, const QString& tag)
 {

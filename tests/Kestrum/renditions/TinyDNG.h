@@ -1,9 +1,9 @@
 #pragma once
 
 // A tiny linear (already demosaiced) DNG written byte by byte, small enough to
-// make in every test: a gradient in 16-bit RGB, a capture date in its EXIF
-// directory, and optionally a JPEG preview in its second directory, where
-// cameras keep their thumbnail.
+// make in every test: a gradient (or one flat colour) in 16-bit RGB, a capture
+// date in its EXIF directory, and optionally a JPEG preview in its second
+// directory, where cameras keep their thumbnail.
 
 #include <QBuffer>
 #include <QByteArray>
@@ -24,7 +24,8 @@ struct TinyDNGOptions {
     int height = 32;
     QString dateTimeOriginal = QStringLiteral("2024:05:06 14:03:22");
     std::optional<QString> offsetTimeOriginal = QStringLiteral("+02:00");
-    std::optional<QByteArray> previewJPEG; // a JPEG embedded as the thumbnail
+    std::optional<QByteArray> previewJPEG = std::nullopt; // a JPEG embedded as the thumbnail
+    std::optional<QColor> fill = std::nullopt;            // one flat colour instead of the gradient
 };
 
 // A small JPEG of `width` x `height` pixels in one colour.
@@ -118,18 +119,8 @@ inline QByteArray tinyDNG(const TinyDNGOptions& options = {})
     using W = TinyTIFFWriter;
     QByteArray file = QByteArray("II") + W::u16(42) + W::u32(0);
 
-    // Pixel data: a gradient so that a decoder has something to show.
-    const uint32_t pixelOffset = uint32_t(file.size());
-    for (int y = 0; y < options.height; ++y)
-        for (int x = 0; x < options.width; ++x) {
-            file += W::u16(uint16_t(x * 65535 / std::max(1, options.width - 1)));
-            file += W::u16(uint16_t(y * 65535 / std::max(1, options.height - 1)));
-            file += W::u16(uint16_t(30000));
-        }
     uint32_t previewOffset = 0;
     if (options.previewJPEG) {
-        if (file.size() % 2)
-            file.append('\0');
         previewOffset = uint32_t(file.size());
         file += *options.previewJPEG;
     }
@@ -158,7 +149,7 @@ inline QByteArray tinyDNG(const TinyDNGOptions& options = {})
         W::shortEntry(262, {34892}),
         W::asciiEntry(271, QStringLiteral("Kestrum")),
         W::asciiEntry(272, QStringLiteral("Test Camera")),
-        W::longEntry(273, pixelOffset),
+        W::longEntry(273, 0), // the pixels' offset, filled below
         W::shortEntry(274, {1}),
         W::shortEntry(277, {3}),
         W::longEntry(278, uint32_t(options.height)),
@@ -171,8 +162,29 @@ inline QByteArray tinyDNG(const TinyDNGOptions& options = {})
         {50721, W::srational, 9, identity},
         W::shortEntry(50778, {21}),
     };
-    const uint32_t mainIFD = W::writeIFD(file, main, thumbnailIFD);
+    std::vector<uint32_t> valueFields;
+    const uint32_t mainIFD = W::writeIFD(file, main, thumbnailIFD, &valueFields);
     W::patch32(file, 4, mainIFD);
+
+    // Pixel data last, so that a file cut short keeps its directories: a
+    // gradient so that a decoder has something to show.
+    const size_t stripOffsetField =
+        size_t(std::count_if(main.cbegin(), main.cend(), [](const W::Entry& entry) { return entry.tag < 273; }));
+    if (file.size() % 2)
+        file.append('\0');
+    W::patch32(file, valueFields[stripOffsetField], uint32_t(file.size()));
+    for (int y = 0; y < options.height; ++y)
+        for (int x = 0; x < options.width; ++x) {
+            if (options.fill) {
+                file += W::u16(uint16_t(options.fill->red() * 257));
+                file += W::u16(uint16_t(options.fill->green() * 257));
+                file += W::u16(uint16_t(options.fill->blue() * 257));
+                continue;
+            }
+            file += W::u16(uint16_t(x * 65535 / std::max(1, options.width - 1)));
+            file += W::u16(uint16_t(y * 65535 / std::max(1, options.height - 1)));
+            file += W::u16(uint16_t(30000));
+        }
     return file;
 }
 
