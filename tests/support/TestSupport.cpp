@@ -30,4 +30,17 @@ QString TempFolder::write(const QString& name, const QByteArray& contents) const
     return path;
 }
 
+ScopedTemporaryDirectory::ScopedTemporaryDirectory() : previous_(qgetenv("TMPDIR"))
+{
+    qputenv("TMPDIR", folder_.path().toUtf8());
+}
+
+ScopedTemporaryDirectory::~ScopedTemporaryDirectory()
+{
+    if (previous_.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", previous_);
+}
+
 } // namespace vantrel::test

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -19,6 +20,23 @@ public:
 
 private:
     QTemporaryDir dir_;
+};
+
+// Points the process's temporary directory (TMPDIR) at a folder of the test's
+// own for its lifetime, so files other tests leave in the shared one never
+// show up in what a test counts.
+class ScopedTemporaryDirectory {
+public:
+    ScopedTemporaryDirectory();
+    ~ScopedTemporaryDirectory();
+    ScopedTemporaryDirectory(const ScopedTemporaryDirectory&) = delete;
+    ScopedTemporaryDirectory& operator=(const ScopedTemporaryDirectory&) = delete;
+
+    QString path() const { return folder_.path(); }
+
+private:
+    TempFolder folder_;
+    QByteArray previous_;
 };
 
 } // namespace vantrel::test

@@ -8,6 +8,7 @@
 #include "tests/Kestrum/operations/OperationTestSupport.h"
 #include "tests/Kestrum/operations/RunnerTestSupport.h"
 #include "tests/Kestrum/renditions/TinyDNG.h"
+#include "tests/support/TestSupport.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -270,15 +271,14 @@ TEST_F(IngestStepTest, ACancellationAfterTheRAWProcessingReleasesEverythingOnce)
     // The entry and the check after the details pass; the one after the
     // processing finds the run cancelled.
     isRunCancelled = [&] { return ++asked >= 3; };
-    const QDir temporary = QDir::temp();
-    const auto before = temporary.entryList({QStringLiteral("Vantrel-Ingest-*")}, QDir::Dirs);
+    const vantrel::test::ScopedTemporaryDirectory temporary;
 
     const auto result = run(fields);
 
     EXPECT_EQ(result.status, MediaOperationStatus::cancelled());
     EXPECT_EQ(asked, 3);
     EXPECT_EQ(materializer->cleanups, 1);
-    EXPECT_EQ(temporary.entryList({QStringLiteral("Vantrel-Ingest-*")}, QDir::Dirs), before);
+    EXPECT_TRUE(QDir(temporary.path()).isEmpty());
     EXPECT_TRUE(destination->script.createRequests.empty());
 }
 

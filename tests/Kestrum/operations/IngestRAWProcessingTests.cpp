@@ -23,28 +23,15 @@
 
 using namespace kestrum;
 using kestrum::test::failureText;
+using vantrel::test::ScopedTemporaryDirectory;
 using vantrel::test::TempFolder;
 
 namespace {
 
-// Points the user's temporary directory at a folder of the test's own.
-class ScopedTemporaryDirectory {
-public:
-    ScopedTemporaryDirectory() : previous_(qgetenv("TMPDIR")) { qputenv("TMPDIR", folder_.path().toUtf8()); }
-    ~ScopedTemporaryDirectory() { qputenv("TMPDIR", previous_); }
-    ScopedTemporaryDirectory(const ScopedTemporaryDirectory&) = delete;
-    ScopedTemporaryDirectory& operator=(const ScopedTemporaryDirectory&) = delete;
-
-    QString path() const { return folder_.path(); }
-    QStringList ingestFolders() const
-    {
-        return QDir(folder_.path()).entryList({QStringLiteral("Vantrel-Ingest-*")}, QDir::Dirs | QDir::Hidden);
-    }
-
-private:
-    TempFolder folder_;
-    QByteArray previous_;
-};
+QStringList ingestFolders(const ScopedTemporaryDirectory& temporary)
+{
+    return QDir(temporary.path()).entryList({QStringLiteral("Vantrel-Ingest-*")}, QDir::Dirs | QDir::Hidden);
+}
 
 MediaAsset asset(const QString& path, MediaAssetKind kind, std::optional<QString> extension)
 {
@@ -96,7 +83,7 @@ TEST(IngestRAWProcessing, embeddedJPEGInAFolderOfItsOwnRemovedByTheCleanup)
     const MaterializedIngestItem produced =
         MediaOperationRunner::extractIngestEmbeddedJPEG(item.materialized, item.cullable, std::nullopt, false, {});
 
-    const QStringList folders = temporary.ingestFolders();
+    const QStringList folders = ingestFolders(temporary);
     ASSERT_EQ(folders.size(), 1);
     EXPECT_TRUE(QRegularExpression("^Vantrel-Ingest-[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}$")
                     .match(folders.first())
@@ -112,7 +99,7 @@ TEST(IngestRAWProcessing, embeddedJPEGInAFolderOfItsOwnRemovedByTheCleanup)
 
     ASSERT_TRUE(produced.cleanup);
     produced.cleanup();
-    EXPECT_TRUE(temporary.ingestFolders().isEmpty());
+    EXPECT_TRUE(ingestFolders(temporary).isEmpty());
     EXPECT_EQ(*item.cleanups, 1);
     EXPECT_TRUE(QFile::exists(source.filePath("IMG_0001.CR3")));
 }
@@ -135,7 +122,7 @@ TEST(IngestRAWProcessing, sidecarTravelsOnlyTowardsThePhotosLibrary)
             result.cleanup();
         }
     }
-    EXPECT_TRUE(temporary.ingestFolders().isEmpty());
+    EXPECT_TRUE(ingestFolders(temporary).isEmpty());
     EXPECT_EQ(*item.cleanups, 4);
 }
 
@@ -177,7 +164,7 @@ TEST(IngestRAWProcessing, itemsWithoutAUsableRAWFile)
                                                                   std::nullopt, false, {});
               }),
               "No embedded JPEG was found in IMG_0001.CR3.");
-    EXPECT_TRUE(temporary.ingestFolders().isEmpty());
+    EXPECT_TRUE(ingestFolders(temporary).isEmpty());
     EXPECT_EQ(*item.cleanups, 0);
 }
 
@@ -222,7 +209,7 @@ TEST(IngestRAWProcessing, conversionSettingsAreCheckedInOrder)
         } else {
             EXPECT_EQ(text, c.expected);
         }
-        EXPECT_TRUE(temporary.ingestFolders().isEmpty());
+        EXPECT_TRUE(ingestFolders(temporary).isEmpty());
     }
 
     // A RAW asset whose extension is not a RAW extension.
@@ -232,7 +219,7 @@ TEST(IngestRAWProcessing, conversionSettingsAreCheckedInOrder)
                   MediaOperationRunner::convertIngestRAW(item.materialized, tiff, longEdge(16), encoding(), false, {});
               }),
               "Unsupported image processing: Ingest RAW conversion requires a RAW source");
-    EXPECT_TRUE(temporary.ingestFolders().isEmpty());
+    EXPECT_TRUE(ingestFolders(temporary).isEmpty());
 }
 
 TEST(IngestRAWProcessing, conversionWritesTheChosenFormatWithTheRAWProperties)
@@ -259,7 +246,7 @@ TEST(IngestRAWProcessing, conversionWritesTheChosenFormatWithTheRAWProperties)
         EXPECT_EQ(QDir(QFileInfo(file).absolutePath()).entryList(QDir::Files).size(), 1);
         produced.cleanup();
     }
-    EXPECT_TRUE(temporary.ingestFolders().isEmpty());
+    EXPECT_TRUE(ingestFolders(temporary).isEmpty());
 }
 
 TEST(IngestRAWProcessing, cleanupAfterTheFolderVanishedAndCancellation)
@@ -279,7 +266,7 @@ TEST(IngestRAWProcessing, cleanupAfterTheFolderVanishedAndCancellation)
     EXPECT_THROW(MediaOperationRunner::convertIngestRAW(item.materialized, item.cullable, longEdge(16), encoding(),
                                                         false, stop.get_token()),
                  CancellationError);
-    EXPECT_TRUE(temporary.ingestFolders().isEmpty());
+    EXPECT_TRUE(ingestFolders(temporary).isEmpty());
     EXPECT_EQ(*item.cleanups, 1);
 }
 
