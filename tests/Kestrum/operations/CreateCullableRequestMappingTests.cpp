@@ -311,6 +311,37 @@ TEST(CreateCullableRequestMappingTests, ingestRequestCarriesOnlyWhatDiffers)
     }
 }
 
+// Text as a camera or another program stored it (a trailing space) is the
+// item's metadata as it is: a plain copy must not rewrite it. Only a
+// metadata template's result is cleaned up.
+TEST(CreateCullableRequestMappingTests, ingestRequestCleansOnlyATemplatesResult)
+{
+    const auto stored = payloadWithHeadline(QStringLiteral("Stored "));
+    const auto sidecar = XMPMetadataSource::sidecar(
+        MediaAssetRef{MediaEndpointID{QStringLiteral("source")}, QStringLiteral("file:///card/a.xmp")});
+    const Cullable cullable{test::itemRef(QStringLiteral("file:///card/a.cr3")), QStringLiteral("a"), {}};
+    const MaterializedIngestItem item{QUrl(QStringLiteral("file:///card/a")), std::nullopt, {}};
+    const auto details = detailsWith(stored, sidecar);
+    const auto identity = [](const XMPPayload& payload) { return payload; };
+
+    test::IngestCreateFields plain;
+    const auto copied = Mapping::makeIngestCreateRequest(QUuid::createUuid(), cullable, details, item, plain.make(),
+                                                         stored, render, identity);
+    EXPECT_FALSE(copied.metadataPatch().has_value());
+
+    test::IngestCreateFields templated;
+    XMPMetadataTemplate metadataTemplate;
+    metadataTemplate.payload.iptcCore.city = QStringLiteral("Oslo ");
+    metadataTemplate.enabledFields = {QStringLiteral("city")};
+    templated.metadataTemplate = metadataTemplate;
+    const auto withTemplate = Mapping::makeIngestCreateRequest(QUuid::createUuid(), cullable, details, item,
+                                                               templated.make(), stored, render, identity);
+    ASSERT_TRUE(withTemplate.metadataPatch().has_value());
+    const auto written = applying(stored, *withTemplate.metadataPatch());
+    EXPECT_EQ(written.iptcCore.headline, QStringLiteral("Stored"));
+    EXPECT_EQ(written.iptcCore.city, QStringLiteral("Oslo"));
+}
+
 TEST(CreateCullableRequestMappingTests, ingestRequestPassesTheContextThrough)
 {
     test::IngestCreateFields fields;
