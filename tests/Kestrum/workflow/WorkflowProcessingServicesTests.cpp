@@ -105,7 +105,7 @@ TEST(WorkflowProcessingServices, dngConversionWithoutAConverter)
         const char* expected;
     };
     const Case cases[] = {
-        {"A", "Image processing failed: Adobe DNG Converter is not installed"},
+        {"A", "Unsupported image processing: Adobe DNG Converter is not installed"},
         {"B", "Image processing failed: Convert to DNG requires no more than one proprietary RAW asset per output"},
         {"C",
          "Image processing failed: Convert to DNG cannot replace a proprietary RAW asset when a DNG already exists"},
