@@ -133,6 +133,8 @@ TEST(CreateCullableRequestMappingTests, ingestDestinationOnFoldersAndPhotoLibrar
          MediaEndpointKind::filesystem, folder(QStringLiteral("/Volumes/My Card/2024"))},
         {"names with URL characters stay names", photos, QStringLiteral("Trip #1/50% off?"),
          MediaEndpointKind::filesystem, folder(QStringLiteral("/Volumes/Card/Photos/Trip #1/50% off?"))},
+        {"destination folder with an encoded blank and hash", folder(QStringLiteral("/Volumes/My Card #2")),
+         QStringLiteral("2024"), MediaEndpointKind::filesystem, folder(QStringLiteral("/Volumes/My Card #2/2024"))},
         {"folder URL of another server", MediaEndpointDestinationRef{destinationID, QStringLiteral("ftp://nas/base")},
          QStringLiteral("2024/Trip #1"), MediaEndpointKind::ftp,
          MediaEndpointDestinationRef{destinationID, QStringLiteral("ftp://nas/base/2024/Trip%20%231/")}},
