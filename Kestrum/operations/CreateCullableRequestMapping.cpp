@@ -199,7 +199,7 @@ std::vector<MediaEndpointDestinationRef> workflowDestinations(const WorkflowCrea
 
 std::optional<XMPPayloadPatch> metadataPatch(const XMPPayload& baseline, const XMPPayload& finalPayload)
 {
-    auto patch = XMPPayloadPatch::difference(baseline, finalPayload, true);
+    auto patch = XMPPayloadPatch::difference(baseline, finalPayload, false);
     if (patch.isEmpty())
         return std::nullopt;
     return patch;
@@ -258,8 +258,11 @@ CreateCullableRequest makeIngestCreateRequest(const QUuid& operationID, const Cu
     const MediaEndpointKind destinationKind = endpoint.kind();
 
     const XMPPayload basePayload = details && details->metadata ? details->metadata->payload : XMPPayload{};
-    const XMPPayload finalPayload =
-        context.metadataTemplate() ? renderPayload(context.metadataTemplate()->apply(workingPayload)) : workingPayload;
+    // A template's result is cleaned up (IPTC texts trimmed, empty entries
+    // dropped); the item's own metadata travels as it is.
+    const XMPPayload finalPayload = context.metadataTemplate()
+                                        ? renderPayload(context.metadataTemplate()->apply(workingPayload)).normalized()
+                                        : workingPayload;
     const bool fromStored =
         ingestPatchStartsFromStoredPayload(destinationKind, context.rawProcessing().has_value(), details);
 

@@ -78,8 +78,8 @@ std::vector<MediaEndpointDestinationRef> workflowDestinations(const WorkflowCrea
                                                               WorkflowOutputRole role,
                                                               const TemplateTextRendering& render);
 
-// The patch that turns `baseline` into `finalPayload` (the final payload's
-// IPTC parts normalized first); nothing when it changes nothing.
+// The patch that turns `baseline` into `finalPayload` as it stands; nothing
+// when it changes nothing.
 std::optional<XMPPayloadPatch> metadataPatch(const XMPPayload& baseline, const XMPPayload& finalPayload);
 
 // Whether an ingest patch is computed against the item's stored payload

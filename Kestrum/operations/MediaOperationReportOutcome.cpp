@@ -79,7 +79,13 @@ MediaOperationReportOutcome readCreation(const CreateCullableResult& report,
 
     const auto failure = std::find_if(report.failed.begin(), report.failed.end(),
                                       [&](const CreateCullableFailure& f) { return answers(f.requestID); });
-    const bool createdEnough = isWorkflowDelivery ? created.size() == requests.size() : !created.empty();
+    // A workflow delivery needs an item for every one of its requests; an
+    // endpoint that answers one request twice does not make up for another.
+    const auto answered = [&](const CreateCullableRequestID& id) {
+        return std::any_of(created.begin(), created.end(), [&](const CreatedCullable& c) { return c.requestID == id; });
+    };
+    const bool createdEnough =
+        isWorkflowDelivery ? std::all_of(requests.begin(), requests.end(), answered) : !created.empty();
 
     if (!isWorkflowDelivery && createdEnough) {
         outcome.status = MediaOperationStatus::success();

@@ -145,7 +145,11 @@ StepExecutionResult workflowCreateStepResult(const CreateCullableResult& result,
     for (const auto& entry : result.created)
         if (contains(expected, entry.requestID))
             created.push_back(entry);
-    const std::size_t createdCount = created.size();
+    // Every request needs an item of its own: two items for one request do
+    // not make up for another that got none.
+    const bool everyRequestAnswered = std::all_of(expected.begin(), expected.end(), [&](const auto& id) {
+        return std::any_of(created.begin(), created.end(), [&](const CreatedCullable& c) { return c.requestID == id; });
+    });
     if (!created.empty()) {
         step.outputs.push_back(MediaOperationOutput::createdCullables(std::move(created)));
         step.outputs.push_back(MediaOperationOutput::endpointOutputs(result.outputs));
@@ -158,13 +162,9 @@ StepExecutionResult workflowCreateStepResult(const CreateCullableResult& result,
 
     const auto failure = std::find_if(result.failed.begin(), result.failed.end(),
                                       [&](const CreateCullableFailure& f) { return contains(expected, f.requestID); });
-    std::vector<CreateCullableRequestID> distinct;
-    for (const auto& id : expected)
-        if (!contains(distinct, id))
-            distinct.push_back(id);
     if (failure != result.failed.end())
         step.status = MediaOperationStatus::failed(MediaOperationRunner::failureMessage(failure->reason));
-    else if (createdCount == distinct.size())
+    else if (everyRequestAnswered)
         step.status = MediaOperationStatus::success();
     else if (!step.warnings.empty())
         step.status = MediaOperationStatus::skipped(MediaOperationRunner::warningMessage(step.warnings.front().reason));

@@ -140,7 +140,7 @@ void standardConvertRawAssetsToDNG(const DNGConvertConfig&, const Outputs& outpu
         if (raws > 1)
             throw WorkflowProcessingError::failed(
                 QStringLiteral("Convert to DNG cannot replace a proprietary RAW asset when a DNG already exists"));
-        throw WorkflowProcessingError::failed(QStringLiteral("Adobe DNG Converter is not installed"));
+        throw WorkflowProcessingError::unsupported(QStringLiteral("Adobe DNG Converter is not installed"));
     }
 }
 

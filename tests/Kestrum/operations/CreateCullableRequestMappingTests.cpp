@@ -131,6 +131,13 @@ TEST(CreateCullableRequestMappingTests, ingestDestinationOnFoldersAndPhotoLibrar
         {"plain path form with a blank",
          MediaEndpointDestinationRef{destinationID, QStringLiteral("file:/Volumes/My Card")}, QStringLiteral("2024"),
          MediaEndpointKind::filesystem, folder(QStringLiteral("/Volumes/My Card/2024"))},
+        {"names with URL characters stay names", photos, QStringLiteral("Trip #1/50% off?"),
+         MediaEndpointKind::filesystem, folder(QStringLiteral("/Volumes/Card/Photos/Trip #1/50% off?"))},
+        {"destination folder with an encoded blank and hash", folder(QStringLiteral("/Volumes/My Card #2")),
+         QStringLiteral("2024"), MediaEndpointKind::filesystem, folder(QStringLiteral("/Volumes/My Card #2/2024"))},
+        {"folder URL of another server", MediaEndpointDestinationRef{destinationID, QStringLiteral("ftp://nas/base")},
+         QStringLiteral("2024/Trip #1"), MediaEndpointKind::ftp,
+         MediaEndpointDestinationRef{destinationID, QStringLiteral("ftp://nas/base/2024/Trip%20%231/")}},
         {"no text keeps the destination", photos, std::nullopt, MediaEndpointKind::filesystem, photos},
         {"no destination, no folder", std::nullopt, QStringLiteral("2024"), MediaEndpointKind::filesystem,
          std::nullopt},
@@ -309,6 +316,37 @@ TEST(CreateCullableRequestMappingTests, ingestRequestCarriesOnlyWhatDiffers)
         EXPECT_EQ(request.selection(), row.rawProcessing ? MediaAssetSelection::kind(MediaAssetKind::processed)
                                                          : MediaAssetSelection::all());
     }
+}
+
+// Text as a camera or another program stored it (a trailing space) is the
+// item's metadata as it is: a plain copy must not rewrite it. Only a
+// metadata template's result is cleaned up.
+TEST(CreateCullableRequestMappingTests, ingestRequestCleansOnlyATemplatesResult)
+{
+    const auto stored = payloadWithHeadline(QStringLiteral("Stored "));
+    const auto sidecar = XMPMetadataSource::sidecar(
+        MediaAssetRef{MediaEndpointID{QStringLiteral("source")}, QStringLiteral("file:///card/a.xmp")});
+    const Cullable cullable{test::itemRef(QStringLiteral("file:///card/a.cr3")), QStringLiteral("a"), {}};
+    const MaterializedIngestItem item{QUrl(QStringLiteral("file:///card/a")), std::nullopt, {}};
+    const auto details = detailsWith(stored, sidecar);
+    const auto identity = [](const XMPPayload& payload) { return payload; };
+
+    test::IngestCreateFields plain;
+    const auto copied = Mapping::makeIngestCreateRequest(QUuid::createUuid(), cullable, details, item, plain.make(),
+                                                         stored, render, identity);
+    EXPECT_FALSE(copied.metadataPatch().has_value());
+
+    test::IngestCreateFields templated;
+    XMPMetadataTemplate metadataTemplate;
+    metadataTemplate.payload.iptcCore.city = QStringLiteral("Oslo ");
+    metadataTemplate.enabledFields = {QStringLiteral("city")};
+    templated.metadataTemplate = metadataTemplate;
+    const auto withTemplate = Mapping::makeIngestCreateRequest(QUuid::createUuid(), cullable, details, item,
+                                                               templated.make(), stored, render, identity);
+    ASSERT_TRUE(withTemplate.metadataPatch().has_value());
+    const auto written = applying(stored, *withTemplate.metadataPatch());
+    EXPECT_EQ(written.iptcCore.headline, QStringLiteral("Stored"));
+    EXPECT_EQ(written.iptcCore.city, QStringLiteral("Oslo"));
 }
 
 TEST(CreateCullableRequestMappingTests, ingestRequestPassesTheContextThrough)

@@ -236,6 +236,14 @@ TEST(MediaOperationReportOutcomeTests, CreationOutputsAndStatusFollowTheRequests
     EXPECT_EQ(workflow.status, Status::failed("Destination did not create every workflow output"));
     EXPECT_EQ(workflow.outputs.size(), 3u);
 
+    // Two items for the first request make up the count, not the missing second.
+    auto doubled = report;
+    doubled.created.push_back({first, created});
+    EXPECT_EQ(readWorkflowCreateReport(doubled, {first, second}, destinationID).status,
+              Status::failed("Destination did not create every workflow output"));
+    doubled.created.push_back({second, created});
+    EXPECT_EQ(readWorkflowCreateReport(doubled, {first, second}, destinationID).status, Status::success());
+
     report.warnings.emplace_back(second, Warning::skippedCollision("Exists"));
     EXPECT_EQ(readWorkflowCreateReport(report, {first, second}, destinationID).status, Status::skipped("Exists"));
 

@@ -6,6 +6,7 @@
 #include "../filesystem/WritingEndpointSupport.h"
 #include "../renditions/TinyDNG.h"
 #include "OperationsTestSupport.h"
+#include "RunnerTestSupport.h"
 
 #include "Kestrum/model/CullableDetails.h"
 #include "Kestrum/model/FileURLText.h"
@@ -15,6 +16,7 @@
 #include "Kestrum/operations/MediaOperationStepContext.h"
 #include "Kestrum/operations/WorkflowApplyIPTCStepContext.h"
 #include "Kestrum/operations/WorkflowMaterializeStepContext.h"
+#include "Kestrum/operations/WorkflowRenderProcessedImageStepContext.h"
 #include "Kestrum/workflow/WorkflowSourceMaterializer.h"
 #include "tests/support/TestSupport.h"
 
@@ -120,4 +122,32 @@ TEST(WorkflowOperationRun, rawFileDeliveredAsItsEmbeddedJPEGWithTheWorkflowsHead
     EXPECT_EQ(materializer->cleanups, 1);
     EXPECT_FALSE(QFileInfo::exists(work.filePath("copy")));
     EXPECT_TRUE(QFileInfo::exists(source.filePath("IMG_9.NEF")));
+}
+
+// Without a materialise step nothing local exists to render: the render step
+// fails and the operation ends there, so nothing reaches the destination.
+TEST(WorkflowOperationRun, renderWithoutMaterialisationStopsBeforeDelivery)
+{
+    auto destination = std::make_shared<test::ScriptedEndpoint>(MediaEndpointID{QStringLiteral("dest")},
+                                                                MediaEndpointKind::filesystem);
+    test::WorkflowCreateFields create;
+    create.endpoint = destination;
+    const Cullable cullable{test::itemRef(QStringLiteral("file:///photos/IMG_1")), QStringLiteral("IMG_1"), {}};
+    const std::vector<MediaOperationStep> steps{
+        MediaOperationStep(MediaOperationStepContext::workflowRenderProcessedImage(
+            WorkflowRenderProcessedImageStepContext(ProcessedImageRenderPlan{}))),
+        MediaOperationStep(MediaOperationStepContext::workflowCreateCullable(create.make())),
+        MediaOperationStep(MediaOperationStepContext::workflowCleanup()),
+    };
+    const MediaOperation operation(QUuid::createUuid(),
+                                   MediaOperationSubject(test::makeEndpoint("source"), cullable, std::nullopt), steps);
+
+    const MediaOperationResult result = MediaOperationRunner::execute(operation, [] { return false; }, {});
+
+    EXPECT_EQ(result.status(), MediaOperationStatus::failed("Workflow source was not materialized"));
+    EXPECT_TRUE(result.allowsAutomaticRetry());
+    EXPECT_EQ(result.operationID(), operation.id());
+    EXPECT_EQ(result.subject(), cullable.ref);
+    EXPECT_TRUE(result.outputs().empty());
+    EXPECT_TRUE(destination->script.createRequests.empty());
 }

@@ -105,7 +105,7 @@ TEST(WorkflowProcessingServices, dngConversionWithoutAConverter)
         const char* expected;
     };
     const Case cases[] = {
-        {"A", "Image processing failed: Adobe DNG Converter is not installed"},
+        {"A", "Unsupported image processing: Adobe DNG Converter is not installed"},
         {"B", "Image processing failed: Convert to DNG requires no more than one proprietary RAW asset per output"},
         {"C",
          "Image processing failed: Convert to DNG cannot replace a proprietary RAW asset when a DNG already exists"},
@@ -183,4 +183,42 @@ TEST(WorkflowProcessingServices, renderingReplacesTheSourcePicture)
     EXPECT_EQ(failureText([&] { services().renderProcessedImages({}, {output(folder, "S")}, std::nullopt, {}); }),
               "Image processing failed: No eligible source image was materialized");
     EXPECT_EQ(files(folder), (QStringList{"A.jpg", "A.xmp", "R.heic", "S.xmp", "T.JPG", "T.PNG"}));
+}
+
+// Files a card or a careless copy leaves behind: rendering (and, for RAW
+// files, extracting the embedded JPEG) fails with a sentence and leaves the
+// file where it was.
+TEST(WorkflowProcessingServices, unreadablePicturesFailWithoutLosingTheFile)
+{
+    const QByteArray jpeg = test::tinyJPEG();
+    const struct Case {
+        const char* name;
+        const char* file;
+        QByteArray bytes;
+    } cases[] = {
+        {"zero-byte JPEG", "A.JPG", QByteArray()},
+        {"truncated JPEG", "A.JPG", jpeg.left(jpeg.size() / 3)},
+        {"text named as a JPEG", "A.JPG", QByteArray("not a picture")},
+        {"zero-byte RAW", "A.CR3", QByteArray()},
+        {"garbage RAW", "A.NEF", QByteArray(4096, '\x7f')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TempFolder folder;
+        folder.write(c.file, c.bytes);
+        const QString rendered =
+            failureText([&] { services().renderProcessedImages({}, {output(folder, "A")}, std::nullopt, {}); });
+        EXPECT_FALSE(rendered.isEmpty());
+        EXPECT_NE(rendered, QStringLiteral("no error"));
+        if (QFileInfo(c.file).suffix() != QLatin1String("JPG")) {
+            const QString extracted =
+                failureText([&] { services().extractEmbeddedJPEGs({output(folder, "A")}, std::nullopt, {}); });
+            EXPECT_FALSE(extracted.isEmpty());
+            EXPECT_NE(extracted, QStringLiteral("no error"));
+        }
+        EXPECT_EQ(files(folder), QStringList{QString::fromLatin1(c.file)});
+        QFile kept(folder.filePath(c.file));
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), c.bytes);
+    }
 }
