@@ -29,8 +29,8 @@ TemplateSubject richSubject()
     subject.cullable.baseName = QStringLiteral("DSC_0001");
     const QString path = QStringLiteral("/Volumes/SD/DCIM/100FUJI/DSC_0001.RAF");
     subject.cullable.assets = {MediaAsset(MediaAssetRef{MediaEndpointID{}, fileURLText(path)}, MediaAssetKind::raw,
-                                          QStringLiteral("DSC_0001.RAF"), QStringLiteral("RAF"), 25'165'824, false, {}, std::nullopt,
-                                          utc(2025, 6, 1), utc(2025, 6, 2, 8, 9, 10))};
+                                          QStringLiteral("DSC_0001.RAF"), QStringLiteral("RAF"), 25'165'824, false, {},
+                                          std::nullopt, utc(2025, 6, 1), utc(2025, 6, 2, 8, 9, 10))};
 
     EXIFData e;
     e.make = "FUJIFILM";
