@@ -263,3 +263,43 @@ TEST(TemplateVariableCatalog, ValuesComeFromTheirOwnSource)
         EXPECT_EQ(renderer.render(c.token, subject, options), c.expected);
     }
 }
+
+TEST(TemplateVariableCatalog, ModifiersApplyToEveryKindOfValue)
+{
+    const auto renderer = fixedRenderer(utc(2025, 12, 25, 14, 30, 45, 230));
+    auto subject = richSubject();
+    subject.exif->imageWidth = 0; // an aspect ratio of "Unknown"
+    subject.xmpPayload.workflow.rating.reset();
+    auto options = richOptions();
+    options.outputStyle = TemplateOutputStyle::display;
+    struct Case {
+        const char* token;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"{DateTime:0,4}", "2025"},                            // a date
+        {"{DateTime | chars:6-7}", "12"},                      //
+        {"{MonthName | upper | first:3}", "DEC"},              // a locale name
+        {"{ISO | pad:5}", "00400"},                            // a number
+        {"{Sequence | drop first:2}", "01"},                   // a padded sequence
+        {"{ShutterSpeed | replace:\"/\" \"-\"}", "1-250"},     // a display form
+        {"{IPTC.Keywords | last:1}", "b"},                     // a list
+        {"{IPTC.Keywords:0:tr:, /+}", "a+b"},                  //
+        {"{IPTC.Title:0:lc}", "title"},                        // a language alternative
+        {"{IPTC.ModelReleaseStatus | lower}", "unlimited"},    // an enumeration
+        {"{Session.Client | title}", "Value"},                 // a session value
+        {"{AspectRatio | default:\"n/a\"}", "n/a"},            // the value "Unknown"
+        {"{AspectRatio | pad:9}", "Unknown"},                  //
+        {"{Rating | default:\"unrated\" | upper}", "UNRATED"}, // no value at all
+        {"{Rating | pad:2}", "{Rating | pad:2}"},              //
+        {"{VideoShutterAngle | drop last:1}", "180"},          // a unit sign
+        {"{TakenLocation:-13}", "United States"},              // a joined text
+        {"{GPSCoordinates | from:11 | first:2}", "2."},        //
+    };
+    const auto values = renderer.variableValues(subject, options);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.token);
+        EXPECT_EQ(TemplateRenderer::substitute(QString::fromUtf8(c.token), values, options),
+                  QString::fromUtf8(c.expected));
+    }
+}
