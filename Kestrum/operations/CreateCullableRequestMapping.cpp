@@ -25,16 +25,19 @@ namespace {
 
 const QString albumTitlePrefix = QStringLiteral("albumTitle:");
 
-// The folder names of a rendered subfolder text ("2024/Trip"). Empty, "."
-// and ".." components are left out: the text may come from an item's
-// metadata and must not lead out of the destination folder.
+// The folder names of a rendered subfolder text ("2024/Trip"). Leading dots
+// are removed from every name, and names left empty ("", ".", "..") are left
+// out: the text may come from an item's metadata and must neither lead out
+// of the destination folder nor make hidden folders.
 QString relativeFolderPath(const QString& text)
 {
     QStringList kept;
     for (const auto& component : text.split(QLatin1Char('/'))) {
-        if (component.isEmpty() || component == QLatin1String(".") || component == QLatin1String(".."))
-            continue;
-        kept << component;
+        qsizetype dots = 0;
+        while (dots < component.size() && component[dots] == QLatin1Char('.'))
+            ++dots;
+        if (dots < component.size())
+            kept << component.sliced(dots);
     }
     return kept.join(QLatin1Char('/'));
 }

@@ -11,6 +11,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <utility>
 
@@ -32,6 +33,11 @@ template <typename Work> QFuture<std::optional<QString>> runInPool(Work work)
 
 std::optional<QString> fingerprintOfPath(const QString& path)
 {
+    // Only regular files have content to sample: opening a named pipe would
+    // wait for a writer.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(QFile::encodeName(path).toStdString(), error))
+        return std::nullopt;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;

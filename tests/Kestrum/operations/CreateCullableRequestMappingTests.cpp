@@ -1,6 +1,5 @@
 #include "OperationsTestSupport.h"
 
-#include "Kestrum/xmp/XMPPayloadSerializer.h"
 #include "Kestrum//model/CreateCullableRequest.h"
 #include "Kestrum/model/CullableDetails.h"
 #include "Kestrum/model/FileURLText.h"
@@ -146,6 +145,8 @@ TEST(CreateCullableRequestMappingTests, ingestDestinationOnFoldersAndPhotoLibrar
          MediaEndpointKind::filesystem, folder(QStringLiteral("/Volumes/Card/Photos/etc"))},
         {"only climbing components leave it unchanged", photos, QStringLiteral("../.."), MediaEndpointKind::filesystem,
          photos},
+        {"metadata cannot make hidden folders", photos, QStringLiteral(".cache/..2024/...Trip"),
+         MediaEndpointKind::filesystem, folder(QStringLiteral("/Volumes/Card/Photos/cache/2024/Trip"))},
         {"photo library album title", album, QStringLiteral("2024-05-01"), MediaEndpointKind::applePhotos,
          albumTitle(QStringLiteral("2024-05-01"))},
         {"photo library album title without destination", std::nullopt, QStringLiteral("Trip"),

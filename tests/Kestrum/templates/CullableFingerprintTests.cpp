@@ -10,6 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
+#include <QThread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace kestrum;
 namespace F = CullableFingerprint;
 
@@ -153,6 +160,28 @@ TEST(CullableFingerprint, NothingForUnreadableEmptyOrForeignReferences)
 
     const auto camera = item({asset("DSC_0001.NEF", MediaAssetKind::raw, 10, "ptp://camera/0001/DSC_0001.NEF")});
     EXPECT_FALSE(F::fingerprint(camera, MediaAssetSelection::all()));
+}
+
+TEST(CullableFingerprint, NothingForANamedPipe)
+{
+    // A pipe among an item's files has no content to sample; opening it for
+    // reading would wait for a writer that never comes.
+    QTemporaryDir dir;
+    const QByteArray path = QFile::encodeName(dir.filePath("pipe.jpg"));
+    ASSERT_EQ(::mkfifo(path.constData(), 0600), 0);
+    auto future = F::fingerprintOfFileAsync(QUrl::fromLocalFile(dir.filePath("pipe.jpg")));
+    const QDeadlineTimer deadline(10'000);
+    while (!future.isFinished() && !deadline.hasExpired())
+        QThread::msleep(5);
+    if (!future.isFinished()) {
+        // Release the waiting reader so that the test ends.
+        const int writer = ::open(path.constData(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0)
+            ::close(writer);
+        future.waitForFinished();
+        FAIL() << "fingerprinting a named pipe waited for a writer";
+    }
+    EXPECT_FALSE(future.result());
 }
 
 TEST(CullableFingerprint, ItemFingerprintOnTheThreadPool)

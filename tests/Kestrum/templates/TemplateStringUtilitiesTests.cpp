@@ -1,3 +1,5 @@
+#include "Kestrum/templates/TemplateRenderOptions.h"
+#include "Kestrum/templates/TemplateRenderer.h"
 #include "Kestrum/templates/TemplateStringUtilities.h"
 
 #include <gtest/gtest.h>
@@ -108,4 +110,45 @@ TEST(TokenInsertion, InsertsAndPlacesTheCursorAfterTheToken)
     const QString emoji = "a\U0001F600b";
     EXPECT_EQ(TemplateStringUtilities::insertToken("{Y}", emoji, 2),
               (TemplateStringUtilities::TokenInsertion{emoji + "{Y}", 5}));
+}
+
+TEST(SanitizePathComponent, NamesRenderedFromHostileMetadataStayOneVisibleComponent)
+{
+    // Whatever an item's metadata holds, the rendered and cleaned file name
+    // is one component of the destination folder that is neither hidden nor
+    // a reference to a folder, and that no file system refuses for length.
+    const QString hostile[] = {
+        "../../etc/passwd",
+        "..",
+        ".",
+        " . ",
+        ".bashrc",
+        "\n.hidden",
+        "/",
+        "a/../../b",
+        QString(".") + QChar(0) + "x",
+        "\u202Egpj.exe", // a right-to-left override
+        "\u200B.profile",
+        QString(400, u'.'),
+        QString(300, QChar(0x00E9)),
+        "C:\\Windows\\..",
+    };
+    TemplateRenderOptions options;
+    options.outputStyle = TemplateOutputStyle::path;
+    for (const QString& text : hostile) {
+        SCOPED_TRACE(text.toStdString());
+        for (const QString& templateText : {QStringLiteral("{IPTC.Headline}"), QStringLiteral("{Session.Client}"),
+                                            QStringLiteral("{IPTC.Headline | upper}")}) {
+            const TemplateVariableMap values{{"IPTC.Headline", text}, {"Session.Client", text}};
+            const QString name = sanitizePathComponent(TemplateRenderer::substitute(templateText, values, options));
+            EXPECT_FALSE(name.isEmpty());
+            EXPECT_FALSE(name.contains(u'/'));
+            EXPECT_FALSE(name.startsWith(u'.'));
+            EXPECT_LE(name.toUtf8().size(), 255);
+            for (const char32_t c : name.toUcs4()) {
+                EXPECT_NE(QChar::category(c), QChar::Other_Control);
+                EXPECT_NE(QChar::category(c), QChar::Other_Format);
+            }
+        }
+    }
 }
