@@ -8,13 +8,9 @@
 namespace kestrum {
 
 // The Gregorian calendar in one time zone: the zone decides every date
-// component a template shows. Weeks are numbered as a plain Gregorian
-// calendar numbers them: they begin on Sunday, and week 1 is the week that
-// holds 1 January. (Monday and 4 give ISO 8601 weeks.)
+// component a template shows.
 struct TemplateCalendar {
     QTimeZone timeZone = QTimeZone::systemTimeZone();
-    int firstWeekday = Qt::Sunday;  // 1 (Monday) to 7 (Sunday)
-    int minimumDaysInFirstWeek = 1; // 1 to 7
 
     struct Components {
         std::optional<int> year;
@@ -24,7 +20,7 @@ struct TemplateCalendar {
         std::optional<int> minute;
         std::optional<int> second;
         std::optional<qint64> nanosecond;
-        std::optional<int> weekOfYear; // 1 to 53, by firstWeekday and minimumDaysInFirstWeek
+        std::optional<int> weekOfYear; // ISO 8601 week number, 1 to 53
         std::optional<int> weekday;    // 1 (Monday) to 7 (Sunday)
     };
 
@@ -36,11 +32,6 @@ struct TemplateCalendar {
     // time is kept across daylight-saving changes); nothing when the result
     // is not a valid instant.
     std::optional<QDateTime> addingDays(const QDateTime& instant, int days) const;
-
-    // The number of the week that holds `date`. The last days of December
-    // may lie in week 1 of the next year, the first days of January in the
-    // last week of the year before.
-    int weekOfYear(const QDate& date) const;
 
     friend bool operator==(const TemplateCalendar&, const TemplateCalendar&) = default;
 };

@@ -71,13 +71,10 @@ TEST(DateVariables, EdgesOfTheClockAndCalendar)
           {"Quarter", "Q1"}}},
         {utc(2025, 5, 9), {{"MonthNameAP", "May"}, {"MonthName", "May"}, {"Quarter", "Q2"}}},
         {utc(2025, 9, 9), {{"MonthShort", "Sep"}, {"MonthNameAP", "Sep."}, {"DayOfWeek", "Tuesday"}}},
-        // Gregorian weeks begin on Sunday; week 1 holds 1 January, so
-        // Monday 29 December 2025 lies in week 1 of 2026, and Sunday
-        // 3 January 2027 begins week 2 (in ISO 8601 weeks both would differ).
-        {utc(2027, 1, 1), {{"WeekOfYear", "01"}, {"Year", "2027"}}},
-        {utc(2027, 1, 3), {{"WeekOfYear", "02"}}},
+        // ISO 8601 weeks: 1 January 2027 is a Friday in week 53 of 2026;
+        // 29 December 2025 a Monday in week 1 of 2026.
+        {utc(2027, 1, 1), {{"WeekOfYear", "53"}, {"Year", "2027"}}},
         {utc(2025, 12, 29), {{"WeekOfYear", "01"}}},
-        {utc(2025, 12, 21), {{"WeekOfYear", "52"}, {"DayOfWeek", "Sunday"}}},
         {utc(2024, 1, 8), {{"WeekOfYear", "02"}}},
         // Years below 1000 keep their four digits where a text asks for them.
         {QDateTime(QDate(5, 3, 4), QTime(3, 4, 5, 6), QTimeZone::utc()),

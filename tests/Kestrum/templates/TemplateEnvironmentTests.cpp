@@ -36,7 +36,7 @@ TEST(TemplateCalendar, ComponentsFollowTheCalendarsTimeZone)
     EXPECT_EQ(utc.day, 31);
     EXPECT_EQ(utc.hour, 23);
     EXPECT_EQ(utc.nanosecond, 250'000'000);
-    EXPECT_EQ(utc.weekOfYear, 1); // Wednesday 31 December 2025 lies in the week of 1 January 2026
+    EXPECT_EQ(utc.weekOfYear, 1); // ISO 8601: Wednesday 31 December 2025 lies in week 1 of 2026
 
     const auto berlin = TemplateCalendar{QTimeZone("Europe/Berlin")}.components(instant);
     EXPECT_EQ(berlin.year, 2026);
@@ -45,31 +45,6 @@ TEST(TemplateCalendar, ComponentsFollowTheCalendarsTimeZone)
     EXPECT_EQ(berlin.hour, 0);
 
     EXPECT_FALSE(TemplateCalendar{}.components(QDateTime()).year);
-}
-
-TEST(TemplateCalendar, NumbersWeeksFromTheirFirstWeekdayAndMinimumDays)
-{
-    struct Case {
-        QDate date;
-        int week;
-    };
-    // Sunday weeks, week 1 holding 1 January.
-    const Case gregorian[] = {
-        {QDate(2023, 1, 1), 1},    {QDate(2022, 12, 31), 53}, {QDate(2022, 1, 1), 1},   {QDate(2022, 1, 2), 2},
-        {QDate(2026, 12, 27), 1},  {QDate(2026, 12, 26), 52}, {QDate(2027, 1, 2), 1},   {QDate(2027, 1, 3), 2},
-        {QDate(2025, 12, 20), 51}, {QDate(2025, 12, 21), 52}, {QDate(2028, 12, 31), 1}, {QDate(2028, 12, 30), 53},
-    };
-    const TemplateCalendar calendar{QTimeZone::utc()};
-    for (const auto& c : gregorian) {
-        SCOPED_TRACE(c.date.toString(Qt::ISODate).toStdString());
-        EXPECT_EQ(calendar.weekOfYear(c.date), c.week);
-    }
-
-    // Monday weeks with at least four days in the year are ISO 8601 weeks.
-    const TemplateCalendar iso{QTimeZone::utc(), Qt::Monday, 4};
-    for (QDate date(1999, 12, 1); date < QDate(2031, 2, 1); date = date.addDays(1)) {
-        ASSERT_EQ(iso.weekOfYear(date), date.weekNumber()) << date.toString(Qt::ISODate).toStdString();
-    }
 }
 
 TEST(TemplateCalendar, AddingDaysKeepsTheWallClockAcrossDaylightSaving)
