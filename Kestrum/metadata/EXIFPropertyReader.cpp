@@ -2,6 +2,7 @@
 
 #include "Kestrum/core/SpecialFile.h"
 #include "Kestrum/metadata/Exiv2Access.h"
+#include "Kestrum/metadata/HEIFMetadataBlocks.h"
 #include "Kestrum/metadata/ICCProfileDescription.h"
 
 #include <QFile>
@@ -9,6 +10,7 @@
 #include <exiv2/exiv2.hpp>
 
 #include <cmath>
+#include <functional>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -347,10 +349,43 @@ EXIFProperties propertiesOf(Exiv2::Image& image)
     return properties;
 }
 
+// Where a HEIF file's EXIF and XMP items can be read again, through libheif.
+using HEIFBlocksReader = std::function<HEIFMetadataBlocks()>;
+
+// Fills in the EXIF and XMP that exiv2 missed in a HEIF-family file from the
+// items libheif finds. Call inside withExiv2().
+void addMissedHEIFMetadata(Exiv2::Image& image, const HEIFBlocksReader& readHEIFBlocks)
+{
+    if (image.imageType() != Exiv2::ImageType::bmff || !readHEIFBlocks)
+        return;
+    const bool missesEXIF = image.exifData().empty();
+    const bool missesXMP = image.xmpData().empty() && image.xmpPacket().empty();
+    if (!missesEXIF && !missesXMP)
+        return;
+    const HEIFMetadataBlocks blocks = readHEIFBlocks();
+    if (missesEXIF && !blocks.exif.isEmpty()) {
+        try {
+            Exiv2::ExifParser::decode(image.exifData(), reinterpret_cast<const Exiv2::byte*>(blocks.exif.constData()),
+                                      uint32_t(blocks.exif.size()));
+        } catch (const std::exception&) {
+            image.exifData().clear();
+        }
+    }
+    if (missesXMP && !blocks.xmp.isEmpty()) {
+        try {
+            image.setXmpPacket(blocks.xmp.toStdString());
+        } catch (const std::exception&) {
+            image.clearXmpPacket();
+            image.xmpData().clear();
+        }
+    }
+}
+
 // Reads the image's metadata. A read that fails part-way (a damaged or
 // truncated file, the leading bytes of a file) keeps what was decoded
 // before the failure, when that is anything at all.
-std::optional<EXIFProperties> readImage(Exiv2::BasicIo::AutoPtr io, std::optional<QString>* xmpPacket = nullptr)
+std::optional<EXIFProperties> readImage(Exiv2::BasicIo::AutoPtr io, const HEIFBlocksReader& readHEIFBlocks,
+                                        std::optional<QString>* xmpPacket = nullptr)
 {
     std::optional<EXIFProperties> properties;
     withExiv2([&] {
@@ -369,6 +404,7 @@ std::optional<EXIFProperties> readImage(Exiv2::BasicIo::AutoPtr io, std::optiona
             complete = false;
         }
         try {
+            addMissedHEIFMetadata(*image, readHEIFBlocks);
             EXIFProperties read = propertiesOf(*image);
             if (complete || !read.isEmpty())
                 properties = std::move(read);
@@ -392,7 +428,7 @@ std::optional<EXIFProperties> readEXIFProperties(const QString& localPath)
     // A file I/O object of our own: exiv2 would otherwise read paths that
     // look like URLs ("http://...") over the network.
     Exiv2::BasicIo::AutoPtr io(new Exiv2::FileIo(QFile::encodeName(localPath).toStdString()));
-    return readImage(std::move(io));
+    return readImage(std::move(io), [&] { return HEIFMetadataBlocks::readFile(localPath); });
 }
 
 std::optional<EXIFPropertiesWithXMPPacket> readEXIFPropertiesWithXMPPacket(const QString& localPath)
@@ -401,7 +437,8 @@ std::optional<EXIFPropertiesWithXMPPacket> readEXIFPropertiesWithXMPPacket(const
         return std::nullopt;
     Exiv2::BasicIo::AutoPtr io(new Exiv2::FileIo(QFile::encodeName(localPath).toStdString()));
     std::optional<QString> packet;
-    std::optional<EXIFProperties> properties = readImage(std::move(io), &packet);
+    std::optional<EXIFProperties> properties = readImage(
+        std::move(io), [&] { return HEIFMetadataBlocks::readFile(localPath); }, &packet);
     if (!properties)
         return std::nullopt;
     return EXIFPropertiesWithXMPPacket{std::move(*properties), std::move(packet)};
@@ -413,7 +450,7 @@ std::optional<EXIFProperties> readEXIFPropertiesFromBytes(QByteArrayView bytes)
         return std::nullopt;
     Exiv2::BasicIo::AutoPtr io(
         new Exiv2::MemIo(reinterpret_cast<const Exiv2::byte*>(bytes.data()), long(bytes.size())));
-    return readImage(std::move(io));
+    return readImage(std::move(io), [&] { return HEIFMetadataBlocks::readBytes(bytes); });
 }
 
 } // namespace kestrum

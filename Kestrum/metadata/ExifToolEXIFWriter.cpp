@@ -161,9 +161,8 @@ bool changesOnlyOrientation(const EXIFPatch& patch)
     return !patch.orientation.isUnchanged() && withoutOrientation.isEmpty();
 }
 
-// The orientation recorded in the file at `copy`. exiv2 does not find the
-// EXIF of every HEIF layout (those libheif writes among them); when it reads
-// none, ExifTool reads the EXIF orientation instead.
+// The orientation recorded in the file at `copy`. When the reader finds no
+// orientation at all, ExifTool's reading of the EXIF orientation decides.
 std::optional<EXIFOrientation> writtenOrientation(const QUrl& copy, const ExifToolRunner& runner)
 {
     const auto read = EXIFReader::readOrientation(copy);

@@ -5,6 +5,7 @@
 #include "Kestrum/metadata/Exiv2EXIFWriter.h"
 #include "Kestrum/metadata/Exiv2ImageRewrite.h"
 #include "Kestrum/metadata/FileReplacement.h"
+#include "Kestrum/metadata/HEIFMetadataBlocks.h"
 #include "Kestrum/metadata/ImageIOEXIFWriterError.h"
 #include "Kestrum/model/PathComponents.h"
 
@@ -94,7 +95,11 @@ std::optional<QString> readXMPPacketWithImageIO(const QUrl& file)
             if (!image.get())
                 return {};
             image->readMetadata();
-            return storedXMPPacket(*image);
+            std::string stored = storedXMPPacket(*image);
+            // exiv2 misses the items of some HEIF layouts; libheif finds them.
+            if (stored.empty() && image->imageType() == Exiv2::ImageType::bmff)
+                stored = HEIFMetadataBlocks::readFile(path).xmp.toStdString();
+            return stored;
         } catch (const Exiv2::AnyError&) {
             return {};
         }

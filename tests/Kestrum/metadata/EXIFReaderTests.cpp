@@ -1,9 +1,12 @@
 #include "Kestrum/core/Json.h"
+#include "Kestrum/metadata/EXIFPropertyReader.h"
 #include "Kestrum/metadata/EXIFReader.h"
+#include "Kestrum/metadata/Exiv2MetadataRewriter.h"
 #include "Kestrum/metadata/ICCProfileDescription.h"
 #include "Kestrum/metadata/RawImageFacts.h"
 
 #include "tests/Kestrum/bridges/MetadataPeers.h"
+#include "tests/Kestrum/metadata/MetadataFilePeers.h"
 #include "tests/support/TestSupport.h"
 
 #include <QColorSpace>
@@ -951,6 +954,42 @@ TEST(EXIFReaderFile, HeaderBytesGiveWhatTheyHold)
     const auto nef = EXIFReader::readEXIFFromHeaderData(bytes, "nef", true);
     ASSERT_TRUE(nef);
     EXPECT_EQ(nef->software, std::nullopt);
+}
+
+// ExifTool adds the EXIF and XMP items of a HEIF file that had none at an
+// extent offset after a zero base offset, a layout exiv2 misreads.
+TEST(EXIFReaderFile, HEIFItemsThatExifToolAddedAreRead)
+{
+    if (!vantrel::test::heifEncoderInstalled())
+        GTEST_SKIP() << "heif-enc (libheif-examples) is not installed";
+    const TempFolder folder;
+    const QString heic = folder.filePath("IMG_0001.HEIC");
+    ASSERT_NO_FATAL_FAILURE(vantrel::test::makeHEIC(heic, 128, 96));
+    stampWithExifTool(heic, {"-Make=Apple", "-Model=iPhone 13 Pro", "-DateTimeOriginal=2024:05:06 14:03:22",
+                             "-OffsetTimeOriginal=+02:00", "-GPSLatitude=48.5", "-GPSLatitudeRef=N", "-Orientation#=6",
+                             "-XMP:Rating=4"});
+
+    const EXIFData expected{.dateTimeOriginal = utc(2024, 5, 6, 12, 3, 22),
+                            .offsetTimeOriginal = "+02:00",
+                            .make = "Apple",
+                            .model = "iPhone 13 Pro",
+                            .colorSpace = EXIFColorSpace::uncalibrated,
+                            .gpsLatitude = 48.5,
+                            .imageWidth = 128,
+                            .imageHeight = 96,
+                            .orientation = EXIFOrientation::rotate90CW,
+                            .rating = 4};
+    EXPECT_TRUE(sameRecord(EXIFReader::readEXIF(urlOf(heic)), expected));
+    EXPECT_TRUE(sameRecord(EXIFReader::readEXIFFromHeaderData(readBytes(heic), "heic", true), expected));
+    EXPECT_EQ(EXIFReader::readOrientation(urlOf(heic)), EXIFOrientation::rotate90CW);
+
+    const auto withPacket = readEXIFPropertiesWithXMPPacket(heic);
+    ASSERT_TRUE(withPacket);
+    ASSERT_TRUE(withPacket->xmpPacket);
+    EXPECT_TRUE(withPacket->xmpPacket->contains("Rating")) << withPacket->xmpPacket->toStdString();
+    const auto packet = readXMPPacketWithImageIO(urlOf(heic));
+    ASSERT_TRUE(packet);
+    EXPECT_TRUE(packet->contains("Rating"));
 }
 
 // ---------------------------------------------------------------------------

@@ -10,7 +10,6 @@
 #include "tests/support/TestSupport.h"
 
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
@@ -76,21 +75,6 @@ private:
     QString script_;
     QString interpreter_;
 };
-
-bool heifEncoderInstalled()
-{
-    return !QStandardPaths::findExecutable(QStringLiteral("heif-enc")).isEmpty();
-}
-
-// A small HEIC file made by libheif's encoder from a PNG.
-void makeHEIC(const QString& path)
-{
-    const QString png = path + QStringLiteral(".png");
-    makeImage(png, "PNG", 32, 24);
-    const PeerRun encoded = runPeer(QStringLiteral("heif-enc"), {QStringLiteral("-o"), path, png});
-    QFile::remove(png);
-    ASSERT_EQ(encoded.exitCode, 0) << encoded.errors.toStdString();
-}
 
 template <typename E> E writeExpecting(const EXIFPatch& patch, const QString& path, const ExifToolRunner& runner)
 {

@@ -178,12 +178,13 @@ TEST(ExifToolRunner, KillsAChildThatOutlivesTheTimeLimit)
 
     QElapsedTimer timer;
     timer.start();
-    const ExifToolError error = runExpectingExifToolError({}, target, exifTool.runner(std::chrono::milliseconds(500)));
+    // Long enough for the child to have printed its line on a loaded machine.
+    const ExifToolError error = runExpectingExifToolError({}, target, exifTool.runner(std::chrono::seconds(2)));
     EXPECT_LT(timer.elapsed(), 20000);
     EXPECT_EQ(error.kind, ExifToolError::Kind::failed);
     EXPECT_EQ(error.exitCode, SIGKILL);
     EXPECT_EQ(error.standardError,
-              QStringLiteral("started\nExifTool did not finish within 0.5 seconds and was stopped"));
+              QStringLiteral("started\nExifTool did not finish within 2 seconds and was stopped"));
 }
 
 TEST(ExifToolRunner, AnInterpreterThatCannotStartIsALaunchError)

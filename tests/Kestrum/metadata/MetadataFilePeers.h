@@ -12,6 +12,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QStandardPaths>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -30,6 +31,21 @@ inline void makeImage(const QString& path, const char* format, int width = 64, i
         for (int x = 0; x < width; ++x)
             image.setPixelColor(x, y, QColor(x * 4 % 256, y * 5 % 256, (x + y) * 3 % 256));
     ASSERT_TRUE(image.save(path, format)) << path.toStdString();
+}
+
+inline bool heifEncoderInstalled()
+{
+    return !QStandardPaths::findExecutable(QStringLiteral("heif-enc")).isEmpty();
+}
+
+// A small HEIC file made by libheif's encoder from a PNG.
+inline void makeHEIC(const QString& path, int width = 32, int height = 24)
+{
+    const QString png = path + QStringLiteral(".png");
+    makeImage(png, "PNG", width, height);
+    const PeerRun encoded = runPeer(QStringLiteral("heif-enc"), {QStringLiteral("-o"), path, png});
+    QFile::remove(png);
+    ASSERT_EQ(encoded.exitCode, 0) << encoded.errors.toStdString();
 }
 
 inline QByteArray readBytes(const QString& path)
