@@ -8,8 +8,10 @@
 #include "Kestrum/metadata/StripMetadataOptions.h"
 #include "Kestrum/model/PathComponents.h"
 
+#include <QDir>
 #include <QFile>
 #include <QScopeGuard>
+#include <QTemporaryFile>
 
 #include <charconv>
 #include <cmath>
@@ -248,6 +250,16 @@ void writeEXIFWithExifTool(const EXIFPatch& patch, const QUrl& file, const ExifT
     replaceItem(file, temporaryFile);
 }
 
+namespace {
+
+// Defines XMP-xmpDM:Pick, which ExifTool's own tables lack.
+constexpr char pickTagDefinition[] = "%Image::ExifTool::UserDefined = (\n"
+                                     "    'Image::ExifTool::XMP::xmpDM' => { pick => { Writable => 'integer' } },\n"
+                                     ");\n"
+                                     "1;\n";
+
+} // namespace
+
 QStringList stripMetadataArguments(const StripMetadataOptions& options)
 {
     QStringList arguments;
@@ -274,7 +286,23 @@ void stripMetadataWithExifTool(const StripMetadataOptions& options, const QUrl& 
     const QStringList arguments = stripMetadataArguments(options);
     if (arguments.isEmpty())
         return;
-    runExifTool(arguments + QStringList{QStringLiteral("-overwrite_original")}, file, runner);
+    if (!arguments.contains(QStringLiteral("-XMP-xmpDM:Pick="))) {
+        runExifTool(arguments + QStringList{QStringLiteral("-overwrite_original")}, file, runner);
+        return;
+    }
+    // ExifTool does not know the pick flag of the dynamic-media namespace and
+    // would leave it behind with a warning; a configuration defining it lets
+    // "-XMP-xmpDM:Pick=" remove it. A definition of the caller's own wins.
+    QTemporaryFile configuration(QDir::temp().filePath(QStringLiteral("vantrel-exiftool-XXXXXX.config")));
+    if (!configuration.open() || configuration.write(pickTagDefinition) != qint64(sizeof(pickTagDefinition) - 1) ||
+        !configuration.flush())
+        throw std::filesystem::filesystem_error("write ExifTool configuration",
+                                                std::filesystem::path(configuration.fileName().toStdString()),
+                                                std::make_error_code(std::errc::io_error));
+    ExifToolRunner configured = runner;
+    if (!configured.configPath)
+        configured.configPath = configuration.fileName();
+    runExifTool(arguments + QStringList{QStringLiteral("-overwrite_original")}, file, configured);
 }
 
 } // namespace kestrum

@@ -48,13 +48,17 @@ QString fileArgument(const QUrl& file)
     return QFileInfo(file.toLocalFile()).absoluteFilePath();
 }
 
-QStringList commandArguments(const QString& scriptPath, const QStringList& arguments, const QUrl& file)
+QStringList commandArguments(const ExifToolRunner& runner, const QStringList& arguments, const QUrl& file)
 {
     QStringList command;
+    const QString& scriptPath = *runner.scriptPath;
     const QString libraryFolder = QDir(QFileInfo(scriptPath).path()).filePath(QStringLiteral("lib"));
     if (QFileInfo(libraryFolder).isDir())
         command.append(QStringLiteral("-I") + libraryFolder);
     command.append(scriptPath);
+    // ExifTool reads a configuration only when it is its first argument.
+    if (runner.configPath)
+        command << QStringLiteral("-config") << *runner.configPath;
     command.append(QStringLiteral("-m"));
     command.append(arguments);
     command.append(fileArgument(file));
@@ -112,7 +116,7 @@ int waitLimitInMilliseconds(const std::optional<std::chrono::milliseconds>& time
 ExifToolRunner ExifToolRunner::engineDefault()
 {
     return ExifToolRunner{engineExifToolScriptPath(), QString(EngineResourceBundle::exifToolInterpreterPath),
-                          defaultTimeLimit};
+                          defaultTimeLimit, std::nullopt};
 }
 
 namespace {
@@ -130,7 +134,7 @@ QByteArray runExifToolProcess(const QStringList& arguments, const QUrl& file, co
 
     QProcess process;
     process.setProgram(runner.interpreterPath);
-    process.setArguments(commandArguments(*runner.scriptPath, arguments, file));
+    process.setArguments(commandArguments(runner, arguments, file));
     process.setStandardInputFile(QProcess::nullDevice());
     // Unless it is wanted, standard output goes nowhere, which keeps the child
     // from ever blocking on a full pipe. Both pipes are drained while waiting.

@@ -6,7 +6,7 @@
 // (Kestrum_Kestrum.bundle/exiftool/exiftool), run by the system's Perl. The
 // command line is
 //
-//     /usr/bin/perl [-I<bundle>/exiftool/lib] <script> -m <arguments…> <file>
+//     /usr/bin/perl [-I<bundle>/exiftool/lib] <script> [-config <file>] -m <arguments…> <file>
 //
 // where the library argument is given only when the bundle holds ExifTool's
 // library folder beside the script; a system-wide ExifTool finds its library
@@ -32,6 +32,9 @@ struct ExifToolRunner {
     QString interpreterPath;
     // Absent: wait for the child however long it takes.
     std::optional<std::chrono::milliseconds> timeLimit = defaultTimeLimit;
+    // An ExifTool configuration file read before anything else (tag
+    // definitions ExifTool lacks); absent: ExifTool's own lookup.
+    std::optional<QString> configPath;
 
     // The engine bundle's ExifTool, run by "/usr/bin/perl", with the default
     // time limit.

@@ -117,7 +117,7 @@ TEST_F(FilesystemEndpointEXIFTest, WithoutTheCapabilityEveryUpdateIsRefused)
 TEST_F(FilesystemEndpointEXIFTest, ExifToolThatCannotRunOrFailsIsReported)
 {
     image("A.jpg");
-    const ExifToolRunner missing{std::nullopt, "/usr/bin/perl", std::chrono::seconds(30)};
+    const ExifToolRunner missing{std::nullopt, "/usr/bin/perl", std::chrono::seconds(30), std::nullopt};
     const auto unavailable = endpoint.applyEXIFUpdates({update("A", EXIFPatch{}), update("A")}, std::nullopt, missing);
     EXPECT_EQ(unavailable.succeeded, (std::vector{ref("A")}));
     ASSERT_EQ(unavailable.failed.size(), 1u);

@@ -59,7 +59,10 @@ public:
                                                       argvFile().toUtf8() + "\"\n" + behaviour + "\n");
         QFile::setPermissions(interpreter_, QFile::permissions(interpreter_) | QFile::ExeOwner);
     }
-    ExifToolRunner runner() const { return ExifToolRunner{script_, interpreter_, std::chrono::seconds(30)}; }
+    ExifToolRunner runner() const
+    {
+        return ExifToolRunner{script_, interpreter_, std::chrono::seconds(30), std::nullopt};
+    }
     QString argvFile() const { return folder_.filePath(QStringLiteral("argv.txt")); }
     bool started() const { return QFileInfo::exists(argvFile()); }
     // The arguments after the script and "-m".
@@ -323,8 +326,8 @@ TEST(ExifToolEXIFWriter, AFailedWriteLeavesTheFileAsItWas)
     const QString photo = folder.filePath("photo.jpg");
     makeImage(photo, "JPG");
     const QByteArray original = readBytes(photo);
-    const auto unavailable =
-        writeExpecting<ExifToolError>(comment, photo, ExifToolRunner{std::nullopt, "/usr/bin/perl", std::nullopt});
+    const auto unavailable = writeExpecting<ExifToolError>(
+        comment, photo, ExifToolRunner{std::nullopt, "/usr/bin/perl", std::nullopt, std::nullopt});
     EXPECT_EQ(unavailable.kind, ExifToolError::Kind::unavailable);
 
     // A stand-in that damages its copy and then fails.
@@ -414,6 +417,7 @@ TEST(ExifToolEXIFWriter, StripsTheChosenGroups)
         R"(<x:xmpmeta xmlns:x="adobe:ns:meta/"><rdf:RDF xmlns:rdf="http://www.w3.org/1999/02/22-rdf-syntax-ns#">)"
         R"(<rdf:Description rdf:about="" xmlns:xmp="http://ns.adobe.com/xap/1.0/")"
         R"( xmlns:vantrel="http://ns.brenvik.com/vantrel/1.0/" xmlns:dc="http://purl.org/dc/elements/1.1/")"
+        R"( xmlns:xmpDM="http://ns.adobe.com/xmp/1.0/DynamicMedia/" xmpDM:pick="1" xmpDM:good="True")"
         R"( xmp:Rating="3" xmp:Label="Red" vantrel:Flagged="True" xmp:CreatorTool="Tool">)"
         R"(<dc:subject><rdf:Bag><rdf:li>harbour</rdf:li></rdf:Bag></dc:subject>)"
         R"(</rdf:Description></rdf:RDF></x:xmpmeta>)";
@@ -423,7 +427,8 @@ TEST(ExifToolEXIFWriter, StripsTheChosenGroups)
         QStringList gone;
         QStringList kept;
     };
-    const QStringList workflow{"XMP:Rating", "XMP:Label", "XMP:Flagged"};
+    // ExifTool's own tables lack the pick flag; it must go all the same.
+    const QStringList workflow{"XMP:Rating", "XMP:Label", "XMP:Flagged", "XMP:Pick", "XMP:Good"};
     const QStringList descriptive{"XMP:CreatorTool", "XMP:Subject",           "IPTC:Keywords",   "EXIF:Artist",
                                   "EXIF:Copyright",  "EXIF:ImageDescription", "EXIF:UserComment"};
     const QStringList position{"EXIF:GPSLatitude", "EXIF:GPSLongitude"};

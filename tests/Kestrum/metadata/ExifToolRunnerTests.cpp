@@ -36,7 +36,7 @@ public:
 
     ExifToolRunner runner(std::optional<std::chrono::milliseconds> timeLimit = std::chrono::seconds(30)) const
     {
-        return ExifToolRunner{script_, interpreter_, timeLimit};
+        return ExifToolRunner{script_, interpreter_, timeLimit, std::nullopt};
     }
     QString scriptPath() const { return script_; }
     QString libraryFolder() const { return folder_.filePath(QStringLiteral("bundle/exiftool/lib")); }
@@ -92,6 +92,19 @@ TEST(ExifToolRunner, StartsTheInterpreterWithScriptQuietOptionArgumentsAndFileIn
                  << QStringLiteral("-overwrite_original") << target;
         EXPECT_EQ(exifTool.recordedArguments(), expected);
     }
+}
+
+TEST(ExifToolRunner, AConfigurationComesRightAfterTheScript)
+{
+    // ExifTool ignores "-config" anywhere but first.
+    const FakeExifTool exifTool;
+    const QString target = exifTool.folder().write(QStringLiteral("a.jpg"), "jpeg");
+    ExifToolRunner runner = exifTool.runner();
+    runner.configPath = QStringLiteral("/etc/tags.config");
+    runExifTool({QStringLiteral("-Make=")}, QUrl::fromLocalFile(target), runner);
+    EXPECT_EQ(exifTool.recordedArguments(),
+              (QStringList{exifTool.scriptPath(), QStringLiteral("-config"), QStringLiteral("/etc/tags.config"),
+                           QStringLiteral("-m"), QStringLiteral("-Make="), target}));
 }
 
 TEST(ExifToolRunner, MissingOrUnreadableScriptIsUnavailableWithoutStartingAProcess)
@@ -183,8 +196,7 @@ TEST(ExifToolRunner, KillsAChildThatOutlivesTheTimeLimit)
     EXPECT_LT(timer.elapsed(), 20000);
     EXPECT_EQ(error.kind, ExifToolError::Kind::failed);
     EXPECT_EQ(error.exitCode, SIGKILL);
-    EXPECT_EQ(error.standardError,
-              QStringLiteral("started\nExifTool did not finish within 2 seconds and was stopped"));
+    EXPECT_EQ(error.standardError, QStringLiteral("started\nExifTool did not finish within 2 seconds and was stopped"));
 }
 
 TEST(ExifToolRunner, AnInterpreterThatCannotStartIsALaunchError)
