@@ -156,8 +156,8 @@ XMPBridgeMeta* xmpBridgeReadFile(const char* path)
         // handler takes the file.
         for (const auto options : {XmpOpenFileOptions(XMP_OPEN_READ | XMP_OPEN_USESMARTHANDLER),
                                    XmpOpenFileOptions(XMP_OPEN_READ | XMP_OPEN_USEPACKETSCANNING)}) {
-            // The scanner hands whatever packet it finds to the toolkit's
-            // parser; a file nested too deep for it is refused first.
+            // Packet scanning parses the packets it finds while it opens the
+            // file; a packet nested too deep for the parser is refused first.
             if ((options & XMP_OPEN_USEPACKETSCANNING) && fileNestsTooDeep(path))
                 return nullptr;
             XmpPtr document = nullptr;

@@ -128,8 +128,10 @@ private:
     int trailing_ = 0;  // how many characters of a closing "-->", "]]>" or "?>" were just seen
 };
 
-// Whether the file's text nests elements deeper than the default limit; read
-// in pieces, never whole. False when it is no regular file or cannot be read.
+// Whether an XMP packet of the file (the text between a packet header and
+// its trailer, which is what packet scanning parses) nests elements deeper
+// than the default limit; read in pieces, never whole. False when it is no
+// regular file or cannot be read.
 bool fileNestsTooDeep(const char* path);
 
 // Serializes with the default packet form (wrapper, writeable, default
