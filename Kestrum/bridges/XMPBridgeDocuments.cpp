@@ -36,7 +36,9 @@ XmpPtr parsePacket(const char* bytes, std::size_t length)
     NestingScanner scanner;
     if (!scanner.feed(std::string_view(bytes, length)))
         return nullptr;
-    return xmp_new(bytes, length);
+    XmpPtr document = xmp_new(bytes, length);
+    restoreLoneTranslations(document, std::string_view(bytes, length));
+    return document;
 }
 
 // The whole file as one packet; only for sidecar paths.
@@ -61,8 +63,10 @@ XMPBridgeMeta* readSidecarText(const char* path)
 bool holdsXMP(XmpFilePtr file, XmpPtr document)
 {
     ToolkitString packet;
-    if (packet.get() && xmp_files_get_xmp_xmpstring(file, packet.get(), nullptr) && !packet.view().empty())
+    if (packet.get() && xmp_files_get_xmp_xmpstring(file, packet.get(), nullptr) && !packet.view().empty()) {
+        restoreLoneTranslations(document, packet.view());
         return true;
+    }
     XmpIteratorPtr iterator = xmp_iterator_new(document, nullptr, nullptr, XMP_ITER_PROPERTIES);
     if (!iterator)
         return false;

@@ -52,7 +52,8 @@ int createSibling(const std::string& target, std::string& siblingPath)
 {
     thread_local std::mt19937_64 random{std::random_device{}()};
     for (int attempt = 0; attempt < 16; ++attempt) {
-        siblingPath = folderOf(target) + "/." + nameOf(target) + "." + std::to_string(random() % 1000000000ULL) + ".tmp";
+        siblingPath =
+            folderOf(target) + "/." + nameOf(target) + "." + std::to_string(random() % 1000000000ULL) + ".tmp";
         const int descriptor = ::open(siblingPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (descriptor >= 0 || errno != EEXIST)
             return descriptor;
@@ -193,7 +194,14 @@ bool xmpBridgeWriteFile(XMPBridgeMeta* meta, const char* path)
     }
     const bool sidecar = isSidecarPath(path);
     try {
-        return sidecar ? writeSidecar(toolkitDocument(meta), path) : writeEmbedded(toolkitDocument(meta), path);
+        if (sidecar)
+            return writeSidecar(toolkitDocument(meta), path);
+        // The handler serializes the document itself; the document is put
+        // right afterwards, the file is not.
+        std::string unused;
+        return serializeKeepingTranslations(toolkitDocument(meta), unused, [&](XmpPtr document, std::string&) {
+            return writeEmbedded(document, path);
+        });
     } catch (const std::exception& error) {
         recordMessage(error.what());
     } catch (...) {

@@ -1,0 +1,288 @@
+// A language alternative made of a default text and one translation loses
+// the translation in the toolkit: parsing and serializing both give the
+// translation the default's text. The bridge puts such arrays right from
+// the packet text it parsed, and after serializing from the values the
+// document held before.
+
+#include "Kestrum/bridges/XMPBridgeSupport.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QXmlStreamReader>
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace kestrum::xmpbridge {
+namespace {
+
+constexpr QLatin1StringView rdfNamespace("http://www.w3.org/1999/02/22-rdf-syntax-ns#");
+constexpr QLatin1StringView xmlNamespace("http://www.w3.org/XML/1998/namespace");
+constexpr QLatin1StringView defaultLanguage("x-default");
+
+// What identifies a language alternative in both the document and the text:
+// the property holding it, its default text and its translation's language.
+struct AlternativeKey {
+    QString propertyNamespace;
+    QString propertyName;
+    QString defaultText;
+    QString language; // lower case
+    friend bool operator==(const AlternativeKey&, const AlternativeKey&) = default;
+};
+
+// An alternative of the document made of the default item and one
+// translation.
+struct DocumentAlternative {
+    AlternativeKey key;
+    std::string schema;
+    std::string translationPath;
+    QString translation;
+};
+
+// The same, as the packet text holds it.
+struct TextAlternative {
+    AlternativeKey key;
+    QString translation;
+    // Where the translation's text lies in the text (QString offsets); -1
+    // for an empty element tag.
+    qint64 begin = -1;
+    qint64 end = -1;
+    bool used = false;
+};
+
+std::optional<std::string> valueAt(XmpPtr document, const std::string& schema, const std::string& path)
+{
+    ToolkitString value;
+    if (!value.get() || !xmp_get_property(document, schema.c_str(), path.c_str(), value.get(), nullptr))
+        return std::nullopt;
+    return std::string(value.view());
+}
+
+// The namespace and local name of the property that holds the array at
+// `path` ("dc:title", "Iptc4xmpExt:LocationShown[1]/Iptc4xmpExt:LocationName");
+// nothing for an array that is an item of another array.
+std::optional<std::pair<QString, QString>> holderOf(std::string_view path)
+{
+    const auto slash = path.rfind('/');
+    const std::string_view step = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    const auto colon = step.find(':');
+    if (step.empty() || step.back() == ']' || colon == std::string_view::npos)
+        return std::nullopt;
+    ToolkitString uri;
+    const std::string prefix(step.substr(0, colon));
+    if (!uri.get() || !xmp_prefix_namespace_uri(prefix.c_str(), uri.get()))
+        return std::nullopt;
+    return std::pair{QString::fromUtf8(uri.view()), QString::fromUtf8(step.substr(colon + 1))};
+}
+
+std::vector<DocumentAlternative> documentAlternatives(XmpPtr document)
+{
+    std::vector<DocumentAlternative> alternatives;
+    XmpIteratorPtr iterator = xmp_iterator_new(document, nullptr, nullptr, XMP_ITER_OMITQUALIFIERS);
+    if (!iterator)
+        return alternatives;
+    ToolkitString schema, path, value;
+    std::uint32_t options = 0;
+    while (xmp_iterator_next(iterator, schema.get(), path.get(), value.get(), &options)) {
+        if (!XMP_IS_ARRAY_ALTTEXT(options))
+            continue;
+        const std::string schemaText(schema.view());
+        const std::string pathText(path.view());
+        if (valueAt(document, schemaText, arrayItemPath(pathText, 3)))
+            continue;
+        // The toolkit keeps the default item first.
+        const auto defaultText = valueAt(document, schemaText, arrayItemPath(pathText, 1));
+        const auto firstLanguage = valueAt(document, schemaText, arrayItemPath(pathText, 1) + "/?xml:lang");
+        const auto translation = valueAt(document, schemaText, arrayItemPath(pathText, 2));
+        const auto language = valueAt(document, schemaText, arrayItemPath(pathText, 2) + "/?xml:lang");
+        if (!defaultText || !translation || firstLanguage != "x-default" || !language || *language == "x-default")
+            continue;
+        const auto holder = holderOf(pathText);
+        if (!holder)
+            continue;
+        alternatives.push_back(
+            {{holder->first, holder->second, QString::fromUtf8(*defaultText), QString::fromUtf8(*language).toLower()},
+             schemaText,
+             arrayItemPath(pathText, 2),
+             QString::fromUtf8(*translation)});
+    }
+    xmp_iterator_free(iterator);
+    return alternatives;
+}
+
+struct TextItem {
+    QString language; // lower case
+    QString text;
+    qint64 begin = -1;
+    qint64 end = -1;
+};
+
+// Reads the items of an rdf:Alt whose start the reader has just passed, up
+// to and including its end. Nothing when an item is not a plain text with a
+// language of its own.
+std::optional<std::vector<TextItem>> readAltItems(QXmlStreamReader& reader)
+{
+    std::vector<TextItem> items;
+    bool plain = true;
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::EndElement)
+            break;
+        if (token != QXmlStreamReader::StartElement)
+            continue;
+        if (reader.namespaceUri() != rdfNamespace || reader.name() != u"li") {
+            plain = false;
+            reader.skipCurrentElement();
+            continue;
+        }
+        TextItem item;
+        item.language = reader.attributes().value(QString(xmlNamespace), QStringLiteral("lang")).toString().toLower();
+        if (item.language.isEmpty())
+            plain = false;
+        const qint64 afterStartTag = reader.characterOffset();
+        while (!reader.atEnd()) {
+            const QXmlStreamReader::TokenType inner = reader.readNext();
+            if (inner == QXmlStreamReader::Characters) {
+                item.text += reader.text();
+            } else if (inner == QXmlStreamReader::StartElement) {
+                plain = false;
+                reader.skipCurrentElement();
+            } else if (inner == QXmlStreamReader::EndElement) {
+                // An empty element tag ends where it starts.
+                const qint64 endTagLength = reader.qualifiedName().size() + 3;
+                if (reader.characterOffset() - endTagLength >= afterStartTag) {
+                    item.begin = afterStartTag;
+                    item.end = reader.characterOffset() - endTagLength;
+                }
+                break;
+            }
+        }
+        items.push_back(std::move(item));
+    }
+    if (!plain || reader.hasError())
+        return std::nullopt;
+    return items;
+}
+
+// The alternatives of the text made of a default text and one translation,
+// in the order of the text. A text cut short or followed by padding keeps
+// what was read before.
+std::vector<TextAlternative> textAlternatives(QXmlStreamReader& reader)
+{
+    std::vector<TextAlternative> alternatives;
+    std::vector<std::pair<QString, QString>> open; // namespace and local name of each open element
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::EndElement) {
+            if (!open.empty())
+                open.pop_back();
+            continue;
+        }
+        if (token != QXmlStreamReader::StartElement)
+            continue;
+        if (reader.namespaceUri() != rdfNamespace || reader.name() != u"Alt" || open.empty()) {
+            open.emplace_back(reader.namespaceUri().toString(), reader.name().toString());
+            continue;
+        }
+        const auto items = readAltItems(reader);
+        if (!items || items->size() != 2)
+            continue;
+        const bool defaultFirst = (*items)[0].language == defaultLanguage;
+        const TextItem& defaultItem = defaultFirst ? (*items)[0] : (*items)[1];
+        const TextItem& translation = defaultFirst ? (*items)[1] : (*items)[0];
+        if (defaultItem.language != defaultLanguage || translation.language == defaultLanguage)
+            continue;
+        alternatives.push_back({{open.back().first, open.back().second, defaultItem.text, translation.language},
+                                translation.text,
+                                translation.begin,
+                                translation.end});
+    }
+    return alternatives;
+}
+
+TextAlternative* firstUnused(std::vector<TextAlternative>& alternatives, const AlternativeKey& key, const auto& accepts)
+{
+    for (TextAlternative& alternative : alternatives) {
+        if (!alternative.used && alternative.key == key && accepts(alternative)) {
+            alternative.used = true;
+            return &alternative;
+        }
+    }
+    return nullptr;
+}
+
+QString escaped(const QString& text)
+{
+    QString result;
+    result.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == u'&')
+            result += u"&amp;";
+        else if (c == u'<')
+            result += u"&lt;";
+        else if (c == u'>')
+            result += u"&gt;";
+        else
+            result += c;
+    }
+    return result;
+}
+
+} // namespace
+
+void restoreLoneTranslations(XmpPtr document, std::string_view packet)
+{
+    if (!document || packet.empty())
+        return;
+    std::vector<DocumentAlternative> suspects = documentAlternatives(document);
+    std::erase_if(suspects, [](const DocumentAlternative& a) { return a.translation != a.key.defaultText; });
+    if (suspects.empty())
+        return;
+    QXmlStreamReader reader(QByteArray::fromRawData(packet.data(), qsizetype(packet.size())));
+    std::vector<TextAlternative> written = textAlternatives(reader);
+    // Both lists follow the order of the packet; equal keys pair up in it.
+    for (const DocumentAlternative& suspect : suspects) {
+        const TextAlternative* original =
+            firstUnused(written, suspect.key, [](const TextAlternative&) { return true; });
+        if (original && original->translation != suspect.translation)
+            xmp_set_property(document, suspect.schema.c_str(), suspect.translationPath.c_str(),
+                             original->translation.toUtf8().constData(), 0);
+    }
+}
+
+bool serializeKeepingTranslations(XmpPtr document, std::string& packet,
+                                  const std::function<bool(XmpPtr, std::string&)>& serialize)
+{
+    std::vector<DocumentAlternative> kept = documentAlternatives(document);
+    std::erase_if(kept, [](const DocumentAlternative& a) { return a.translation == a.key.defaultText; });
+    const bool serialized = serialize(document, packet);
+    if (kept.empty())
+        return serialized;
+    // The serializer changed the document too.
+    for (const DocumentAlternative& alternative : kept)
+        xmp_set_property(document, alternative.schema.c_str(), alternative.translationPath.c_str(),
+                         alternative.translation.toUtf8().constData(), 0);
+    if (!serialized)
+        return false;
+
+    QString text = QString::fromUtf8(packet);
+    QXmlStreamReader reader(text);
+    std::vector<TextAlternative> written = textAlternatives(reader);
+    std::vector<std::pair<const TextAlternative*, QString>> replacements;
+    for (const DocumentAlternative& alternative : kept) {
+        const TextAlternative* lost = firstUnused(
+            written, alternative.key, [&](const TextAlternative& a) { return a.translation == a.key.defaultText; });
+        if (lost && lost->begin >= 0)
+            replacements.emplace_back(lost, escaped(alternative.translation));
+    }
+    std::sort(replacements.begin(), replacements.end(),
+              [](const auto& a, const auto& b) { return a.first->begin > b.first->begin; });
+    for (const auto& [lost, translation] : replacements)
+        text.replace(lost->begin, lost->end - lost->begin, translation);
+    packet = text.toStdString();
+    return true;
+}
+
+} // namespace kestrum::xmpbridge
