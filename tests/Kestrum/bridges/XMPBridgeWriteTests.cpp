@@ -12,11 +12,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <thread>
 
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 using namespace kestrum;
@@ -41,9 +43,15 @@ mode_t modeOf(const QString& path)
     return info.st_mode & 07777;
 }
 
-void setMode(const QString& path, mode_t mode) { ::chmod(QFile::encodeName(path).constData(), mode); }
+void setMode(const QString& path, mode_t mode)
+{
+    ::chmod(QFile::encodeName(path).constData(), mode);
+}
 
-std::string systemText(int error) { return std::strerror(error); }
+std::string systemText(int error)
+{
+    return std::strerror(error);
+}
 
 } // namespace
 
@@ -67,11 +75,14 @@ TEST(XMPBridgeWriteFile, SidecarHoldsTheWholePacketForPeers)
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
 }
 
-TEST(XMPBridgeWriteFile, ReplacingASidecarKeepsItsModeAndFollowsLinks)
+TEST(XMPBridgeWriteFile, ReplacingASidecarKeepsItsModeTagsAndFollowsLinks)
 {
     TempFolder folder;
     const QString real = folder.write("real/photo.xmp", "old");
     setMode(real, 0640);
+    const QByteArray tags("Red,Urlaub");
+    const bool attributesSupported =
+        ::setxattr(QFile::encodeName(real).constData(), "user.xdg.tags", tags.constData(), size_t(tags.size()), 0) == 0;
     const QString link = folder.filePath("link.xmp");
     ASSERT_TRUE(QFile::link(real, link));
 
@@ -80,6 +91,11 @@ TEST(XMPBridgeWriteFile, ReplacingASidecarKeepsItsModeAndFollowsLinks)
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_TRUE(readAll(real).startsWith("<?xpacket begin="));
     EXPECT_EQ(modeOf(real), mode_t(0640));
+    if (attributesSupported) {
+        char value[64] = {};
+        const ssize_t size = ::getxattr(QFile::encodeName(real).constData(), "user.xdg.tags", value, sizeof value);
+        EXPECT_EQ(QByteArray(value, int(std::max<ssize_t>(size, 0))), tags);
+    }
 }
 
 TEST(XMPBridgeWriteFile, EmbedsIntoAJPEGInPlace)
