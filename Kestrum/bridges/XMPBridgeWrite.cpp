@@ -9,6 +9,8 @@
 #include <exception>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -62,29 +64,48 @@ int createSibling(const std::string& target, std::string& siblingPath)
     return -1;
 }
 
-// Gives the open file `descriptor` the extended attributes of `source`
-// (Finder tags and labels among them), as far as the file system lets it.
-void copyExtendedAttributes(const char* source, int descriptor)
+// A file's extended attributes (Finder tags and labels among them): name
+// and value.
+using ExtendedAttributes = std::vector<std::pair<std::string, std::string>>;
+
+ExtendedAttributes extendedAttributesOf(const char* path)
 {
-    const ssize_t listSize = ::listxattr(source, nullptr, 0);
+    ExtendedAttributes attributes;
+    const ssize_t listSize = ::listxattr(path, nullptr, 0);
     if (listSize <= 0)
-        return;
+        return attributes;
     std::string names(std::size_t(listSize), '\0');
-    const ssize_t listed = ::listxattr(source, names.data(), names.size());
+    const ssize_t listed = ::listxattr(path, names.data(), names.size());
     if (listed <= 0)
-        return;
+        return attributes;
     names.resize(std::size_t(listed));
     for (std::size_t at = 0; at < names.size();) {
         const std::string name = names.c_str() + at;
         at += name.size() + 1;
-        const ssize_t valueSize = name.empty() ? -1 : ::getxattr(source, name.c_str(), nullptr, 0);
+        const ssize_t valueSize = name.empty() ? -1 : ::getxattr(path, name.c_str(), nullptr, 0);
         if (valueSize < 0)
             continue;
         std::string value(std::size_t(valueSize), '\0');
-        const ssize_t read = ::getxattr(source, name.c_str(), value.data(), value.size());
-        if (read >= 0)
-            (void)::fsetxattr(descriptor, name.c_str(), value.data(), std::size_t(read), 0);
+        const ssize_t read = ::getxattr(path, name.c_str(), value.data(), value.size());
+        if (read >= 0) {
+            value.resize(std::size_t(read));
+            attributes.emplace_back(name, std::move(value));
+        }
     }
+    return attributes;
+}
+
+// Gives the file the attributes, as far as the file system lets it.
+void setExtendedAttributes(int descriptor, const ExtendedAttributes& attributes)
+{
+    for (const auto& [name, value] : attributes)
+        (void)::fsetxattr(descriptor, name.c_str(), value.data(), value.size(), 0);
+}
+
+void setExtendedAttributes(const char* path, const ExtendedAttributes& attributes)
+{
+    for (const auto& [name, value] : attributes)
+        (void)::setxattr(path, name.c_str(), value.data(), value.size(), 0);
 }
 
 bool writeAll(int descriptor, const std::string& bytes)
@@ -134,7 +155,7 @@ bool writeSidecar(XmpPtr document, const char* path)
     if (exists) {
         ::fchmod(descriptor, existing.st_mode & 07777);
         [[maybe_unused]] const int ignored = ::fchown(descriptor, existing.st_uid, existing.st_gid);
-        copyExtendedAttributes(target.c_str(), descriptor);
+        setExtendedAttributes(descriptor, extendedAttributesOf(target.c_str()));
     }
 
     bool written = writeAll(descriptor, packet) && ::fsync(descriptor) == 0;
@@ -155,9 +176,10 @@ bool writeSidecar(XmpPtr document, const char* path)
 }
 
 // The handler rewrites the file through a temporary copy; the original's
-// mode and owner are put back on the new file.
-void restoreModeAndOwner(const char* path, const struct stat& before)
+// mode, owner and extended attributes are put back on the new file.
+void restoreFileAttributes(const char* path, const struct stat& before, const ExtendedAttributes& attributes)
 {
+    setExtendedAttributes(path, attributes);
     struct stat after {};
     if (::stat(path, &after) != 0)
         return;
@@ -172,6 +194,7 @@ bool writeEmbedded(XmpPtr document, const char* path)
 {
     struct stat before {};
     const bool haveBefore = ::stat(path, &before) == 0;
+    const ExtendedAttributes attributes = haveBefore ? extendedAttributesOf(path) : ExtendedAttributes();
 
     XmpFilePtr file = xmp_files_new();
     if (!file) {
@@ -202,7 +225,7 @@ bool writeEmbedded(XmpPtr document, const char* path)
     }
     xmp_files_free(file);
     if (haveBefore)
-        restoreModeAndOwner(path, before);
+        restoreFileAttributes(path, before, attributes);
     return true;
 }
 
