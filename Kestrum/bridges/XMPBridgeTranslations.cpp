@@ -202,10 +202,12 @@ std::vector<TextAlternative> textAlternatives(QXmlStreamReader& reader)
     return alternatives;
 }
 
-TextAlternative* firstUnused(std::vector<TextAlternative>& alternatives, const AlternativeKey& key, const auto& accepts)
+// The next alternative of the text with the key: both lists follow the
+// order of the packet, so equal keys pair up in it.
+TextAlternative* nextWithKey(std::vector<TextAlternative>& alternatives, const AlternativeKey& key)
 {
     for (TextAlternative& alternative : alternatives) {
-        if (!alternative.used && alternative.key == key && accepts(alternative)) {
+        if (!alternative.used && alternative.key == key) {
             alternative.used = true;
             return &alternative;
         }
@@ -236,18 +238,18 @@ void restoreLoneTranslations(XmpPtr document, std::string_view packet)
 {
     if (!document || packet.empty())
         return;
-    std::vector<DocumentAlternative> suspects = documentAlternatives(document);
-    std::erase_if(suspects, [](const DocumentAlternative& a) { return a.translation != a.key.defaultText; });
-    if (suspects.empty())
+    const std::vector<DocumentAlternative> parsed = documentAlternatives(document);
+    const bool anyLost = std::any_of(parsed.begin(), parsed.end(),
+                                     [](const DocumentAlternative& a) { return a.translation == a.key.defaultText; });
+    if (!anyLost)
         return;
     QXmlStreamReader reader(QByteArray::fromRawData(packet.data(), qsizetype(packet.size())));
     std::vector<TextAlternative> written = textAlternatives(reader);
-    // Both lists follow the order of the packet; equal keys pair up in it.
-    for (const DocumentAlternative& suspect : suspects) {
-        const TextAlternative* original =
-            firstUnused(written, suspect.key, [](const TextAlternative&) { return true; });
-        if (original && original->translation != suspect.translation)
-            xmp_set_property(document, suspect.schema.c_str(), suspect.translationPath.c_str(),
+    for (const DocumentAlternative& alternative : parsed) {
+        const TextAlternative* original = nextWithKey(written, alternative.key);
+        if (original && alternative.translation == alternative.key.defaultText &&
+            original->translation != alternative.translation)
+            xmp_set_property(document, alternative.schema.c_str(), alternative.translationPath.c_str(),
                              original->translation.toUtf8().constData(), 0);
     }
 }
@@ -255,15 +257,18 @@ void restoreLoneTranslations(XmpPtr document, std::string_view packet)
 bool serializeKeepingTranslations(XmpPtr document, std::string& packet,
                                   const std::function<bool(XmpPtr, std::string&)>& serialize)
 {
-    std::vector<DocumentAlternative> kept = documentAlternatives(document);
-    std::erase_if(kept, [](const DocumentAlternative& a) { return a.translation == a.key.defaultText; });
+    const std::vector<DocumentAlternative> before = documentAlternatives(document);
+    const bool anyToKeep = std::any_of(before.begin(), before.end(),
+                                       [](const DocumentAlternative& a) { return a.translation != a.key.defaultText; });
     const bool serialized = serialize(document, packet);
-    if (kept.empty())
+    if (!anyToKeep)
         return serialized;
     // The serializer changed the document too.
-    for (const DocumentAlternative& alternative : kept)
-        xmp_set_property(document, alternative.schema.c_str(), alternative.translationPath.c_str(),
-                         alternative.translation.toUtf8().constData(), 0);
+    for (const DocumentAlternative& alternative : before) {
+        if (alternative.translation != alternative.key.defaultText)
+            xmp_set_property(document, alternative.schema.c_str(), alternative.translationPath.c_str(),
+                             alternative.translation.toUtf8().constData(), 0);
+    }
     if (!serialized)
         return false;
 
@@ -271,10 +276,9 @@ bool serializeKeepingTranslations(XmpPtr document, std::string& packet,
     QXmlStreamReader reader(text);
     std::vector<TextAlternative> written = textAlternatives(reader);
     std::vector<std::pair<const TextAlternative*, QString>> replacements;
-    for (const DocumentAlternative& alternative : kept) {
-        const TextAlternative* lost = firstUnused(
-            written, alternative.key, [&](const TextAlternative& a) { return a.translation == a.key.defaultText; });
-        if (lost && lost->begin >= 0)
+    for (const DocumentAlternative& alternative : before) {
+        const TextAlternative* lost = nextWithKey(written, alternative.key);
+        if (lost && lost->begin >= 0 && alternative.translation != lost->translation)
             replacements.emplace_back(lost, escaped(alternative.translation));
     }
     std::sort(replacements.begin(), replacements.end(),

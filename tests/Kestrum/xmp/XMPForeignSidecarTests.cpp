@@ -155,8 +155,10 @@ TEST(XMPForeignSidecars, ASingleTranslationKeepsItsOwnText)
     payload.iptcCore.copyrightNotice =
         translated(QString::fromUtf8("\u00a9 Ana & Bo"), "en-GB", QString::fromUtf8("Rights <\u00e5> & \u2600 terms"));
     payload.iptcCore.headline = QString::fromUtf8("Fj\u00f8rd \u2013 \U0001F305");
-    // Two equal defaults with different translations keep each its own.
-    payload.iptcExtension.locationsShown = std::vector<IPTCLocation>{shown(translated("Harbour", "de", "Hafen")),
+    // Equal defaults with different translations keep each its own, a
+    // translation like its default among them.
+    payload.iptcExtension.locationsShown = std::vector<IPTCLocation>{shown(translated("Harbour", "de", "Harbour")),
+                                                                     shown(translated("Harbour", "de", "Hafen")),
                                                                      shown(translated("Harbour", "de", "Hafenbecken"))};
 
     TempFolder folder;
