@@ -215,6 +215,9 @@ TextAlternative* nextWithKey(std::vector<TextAlternative>& alternatives, const A
     return nullptr;
 }
 
+// The text as the toolkit writes element content: markup characters, tab,
+// line feed and carriage return as references, other control characters as
+// spaces.
 QString escaped(const QString& text)
 {
     QString result;
@@ -226,6 +229,14 @@ QString escaped(const QString& text)
             result += u"&lt;";
         else if (c == u'>')
             result += u"&gt;";
+        else if (c == u'\t')
+            result += u"&#x9;";
+        else if (c == u'\n')
+            result += u"&#xA;";
+        else if (c == u'\r')
+            result += u"&#xD;";
+        else if (c.unicode() < 0x20)
+            result += u' ';
         else
             result += c;
     }

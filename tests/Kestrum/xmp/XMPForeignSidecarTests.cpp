@@ -151,9 +151,10 @@ TEST(XMPForeignSidecars, ASingleTranslationKeepsItsOwnText)
     payload.iptcCore.title = translated("Dawn", "de", "Morgen");
     // A translation that reads like the default stays as it is.
     payload.iptcCore.description = translated("Calm sea", "en", "Calm sea");
-    // Markup characters, letters beyond ASCII and a region in the tag.
-    payload.iptcCore.copyrightNotice =
-        translated(QString::fromUtf8("\u00a9 Ana & Bo"), "en-GB", QString::fromUtf8("Rights <\u00e5> & \u2600 terms"));
+    // Markup characters, tab and line ends, letters beyond ASCII and a region
+    // in the tag.
+    payload.iptcCore.copyrightNotice = translated(QString::fromUtf8("\u00a9 Ana & Bo"), "en-GB",
+                                                  QString::fromUtf8("Rights <\u00e5> & \u2600\tterms\r\nline two"));
     payload.iptcCore.headline = QString::fromUtf8("Fj\u00f8rd \u2013 \U0001F305");
     // Equal defaults with different translations keep each its own, a
     // translation like its default among them.
