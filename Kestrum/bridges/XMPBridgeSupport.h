@@ -148,7 +148,7 @@ bool fileNestsTooDeep(const char* path);
 
 // Sets each such translation of `document` back to its text in `packet`, the
 // text `document` was parsed from.
-void restoreLoneTranslations(XmpPtr document, std::string_view packet);
+void restoreLoneTranslations(XmpPtr document, std::string_view packet) noexcept;
 
 // Runs `serialize` (a toolkit call that serializes `document`, into `packet`
 // or into a file), then puts each such translation back into the document

@@ -243,12 +243,8 @@ QString escaped(const QString& text)
     return result;
 }
 
-} // namespace
-
-void restoreLoneTranslations(XmpPtr document, std::string_view packet)
+void restoreFromText(XmpPtr document, std::string_view packet)
 {
-    if (!document || packet.empty())
-        return;
     const std::vector<DocumentAlternative> parsed = documentAlternatives(document);
     const bool anyLost = std::any_of(parsed.begin(), parsed.end(),
                                      [](const DocumentAlternative& a) { return a.translation == a.key.defaultText; });
@@ -262,6 +258,19 @@ void restoreLoneTranslations(XmpPtr document, std::string_view packet)
             original->translation != alternative.translation)
             xmp_set_property(document, alternative.schema.c_str(), alternative.translationPath.c_str(),
                              original->translation.toUtf8().constData(), 0);
+    }
+}
+
+} // namespace
+
+void restoreLoneTranslations(XmpPtr document, std::string_view packet) noexcept
+{
+    if (!document || packet.empty())
+        return;
+    // A failure here leaves the document as the toolkit parsed it.
+    try {
+        restoreFromText(document, packet);
+    } catch (...) {
     }
 }
 
