@@ -36,7 +36,9 @@ XmpPtr parsePacket(const char* bytes, std::size_t length)
     NestingScanner scanner;
     if (!scanner.feed(std::string_view(bytes, length)))
         return nullptr;
-    return xmp_new(bytes, length);
+    XmpPtr document = xmp_new(bytes, length);
+    restoreLoneTranslations(document, std::string_view(bytes, length));
+    return document;
 }
 
 // The whole file as one packet; only for sidecar paths.
@@ -61,8 +63,10 @@ XMPBridgeMeta* readSidecarText(const char* path)
 bool holdsXMP(XmpFilePtr file, XmpPtr document)
 {
     ToolkitString packet;
-    if (packet.get() && xmp_files_get_xmp_xmpstring(file, packet.get(), nullptr) && !packet.view().empty())
+    if (packet.get() && xmp_files_get_xmp_xmpstring(file, packet.get(), nullptr) && !packet.view().empty()) {
+        restoreLoneTranslations(document, packet.view());
         return true;
+    }
     XmpIteratorPtr iterator = xmp_iterator_new(document, nullptr, nullptr, XMP_ITER_PROPERTIES);
     if (!iterator)
         return false;
@@ -156,8 +160,8 @@ XMPBridgeMeta* xmpBridgeReadFile(const char* path)
         // handler takes the file.
         for (const auto options : {XmpOpenFileOptions(XMP_OPEN_READ | XMP_OPEN_USESMARTHANDLER),
                                    XmpOpenFileOptions(XMP_OPEN_READ | XMP_OPEN_USEPACKETSCANNING)}) {
-            // The scanner hands whatever packet it finds to the toolkit's
-            // parser; a file nested too deep for it is refused first.
+            // Packet scanning parses the packets it finds while it opens the
+            // file; a packet nested too deep for the parser is refused first.
             if ((options & XMP_OPEN_USEPACKETSCANNING) && fileNestsTooDeep(path))
                 return nullptr;
             XmpPtr document = nullptr;

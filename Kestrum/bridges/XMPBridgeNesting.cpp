@@ -104,12 +104,32 @@ bool fileNestsTooDeep(const char* path)
     std::ifstream file(path, std::ios::binary);
     if (!file)
         return false;
+    // The packet scanner hands the toolkit's parser only the text between a
+    // packet header and its trailer; the bytes around packets (image data,
+    // which holds '<' and '>' bytes at random) are never parsed.
+    constexpr std::string_view header = "<?xpacket begin=";
+    constexpr std::string_view trailer = "<?xpacket end=";
+    bool insidePacket = false;
+    std::size_t matched = 0;
     NestingScanner scanner;
     std::vector<char> buffer(1 << 20);
     while (file) {
         file.read(buffer.data(), std::streamsize(buffer.size()));
-        if (!scanner.feed(std::string_view(buffer.data(), std::size_t(file.gcount()))))
-            return true;
+        for (const char c : std::string_view(buffer.data(), std::size_t(file.gcount()))) {
+            // UTF-16 and UTF-32 packets interleave their markup with NUL bytes.
+            if (c == '\0')
+                continue;
+            if (insidePacket && !scanner.feed(std::string_view(&c, 1)))
+                return true;
+            const std::string_view marker = insidePacket ? trailer : header;
+            matched = c == marker[matched] ? matched + 1 : c == marker[0] ? 1 : 0;
+            if (matched == marker.size()) {
+                insidePacket = !insidePacket;
+                matched = 0;
+                if (insidePacket)
+                    scanner = NestingScanner();
+            }
+        }
     }
     return false;
 }

@@ -43,19 +43,21 @@ std::uint32_t arrayFormOptions(std::int32_t arrayKind)
 
 bool serializeDocument(XmpPtr document, std::string& packet)
 {
-    ToolkitString buffer;
-    if (!buffer.get()) {
-        recordMessage("Failed to serialize XMP");
-        return false;
-    }
-    // Options 0 and padding 0: packet wrapper, writeable, the toolkit's
-    // default padding and layout.
-    if (!xmp_serialize(document, buffer.get(), 0, 0)) {
-        recordFailure("Failed to serialize XMP");
-        return false;
-    }
-    packet.assign(buffer.view());
-    return true;
+    return serializeKeepingTranslations(document, packet, [](XmpPtr serialized, std::string& text) {
+        ToolkitString buffer;
+        if (!buffer.get()) {
+            recordMessage("Failed to serialize XMP");
+            return false;
+        }
+        // Options 0 and padding 0: packet wrapper, writeable, the toolkit's
+        // default padding and layout.
+        if (!xmp_serialize(serialized, buffer.get(), 0, 0)) {
+            recordFailure("Failed to serialize XMP");
+            return false;
+        }
+        text.assign(buffer.view());
+        return true;
+    });
 }
 
 } // namespace kestrum::xmpbridge

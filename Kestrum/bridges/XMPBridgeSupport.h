@@ -8,13 +8,20 @@
 #include <exempi/xmp.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
 namespace kestrum::xmpbridge {
 
-inline XmpPtr toolkitDocument(XMPBridgeMeta* meta) { return reinterpret_cast<XmpPtr>(meta); }
-inline XMPBridgeMeta* bridgeHandle(XmpPtr document) { return reinterpret_cast<XMPBridgeMeta*>(document); }
+inline XmpPtr toolkitDocument(XMPBridgeMeta* meta)
+{
+    return reinterpret_cast<XmpPtr>(meta);
+}
+inline XMPBridgeMeta* bridgeHandle(XmpPtr document)
+{
+    return reinterpret_cast<XMPBridgeMeta*>(document);
+}
 
 // A toolkit string, freed on scope exit.
 class ToolkitString {
@@ -40,8 +47,7 @@ private:
 
 // Runs `body`, turning any exception into `failure`: no bridge function lets
 // an exception escape.
-template <typename Result, typename Body>
-Result guarded(Result failure, Body&& body) noexcept
+template <typename Result, typename Body> Result guarded(Result failure, Body&& body) noexcept
 {
     try {
         return body();
@@ -128,9 +134,27 @@ private:
     int trailing_ = 0;  // how many characters of a closing "-->", "]]>" or "?>" were just seen
 };
 
-// Whether the file's text nests elements deeper than the default limit; read
-// in pieces, never whole. False when it is no regular file or cannot be read.
+// Whether an XMP packet of the file (the text between a packet header and
+// its trailer, which is what packet scanning parses) nests elements deeper
+// than the default limit; read in pieces, never whole. False when it is no
+// regular file or cannot be read.
 bool fileNestsTooDeep(const char* path);
+
+// --- Parsed documents ----------------------------------------------------------
+
+// The toolkit's parser and serializer give the one translation of a
+// language alternative that holds a default text and one translation the
+// default's text.
+
+// Sets each such translation of `document` back to its text in `packet`, the
+// text `document` was parsed from.
+void restoreLoneTranslations(XmpPtr document, std::string_view packet) noexcept;
+
+// Runs `serialize` (a toolkit call that serializes `document`, into `packet`
+// or into a file), then puts each such translation back into the document
+// and into `packet`.
+bool serializeKeepingTranslations(XmpPtr document, std::string& packet,
+                                  const std::function<bool(XmpPtr, std::string&)>& serialize);
 
 // Serializes with the default packet form (wrapper, writeable, default
 // padding). Records "Failed to serialize XMP" or the toolkit's error.

@@ -9,9 +9,12 @@
 #include <exception>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace kestrum {
@@ -52,12 +55,57 @@ int createSibling(const std::string& target, std::string& siblingPath)
 {
     thread_local std::mt19937_64 random{std::random_device{}()};
     for (int attempt = 0; attempt < 16; ++attempt) {
-        siblingPath = folderOf(target) + "/." + nameOf(target) + "." + std::to_string(random() % 1000000000ULL) + ".tmp";
+        siblingPath =
+            folderOf(target) + "/." + nameOf(target) + "." + std::to_string(random() % 1000000000ULL) + ".tmp";
         const int descriptor = ::open(siblingPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (descriptor >= 0 || errno != EEXIST)
             return descriptor;
     }
     return -1;
+}
+
+// A file's extended attributes (Finder tags and labels among them): name
+// and value.
+using ExtendedAttributes = std::vector<std::pair<std::string, std::string>>;
+
+ExtendedAttributes extendedAttributesOf(const char* path)
+{
+    ExtendedAttributes attributes;
+    const ssize_t listSize = ::listxattr(path, nullptr, 0);
+    if (listSize <= 0)
+        return attributes;
+    std::string names(std::size_t(listSize), '\0');
+    const ssize_t listed = ::listxattr(path, names.data(), names.size());
+    if (listed <= 0)
+        return attributes;
+    names.resize(std::size_t(listed));
+    for (std::size_t at = 0; at < names.size();) {
+        const std::string name = names.c_str() + at;
+        at += name.size() + 1;
+        const ssize_t valueSize = name.empty() ? -1 : ::getxattr(path, name.c_str(), nullptr, 0);
+        if (valueSize < 0)
+            continue;
+        std::string value(std::size_t(valueSize), '\0');
+        const ssize_t read = ::getxattr(path, name.c_str(), value.data(), value.size());
+        if (read >= 0) {
+            value.resize(std::size_t(read));
+            attributes.emplace_back(name, std::move(value));
+        }
+    }
+    return attributes;
+}
+
+// Gives the file the attributes, as far as the file system lets it.
+void setExtendedAttributes(int descriptor, const ExtendedAttributes& attributes)
+{
+    for (const auto& [name, value] : attributes)
+        (void)::fsetxattr(descriptor, name.c_str(), value.data(), value.size(), 0);
+}
+
+void setExtendedAttributes(const char* path, const ExtendedAttributes& attributes)
+{
+    for (const auto& [name, value] : attributes)
+        (void)::setxattr(path, name.c_str(), value.data(), value.size(), 0);
 }
 
 bool writeAll(int descriptor, const std::string& bytes)
@@ -76,9 +124,9 @@ bool writeAll(int descriptor, const std::string& bytes)
 }
 
 // The packet replaces the sidecar atomically: it goes to a sibling file that
-// is flushed and then renamed over the sidecar, which keeps its mode and
-// owner. A sidecar that may not be written (write permission removed) is
-// refused as an in-place open would refuse it.
+// is flushed and then renamed over the sidecar, which keeps its mode, owner
+// and extended attributes. A sidecar that may not be written (write
+// permission removed) is refused as an in-place open would refuse it.
 bool writeSidecar(XmpPtr document, const char* path)
 {
     std::string packet;
@@ -107,6 +155,7 @@ bool writeSidecar(XmpPtr document, const char* path)
     if (exists) {
         ::fchmod(descriptor, existing.st_mode & 07777);
         [[maybe_unused]] const int ignored = ::fchown(descriptor, existing.st_uid, existing.st_gid);
+        setExtendedAttributes(descriptor, extendedAttributesOf(target.c_str()));
     }
 
     bool written = writeAll(descriptor, packet) && ::fsync(descriptor) == 0;
@@ -127,9 +176,10 @@ bool writeSidecar(XmpPtr document, const char* path)
 }
 
 // The handler rewrites the file through a temporary copy; the original's
-// mode and owner are put back on the new file.
-void restoreModeAndOwner(const char* path, const struct stat& before)
+// mode, owner and extended attributes are put back on the new file.
+void restoreFileAttributes(const char* path, const struct stat& before, const ExtendedAttributes& attributes)
 {
+    setExtendedAttributes(path, attributes);
     struct stat after {};
     if (::stat(path, &after) != 0)
         return;
@@ -144,6 +194,7 @@ bool writeEmbedded(XmpPtr document, const char* path)
 {
     struct stat before {};
     const bool haveBefore = ::stat(path, &before) == 0;
+    const ExtendedAttributes attributes = haveBefore ? extendedAttributesOf(path) : ExtendedAttributes();
 
     XmpFilePtr file = xmp_files_new();
     if (!file) {
@@ -174,7 +225,7 @@ bool writeEmbedded(XmpPtr document, const char* path)
     }
     xmp_files_free(file);
     if (haveBefore)
-        restoreModeAndOwner(path, before);
+        restoreFileAttributes(path, before, attributes);
     return true;
 }
 
@@ -193,7 +244,14 @@ bool xmpBridgeWriteFile(XMPBridgeMeta* meta, const char* path)
     }
     const bool sidecar = isSidecarPath(path);
     try {
-        return sidecar ? writeSidecar(toolkitDocument(meta), path) : writeEmbedded(toolkitDocument(meta), path);
+        if (sidecar)
+            return writeSidecar(toolkitDocument(meta), path);
+        // The handler serializes the document itself; the document is put
+        // right afterwards, the file is not.
+        std::string unused;
+        return serializeKeepingTranslations(toolkitDocument(meta), unused, [&](XmpPtr document, std::string&) {
+            return writeEmbedded(document, path);
+        });
     } catch (const std::exception& error) {
         recordMessage(error.what());
     } catch (...) {

@@ -16,7 +16,10 @@
 namespace kestrum {
 namespace {
 
-QByteArray utf8(QAnyStringView text) { return text.toString().toUtf8(); }
+QByteArray utf8(QAnyStringView text)
+{
+    return text.toString().toUtf8();
+}
 
 // Takes over a text returned by the bridge.
 std::optional<QString> adoptText(char* text)
@@ -46,7 +49,8 @@ enum class PacketStore {
     // the file's EXIF and IPTC-IIM on every update: what the document lacks
     // is deleted from them (a capture date stamped into EXIF, a city in IIM),
     // and what they import on reading would be written back as copies in the
-    // packet.
+    // packet. Its WebP handler writes the extended header of a simple WebP
+    // over the image data, and refuses the EXIF chunk ExifTool writes.
     imageMetadata,
     // As imageMetadata, with ExifTool as the reader and writer of last
     // resort: exiv2 does not find the XMP item of every HEIF file (for
@@ -61,7 +65,7 @@ PacketStore packetStoreOf(const QString& path)
     if (extension == u"heic" || extension == u"heif" || extension == u"hif")
         return PacketStore::imageMetadataOrExifTool;
     if (extension == u"jpg" || extension == u"jpeg" || extension == u"png" || extension == u"tif" ||
-        extension == u"tiff")
+        extension == u"tiff" || extension == u"webp")
         return PacketStore::imageMetadata;
     return PacketStore::toolkit;
 }
@@ -111,9 +115,15 @@ std::shared_ptr<XMPMeta> XMPMeta::adopt(XMPBridgeMeta* raw)
     return std::shared_ptr<XMPMeta>(new XMPMeta(raw));
 }
 
-XMPMeta::~XMPMeta() { xmpBridgeFreeMeta(raw_); }
+XMPMeta::~XMPMeta()
+{
+    xmpBridgeFreeMeta(raw_);
+}
 
-std::shared_ptr<XMPMeta> XMPMeta::init() { return adopt(xmpBridgeCreateMeta()); }
+std::shared_ptr<XMPMeta> XMPMeta::init()
+{
+    return adopt(xmpBridgeCreateMeta());
+}
 
 std::shared_ptr<XMPMeta> XMPMeta::initWithFilePath(const QString& path)
 {
@@ -134,7 +144,10 @@ std::shared_ptr<XMPMeta> XMPMeta::initWithData(const QString& packet)
     return adopt(xmpBridgeParseMeta(bytes.constData(), bytes.size()));
 }
 
-std::optional<QString> XMPMeta::serialize() const { return adoptText(xmpBridgeSerializeMeta(raw_)); }
+std::optional<QString> XMPMeta::serialize() const
+{
+    return adoptText(xmpBridgeSerializeMeta(raw_));
+}
 
 void XMPMeta::write(const QUrl& destination) const
 {
@@ -151,7 +164,10 @@ void XMPMeta::write(const QUrl& destination) const
     embedPacket(*packet, destination, store);
 }
 
-std::int32_t XMPMeta::lastErrorCode() { return xmpBridgeLastErrorCode(); }
+std::int32_t XMPMeta::lastErrorCode()
+{
+    return xmpBridgeLastErrorCode();
+}
 
 std::optional<QString> XMPMeta::lastErrorMessage()
 {
@@ -311,20 +327,19 @@ std::vector<XMPLocalizedTextItem> XMPMeta::localizedTextItems(QAnyStringView ns,
     std::vector<XMPLocalizedTextItem> items;
     for (std::int32_t index = 1; index <= count; ++index) {
         auto value = adoptText(xmpBridgeGetArrayItem(raw_, nsText.constData(), nameText.constData(), index));
-        auto language = adoptText(xmpBridgeGetArrayItemQualifier(raw_, nsText.constData(), nameText.constData(),
-                                                                 index, XMPNamespace::xml, "lang"));
+        auto language = adoptText(xmpBridgeGetArrayItemQualifier(raw_, nsText.constData(), nameText.constData(), index,
+                                                                 XMPNamespace::xml, "lang"));
         if (value && language)
             items.push_back({*language, *value});
     }
     return items;
 }
 
-std::optional<QString> XMPMeta::localizedText(QAnyStringView ns, QAnyStringView name,
-                                              QAnyStringView genericLanguage, QAnyStringView specificLanguage) const
+std::optional<QString> XMPMeta::localizedText(QAnyStringView ns, QAnyStringView name, QAnyStringView genericLanguage,
+                                              QAnyStringView specificLanguage) const
 {
     return adoptText(xmpBridgeGetLocalizedText(raw_, utf8(ns).constData(), utf8(name).constData(),
-                                               utf8(genericLanguage).constData(),
-                                               utf8(specificLanguage).constData()));
+                                               utf8(genericLanguage).constData(), utf8(specificLanguage).constData()));
 }
 
 bool XMPMeta::setLocalizedText(const QString& value, QAnyStringView ns, QAnyStringView name,

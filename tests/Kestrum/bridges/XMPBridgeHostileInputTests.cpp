@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <random>
 #include <string>
 
 using namespace kestrum;
@@ -54,6 +55,16 @@ const char* const entityBomb = "<?xml version=\"1.0\"?>\n"
                                " <!ENTITY g \"&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;\">\n"
                                " <!ENTITY h \"&g;&g;&g;&g;&g;&g;&g;&g;&g;&g;\">\n"
                                "]>\n";
+
+// Two megabytes of bytes like compressed image data.
+QByteArray imageData()
+{
+    std::mt19937 random(7);
+    QByteArray bytes(2 * 1024 * 1024, Qt::Uninitialized);
+    for (char& byte : bytes)
+        byte = char(random() & 0xff);
+    return bytes;
+}
 
 } // namespace
 
@@ -244,6 +255,11 @@ TEST(XMPBridgeHostileInput, FilesWithDeclarationsOrDeepNestingAreNotRead)
         {"deep-wrapped.dat", wrapped(nestedPacket(100000)), false},
         {"shallow-wrapped.dat", wrapped(nestedPacket(40)), true},
         {"shallow-wrapped.xmp", wrapped(nestedPacket(40)), true},
+        // Only the packets count: the image data around them is no markup,
+        // however many '<' and '>' bytes it holds.
+        {"shallow-wrapped-in-image-data.raf", imageData() + wrapped(nestedPacket(40)) + imageData(), true},
+        {"deep-wrapped-in-image-data.raf", imageData() + wrapped(nestedPacket(100000)) + imageData(), false},
+        {"second-packet-deep.dat", wrapped(nestedPacket(40)) + imageData() + wrapped(nestedPacket(100000)), false},
     };
     TempFolder folder;
     for (const auto& c : cases) {

@@ -52,11 +52,11 @@ TEST(XMPBridgeMerge, SimpleValuesReplaceStructuresMergeAndEmptyValuesAreSkipped)
         "<Iptc4xmpCore:CreatorContactInfo rdf:parseType=\"Resource\">"
         "<Iptc4xmpCore:CiAdrCity>Oslo</Iptc4xmpCore:CiAdrCity><Iptc4xmpCore:CiAdrCtry>Norway</Iptc4xmpCore:CiAdrCtry>"
         "</Iptc4xmpCore:CreatorContactInfo>"));
-    BridgeMeta source = parsePacket(packetWith(
-        "<xmp:Rating>5</xmp:Rating><xmp:Label></xmp:Label><photoshop:Credit>Ana</photoshop:Credit>"
-        "<Iptc4xmpCore:CreatorContactInfo rdf:parseType=\"Resource\">"
-        "<Iptc4xmpCore:CiAdrCity>Bergen</Iptc4xmpCore:CiAdrCity><Iptc4xmpCore:CiEmailWork>ana@example.org"
-        "</Iptc4xmpCore:CiEmailWork></Iptc4xmpCore:CreatorContactInfo>"));
+    BridgeMeta source = parsePacket(
+        packetWith("<xmp:Rating>5</xmp:Rating><xmp:Label></xmp:Label><photoshop:Credit>Ana</photoshop:Credit>"
+                   "<Iptc4xmpCore:CreatorContactInfo rdf:parseType=\"Resource\">"
+                   "<Iptc4xmpCore:CiAdrCity>Bergen</Iptc4xmpCore:CiAdrCity><Iptc4xmpCore:CiEmailWork>ana@example.org"
+                   "</Iptc4xmpCore:CiEmailWork></Iptc4xmpCore:CreatorContactInfo>"));
     ASSERT_TRUE(target && source);
     ASSERT_TRUE(xmpBridgeSetBool(source.get(), XMPNamespace::vantrel, "Flagged", true));
 
@@ -67,11 +67,11 @@ TEST(XMPBridgeMerge, SimpleValuesReplaceStructuresMergeAndEmptyValuesAreSkipped)
         std::optional<std::string> value;
     };
     const Case cases[] = {
-        {XMPNamespace::xmp, "Rating", "5"},                // replaced
-        {XMPNamespace::xmp, "Label", "Red"},               // an empty source value is skipped
-        {XMPNamespace::photoshop, "Headline", "Old"},      // only in the target: kept
-        {XMPNamespace::photoshop, "Credit", "Ana"},        // only in the source: added
-        {XMPNamespace::vantrel, "Flagged", "True"},        // the private namespace too
+        {XMPNamespace::xmp, "Rating", "5"},           // replaced
+        {XMPNamespace::xmp, "Label", "Red"},          // an empty source value is skipped
+        {XMPNamespace::photoshop, "Headline", "Old"}, // only in the target: kept
+        {XMPNamespace::photoshop, "Credit", "Ana"},   // only in the source: added
+        {XMPNamespace::vantrel, "Flagged", "True"},   // the private namespace too
         {XMPNamespace::iptcCore, "CreatorContactInfo/Iptc4xmpCore:CiAdrCity", "Bergen"},
         {XMPNamespace::iptcCore, "CreatorContactInfo/Iptc4xmpCore:CiAdrCtry", "Norway"},
         {XMPNamespace::iptcCore, "CreatorContactInfo/Iptc4xmpCore:CiEmailWork", "ana@example.org"},
@@ -84,13 +84,13 @@ TEST(XMPBridgeMerge, SimpleValuesReplaceStructuresMergeAndEmptyValuesAreSkipped)
 
 TEST(XMPBridgeMerge, NestedArraysAndLanguageAlternativesComeOverWithTheirQualifiers)
 {
-    BridgeMeta target = parsePacket(packetWith(
-        "<dc:title><rdf:Alt><rdf:li xml:lang=\"x-default\">Old</rdf:li><rdf:li xml:lang=\"en\">Old</rdf:li>"
-        "<rdf:li xml:lang=\"it\">Vecchio</rdf:li></rdf:Alt></dc:title>"
-        "<Iptc4xmpExt:LocationShown><rdf:Bag>"
-        "<rdf:li rdf:parseType=\"Resource\"><Iptc4xmpExt:City>Rome</Iptc4xmpExt:City></rdf:li>"
-        "<rdf:li rdf:parseType=\"Resource\"><Iptc4xmpExt:City>Milan</Iptc4xmpExt:City></rdf:li>"
-        "</rdf:Bag></Iptc4xmpExt:LocationShown>"));
+    BridgeMeta target = parsePacket(
+        packetWith("<dc:title><rdf:Alt><rdf:li xml:lang=\"x-default\">Old</rdf:li><rdf:li xml:lang=\"en\">Old</rdf:li>"
+                   "<rdf:li xml:lang=\"it\">Vecchio</rdf:li></rdf:Alt></dc:title>"
+                   "<Iptc4xmpExt:LocationShown><rdf:Bag>"
+                   "<rdf:li rdf:parseType=\"Resource\"><Iptc4xmpExt:City>Rome</Iptc4xmpExt:City></rdf:li>"
+                   "<rdf:li rdf:parseType=\"Resource\"><Iptc4xmpExt:City>Milan</Iptc4xmpExt:City></rdf:li>"
+                   "</rdf:Bag></Iptc4xmpExt:LocationShown>"));
     BridgeMeta source = parsePacket(packetWith(
         "<dc:title><rdf:Alt><rdf:li xml:lang=\"x-default\">Harbour</rdf:li><rdf:li xml:lang=\"de\">Hafen</rdf:li>"
         "<rdf:li xml:lang=\"fr\">Port</rdf:li></rdf:Alt></dc:title>"
@@ -127,6 +127,27 @@ TEST(XMPBridgeMerge, NestedArraysAndLanguageAlternativesComeOverWithTheirQualifi
     BridgeMeta reparsed = parsePacket(*packet);
     ASSERT_NE(reparsed, nullptr);
     EXPECT_EQ(items(reparsed.get(), XMPNamespace::dc, "title"), (std::vector<std::string>{"Harbour", "Hafen", "Port"}));
+}
+
+TEST(XMPBridgeMerge, ASingleTranslationComesOverAndSerializesWithItsOwnText)
+{
+    BridgeMeta target = parsePacket(packetWith("<photoshop:City>Oslo</photoshop:City>"));
+    BridgeMeta source = parsePacket(
+        packetWith("<dc:title><rdf:Alt><rdf:li xml:lang=\"x-default\">Harbour</rdf:li><rdf:li xml:lang=\"de\">Hafen"
+                   "</rdf:li></rdf:Alt></dc:title>"));
+    ASSERT_TRUE(target && source);
+    EXPECT_EQ(items(source.get(), XMPNamespace::dc, "title"), (std::vector<std::string>{"Harbour", "Hafen"}));
+
+    ASSERT_TRUE(xmpBridgeMergeMeta(target.get(), source.get()));
+    EXPECT_EQ(items(target.get(), XMPNamespace::dc, "title"), (std::vector<std::string>{"Harbour", "Hafen"}));
+    const auto packet = takeText(xmpBridgeSerializeMeta(target.get()));
+    ASSERT_TRUE(packet);
+    EXPECT_NE(packet->find("<rdf:li xml:lang=\"de\">Hafen</rdf:li>"), std::string::npos) << *packet;
+    // Serializing leaves the document as it was.
+    EXPECT_EQ(items(target.get(), XMPNamespace::dc, "title"), (std::vector<std::string>{"Harbour", "Hafen"}));
+    BridgeMeta reparsed = parsePacket(*packet);
+    ASSERT_NE(reparsed, nullptr);
+    EXPECT_EQ(items(reparsed.get(), XMPNamespace::dc, "title"), (std::vector<std::string>{"Harbour", "Hafen"}));
 }
 
 TEST(XMPBridgeMerge, RefusesMissingDocuments)

@@ -12,11 +12,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <thread>
 
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 using namespace kestrum;
@@ -41,9 +43,15 @@ mode_t modeOf(const QString& path)
     return info.st_mode & 07777;
 }
 
-void setMode(const QString& path, mode_t mode) { ::chmod(QFile::encodeName(path).constData(), mode); }
+void setMode(const QString& path, mode_t mode)
+{
+    ::chmod(QFile::encodeName(path).constData(), mode);
+}
 
-std::string systemText(int error) { return std::strerror(error); }
+std::string systemText(int error)
+{
+    return std::strerror(error);
+}
 
 } // namespace
 
@@ -67,11 +75,14 @@ TEST(XMPBridgeWriteFile, SidecarHoldsTheWholePacketForPeers)
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
 }
 
-TEST(XMPBridgeWriteFile, ReplacingASidecarKeepsItsModeAndFollowsLinks)
+TEST(XMPBridgeWriteFile, ReplacingASidecarKeepsItsModeTagsAndFollowsLinks)
 {
     TempFolder folder;
     const QString real = folder.write("real/photo.xmp", "old");
     setMode(real, 0640);
+    const QByteArray tags("Red,Urlaub");
+    const bool attributesSupported =
+        ::setxattr(QFile::encodeName(real).constData(), "user.xdg.tags", tags.constData(), size_t(tags.size()), 0) == 0;
     const QString link = folder.filePath("link.xmp");
     ASSERT_TRUE(QFile::link(real, link));
 
@@ -80,25 +91,72 @@ TEST(XMPBridgeWriteFile, ReplacingASidecarKeepsItsModeAndFollowsLinks)
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_TRUE(readAll(real).startsWith("<?xpacket begin="));
     EXPECT_EQ(modeOf(real), mode_t(0640));
+    if (attributesSupported) {
+        char value[64] = {};
+        const ssize_t size = ::getxattr(QFile::encodeName(real).constData(), "user.xdg.tags", value, sizeof value);
+        EXPECT_EQ(QByteArray(value, int(std::max<ssize_t>(size, 0))), tags);
+    }
 }
 
-TEST(XMPBridgeWriteFile, EmbedsIntoAJPEGInPlace)
+namespace {
+
+// The smallest MP4 the toolkit's handler updates: a file type box, a movie
+// box with its header, and a media data box.
+QByteArray minimalMP4()
+{
+    const auto box = [](const char* type, const QByteArray& data) {
+        QByteArray bytes;
+        const quint32 size = quint32(8 + data.size());
+        for (int shift = 24; shift >= 0; shift -= 8)
+            bytes += char((size >> shift) & 0xff);
+        return bytes + type + data;
+    };
+    const auto be32 = [](quint32 value) {
+        QByteArray bytes;
+        for (int shift = 24; shift >= 0; shift -= 8)
+            bytes += char((value >> shift) & 0xff);
+        return bytes;
+    };
+    QByteArray header = be32(0) + be32(0) + be32(0) + be32(1000) + be32(0) + be32(0x00010000);
+    header += QByteArray("\x01\x00", 2) + QByteArray(10, '\0');
+    for (const quint32 value : {0x00010000u, 0u, 0u, 0u, 0x00010000u, 0u, 0u, 0u, 0x40000000u})
+        header += be32(value);
+    header += QByteArray(24, '\0') + be32(2);
+    return box("ftyp", "isom" + be32(512) + "isomiso2mp41") + box("moov", box("mvhd", header)) +
+           box("mdat", QByteArray(16, '\0'));
+}
+
+} // namespace
+
+TEST(XMPBridgeWriteFile, EmbedsInPlaceKeepingModeAndTags)
 {
     TempFolder folder;
-    const QString path = folder.filePath("photo.jpg");
-    ASSERT_NO_FATAL_FAILURE(makeJPEG(path));
-    setMode(path, 0600);
+    const QString jpeg = folder.filePath("photo.jpg");
+    ASSERT_NO_FATAL_FAILURE(makeJPEG(jpeg));
+    const QString video = folder.write("clip.mp4", minimalMP4());
+    for (const QString& path : {jpeg, video}) {
+        SCOPED_TRACE(path.toStdString());
+        setMode(path, 0600);
+        const QByteArray tags("Red,Urlaub");
+        const bool attributesSupported = ::setxattr(QFile::encodeName(path).constData(), "user.xdg.tags",
+                                                    tags.constData(), size_t(tags.size()), 0) == 0;
 
-    BridgeMeta meta = taggedDocument();
-    ASSERT_TRUE(xmpBridgeWriteFile(meta.get(), QFile::encodeName(path).constData())) << lastBridgeMessage();
+        BridgeMeta meta = taggedDocument();
+        ASSERT_TRUE(xmpBridgeWriteFile(meta.get(), QFile::encodeName(path).constData())) << lastBridgeMessage();
 
-    const QJsonObject tags = exifToolXMP(path);
-    EXPECT_EQ(tags["XMP-xmp:Rating"].toInt(), 4);
-    EXPECT_EQ(tags["XMP-dc:Subject"].toArray(), QJsonArray({"harbour", "boats"}));
-    EXPECT_FALSE(QImage(path).isNull());
-    EXPECT_EQ(modeOf(path), mode_t(0600));
-    EXPECT_FALSE(QFile::exists(folder.filePath("photo.xmp")));
-    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+        const QJsonObject written = exifToolXMP(path);
+        EXPECT_EQ(written["XMP-xmp:Rating"].toInt(), 4);
+        EXPECT_EQ(written["XMP-dc:Subject"].toArray(), QJsonArray({"harbour", "boats"}));
+        EXPECT_EQ(modeOf(path), mode_t(0600));
+        if (attributesSupported) {
+            char value[64] = {};
+            const ssize_t size = ::getxattr(QFile::encodeName(path).constData(), "user.xdg.tags", value, sizeof value);
+            EXPECT_EQ(QByteArray(value, int(std::max<ssize_t>(size, 0))), tags);
+        }
+    }
+    EXPECT_FALSE(QImage(jpeg).isNull());
+    // No sidecar and no temporary file.
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"clip.mp4", "photo.jpg"}));
 }
 
 TEST(XMPBridgeWriteFile, ReportsWhyAWriteFailed)

@@ -1,4 +1,4 @@
-// Writing XMP into JPEG, PNG and TIFF files keeps everything else the file
+// Writing XMP into JPEG, PNG, TIFF and WebP files keeps everything else the file
 // holds: EXIF (a capture date stamped by exiv2 or ExifTool), IPTC-IIM, the
 // ICC profile and a JPEG's secondary images; a write that fails leaves the
 // file as it was.
@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QImageWriter>
 
 #include <algorithm>
 #include <functional>
@@ -276,6 +277,56 @@ TEST(XMPMetaEmbeddedWrites, KeepEXIFIPTCAndICCOfJPEGPNGAndTIFF)
         for (const QJsonObject& written : {tags[1], tags[2]}) {
             EXPECT_FALSE(written.contains("XMP-exif:DateTimeOriginal"));
             EXPECT_FALSE(written.contains("XMP-photoshop:City"));
+        }
+    }
+}
+
+// The toolkit's WebP handler wrote its extended header over the image
+// data, and could not read a WebP whose EXIF ExifTool had written.
+TEST(XMPMetaEmbeddedWrites, WebPKeepsItsImageAndEXIF)
+{
+    if (!peerInstalled(QStringLiteral("exiftool")))
+        GTEST_SKIP() << "exiftool is needed";
+    if (!QImageWriter::supportedImageFormats().contains("webp"))
+        GTEST_SKIP() << "no WebP image format plugin";
+    const auto stampArtist = [](const QString& path) {
+        runOrFail(QStringLiteral("exiftool"), {QStringLiteral("-q"), QStringLiteral("-overwrite_original"),
+                                               QStringLiteral("-EXIF:Artist=Ana Lund"), path});
+    };
+    QImage plain(32, 24, QImage::Format_RGB32);
+    plain.fill(Qt::darkCyan);
+    struct Case {
+        const char* name;
+        QImage image;
+        bool withEXIF;
+    };
+    const Case cases[] = {
+        {"simple WebP (one image chunk)", plain, false},
+        {"extended WebP (with ICC)", sampleImage(), false},
+        {"WebP with EXIF", sampleImage(), true},
+    };
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.name);
+        TempFolder folder;
+        const QString path = folder.write(QStringLiteral("image.webp"), encoded(item.image, "WEBP"));
+        if (item.withEXIF) {
+            ASSERT_NO_FATAL_FAILURE(stampArtist(path));
+        }
+        for (const int rating : {2, 5}) {
+            std::shared_ptr<XMPMeta> read = XMPMeta::initWithFilePath(path);
+            ASSERT_EQ(read == nullptr, rating == 2);
+            if (!read)
+                read = XMPMeta::init();
+            ASSERT_TRUE(read->setIntProperty(rating, XMPNamespace::xmp, "Rating"));
+            ASSERT_NO_THROW(read->write(QUrl::fromLocalFile(path)));
+        }
+        EXPECT_EQ(QImage(path).size(), item.image.size());
+        const QJsonObject tags = exifToolTags({path}).at(0);
+        EXPECT_EQ(tags["XMP-xmp:Rating"].toInt(), 5);
+        EXPECT_FALSE(tags.contains("ExifTool:Warning")) << tags["ExifTool:Warning"].toString().toStdString();
+        EXPECT_FALSE(tags.contains("ExifTool:Error")) << tags["ExifTool:Error"].toString().toStdString();
+        if (item.withEXIF) {
+            EXPECT_EQ(tags["IFD0:Artist"].toString(), "Ana Lund");
         }
     }
 }
