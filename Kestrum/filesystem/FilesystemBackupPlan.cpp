@@ -88,11 +88,17 @@ std::optional<FilesystemBackupPlan> FilesystemBackupPlan::make(const std::vector
     return plan;
 }
 
-void FilesystemBackupPlan::restore() const
+void FilesystemBackupPlan::restore(const QStringList& keptPaths) const
 {
     std::vector<FilesystemBackupRestoreError::Failure> failures;
     for (const Backup& pair : backups_) {
         const QString& original = pair.original;
+        if (keptPaths.contains(original) && entryExists(original)) {
+            failures.push_back({original, pair.backup,
+                                QCoreApplication::translate("FilesystemBackupPlan",
+                                                            "a file that could not be moved back stands there")});
+            continue;
+        }
         try {
             if (entryExists(original))
                 std::filesystem::remove_all(fsPath(original));

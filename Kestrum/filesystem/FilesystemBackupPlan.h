@@ -42,10 +42,13 @@ public:
     static std::optional<FilesystemBackupPlan> make(const std::vector<Move>& moves, bool skipsSameFile);
 
     // Puts every backup back in plan order, first removing whatever stands
-    // at its original path now. A pair that fails does not stop the others;
-    // every failure is reported in one FilesystemBackupRestoreError, and the
-    // backup folders are then kept. With no failure the folders are removed.
-    void restore() const;
+    // at its original path now. `keptPaths` are originals at which the owner
+    // left a file it could not take back (a moved source whose way home
+    // failed): that file is never removed, its pair fails and its backup
+    // stays. A pair that fails does not stop the others; every failure is
+    // reported in one FilesystemBackupRestoreError, and the backup folders
+    // are then kept. With no failure the folders are removed.
+    void restore(const QStringList& keptPaths = {}) const;
 
     // Removes the backup folders with everything in them; a folder that no
     // longer exists is fine. Throws std::filesystem::filesystem_error.
