@@ -33,7 +33,8 @@ public:
 
     // Moves aside everything (file or folder) that exists at a destination
     // of `moves`, in their order. A move whose source and destination are
-    // the same URL is skipped, and with `skipsSameFile` also one whose
+    // the same URL is skipped, as is a destination that is the source of a
+    // move of the plan, and with `skipsSameFile` also one whose
     // destination is the very file of its source (a change of letter case
     // on a case-insensitive volume). Nothing when no destination exists.
     // When one file cannot be moved aside, those moved before go back (the
