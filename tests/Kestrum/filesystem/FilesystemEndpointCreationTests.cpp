@@ -3,6 +3,8 @@
 #include "Kestrum/model/CreateCullableRequest.h"
 #include "Kestrum/model/CreateCullableResult.h"
 #include "Kestrum/model/Cullable.h"
+#include "Kestrum/model/MediaEndpointOperationResult.h"
+#include "Kestrum/model/RenameRequest.h"
 #include "Kestrum/model/FinderLabel.h"
 #include "Kestrum/model/MediaAssetSelection.h"
 #include "Kestrum/workflow/WorkflowExtensionCaseOption.h"
@@ -12,6 +14,10 @@
 #include "WritingEndpointSupport.h"
 
 #include <QDir>
+#include <QHash>
+#include <QSet>
+
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -74,6 +80,12 @@ struct CreationFixture {
     }
 };
 
+// The stem path of an item's raw value ("file:///…/Trip-1").
+QString fileURLForRawValueForTest(const QString& rawValue)
+{
+    return FilesystemEndpoint::fileURLForRawValue(rawValue).value_or(QString());
+}
+
 XMPPayloadPatch ratingPatch(std::int64_t rating)
 {
     XMPPayloadPatch patch;
@@ -111,6 +123,76 @@ TEST(FilesystemEndpointCreation, RequestsOfOneBatchSucceedOrFailOnTheirOwn)
     // The index knows the created items.
     EXPECT_EQ(f.endpoint->assetURLIndex()->urls(fileURLText(f.library + "/A")),
               (QStringList{f.library + "/A.CR3", f.library + "/A.JPG"}));
+}
+
+TEST(FilesystemEndpointCreation, ConcurrentWritersOfOneNameEachGetTheirOwnAndLoseNothing)
+{
+    // Copies and moves from several cards, on endpoints of their own, and
+    // renames of items already in the library, all asking for "Trip" in the
+    // library at once.
+    CreationFixture f;
+    constexpr int creators = 6;
+    constexpr int renamers = 2;
+    for (int i = 0; i < creators; ++i) {
+        for (const char* extension : {"CR3", "JPG", "xmp"})
+            test::touch(QString("%1/%2/IMG.%3").arg(f.card).arg(i).arg(extension), QByteArray::number(i));
+    }
+    for (int i = 0; i < renamers; ++i) {
+        for (const char* extension : {"CR3", "JPG"})
+            test::touch(QString("%1/Old%2.%3").arg(f.library).arg(i).arg(extension), "old" + QByteArray::number(i));
+    }
+
+    std::vector<CreateCullableResult> created(creators);
+    std::vector<MediaEndpointOperationResult> renamed(renamers);
+    {
+        std::vector<std::jthread> writers;
+        for (int i = 0; i < creators; ++i) {
+            writers.emplace_back([&, i] {
+                WritingFilesystemEndpoint endpoint(FilesystemEndpoint::Roots{test::directRoot(f.library)}, false);
+                CreationFixture::Options o;
+                o.preferredBaseName = "Trip";
+                o.policy = i % 3 == 0 ? NameCollisionPolicy::appendTimestamp : NameCollisionPolicy::appendNumber;
+                o.operation = i % 2 == 0 ? Operation::copy : Operation::move;
+                created[size_t(i)] = endpoint.createCullables({f.request(QString("%1/IMG").arg(i), o)}, {});
+            });
+        }
+        for (int i = 0; i < renamers; ++i) {
+            writers.emplace_back([&, i] {
+                WritingFilesystemEndpoint endpoint(FilesystemEndpoint::Roots{test::directRoot(f.library)}, false);
+                renamed[size_t(i)] = endpoint.rename({{endpoint.item(QString("%1/Old%2").arg(f.library).arg(i)),
+                                                       "Trip", NameCollisionPolicy::appendNumber,
+                                                       WorkflowExtensionCaseOption::preserve}});
+            });
+        }
+    }
+
+    // Every writer succeeded under a name of its own, and each name holds
+    // the files of exactly one writer.
+    QSet<QString> names;
+    QHash<QString, QByteArray> contentByName;
+    for (int i = 0; i < creators; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(created[size_t(i)].created.size(), 1u);
+        const QString stem = fileURLForRawValueForTest(created[size_t(i)].created[0].cullable.ref.rawValue);
+        names.insert(stem);
+        EXPECT_EQ(test::readAll(stem + ".CR3"), QByteArray::number(i));
+        EXPECT_EQ(test::readAll(stem + ".JPG"), QByteArray::number(i));
+        EXPECT_EQ(test::readAll(stem + ".xmp"), QByteArray::number(i));
+        // A move empties its card folder; a copy leaves it as it was.
+        EXPECT_EQ(QFile::exists(QString("%1/%2/IMG.CR3").arg(f.card).arg(i)), i % 2 == 0);
+    }
+    for (int i = 0; i < renamers; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(renamed[size_t(i)].succeeded.size(), 1u);
+        ASSERT_EQ(renamed[size_t(i)].cullableChanges.size(), 1u);
+        const QString stem =
+            fileURLForRawValueForTest(renamed[size_t(i)].cullableChanges[0].updatedCullable.ref.rawValue);
+        names.insert(stem);
+        EXPECT_EQ(test::readAll(stem + ".CR3"), "old" + QByteArray::number(i));
+        EXPECT_EQ(test::readAll(stem + ".JPG"), "old" + QByteArray::number(i));
+    }
+    EXPECT_EQ(names.size(), creators + renamers);
+    EXPECT_EQ(f.libraryFiles().size(), 3 * creators + 2 * renamers) << f.libraryFiles().join(", ").toStdString();
 }
 
 TEST(FilesystemEndpointCreation, DestinationsAreResolvedInsideTheRoots)
