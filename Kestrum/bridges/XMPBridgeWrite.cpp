@@ -12,6 +12,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace kestrum {
@@ -75,9 +76,36 @@ bool writeAll(int descriptor, const std::string& bytes)
     return true;
 }
 
+// Gives the open file `descriptor` the extended attributes of `source` (the
+// file's tags and label among them), as far as the file system lets it.
+void copyExtendedAttributes(const char* source, int descriptor)
+{
+    const ssize_t listSize = ::listxattr(source, nullptr, 0);
+    if (listSize <= 0)
+        return;
+    std::string names(std::size_t(listSize), '\0');
+    const ssize_t listed = ::listxattr(source, names.data(), names.size());
+    if (listed <= 0)
+        return;
+    names.resize(std::size_t(listed));
+    for (std::size_t start = 0; start < names.size();) {
+        const std::string name(names.c_str() + start);
+        start += name.size() + 1;
+        if (name.empty())
+            continue;
+        const ssize_t valueSize = ::getxattr(source, name.c_str(), nullptr, 0);
+        if (valueSize < 0)
+            continue;
+        std::string value(std::size_t(valueSize), '\0');
+        const ssize_t read = ::getxattr(source, name.c_str(), value.data(), value.size());
+        if (read >= 0)
+            (void)::fsetxattr(descriptor, name.c_str(), value.data(), std::size_t(read), 0);
+    }
+}
+
 // The packet replaces the sidecar atomically: it goes to a sibling file that
-// is flushed and then renamed over the sidecar, which keeps its mode and
-// owner. A sidecar that may not be written (write permission removed) is
+// is flushed and then renamed over the sidecar, which keeps its mode, owner
+// and extended attributes. A sidecar that may not be written (write permission removed) is
 // refused as an in-place open would refuse it.
 bool writeSidecar(XmpPtr document, const char* path)
 {
@@ -107,6 +135,7 @@ bool writeSidecar(XmpPtr document, const char* path)
     if (exists) {
         ::fchmod(descriptor, existing.st_mode & 07777);
         [[maybe_unused]] const int ignored = ::fchown(descriptor, existing.st_uid, existing.st_gid);
+        copyExtendedAttributes(target.c_str(), descriptor);
     }
 
     bool written = writeAll(descriptor, packet) && ::fsync(descriptor) == 0;

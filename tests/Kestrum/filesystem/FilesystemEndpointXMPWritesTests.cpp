@@ -1,6 +1,8 @@
 #include "Kestrum/filesystem/FilesystemAssetURLIndex.h"
 #include "Kestrum/filesystem/FilesystemFileLock.h"
 #include "Kestrum/filesystem/FilesystemMutationEventTracker.h"
+#include "Kestrum/model/FileTags.h"
+#include "Kestrum/model/FinderLabel.h"
 #include "Kestrum/model/MetadataUpdate.h"
 #include "Kestrum/xmp/XMPPayloadPatch.h"
 
@@ -171,6 +173,37 @@ TEST(FilesystemEndpointXMPWrites, FilesAreReplacedWholeAndNeverRewrittenInPlace)
 
         EXPECT_EQ(test::exiftoolTag(f.path(c.file), "XMP:Rating"), "2");
         EXPECT_EQ(test::exiftoolTag(f.path("old"), "XMP:Rating"), "1");
+    }
+}
+
+TEST(FilesystemEndpointXMPWrites, AReplacedFileKeepsItsFinderLabelAndTags)
+{
+    struct Case {
+        const char* item;
+        const char* file;
+        XMPWritePolicy policy;
+    } const cases[] = {
+        {"IMG.CR3", "IMG.xmp", XMPWritePolicy::sidecarOnly},
+        {"IMG.JPG", "IMG.JPG", XMPWritePolicy::embeddedJPEG},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        XMPWriteFixture f;
+        if (QString(c.item).endsWith(".JPG"))
+            test::writeJPEG(f.path(c.item));
+        else
+            test::touch(f.path(c.item));
+        f.write({f.update("IMG", ratingPatch(1), c.policy)});
+        if (!f.endpoint.capabilities().contains(MediaEndpointCapabilities::setFinderLabel))
+            GTEST_SKIP() << "the file system refuses user extended attributes";
+        writeFileTagNames(f.path(c.file), {"Client", "Red"});
+
+        const auto result = f.write({f.update("IMG", ratingPatch(2), c.policy)});
+
+        ASSERT_EQ(result.succeeded.size(), 1u);
+        EXPECT_EQ(test::exiftoolTag(f.path(c.file), "XMP:Rating"), "2");
+        EXPECT_EQ(readFileTagNames(f.path(c.file)), (QStringList{"Client", "Red"}));
+        EXPECT_EQ(readFinderLabel(QUrl::fromLocalFile(f.path(c.file))), FinderLabel::red);
     }
 }
 
