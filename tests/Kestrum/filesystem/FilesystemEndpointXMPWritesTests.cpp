@@ -257,6 +257,24 @@ TEST(FilesystemEndpointXMPWrites, AnEndpointWithoutXMPCapabilitiesRefusesEveryIt
     EXPECT_TRUE(f.write({}).failed.empty());
 }
 
+TEST(FilesystemEndpointXMPWrites, APlacementTheEndpointCannotWriteRefusesTheItemUntouched)
+{
+    XMPWriteFixture f;
+    test::writeJPEG(f.path("IMG.JPG"));
+    const QByteArray before = test::readAll(f.path("IMG.JPG"));
+    f.endpoint.setCapabilities(f.endpoint.capabilities().subtracting(MediaEndpointCapabilities::writeEmbeddedXMP));
+    const auto mutation = MediaEndpointMutationID::create();
+
+    const auto result = f.write({f.update("IMG", ratingPatch(3), XMPWritePolicy::embeddedJPEG)}, mutation);
+
+    ASSERT_EQ(result.failed.size(), 1u);
+    EXPECT_EQ(result.failed[0].reason, MediaEndpointOperationFailureReason::unsupportedOperation(
+                                           "Requested XMP write policy is not supported"));
+    EXPECT_EQ(test::readAll(f.path("IMG.JPG")), before);
+    EXPECT_FALSE(QFile::exists(f.path("IMG.xmp")));
+    EXPECT_TRUE(FilesystemMutationEventTracker::shared()->consumeMutationIDs(f.path("IMG.JPG")).isEmpty());
+}
+
 TEST(FilesystemEndpointXMPWrites, AFolderThatTakesNoNewFilesFailsTheWriteAndWithdrawsTheRegistrations)
 {
     XMPWriteFixture f;
