@@ -210,7 +210,11 @@ TEST(FilesystemEndpointCreation, DestinationsAreResolvedInsideTheRoots)
         {"a file URL", fileURLText(f.library + "/2024/02"), std::nullopt},
         {"a bare path is no file URL", f.library + "/2024/03", R::notFound()},
         {"outside the roots", "file:" + f.card, R::conflict("Destination is outside the configured filesystem roots")},
+        {"climbing out of the roots", "file:" + f.library + "/../card",
+         R::conflict("Destination is outside the configured filesystem roots")},
+        {"a file in the way", "file:" + f.library + "/taken.txt", R::conflict("Destination is not a folder: taken.txt")},
     };
+    test::touch(f.library + "/taken.txt");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CreationFixture::Options o;
@@ -356,6 +360,48 @@ TEST(FilesystemEndpointCreation, AMovedSidecarIsEmbeddedIntoTheMovedJPEG)
     EXPECT_EQ(f.libraryFiles(), (QStringList{"Trip.CR3", "Trip.JPG", "Trip.xmp"}));
     EXPECT_EQ(test::exiftoolTag(f.library + "/Trip.JPG", "XMP:Rating"), "4");
     EXPECT_TRUE(QDir(f.card).entryList(QDir::Files).isEmpty());
+}
+
+TEST(FilesystemEndpointCreation, AFailedEmbeddingPutsEveryMovedFileBackOnTheCard)
+{
+    struct Case {
+        const char* name;
+        QByteArray jpeg; // empty: a real JPEG
+        QByteArray sidecar;
+        QString text;
+    } const cases[] = {
+        {"a sidecar that is no XMP", {}, "not XMP at all", "Could not read XMP sidecar"},
+        {"a JPEG that is no JPEG", "not a JPEG", {}, "Could not embed XMP sidecar into Trip.JPG"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CreationFixture f;
+        test::touch(f.card + "/IMG.CR3", "raw");
+        if (c.jpeg.isEmpty())
+            test::writeJPEG(f.card + "/IMG.JPG");
+        else
+            test::touch(f.card + "/IMG.JPG", c.jpeg);
+        if (c.sidecar.isEmpty())
+            test::writeSidecar(f.card + "/IMG.xmp", "<xmp:Rating>4</xmp:Rating>");
+        else
+            test::touch(f.card + "/IMG.xmp", c.sidecar);
+        QHash<QString, QByteArray> before;
+        for (const QString& name : QDir(f.card).entryList(QDir::Files))
+            before.insert(name, test::readAll(f.card + "/" + name));
+        CreationFixture::Options o;
+        o.operation = Operation::move;
+        o.xmpPolicy = XMPWritePolicy::embeddedJPEG;
+        o.preferredBaseName = "Trip";
+
+        const auto result = f.create({f.request("IMG", o)});
+
+        ASSERT_EQ(result.failed.size(), 1u);
+        EXPECT_EQ(result.failed[0].reason.text(), c.text);
+        EXPECT_TRUE(result.created.empty() && result.outputs.empty());
+        EXPECT_TRUE(f.libraryFiles().isEmpty()) << f.libraryFiles().join(", ").toStdString();
+        for (auto it = before.cbegin(); it != before.cend(); ++it)
+            EXPECT_EQ(test::readAll(f.card + "/" + it.key()), it.value()) << it.key().toStdString();
+    }
 }
 
 TEST(FilesystemEndpointCreation, MetadataIsWrittenAndANewSidecarIsRemovedWhenTheRequestFails)
