@@ -49,6 +49,26 @@ struct TrashFixture {
     QStringList trashInfos() const { return QDir(dir.path() + "/data/Trash/info").entryList(QDir::Files); }
 };
 
+// The endpoint's error lines, while a LogLines is alive.
+QStringList* collectedLines = nullptr;
+
+void collectLine(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (collectedLines && type == QtCriticalMsg && QByteArray(context.category).endsWith(".MediaEndpoint"))
+        collectedLines->append(message);
+}
+
+struct LogLines {
+    QStringList lines;
+    QtMessageHandler previous;
+    LogLines() : previous((collectedLines = &lines, qInstallMessageHandler(collectLine))) {}
+    ~LogLines()
+    {
+        qInstallMessageHandler(previous);
+        collectedLines = nullptr;
+    }
+};
+
 TEST(FilesystemEndpointTrash, MovesEveryFileOfEachItemToTheTrash)
 {
     TrashFixture f;
@@ -75,6 +95,7 @@ TEST(FilesystemEndpointTrash, AFileThatCannotBeTrashedBringsTheItemsEarlierFiles
     vantrel::test::ImmutableFlag stuck(f.path("A.xmp"));
     REQUIRE_IMMUTABLE_FLAG(stuck);
 
+    LogLines log;
     const auto result = f.endpoint->moveToTrash({f.item("A"), f.item("B")}, MediaAssetSelection::all(), std::nullopt);
 
     ASSERT_EQ(result.failed.size(), 1u);
@@ -85,6 +106,9 @@ TEST(FilesystemEndpointTrash, AFileThatCannotBeTrashedBringsTheItemsEarlierFiles
         EXPECT_TRUE(QFile::exists(f.path(name))) << name;
     EXPECT_EQ(f.trashed(), QStringList{"B.JPG"});
     EXPECT_EQ(f.trashInfos().size(), 1); // the records of the files put back are gone
+    ASSERT_EQ(log.lines.size(), 1);
+    EXPECT_TRUE(log.lines[0].startsWith("Trash failed: source='" + f.path("A.xmp") + "' error='")) << log.lines[0].toStdString();
+    EXPECT_TRUE(log.lines[0].endsWith("' restored=2 rollbackFailures=''")) << log.lines[0].toStdString();
 }
 
 TEST(FilesystemEndpointTrash, LockedMediaFilesRefuseTrashAndDeletionButLockedSidecarsDoNot)
