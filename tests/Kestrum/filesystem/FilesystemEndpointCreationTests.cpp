@@ -317,6 +317,35 @@ TEST(FilesystemEndpointCreation, AFailingTransferUndoesTheItemAndRestoresReplace
     EXPECT_EQ(f.libraryFiles(), (QStringList{"IMG.CR3", "IMG.JPG"}));
 }
 
+TEST(FilesystemEndpointCreation, AnOverwriteThatCannotMoveAFileAsideTouchesNothing)
+{
+    CreationFixture f;
+    for (const char* name : {"IMG.CR3", "IMG.JPG", "IMG.xmp"}) {
+        test::touch(f.card + "/" + name, "new " + QByteArray(name));
+        test::touch(f.library + "/" + QString(name).replace("IMG", "Trip"), "old " + QByteArray(name));
+    }
+    vantrel::test::ImmutableFlag stuck(f.library + "/Trip.xmp");
+    REQUIRE_IMMUTABLE_FLAG(stuck);
+    for (const Operation operation : {Operation::copy, Operation::move}) {
+        SCOPED_TRACE(operation == Operation::copy ? "copy" : "move");
+        CreationFixture::Options o;
+        o.operation = operation;
+        o.policy = NameCollisionPolicy::overwrite;
+        o.preferredBaseName = "Trip";
+
+        const auto result = f.create({f.request("IMG", o)});
+
+        ASSERT_EQ(result.failed.size(), 1u);
+        EXPECT_EQ(result.failed[0].reason.kind(), Kind::permissionDenied);
+        EXPECT_EQ(f.libraryFiles(), (QStringList{"Trip.CR3", "Trip.JPG", "Trip.xmp"}));
+        for (const char* name : {"IMG.CR3", "IMG.JPG", "IMG.xmp"}) {
+            EXPECT_EQ(test::readAll(f.card + "/" + name), "new " + QByteArray(name)) << name;
+            EXPECT_EQ(test::readAll(f.library + "/" + QString(name).replace("IMG", "Trip")), "old " + QByteArray(name))
+                << name;
+        }
+    }
+}
+
 TEST(FilesystemEndpointCreation, ConcurrentTransfersAreAllAttemptedAndTheLowestFailureReported)
 {
     CreationFixture f;
