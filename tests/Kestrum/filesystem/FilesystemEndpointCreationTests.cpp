@@ -496,6 +496,18 @@ TEST(FilesystemEndpointCreation, StagedCreationMovesWhatTheProducerWroteAndRemov
     ASSERT_EQ(thrown.failed.size(), 1u);
     EXPECT_EQ(thrown.failed[0].reason.kind(), Kind::insufficientStorage);
     EXPECT_EQ(f.libraryFiles("/new"), QStringList{"Extracted.jpg"}); // no staging folder is left
+
+    // A producer that fails in a folder made for it still tells that the
+    // folder tree changed.
+    CreationFixture::Options fresh = o;
+    fresh.destination = "file:" + f.library + "/fresh";
+    const auto failedInNewFolder = f.endpoint->createCullableStaged(
+        f.request("ignored", fresh), [](const QString&) { throw std::runtime_error("producer failed"); });
+    ASSERT_EQ(failedInNewFolder.failed.size(), 1u);
+    EXPECT_TRUE(failedInNewFolder.created.empty());
+    EXPECT_EQ(failedInNewFolder.endpointChangeSignals,
+              std::vector<MediaEndpointChangeSignal>{MediaEndpointChangeSignal::containersMayHaveChanged()});
+    EXPECT_TRUE(f.libraryFiles("/fresh").isEmpty());
 }
 
 } // namespace
