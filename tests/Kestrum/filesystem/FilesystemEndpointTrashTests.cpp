@@ -49,26 +49,6 @@ struct TrashFixture {
     QStringList trashInfos() const { return QDir(dir.path() + "/data/Trash/info").entryList(QDir::Files); }
 };
 
-// The endpoint's error lines, while a LogLines is alive.
-QStringList* collectedLines = nullptr;
-
-void collectLine(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if (collectedLines && type == QtCriticalMsg && QByteArray(context.category).endsWith(".MediaEndpoint"))
-        collectedLines->append(message);
-}
-
-struct LogLines {
-    QStringList lines;
-    QtMessageHandler previous;
-    LogLines() : previous((collectedLines = &lines, qInstallMessageHandler(collectLine))) {}
-    ~LogLines()
-    {
-        qInstallMessageHandler(previous);
-        collectedLines = nullptr;
-    }
-};
-
 TEST(FilesystemEndpointTrash, MovesEveryFileOfEachItemToTheTrash)
 {
     TrashFixture f;
@@ -95,7 +75,7 @@ TEST(FilesystemEndpointTrash, AFileThatCannotBeTrashedBringsTheItemsEarlierFiles
     vantrel::test::ImmutableFlag stuck(f.path("A.xmp"));
     REQUIRE_IMMUTABLE_FLAG(stuck);
 
-    LogLines log;
+    test::LogLines log;
     const auto result = f.endpoint->moveToTrash({f.item("A"), f.item("B")}, MediaAssetSelection::all(), std::nullopt);
 
     ASSERT_EQ(result.failed.size(), 1u);

@@ -283,11 +283,18 @@ TEST(FilesystemEndpointXMPWrites, AFolderThatTakesNoNewFilesFailsTheWriteAndWith
     REQUIRE_IMMUTABLE_FLAG(folder);
     const auto id = MediaEndpointMutationID::create();
 
+    test::LogLines log;
     const auto result = f.write({f.update("IMG", ratingPatch(3))}, id);
 
     ASSERT_EQ(result.failed.size(), 1u);
     EXPECT_EQ(result.failed[0].reason, MediaEndpointOperationFailureReason::unknown(
                                            "Failed to write XMP metadata: Folder is not writable: " + f.dir.path()));
+    ASSERT_EQ(log.lines.size(), 1);
+    const QString expectedStart = "XMP metadata write failed: endpoint=" + f.endpoint.id().rawValue +
+                                  " placement=sidecar target='" + f.path("IMG.xmp") +
+                                  "' exists=false targetWritable=false targetImmutable=false parentWritable=";
+    EXPECT_TRUE(log.lines[0].startsWith(expectedStart)) << log.lines[0].toStdString();
+    EXPECT_TRUE(log.lines[0].contains(" bridgeCode=")) << log.lines[0].toStdString();
     EXPECT_FALSE(QFile::exists(f.path("IMG.xmp")));
     EXPECT_TRUE(FilesystemMutationEventTracker::shared()->consumeMutationIDs(f.path("IMG.xmp")).isEmpty());
 }
