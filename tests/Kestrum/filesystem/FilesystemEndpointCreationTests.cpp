@@ -3,10 +3,10 @@
 #include "Kestrum/model/CreateCullableRequest.h"
 #include "Kestrum/model/CreateCullableResult.h"
 #include "Kestrum/model/Cullable.h"
-#include "Kestrum/model/MediaEndpointOperationResult.h"
-#include "Kestrum/model/RenameRequest.h"
 #include "Kestrum/model/FinderLabel.h"
 #include "Kestrum/model/MediaAssetSelection.h"
+#include "Kestrum/model/MediaEndpointOperationResult.h"
+#include "Kestrum/model/RenameRequest.h"
 #include "Kestrum/workflow/WorkflowExtensionCaseOption.h"
 #include "Kestrum/xmp/XMPPayloadPatch.h"
 
@@ -159,9 +159,9 @@ TEST(FilesystemEndpointCreation, ConcurrentWritersOfOneNameEachGetTheirOwnAndLos
         for (int i = 0; i < renamers; ++i) {
             writers.emplace_back([&, i] {
                 WritingFilesystemEndpoint endpoint(FilesystemEndpoint::Roots{test::directRoot(f.library)}, false);
-                renamed[size_t(i)] = endpoint.rename({{endpoint.item(QString("%1/Old%2").arg(f.library).arg(i)),
-                                                       "Trip", NameCollisionPolicy::appendNumber,
-                                                       WorkflowExtensionCaseOption::preserve}});
+                renamed[size_t(i)] =
+                    endpoint.rename({{endpoint.item(QString("%1/Old%2").arg(f.library).arg(i)), "Trip",
+                                      NameCollisionPolicy::appendNumber, WorkflowExtensionCaseOption::preserve}});
             });
         }
     }
@@ -212,7 +212,8 @@ TEST(FilesystemEndpointCreation, DestinationsAreResolvedInsideTheRoots)
         {"outside the roots", "file:" + f.card, R::conflict("Destination is outside the configured filesystem roots")},
         {"climbing out of the roots", "file:" + f.library + "/../card",
          R::conflict("Destination is outside the configured filesystem roots")},
-        {"a file in the way", "file:" + f.library + "/taken.txt", R::conflict("Destination is not a folder: taken.txt")},
+        {"a file in the way", "file:" + f.library + "/taken.txt",
+         R::conflict("Destination is not a folder: taken.txt")},
     };
     test::touch(f.library + "/taken.txt");
     for (const Case& c : cases) {

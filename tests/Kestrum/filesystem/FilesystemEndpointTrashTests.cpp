@@ -87,7 +87,8 @@ TEST(FilesystemEndpointTrash, AFileThatCannotBeTrashedBringsTheItemsEarlierFiles
     EXPECT_EQ(f.trashed(), QStringList{"B.JPG"});
     EXPECT_EQ(f.trashInfos().size(), 1); // the records of the files put back are gone
     ASSERT_EQ(log.lines.size(), 1);
-    EXPECT_TRUE(log.lines[0].startsWith("Trash failed: source='" + f.path("A.xmp") + "' error='")) << log.lines[0].toStdString();
+    EXPECT_TRUE(log.lines[0].startsWith("Trash failed: source='" + f.path("A.xmp") + "' error='"))
+        << log.lines[0].toStdString();
     EXPECT_TRUE(log.lines[0].endsWith("' restored=2 rollbackFailures=''")) << log.lines[0].toStdString();
 }
 

@@ -268,8 +268,8 @@ TEST(FilesystemEndpointXMPWrites, APlacementTheEndpointCannotWriteRefusesTheItem
     const auto result = f.write({f.update("IMG", ratingPatch(3), XMPWritePolicy::embeddedJPEG)}, mutation);
 
     ASSERT_EQ(result.failed.size(), 1u);
-    EXPECT_EQ(result.failed[0].reason, MediaEndpointOperationFailureReason::unsupportedOperation(
-                                           "Requested XMP write policy is not supported"));
+    EXPECT_EQ(result.failed[0].reason,
+              MediaEndpointOperationFailureReason::unsupportedOperation("Requested XMP write policy is not supported"));
     EXPECT_EQ(test::readAll(f.path("IMG.JPG")), before);
     EXPECT_FALSE(QFile::exists(f.path("IMG.xmp")));
     EXPECT_TRUE(FilesystemMutationEventTracker::shared()->consumeMutationIDs(f.path("IMG.JPG")).isEmpty());
