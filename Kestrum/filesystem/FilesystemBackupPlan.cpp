@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QUuid>
 
 #include <filesystem>
@@ -47,9 +48,15 @@ bool isSameFile(const QString& first, const QString& second)
 
 std::optional<FilesystemBackupPlan> FilesystemBackupPlan::make(const std::vector<Move>& moves, bool skipsSameFile)
 {
+    // A destination that is itself a file of the plan (two names of one
+    // item that differ in letter case only) is never taken away: the move
+    // onto it then fails without replacing it.
+    QSet<QString> sources;
+    for (const Move& move : moves)
+        sources.insert(move.source);
     QStringList selected;
     for (const Move& move : moves) {
-        if (move.source == move.destination)
+        if (move.source == move.destination || sources.contains(move.destination))
             continue;
         if (skipsSameFile && isSameFile(move.source, move.destination))
             continue;
@@ -88,11 +95,17 @@ std::optional<FilesystemBackupPlan> FilesystemBackupPlan::make(const std::vector
     return plan;
 }
 
-void FilesystemBackupPlan::restore() const
+void FilesystemBackupPlan::restore(const QStringList& keptPaths) const
 {
     std::vector<FilesystemBackupRestoreError::Failure> failures;
     for (const Backup& pair : backups_) {
         const QString& original = pair.original;
+        if (keptPaths.contains(original) && entryExists(original)) {
+            failures.push_back({original, pair.backup,
+                                QCoreApplication::translate("FilesystemBackupPlan",
+                                                            "a file that could not be moved back stands there")});
+            continue;
+        }
         try {
             if (entryExists(original))
                 std::filesystem::remove_all(fsPath(original));

@@ -33,7 +33,8 @@ public:
 
     // Moves aside everything (file or folder) that exists at a destination
     // of `moves`, in their order. A move whose source and destination are
-    // the same URL is skipped, and with `skipsSameFile` also one whose
+    // the same URL is skipped, as is a destination that is the source of a
+    // move of the plan, and with `skipsSameFile` also one whose
     // destination is the very file of its source (a change of letter case
     // on a case-insensitive volume). Nothing when no destination exists.
     // When one file cannot be moved aside, those moved before go back (the
@@ -42,10 +43,13 @@ public:
     static std::optional<FilesystemBackupPlan> make(const std::vector<Move>& moves, bool skipsSameFile);
 
     // Puts every backup back in plan order, first removing whatever stands
-    // at its original path now. A pair that fails does not stop the others;
-    // every failure is reported in one FilesystemBackupRestoreError, and the
-    // backup folders are then kept. With no failure the folders are removed.
-    void restore() const;
+    // at its original path now. `keptPaths` are originals at which the owner
+    // left a file it could not take back (a moved source whose way home
+    // failed): that file is never removed, its pair fails and its backup
+    // stays. A pair that fails does not stop the others; every failure is
+    // reported in one FilesystemBackupRestoreError, and the backup folders
+    // are then kept. With no failure the folders are removed.
+    void restore(const QStringList& keptPaths = {}) const;
 
     // Removes the backup folders with everything in them; a folder that no
     // longer exists is fine. Throws std::filesystem::filesystem_error.

@@ -409,6 +409,8 @@ void FilesystemEndpoint::createItem(const CreateCullableRequest& request, Create
         const std::exception_ptr error = std::current_exception();
         for (const QString& sidecar : createdSidecars)
             removeQuietly(sidecar);
+        // A moved file that cannot go home stays where it is: the only copy.
+        QStringList stranded;
         for (auto it = transferred.rbegin(); it != transferred.rend(); ++it) {
             if (operation == CreateCullableSourceFileOperation::copy) {
                 removeQuietly(it->destination);
@@ -416,12 +418,16 @@ void FilesystemEndpoint::createItem(const CreateCullableRequest& request, Create
                 try {
                     moveItemWithoutReplacing(it->destination, it->source);
                 } catch (...) {
+                    stranded.append(it->destination);
+                    qCCritical(lcMediaEndpoint).noquote()
+                        << "Creation rollback could not move" << it->destination << "back to" << it->source << ":"
+                        << errorDescription(std::current_exception());
                 }
             }
         }
         if (backups) {
             try {
-                backups->restore();
+                backups->restore(stranded);
             } catch (...) {
                 qCCritical(lcMediaEndpoint).noquote() << "Creation rollback could not restore replaced files:"
                                                       << errorDescription(std::current_exception());

@@ -232,10 +232,16 @@ void FilesystemEndpoint::renameItem(const RenameRequest& request, MediaEndpointO
             } catch (...) {
             }
         }
+        // A file that cannot take its old name back keeps the new one.
+        QStringList stranded;
         for (auto it = moved.rbegin(); it != moved.rend(); ++it) {
             try {
                 moveRenamedFile({it->destination, it->source});
             } catch (...) {
+                stranded.append(it->destination);
+                qCCritical(lcMediaEndpoint).noquote()
+                    << "Rename rollback could not move" << it->destination << "back to" << it->source << ":"
+                    << errorDescription(std::current_exception());
             }
         }
         for (const Move& move : unlocked) {
@@ -248,7 +254,7 @@ void FilesystemEndpoint::renameItem(const RenameRequest& request, MediaEndpointO
         }
         if (backups) {
             try {
-                backups->restore();
+                backups->restore(stranded);
             } catch (...) {
                 qCCritical(lcMediaEndpoint).noquote() << "Rename rollback could not restore replaced files:"
                                                       << errorDescription(std::current_exception());

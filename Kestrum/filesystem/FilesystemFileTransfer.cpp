@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/time.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #ifndef RENAME_NOREPLACE
@@ -103,6 +104,32 @@ bool copyBytes(int from, int to)
     }
 }
 
+// Gives the file open as `to` the extended attributes of the file open as
+// `from` (its tags and label among them), as far as the destination's file
+// system takes them.
+void copyExtendedAttributes(int from, int to)
+{
+    const ssize_t listSize = ::flistxattr(from, nullptr, 0);
+    if (listSize <= 0)
+        return;
+    QByteArray names(listSize, '\0');
+    const ssize_t listed = ::flistxattr(from, names.data(), size_t(names.size()));
+    if (listed <= 0)
+        return;
+    names.truncate(listed);
+    for (const QByteArray& name : names.split('\0')) {
+        if (name.isEmpty())
+            continue;
+        const ssize_t valueSize = ::fgetxattr(from, name.constData(), nullptr, 0);
+        if (valueSize < 0)
+            continue;
+        QByteArray value(valueSize, '\0');
+        const ssize_t read = ::fgetxattr(from, name.constData(), value.data(), size_t(value.size()));
+        if (read >= 0)
+            (void)::fsetxattr(to, name.constData(), value.constData(), size_t(read), 0);
+    }
+}
+
 // Copies `source` into a new hidden file beside `destination` and returns
 // its path; throws after removing it again on failure.
 QByteArray copyToTemporarySibling(const QString& source, const QString& destination)
@@ -121,7 +148,9 @@ QByteArray copyToTemporarySibling(const QString& source, const QString& destinat
     const QString temporary = destination.left(slash + 1) + QStringLiteral(".vantrel-transfer-") +
                               QUuid::createUuid().toString(QUuid::WithoutBraces);
     const QByteArray temporaryPath = QFile::encodeName(temporary);
-    Descriptor output(::open(temporaryPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, info.st_mode & 07777));
+    // Owner-writable until the copy is complete, so that the attributes can
+    // be set; the source's mode follows at the end.
+    Descriptor output(::open(temporaryPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR));
     if (output.get() < 0)
         throwError(errno, "Could not create", temporary);
 
@@ -133,6 +162,7 @@ QByteArray copyToTemporarySibling(const QString& source, const QString& destinat
         failure = EIO;
     }
     if (copied) {
+        copyExtendedAttributes(input.get(), output.get());
         ::fchmod(output.get(), info.st_mode & 07777);
         const struct timespec times[2] = {info.st_atim, info.st_mtim};
         ::futimens(output.get(), times);

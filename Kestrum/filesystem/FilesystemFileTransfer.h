@@ -20,8 +20,8 @@ void moveItemWithoutReplacing(const QString& source, const QString& destination)
 // Copies the regular file `source` to `destination`, which must not exist:
 // the bytes go to a temporary name beside the destination, are flushed and
 // checked, and the copy then takes the destination name without replacing
-// anything. Permission bits and modification time are kept. Nothing is left
-// behind on failure.
+// anything. Permission bits, modification time and extended attributes (tags
+// and label) are kept. Nothing is left behind on failure.
 void copyFileWithoutReplacing(const QString& source, const QString& destination);
 
 } // namespace kestrum

@@ -25,6 +25,10 @@ namespace {
 
 constexpr std::uint32_t watchMask = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_CLOSE_WRITE | IN_ATTRIB |
                                     IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR | IN_EXCL_UNLINK;
+// Folders further up than a root's own folder only tell when one of their
+// entries comes or goes: a folder on the way to a root renamed or removed.
+constexpr std::uint32_t ancestorMask = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ONLYDIR;
+constexpr std::uint32_t entryComesOrGoes = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO;
 
 // A batch being gathered: one event per path, flags combined.
 struct PendingBatch {
@@ -82,10 +86,10 @@ struct InotifyEventStream::State {
         return false;
     }
 
-    void addWatch(const QString& path)
+    void addWatch(const QString& path, std::uint32_t mask = watchMask)
     {
         const QByteArray native = QFile::encodeName(path);
-        const int wd = ::inotify_add_watch(inotifyFd, native.constData(), watchMask | IN_MASK_ADD);
+        const int wd = ::inotify_add_watch(inotifyFd, native.constData(), mask | IN_MASK_ADD);
         if (wd < 0) {
             // Gone meanwhile or not a folder: nothing to watch. Out of
             // watches: changes below that folder go unnoticed, say so once.
@@ -138,14 +142,59 @@ struct InotifyEventStream::State {
         return false;
     }
 
-    void watchAll()
+    // Whether `path` is a folder above some root (not the root itself).
+    bool isAboveRoot(const QString& path) const
     {
         for (const auto& root : roots) {
-            if (root != u"/")
-                addWatch(parentPath(root));
+            if (root != path && isWithinDirectory(root, path))
+                return true;
         }
+        return false;
+    }
+
+    // Every folder on the way from "/" to each root that is not itself
+    // inside a root: the root's own folder sees the root come and go, the
+    // others see a folder on the way renamed or removed.
+    void watchAncestors()
+    {
+        for (const auto& root : roots) {
+            if (root == u"/")
+                continue;
+            const QString parent = parentPath(root);
+            for (QString folder = parent;; folder = parentPath(folder)) {
+                if (!isWithinRoots(folder))
+                    addWatch(folder, folder == parent ? watchMask : ancestorMask);
+                if (folder == u"/")
+                    break;
+            }
+        }
+    }
+
+    void watchAll()
+    {
+        watchAncestors();
         for (const auto& root : roots)
             addTree(root);
+    }
+
+    // A folder above roots was renamed, removed or made: the roots below it
+    // changed, and the watches under its old name follow the old folder.
+    void ancestorChanged(const QString& folder, PendingBatch& batch)
+    {
+        for (auto it = watchByPath.begin(); it != watchByPath.end();) {
+            if (isWithinDirectory(it.key(), folder) && !isWithinRoots(it.key()) && isAboveRoot(it.key())) {
+                ::inotify_rm_watch(inotifyFd, it.value());
+                pathByWatch.remove(it.value());
+                it = watchByPath.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        watchAncestors();
+        for (const auto& root : roots) {
+            if (isWithinDirectory(root, folder))
+                rootChanged(root, batch);
+        }
     }
 
     void rootChanged(const QString& root, PendingBatch& batch)
@@ -195,8 +244,12 @@ struct InotifyEventStream::State {
         const QString path = childPath(folder, name);
         const bool isDir = mask & IN_ISDIR;
         if (isRoot(path)) {
-            if (mask & (IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO))
+            if (mask & entryComesOrGoes)
                 rootChanged(path, batch);
+            return;
+        }
+        if ((mask & entryComesOrGoes) && !isWithinRoots(path) && isAboveRoot(path)) {
+            ancestorChanged(path, batch);
             return;
         }
         if (!isWithinRoots(path))

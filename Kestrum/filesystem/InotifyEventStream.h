@@ -17,13 +17,15 @@ namespace kestrum {
 //
 // Every folder that is watched gets one inotify watch: the roots, every
 // non-hidden folder below them when `recursive` (new folders get a watch as
-// they appear), and the folder that holds each root, so that a root that is
-// removed, moved away or created again is noticed. Events are translated into
+// they appear), and every folder on the way from "/" to each root, so that a
+// root that is removed, moved away or created again, or a folder above it
+// renamed or removed, is noticed. Events are translated into
 // FilesystemEvent flags:
 //
 //   created → itemCreated, deleted → itemRemoved, moved from/to → itemRenamed,
 //   closed after writing → itemModified, attributes → itemInodeMetaMod,
-//   a root removed, moved, unmounted or replaced → rootChanged at the root,
+//   a root removed, moved, unmounted or replaced, or a folder above it
+//   renamed, removed or made → rootChanged at the root,
 //   queue overflow → kernelDropped | mustScanSubDirs at the first root.
 //
 // inotify cannot tell which process made a change, so every event carries

@@ -146,3 +146,42 @@ TEST(FilesystemBackupPlan, RestoreGoesOnPastAFailingPairAndReportsIt)
     // The backup of A.JPG is kept.
     EXPECT_EQ(test::readAll(plan->backups()[0].backup), "old A.JPG");
 }
+
+TEST(FilesystemBackupPlan, RestoreNeverRemovesAFileTheOwnerCouldNotTakeBack)
+{
+    // A moved photo whose way back to its source failed stands at the
+    // original path: it is the only copy, so it stays, and so does the backup.
+    Destinations d;
+    d.occupied("A.JPG");
+    d.occupied("B.JPG");
+    const auto plan = FilesystemBackupPlan::make(d.moves, false);
+    ASSERT_TRUE(plan.has_value());
+    d.temp.write("A.JPG", "moved photo");
+    d.temp.write("B.JPG", "copy to drop");
+
+    try {
+        plan->restore({d.temp.filePath("A.JPG")});
+        FAIL() << "restore succeeded";
+    } catch (const FilesystemBackupRestoreError& error) {
+        ASSERT_EQ(error.failures.size(), 1u);
+        EXPECT_EQ(error.failures[0].original, d.temp.filePath("A.JPG"));
+    }
+    EXPECT_EQ(test::readAll(d.temp.filePath("A.JPG")), "moved photo");
+    EXPECT_EQ(test::readAll(plan->backups()[0].backup), "old A.JPG");
+    EXPECT_EQ(test::readAll(d.temp.filePath("B.JPG")), "old B.JPG");
+}
+
+TEST(FilesystemBackupPlan, AFileThePlanItselfMovesIsNeverBackedUp)
+{
+    // Two files of one request whose names differ in letter case only: the
+    // one planned to land on the other is refused by the move, never by
+    // taking the other away.
+    Destinations d;
+    d.temp.write("A.CR3", "upper");
+    d.temp.write("A.cr3", "lower");
+    d.moves.push_back({d.temp.filePath("A.CR3"), d.temp.filePath("A.cr3")});
+    d.moves.push_back({d.temp.filePath("A.cr3"), d.temp.filePath("A.cr3")});
+
+    EXPECT_FALSE(FilesystemBackupPlan::make(d.moves, false).has_value());
+    EXPECT_EQ(test::readAll(d.temp.filePath("A.cr3")), "lower");
+}

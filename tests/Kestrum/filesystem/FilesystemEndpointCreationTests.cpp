@@ -5,6 +5,8 @@
 #include "Kestrum/model/Cullable.h"
 #include "Kestrum/model/FinderLabel.h"
 #include "Kestrum/model/MediaAssetSelection.h"
+#include "Kestrum/model/MediaEndpointOperationResult.h"
+#include "Kestrum/model/RenameRequest.h"
 #include "Kestrum/workflow/WorkflowExtensionCaseOption.h"
 #include "Kestrum/xmp/XMPPayloadPatch.h"
 
@@ -12,6 +14,10 @@
 #include "WritingEndpointSupport.h"
 
 #include <QDir>
+#include <QHash>
+#include <QSet>
+
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -74,6 +80,12 @@ struct CreationFixture {
     }
 };
 
+// The stem path of an item's raw value ("file:///…/Trip-1").
+QString fileURLForRawValueForTest(const QString& rawValue)
+{
+    return FilesystemEndpoint::fileURLForRawValue(rawValue).value_or(QString());
+}
+
 XMPPayloadPatch ratingPatch(std::int64_t rating)
 {
     XMPPayloadPatch patch;
@@ -113,6 +125,76 @@ TEST(FilesystemEndpointCreation, RequestsOfOneBatchSucceedOrFailOnTheirOwn)
               (QStringList{f.library + "/A.CR3", f.library + "/A.JPG"}));
 }
 
+TEST(FilesystemEndpointCreation, ConcurrentWritersOfOneNameEachGetTheirOwnAndLoseNothing)
+{
+    // Copies and moves from several cards, on endpoints of their own, and
+    // renames of items already in the library, all asking for "Trip" in the
+    // library at once.
+    CreationFixture f;
+    constexpr int creators = 6;
+    constexpr int renamers = 2;
+    for (int i = 0; i < creators; ++i) {
+        for (const char* extension : {"CR3", "JPG", "xmp"})
+            test::touch(QString("%1/%2/IMG.%3").arg(f.card).arg(i).arg(extension), QByteArray::number(i));
+    }
+    for (int i = 0; i < renamers; ++i) {
+        for (const char* extension : {"CR3", "JPG"})
+            test::touch(QString("%1/Old%2.%3").arg(f.library).arg(i).arg(extension), "old" + QByteArray::number(i));
+    }
+
+    std::vector<CreateCullableResult> created(creators);
+    std::vector<MediaEndpointOperationResult> renamed(renamers);
+    {
+        std::vector<std::jthread> writers;
+        for (int i = 0; i < creators; ++i) {
+            writers.emplace_back([&, i] {
+                WritingFilesystemEndpoint endpoint(FilesystemEndpoint::Roots{test::directRoot(f.library)}, false);
+                CreationFixture::Options o;
+                o.preferredBaseName = "Trip";
+                o.policy = i % 3 == 0 ? NameCollisionPolicy::appendTimestamp : NameCollisionPolicy::appendNumber;
+                o.operation = i % 2 == 0 ? Operation::copy : Operation::move;
+                created[size_t(i)] = endpoint.createCullables({f.request(QString("%1/IMG").arg(i), o)}, {});
+            });
+        }
+        for (int i = 0; i < renamers; ++i) {
+            writers.emplace_back([&, i] {
+                WritingFilesystemEndpoint endpoint(FilesystemEndpoint::Roots{test::directRoot(f.library)}, false);
+                renamed[size_t(i)] =
+                    endpoint.rename({{endpoint.item(QString("%1/Old%2").arg(f.library).arg(i)), "Trip",
+                                      NameCollisionPolicy::appendNumber, WorkflowExtensionCaseOption::preserve}});
+            });
+        }
+    }
+
+    // Every writer succeeded under a name of its own, and each name holds
+    // the files of exactly one writer.
+    QSet<QString> names;
+    QHash<QString, QByteArray> contentByName;
+    for (int i = 0; i < creators; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(created[size_t(i)].created.size(), 1u);
+        const QString stem = fileURLForRawValueForTest(created[size_t(i)].created[0].cullable.ref.rawValue);
+        names.insert(stem);
+        EXPECT_EQ(test::readAll(stem + ".CR3"), QByteArray::number(i));
+        EXPECT_EQ(test::readAll(stem + ".JPG"), QByteArray::number(i));
+        EXPECT_EQ(test::readAll(stem + ".xmp"), QByteArray::number(i));
+        // A move empties its card folder; a copy leaves it as it was.
+        EXPECT_EQ(QFile::exists(QString("%1/%2/IMG.CR3").arg(f.card).arg(i)), i % 2 == 0);
+    }
+    for (int i = 0; i < renamers; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(renamed[size_t(i)].succeeded.size(), 1u);
+        ASSERT_EQ(renamed[size_t(i)].cullableChanges.size(), 1u);
+        const QString stem =
+            fileURLForRawValueForTest(renamed[size_t(i)].cullableChanges[0].updatedCullable.ref.rawValue);
+        names.insert(stem);
+        EXPECT_EQ(test::readAll(stem + ".CR3"), "old" + QByteArray::number(i));
+        EXPECT_EQ(test::readAll(stem + ".JPG"), "old" + QByteArray::number(i));
+    }
+    EXPECT_EQ(names.size(), creators + renamers);
+    EXPECT_EQ(f.libraryFiles().size(), 3 * creators + 2 * renamers) << f.libraryFiles().join(", ").toStdString();
+}
+
 TEST(FilesystemEndpointCreation, DestinationsAreResolvedInsideTheRoots)
 {
     CreationFixture f;
@@ -128,7 +210,12 @@ TEST(FilesystemEndpointCreation, DestinationsAreResolvedInsideTheRoots)
         {"a file URL", fileURLText(f.library + "/2024/02"), std::nullopt},
         {"a bare path is no file URL", f.library + "/2024/03", R::notFound()},
         {"outside the roots", "file:" + f.card, R::conflict("Destination is outside the configured filesystem roots")},
+        {"climbing out of the roots", "file:" + f.library + "/../card",
+         R::conflict("Destination is outside the configured filesystem roots")},
+        {"a file in the way", "file:" + f.library + "/taken.txt",
+         R::conflict("Destination is not a folder: taken.txt")},
     };
+    test::touch(f.library + "/taken.txt");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CreationFixture::Options o;
@@ -231,6 +318,35 @@ TEST(FilesystemEndpointCreation, AFailingTransferUndoesTheItemAndRestoresReplace
     EXPECT_EQ(f.libraryFiles(), (QStringList{"IMG.CR3", "IMG.JPG"}));
 }
 
+TEST(FilesystemEndpointCreation, AnOverwriteThatCannotMoveAFileAsideTouchesNothing)
+{
+    CreationFixture f;
+    for (const char* name : {"IMG.CR3", "IMG.JPG", "IMG.xmp"}) {
+        test::touch(f.card + "/" + name, "new " + QByteArray(name));
+        test::touch(f.library + "/" + QString(name).replace("IMG", "Trip"), "old " + QByteArray(name));
+    }
+    vantrel::test::ImmutableFlag stuck(f.library + "/Trip.xmp");
+    REQUIRE_IMMUTABLE_FLAG(stuck);
+    for (const Operation operation : {Operation::copy, Operation::move}) {
+        SCOPED_TRACE(operation == Operation::copy ? "copy" : "move");
+        CreationFixture::Options o;
+        o.operation = operation;
+        o.policy = NameCollisionPolicy::overwrite;
+        o.preferredBaseName = "Trip";
+
+        const auto result = f.create({f.request("IMG", o)});
+
+        ASSERT_EQ(result.failed.size(), 1u);
+        EXPECT_EQ(result.failed[0].reason.kind(), Kind::permissionDenied);
+        EXPECT_EQ(f.libraryFiles(), (QStringList{"Trip.CR3", "Trip.JPG", "Trip.xmp"}));
+        for (const char* name : {"IMG.CR3", "IMG.JPG", "IMG.xmp"}) {
+            EXPECT_EQ(test::readAll(f.card + "/" + name), "new " + QByteArray(name)) << name;
+            EXPECT_EQ(test::readAll(f.library + "/" + QString(name).replace("IMG", "Trip")), "old " + QByteArray(name))
+                << name;
+        }
+    }
+}
+
 TEST(FilesystemEndpointCreation, ConcurrentTransfersAreAllAttemptedAndTheLowestFailureReported)
 {
     CreationFixture f;
@@ -274,6 +390,48 @@ TEST(FilesystemEndpointCreation, AMovedSidecarIsEmbeddedIntoTheMovedJPEG)
     EXPECT_EQ(f.libraryFiles(), (QStringList{"Trip.CR3", "Trip.JPG", "Trip.xmp"}));
     EXPECT_EQ(test::exiftoolTag(f.library + "/Trip.JPG", "XMP:Rating"), "4");
     EXPECT_TRUE(QDir(f.card).entryList(QDir::Files).isEmpty());
+}
+
+TEST(FilesystemEndpointCreation, AFailedEmbeddingPutsEveryMovedFileBackOnTheCard)
+{
+    struct Case {
+        const char* name;
+        QByteArray jpeg; // empty: a real JPEG
+        QByteArray sidecar;
+        QString text;
+    } const cases[] = {
+        {"a sidecar that is no XMP", {}, "not XMP at all", "Could not read XMP sidecar"},
+        {"a JPEG that is no JPEG", "not a JPEG", {}, "Could not embed XMP sidecar into Trip.JPG"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CreationFixture f;
+        test::touch(f.card + "/IMG.CR3", "raw");
+        if (c.jpeg.isEmpty())
+            test::writeJPEG(f.card + "/IMG.JPG");
+        else
+            test::touch(f.card + "/IMG.JPG", c.jpeg);
+        if (c.sidecar.isEmpty())
+            test::writeSidecar(f.card + "/IMG.xmp", "<xmp:Rating>4</xmp:Rating>");
+        else
+            test::touch(f.card + "/IMG.xmp", c.sidecar);
+        QHash<QString, QByteArray> before;
+        for (const QString& name : QDir(f.card).entryList(QDir::Files))
+            before.insert(name, test::readAll(f.card + "/" + name));
+        CreationFixture::Options o;
+        o.operation = Operation::move;
+        o.xmpPolicy = XMPWritePolicy::embeddedJPEG;
+        o.preferredBaseName = "Trip";
+
+        const auto result = f.create({f.request("IMG", o)});
+
+        ASSERT_EQ(result.failed.size(), 1u);
+        EXPECT_EQ(result.failed[0].reason.text(), c.text);
+        EXPECT_TRUE(result.created.empty() && result.outputs.empty());
+        EXPECT_TRUE(f.libraryFiles().isEmpty()) << f.libraryFiles().join(", ").toStdString();
+        for (auto it = before.cbegin(); it != before.cend(); ++it)
+            EXPECT_EQ(test::readAll(f.card + "/" + it.key()), it.value()) << it.key().toStdString();
+    }
 }
 
 TEST(FilesystemEndpointCreation, MetadataIsWrittenAndANewSidecarIsRemovedWhenTheRequestFails)
@@ -339,6 +497,18 @@ TEST(FilesystemEndpointCreation, StagedCreationMovesWhatTheProducerWroteAndRemov
     ASSERT_EQ(thrown.failed.size(), 1u);
     EXPECT_EQ(thrown.failed[0].reason.kind(), Kind::insufficientStorage);
     EXPECT_EQ(f.libraryFiles("/new"), QStringList{"Extracted.jpg"}); // no staging folder is left
+
+    // A producer that fails in a folder made for it still tells that the
+    // folder tree changed.
+    CreationFixture::Options fresh = o;
+    fresh.destination = "file:" + f.library + "/fresh";
+    const auto failedInNewFolder = f.endpoint->createCullableStaged(
+        f.request("ignored", fresh), [](const QString&) { throw std::runtime_error("producer failed"); });
+    ASSERT_EQ(failedInNewFolder.failed.size(), 1u);
+    EXPECT_TRUE(failedInNewFolder.created.empty());
+    EXPECT_EQ(failedInNewFolder.endpointChangeSignals,
+              std::vector<MediaEndpointChangeSignal>{MediaEndpointChangeSignal::containersMayHaveChanged()});
+    EXPECT_TRUE(f.libraryFiles("/fresh").isEmpty());
 }
 
 } // namespace

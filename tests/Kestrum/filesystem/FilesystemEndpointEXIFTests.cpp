@@ -3,6 +3,7 @@
 #include "Kestrum/filesystem/FilesystemMutationEventTracker.h"
 #include "Kestrum/metadata/EXIFUpdate.h"
 #include "Kestrum/metadata/ExifToolRunner.h"
+#include "Kestrum/model/FileTags.h"
 #include "Kestrum/model/FileURLText.h"
 #include "Kestrum/model/MediaEndpointOperationResult.h"
 #include "tests/Kestrum/metadata/MetadataFilePeers.h"
@@ -67,6 +68,24 @@ TEST_F(FilesystemEndpointEXIFTest, WritesEveryRawAndProcessedFileOfTheSelection)
     EXPECT_EQ(readBytes(path("A.xmp")), sidecar);
     EXPECT_EQ(make("B.jpg"), "Processed");
     EXPECT_EQ(readBytes(path("B.dng")), bRaw);
+}
+
+TEST_F(FilesystemEndpointEXIFTest, ACorrectedFileKeepsItsModeTagsAndLabel)
+{
+    image("A.jpg");
+    if (!endpoint.capabilities().contains(MediaEndpointCapabilities::setFinderLabel))
+        GTEST_SKIP() << "the file system refuses user extended attributes";
+    writeFileTagNames(path("A.jpg"), {"Client", "Red"});
+    QFile::setPermissions(path("A.jpg"), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    const QFile::Permissions mode = QFile::permissions(path("A.jpg"));
+
+    const auto result = endpoint.applyEXIFUpdates({update("A")}, std::nullopt);
+
+    ASSERT_EQ(result.succeeded, std::vector{ref("A")});
+    EXPECT_EQ(make("A.jpg"), "Vantrel");
+    EXPECT_EQ(readFileTagNames(path("A.jpg")), (QStringList{"Client", "Red"}));
+    EXPECT_EQ(QFile::permissions(path("A.jpg")), mode);
+    EXPECT_TRUE(QDir(temp.path()).entryList(QDir::Hidden | QDir::Files).filter("original").isEmpty());
 }
 
 TEST_F(FilesystemEndpointEXIFTest, EachItemFailsOrSucceedsOnItsOwn)

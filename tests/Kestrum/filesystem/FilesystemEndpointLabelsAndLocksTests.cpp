@@ -2,7 +2,10 @@
 #include "Kestrum/model/FinderLabel.h"
 #include "Kestrum/model/MediaAssetSelection.h"
 
+#include "ImmutableFlag.h"
 #include "WritingEndpointSupport.h"
+
+#include "Kestrum/filesystem/FilesystemMutationEventTracker.h"
 
 #include <gtest/gtest.h>
 
@@ -71,6 +74,39 @@ TEST(FilesystemEndpointLabelsAndLocks, TheSelectionNamesTheFilesAndNoneRemovesTh
     EXPECT_EQ(readFinderLabel(QUrl::fromLocalFile(f.path("IMG.JPG"))), FinderLabel::green);
     EXPECT_EQ(readUserImmutable(f.path("IMG.CR3")), false);
     EXPECT_EQ(readUserImmutable(f.path("IMG.JPG")), true);
+}
+
+TEST(FilesystemEndpointLabelsAndLocks, AFileThatRefusesItsLabelFailsTheItemAndKeepsItsLock)
+{
+    // The file system's own immutable flag refuses both the unlock and the
+    // label: the first file keeps its label and lock, the item fails, its
+    // registrations are withdrawn and the next item is labelled.
+    struct Case {
+        const char* name;
+        bool locked;
+    } const cases[] = {{"a locked file", true}, {"an unlocked file", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ItemFixture f;
+        test::touch(f.path("NEXT.JPG"));
+        if (c.locked)
+            setUserImmutable(f.path("IMG.JPG"), true);
+        vantrel::test::ImmutableFlag stuck(f.path("IMG.JPG"));
+        REQUIRE_IMMUTABLE_FLAG(stuck);
+        const auto mutation = MediaEndpointMutationID::create();
+
+        const auto result = f.endpoint.setItemsFinderLabel({f.item(), f.endpoint.item(f.path("NEXT"))},
+                                                           FinderLabel::green, MediaAssetSelection::all(), mutation);
+
+        ASSERT_EQ(result.failed.size(), 1u);
+        EXPECT_EQ(result.failed[0].ref, f.item());
+        EXPECT_EQ(result.failed[0].reason.kind(), MediaEndpointOperationFailureReason::Kind::permissionDenied);
+        EXPECT_EQ(result.succeeded, std::vector<CullableRef>{f.endpoint.item(f.path("NEXT"))});
+        EXPECT_EQ(readFinderLabel(QUrl::fromLocalFile(f.path("IMG.JPG"))), FinderLabel::none);
+        EXPECT_EQ(readUserImmutable(f.path("IMG.JPG")), c.locked);
+        EXPECT_EQ(readFinderLabel(QUrl::fromLocalFile(f.path("NEXT.JPG"))), FinderLabel::green);
+        EXPECT_TRUE(FilesystemMutationEventTracker::shared()->consumeMutationIDs(f.path("IMG.JPG")).isEmpty());
+    }
 }
 
 } // namespace

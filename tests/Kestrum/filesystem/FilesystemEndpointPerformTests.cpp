@@ -1,11 +1,14 @@
 #include "Kestrum/filesystem/FilesystemMutationEventTracker.h"
 #include "Kestrum/model/FinderLabel.h"
 #include "Kestrum/model/MediaAssetSelection.h"
+#include "Kestrum/model/MetadataUpdate.h"
 #include "Kestrum/model/RenameRequest.h"
 #include "Kestrum/workflow/WorkflowExtensionCaseOption.h"
 #include "Kestrum/xmp/XMPPayloadPatch.h"
 
 #include "WritingEndpointSupport.h"
+
+#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -21,8 +24,19 @@ TEST(FilesystemEndpointPerform, RefusedCasesFailEveryRefAndTouchNothing)
     WritingFilesystemEndpoint endpoint({test::directRoot(dir.path())}, false);
     const std::vector<CullableRef> refs{endpoint.item(dir.path() + "/IMG"), endpoint.item(dir.path() + "/IMG")};
     const MediaEndpointContainerRef album = folderContainerRef(endpoint.id(), dir.path());
-    endpoint.setCapabilities(endpoint.capabilities().subtracting(MediaEndpointCapabilities::setFinderLabel |
-                                                                 MediaEndpointCapabilities::setUserImmutable));
+    endpoint.setCapabilities(endpoint.capabilities().subtracting(
+        MediaEndpointCapabilities::setFinderLabel | MediaEndpointCapabilities::setUserImmutable |
+        MediaEndpointCapabilities::trash | MediaEndpointCapabilities::permanentlyDelete |
+        MediaEndpointCapabilities::rename | MediaEndpointCapabilities::writeXMPSidecar |
+        MediaEndpointCapabilities::writeEmbeddedXMP));
+    XMPPayloadPatch patch;
+    patch.workflow.rating = PatchValue<std::int64_t>::set(5);
+    std::vector<RenameRequest> renames;
+    std::vector<MetadataUpdate> updates;
+    for (const CullableRef& ref : refs) {
+        renames.push_back({ref, "Wedding", NameCollisionPolicy::overwrite, WorkflowExtensionCaseOption::preserve});
+        updates.push_back({ref, patch, XMPWritePolicy::sidecarOnly, std::nullopt});
+    }
 
     struct Case {
         const char* name;
@@ -37,6 +51,11 @@ TEST(FilesystemEndpointPerform, RefusedCasesFailEveryRefAndTouchNothing)
          "Finder labels are not supported"},
         {"lock", MediaEndpointOperation::setUserImmutable(refs, true, MediaAssetSelection::all()),
          "File locking is not supported"},
+        {"Trash", MediaEndpointOperation::trash(refs, MediaAssetSelection::all()), "Trash is not supported"},
+        {"deletion", MediaEndpointOperation::permenentlyDelete(refs, MediaAssetSelection::all()),
+         "Delete is not supported"},
+        {"rename", MediaEndpointOperation::rename(renames), "Rename is not supported"},
+        {"metadata", MediaEndpointOperation::updateMetadata(updates), "Updating XMP metadata is not supported"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -45,6 +64,7 @@ TEST(FilesystemEndpointPerform, RefusedCasesFailEveryRefAndTouchNothing)
                               refs, MediaEndpointOperationFailureReason::unsupportedOperation(c.text)));
     }
     EXPECT_EQ(readFinderLabel(QUrl::fromLocalFile(dir.path() + "/IMG.CR3")), FinderLabel::none);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"IMG.CR3"});
 }
 
 TEST(FilesystemEndpointPerform, TakesRootAccessOnceEvenForNoRefs)

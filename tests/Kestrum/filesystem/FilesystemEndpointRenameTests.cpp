@@ -181,6 +181,24 @@ TEST(FilesystemEndpointRename, AFailingMoveRollsTheItemAndTheReplacedFilesBack)
     EXPECT_EQ(readUserImmutable(f.path("IMG.CR3")), true);
 }
 
+TEST(FilesystemEndpointRename, OverwriteNeverReplacesAnotherFileOfTheSameItem)
+{
+    // IMG.CR3 and IMG.cr3 are two files of one item; lowercasing the
+    // extensions would put the first over the second.
+    RenameFixture f;
+    test::touch(f.path("IMG.CR3"), "upper");
+    test::touch(f.path("IMG.cr3"), "lower");
+
+    const auto result = f.endpoint.rename(
+        {f.request("IMG", "IMG", NameCollisionPolicy::overwrite, WorkflowExtensionCaseOption::lowercase)});
+
+    EXPECT_EQ(result.failed.size(), 1u);
+    EXPECT_TRUE(result.succeeded.empty());
+    EXPECT_EQ(f.files(), (QStringList{"IMG.CR3", "IMG.cr3"}));
+    EXPECT_EQ(test::readAll(f.path("IMG.CR3")), "upper");
+    EXPECT_EQ(test::readAll(f.path("IMG.cr3")), "lower");
+}
+
 TEST(FilesystemEndpointRename, LocksFollowTheMediaFilesAndSidecarsEndUnlocked)
 {
     RenameFixture f;

@@ -75,6 +75,7 @@ TEST(FilesystemEndpointTrash, AFileThatCannotBeTrashedBringsTheItemsEarlierFiles
     vantrel::test::ImmutableFlag stuck(f.path("A.xmp"));
     REQUIRE_IMMUTABLE_FLAG(stuck);
 
+    test::LogLines log;
     const auto result = f.endpoint->moveToTrash({f.item("A"), f.item("B")}, MediaAssetSelection::all(), std::nullopt);
 
     ASSERT_EQ(result.failed.size(), 1u);
@@ -85,6 +86,10 @@ TEST(FilesystemEndpointTrash, AFileThatCannotBeTrashedBringsTheItemsEarlierFiles
         EXPECT_TRUE(QFile::exists(f.path(name))) << name;
     EXPECT_EQ(f.trashed(), QStringList{"B.JPG"});
     EXPECT_EQ(f.trashInfos().size(), 1); // the records of the files put back are gone
+    ASSERT_EQ(log.lines.size(), 1);
+    EXPECT_TRUE(log.lines[0].startsWith("Trash failed: source='" + f.path("A.xmp") + "' error='"))
+        << log.lines[0].toStdString();
+    EXPECT_TRUE(log.lines[0].endsWith("' restored=2 rollbackFailures=''")) << log.lines[0].toStdString();
 }
 
 TEST(FilesystemEndpointTrash, LockedMediaFilesRefuseTrashAndDeletionButLockedSidecarsDoNot)

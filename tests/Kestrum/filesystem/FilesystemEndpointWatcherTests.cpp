@@ -287,6 +287,27 @@ TEST_F(FilesystemEndpointWatcherTest, ARootRemovedOrMovedGivesExactlyOneReset)
     }
 }
 
+TEST_F(FilesystemEndpointWatcherTest, AFolderAboveTheRootMovedAwayAndBackResetsEachTime)
+{
+    // The root is two levels below the folder that is renamed.
+    const QString root = path("Photos/2024/Card");
+    QDir().mkpath(root);
+    write("Photos/2024/Card/A.jpg");
+    watch(false, 200ms, {root});
+
+    ASSERT_TRUE(QDir().rename(path("Photos"), path("Moved")));
+    EXPECT_EQ(signalsAfter(), (std::vector{Signal::reset()}));
+
+    ASSERT_TRUE(QDir().rename(path("Moved"), path("Photos")));
+    EXPECT_EQ(signalsAfter(), (std::vector{Signal::reset()}));
+    // Watched again under its own path.
+    write("Photos/2024/Card/B.jpg");
+    EXPECT_EQ(signalsAfter(), (std::vector{Signal::cullableRefsMayHaveChanged({ref("Photos/2024/Card/B")})}));
+    // Changes in the moved-away tree's old place no longer count.
+    QDir().mkpath(path("Elsewhere"));
+    EXPECT_EQ(signalsIfAny(), std::vector<Signal>{});
+}
+
 TEST_F(FilesystemEndpointWatcherTest, ARootThatAppearsLaterResetsAndIsWatchedFromThen)
 {
     const QString root = path("Card");

@@ -1,6 +1,8 @@
 #include "Kestrum/filesystem/FilesystemAssetURLIndex.h"
 #include "Kestrum/filesystem/FilesystemFileLock.h"
 #include "Kestrum/filesystem/FilesystemMutationEventTracker.h"
+#include "Kestrum/model/FileTags.h"
+#include "Kestrum/model/FinderLabel.h"
 #include "Kestrum/model/MetadataUpdate.h"
 #include "Kestrum/xmp/XMPPayloadPatch.h"
 
@@ -174,6 +176,37 @@ TEST(FilesystemEndpointXMPWrites, FilesAreReplacedWholeAndNeverRewrittenInPlace)
     }
 }
 
+TEST(FilesystemEndpointXMPWrites, AReplacedFileKeepsItsFinderLabelAndTags)
+{
+    struct Case {
+        const char* item;
+        const char* file;
+        XMPWritePolicy policy;
+    } const cases[] = {
+        {"IMG.CR3", "IMG.xmp", XMPWritePolicy::sidecarOnly},
+        {"IMG.JPG", "IMG.JPG", XMPWritePolicy::embeddedJPEG},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        XMPWriteFixture f;
+        if (QString(c.item).endsWith(".JPG"))
+            test::writeJPEG(f.path(c.item));
+        else
+            test::touch(f.path(c.item));
+        f.write({f.update("IMG", ratingPatch(1), c.policy)});
+        if (!f.endpoint.capabilities().contains(MediaEndpointCapabilities::setFinderLabel))
+            GTEST_SKIP() << "the file system refuses user extended attributes";
+        writeFileTagNames(f.path(c.file), {"Client", "Red"});
+
+        const auto result = f.write({f.update("IMG", ratingPatch(2), c.policy)});
+
+        ASSERT_EQ(result.succeeded.size(), 1u);
+        EXPECT_EQ(test::exiftoolTag(f.path(c.file), "XMP:Rating"), "2");
+        EXPECT_EQ(readFileTagNames(f.path(c.file)), (QStringList{"Client", "Red"}));
+        EXPECT_EQ(readFinderLabel(QUrl::fromLocalFile(f.path(c.file))), FinderLabel::red);
+    }
+}
+
 TEST(FilesystemEndpointXMPWrites, FailuresArePerItemWithTheirReasons)
 {
     XMPWriteFixture f;
@@ -224,6 +257,24 @@ TEST(FilesystemEndpointXMPWrites, AnEndpointWithoutXMPCapabilitiesRefusesEveryIt
     EXPECT_TRUE(f.write({}).failed.empty());
 }
 
+TEST(FilesystemEndpointXMPWrites, APlacementTheEndpointCannotWriteRefusesTheItemUntouched)
+{
+    XMPWriteFixture f;
+    test::writeJPEG(f.path("IMG.JPG"));
+    const QByteArray before = test::readAll(f.path("IMG.JPG"));
+    f.endpoint.setCapabilities(f.endpoint.capabilities().subtracting(MediaEndpointCapabilities::writeEmbeddedXMP));
+    const auto mutation = MediaEndpointMutationID::create();
+
+    const auto result = f.write({f.update("IMG", ratingPatch(3), XMPWritePolicy::embeddedJPEG)}, mutation);
+
+    ASSERT_EQ(result.failed.size(), 1u);
+    EXPECT_EQ(result.failed[0].reason,
+              MediaEndpointOperationFailureReason::unsupportedOperation("Requested XMP write policy is not supported"));
+    EXPECT_EQ(test::readAll(f.path("IMG.JPG")), before);
+    EXPECT_FALSE(QFile::exists(f.path("IMG.xmp")));
+    EXPECT_TRUE(FilesystemMutationEventTracker::shared()->consumeMutationIDs(f.path("IMG.JPG")).isEmpty());
+}
+
 TEST(FilesystemEndpointXMPWrites, AFolderThatTakesNoNewFilesFailsTheWriteAndWithdrawsTheRegistrations)
 {
     XMPWriteFixture f;
@@ -232,11 +283,18 @@ TEST(FilesystemEndpointXMPWrites, AFolderThatTakesNoNewFilesFailsTheWriteAndWith
     REQUIRE_IMMUTABLE_FLAG(folder);
     const auto id = MediaEndpointMutationID::create();
 
+    test::LogLines log;
     const auto result = f.write({f.update("IMG", ratingPatch(3))}, id);
 
     ASSERT_EQ(result.failed.size(), 1u);
     EXPECT_EQ(result.failed[0].reason, MediaEndpointOperationFailureReason::unknown(
                                            "Failed to write XMP metadata: Folder is not writable: " + f.dir.path()));
+    ASSERT_EQ(log.lines.size(), 1);
+    const QString expectedStart = "XMP metadata write failed: endpoint=" + f.endpoint.id().rawValue +
+                                  " placement=sidecar target='" + f.path("IMG.xmp") +
+                                  "' exists=false targetWritable=false targetImmutable=false parentWritable=";
+    EXPECT_TRUE(log.lines[0].startsWith(expectedStart)) << log.lines[0].toStdString();
+    EXPECT_TRUE(log.lines[0].contains(" bridgeCode=")) << log.lines[0].toStdString();
     EXPECT_FALSE(QFile::exists(f.path("IMG.xmp")));
     EXPECT_TRUE(FilesystemMutationEventTracker::shared()->consumeMutationIDs(f.path("IMG.xmp")).isEmpty());
 }

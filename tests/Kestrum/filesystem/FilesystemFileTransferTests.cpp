@@ -1,5 +1,6 @@
 #include "Kestrum/filesystem/FilesystemFileLock.h"
 #include "Kestrum/filesystem/FilesystemFileTransfer.h"
+#include "Kestrum/model/FileTags.h"
 
 #include "FilesystemTestSupport.h"
 #include "tests/support/TestSupport.h"
@@ -14,6 +15,7 @@
 #include <system_error>
 
 #include <sys/stat.h>
+#include <sys/xattr.h>
 
 using namespace kestrum;
 
@@ -66,6 +68,7 @@ TEST(FilesystemFileTransfer, AMoveAcrossFileSystemsCopiesThenRemoves)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(QByteArray(200000, 'r'));
     file.close();
+    const bool tagged = ::setxattr(QFile::encodeName(source).constData(), "user.xdg.tags", "Red", 3, 0) == 0;
     temp.write("B.CR3", "old");
 
     EXPECT_EQ(errorCode([&] { moveItemWithoutReplacing(source, temp.filePath("B.CR3")); }), EEXIST);
@@ -74,13 +77,17 @@ TEST(FilesystemFileTransfer, AMoveAcrossFileSystemsCopiesThenRemoves)
     moveItemWithoutReplacing(source, temp.filePath("A.CR3"));
     EXPECT_FALSE(QFile::exists(source));
     EXPECT_EQ(test::readAll(temp.filePath("A.CR3")), QByteArray(200000, 'r'));
+    if (tagged) {
+        EXPECT_EQ(readFileTagNames(temp.filePath("A.CR3")), QStringList{"Red"});
+    }
     EXPECT_EQ(QDir(temp.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
 }
 
-TEST(FilesystemFileTransfer, ACopyKeepsModeAndModificationTime)
+TEST(FilesystemFileTransfer, ACopyKeepsModeModificationTimeAndTags)
 {
     vantrel::test::TempFolder temp;
     const QString source = temp.write("A.JPG", "bytes");
+    const bool tagged = ::setxattr(QFile::encodeName(source).constData(), "user.xdg.tags", "Client,Red", 10, 0) == 0;
     QFile::setPermissions(source, QFile::ReadOwner | QFile::ReadGroup);
     QFile file(source);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -92,6 +99,9 @@ TEST(FilesystemFileTransfer, ACopyKeepsModeAndModificationTime)
     const QFileInfo copy(temp.filePath("B.JPG"));
     EXPECT_EQ(copy.lastModified().toUTC(), past);
     EXPECT_EQ(copy.permissions() & 0x7777, QFileInfo(source).permissions() & 0x7777);
+    if (tagged) {
+        EXPECT_EQ(readFileTagNames(temp.filePath("B.JPG")), (QStringList{"Client", "Red"}));
+    }
 }
 
 TEST(FilesystemFileLock, LockingRemovesEveryWriteBitAndUnlockingGivesTheOwnerHis)

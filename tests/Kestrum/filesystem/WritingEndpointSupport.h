@@ -38,4 +38,26 @@ inline QString exiftoolTag(const QString& path, const QString& tag)
     return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
 }
 
+// The error lines the endpoint logs while a LogLines is alive.
+inline QStringList* collectedErrorLines = nullptr;
+
+inline void collectErrorLine(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (collectedErrorLines && type == QtCriticalMsg && QByteArray(context.category).endsWith(".MediaEndpoint"))
+        collectedErrorLines->append(message);
+}
+
+struct LogLines {
+    QStringList lines;
+    QtMessageHandler previous;
+    LogLines() : previous((collectedErrorLines = &lines, qInstallMessageHandler(collectErrorLine))) {}
+    ~LogLines()
+    {
+        qInstallMessageHandler(previous);
+        collectedErrorLines = nullptr;
+    }
+    LogLines(const LogLines&) = delete;
+    LogLines& operator=(const LogLines&) = delete;
+};
+
 } // namespace kestrum::test
