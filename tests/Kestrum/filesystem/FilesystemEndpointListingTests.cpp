@@ -6,6 +6,7 @@
 #include "Kestrum/model/FileTags.h"
 #include "Kestrum/model/FileURLText.h"
 #include "Kestrum/model/MediaAssetSelection.h"
+#include "Kestrum/model/MediaEndpointContainerNode.h"
 
 #include "FilesystemTestSupport.h"
 
@@ -72,6 +73,67 @@ TEST(FilesystemEndpointListing, recursionDescendsIntoVisibleFoldersOnly)
     };
     EXPECT_EQ(count(false), 1u);
     EXPECT_EQ(count(true), 4u) << "the same name in two folders makes two items";
+}
+
+TEST(FilesystemEndpointListing, aCameraCardPairsItsFilesFolderByFolder)
+{
+    QTemporaryDir card;
+    const QString r = card.path();
+    for (const char* name :
+         {// Canon: RAW + JPEG, a sidecar in either letter case, the dot files
+          // another system leaves on a card, extensions in lower case.
+          "DCIM/100CANON/IMG_0001.CR3", "DCIM/100CANON/IMG_0001.JPG", "DCIM/100CANON/IMG_0001.xmp",
+          "DCIM/100CANON/IMG_0001.XMP", "DCIM/100CANON/._IMG_0001.CR3", "DCIM/100CANON/IMG_0002.cr3",
+          "DCIM/100CANON/IMG_0002.JPG", "DCIM/101CANON/IMG_0001.CR3",
+          // A phone: Live Photos, an edited version, its adjustments.
+          "DCIM/100APPLE/IMG_1234.HEIC", "DCIM/100APPLE/IMG_1234.MOV", "DCIM/100APPLE/IMG_1234.AAE",
+          "DCIM/100APPLE/IMG_E1234.HEIC", "DCIM/100APPLE/IMG_E1234.MOV", "DCIM/100APPLE/IMG_O1234.AAE",
+          // A sidecar named after the whole RAW file name.
+          "DCIM/101MSDCF/DSC00001.ARW", "DCIM/101MSDCF/DSC00001.ARW.xmp", "DCIM/101MSDCF/DSC00001.JPG",
+          // Video clips with the camera's own files beside them; hidden folders.
+          "PRIVATE/M4ROOT/CLIP/C0001.MP4", "PRIVATE/M4ROOT/CLIP/C0001M01.XML", "MISC/AUTPRINT.MRK",
+          ".Spotlight-V100/Store.jpg", ".Trashes/501/IMG_0009.JPG"})
+        test::touch(r + "/" + name);
+    // A link to a file is listed as that file; a link to a folder is not
+    // followed (it would list the card twice).
+    ASSERT_TRUE(QFile::link(r + "/DCIM/100CANON/IMG_0001.JPG", r + "/DCIM/100CANON/LINK_0009.JPG"));
+    ASSERT_TRUE(QFile::link(r + "/DCIM", r + "/Shortcut"));
+
+    ReadingFilesystemEndpoint endpoint({test::directRoot(r)}, true);
+    const std::vector<Cullable> cullables = endpoint.loadCullables({});
+    std::map<QString, QStringList> items;
+    for (const Cullable& cullable : cullables) {
+        const QString stem = *localPathFromFileURLText(cullable.ref.rawValue);
+        EXPECT_EQ(cullable.baseName, QFileInfo(stem).fileName());
+        QStringList names;
+        for (const MediaAsset& asset : cullable.assets)
+            names.append(QFileInfo(*localPathFromFileURLText(asset.ref.rawValue)).fileName());
+        items[stem.mid(r.size() + 1)] = names;
+    }
+    EXPECT_EQ(items, (std::map<QString, QStringList>{
+                         {"DCIM/100CANON/IMG_0001", {"IMG_0001.CR3", "IMG_0001.JPG", "IMG_0001.XMP", "IMG_0001.xmp"}},
+                         {"DCIM/100CANON/IMG_0002", {"IMG_0002.JPG", "IMG_0002.cr3"}},
+                         {"DCIM/100CANON/LINK_0009", {"LINK_0009.JPG"}},
+                         {"DCIM/101CANON/IMG_0001", {"IMG_0001.CR3"}},
+                         {"DCIM/100APPLE/IMG_1234", {"IMG_1234.AAE", "IMG_1234.HEIC", "IMG_1234.MOV"}},
+                         {"DCIM/100APPLE/IMG_E1234", {"IMG_E1234.HEIC", "IMG_E1234.MOV"}},
+                         {"DCIM/101MSDCF/DSC00001", {"DSC00001.ARW", "DSC00001.ARW.xmp", "DSC00001.JPG"}},
+                         {"PRIVATE/M4ROOT/CLIP/C0001", {"C0001.MP4"}},
+                     }));
+
+    // The same card opened folder by folder gives the same items of that folder.
+    ReadingFilesystemEndpoint folder({test::directRoot(r + "/DCIM/100APPLE")}, false);
+    EXPECT_EQ(itemsByName(folder.loadCullables({})),
+              (std::map<QString, QStringList>{{"IMG_1234", {"IMG_1234.AAE", "IMG_1234.HEIC", "IMG_1234.MOV"}},
+                                              {"IMG_E1234", {"IMG_E1234.HEIC", "IMG_E1234.MOV"}}}));
+
+    // Folders of the card, links and hidden folders left out.
+    QStringList nodes;
+    for (const MediaEndpointContainerNode& node : endpoint.loadContainerNodes({}))
+        nodes.append(node.displayName);
+    nodes.sort();
+    EXPECT_EQ(nodes, (QStringList{"100APPLE", "100CANON", "101CANON", "101MSDCF", "CLIP", "DCIM", "M4ROOT", "MISC",
+                                  "PRIVATE"}));
 }
 
 TEST(FilesystemEndpointListing, fileAttributesFillTheAssets)
