@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QProcess>
+#include <QStandardPaths>
+
 namespace kestrum {
 namespace {
 
@@ -52,6 +55,43 @@ TEST_F(FilesystemEndpointDetails, theSidecarWinsTheMergeAndReplacesArraysWhole)
     EXPECT_EQ(details->exif->data.imageWidth, 64);
     EXPECT_FALSE(details->rawEXIF);
     EXPECT_FALSE(details->video);
+}
+
+TEST_F(FilesystemEndpointDetails, aHEIFFilesEXIFAndXMPAreReadWhereverTheFileKeepsThem)
+{
+    // The HEIF encoder and ExifTool (and the applications built on them)
+    // store a HEIF file's EXIF and XMP items where the metadata library
+    // does not look for them.
+    if (QStandardPaths::findExecutable("heif-enc").isEmpty())
+        GTEST_SKIP() << "no HEIF encoder here";
+    const QString jpeg = test::writeJPEG(path("source.jpg"), QSize(64, 48));
+    test::stampWithExifTool(jpeg, {"-EXIF:Make=Kestrel", "-EXIF:DateTimeOriginal=2021:03:04 05:06:07"});
+    const QString heic = path("IMG.HEIC");
+    ASSERT_EQ(QProcess::execute("heif-enc", {"-q", "50", "-o", heic, jpeg}), 0);
+    QFile::remove(jpeg);
+    test::stampWithExifTool(heic, {"-XMP-xmp:Rating=4", "-XMP-dc:Subject=harbour"});
+
+    auto endpoint = this->endpoint();
+    const CullableRef ref = item(endpoint, "IMG");
+    const std::optional<CullableDetails> details =
+        endpoint.loadDetails(ref, ImageAssetPreference::processedThenRaw, {});
+    ASSERT_TRUE(details && details->metadata);
+    EXPECT_EQ(details->metadata->payload.workflow.rating, 4);
+    EXPECT_EQ(details->metadata->payload.iptcCore.keywords, (std::vector<QString>{"harbour"}));
+    EXPECT_EQ(details->metadata->layers,
+              (std::vector<XMPMetadataLayer>{{XMPMetadataSource::embedded(endpoint.assetRef(heic))}}));
+    ASSERT_TRUE(details->exif);
+    EXPECT_EQ(details->exif->ref, endpoint.assetRef(heic));
+    EXPECT_EQ(details->exif->data.make, "Kestrel");
+    EXPECT_TRUE(details->exif->data.dateTimeOriginal);
+    EXPECT_EQ(details->exif->data.imageWidth, 64);
+    EXPECT_EQ(details->exif->data.imageHeight, 48);
+
+    const auto lightweight = endpoint.loadLightweightDetails({ref}, {});
+    ASSERT_TRUE(lightweight.valuesByRef().contains(ref));
+    const CullableDetails& light = lightweight.valuesByRef().at(ref);
+    ASSERT_TRUE(light.metadata);
+    EXPECT_EQ(light.metadata->payload.workflow.rating, 4);
 }
 
 TEST_F(FilesystemEndpointDetails, sidecarCorrectionsChangeTheMainEXIFOnly)
