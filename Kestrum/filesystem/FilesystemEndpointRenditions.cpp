@@ -6,8 +6,9 @@
 #include "Kestrum/filesystem/ErrorChain.h"
 #include "Kestrum/filesystem/FileNameRules.h"
 #include "Kestrum/filesystem/FilesystemAssetURLIndex.h"
+#include "Kestrum/filesystem/ImageFileMetadata.h"
 #include "Kestrum/filesystem/RootAccessScope.h"
-#include "Kestrum/metadata/EXIFReader.h"
+#include "Kestrum/metadata/EXIFData.h"
 #include "Kestrum/model/EngineLoggers.h"
 #include "Kestrum/model/MediaAssetKind.h"
 #include "Kestrum/model/MediaAssetSelection.h"
@@ -18,7 +19,6 @@
 #include "Kestrum/renditions/MediaImageDecodeQueue.h"
 #include "Kestrum/renditions/MediaImageDecoder.h"
 
-#include <QUrl>
 
 #include <algorithm>
 
@@ -43,9 +43,12 @@ QString targetDescription(const ImageRenditionTarget& target, qint64 bound)
     return QStringLiteral("displayOriginal");
 }
 
+// The pixel size the file's EXIF records (read as the details reader reads
+// it, so that a HEIF file's EXIF item is found wherever it is kept).
 std::optional<QSizeF> exifSourcePixelSize(const QString& path)
 {
-    const std::optional<EXIFData> exif = EXIFReader::readEXIF(QUrl::fromLocalFile(path));
+    const std::optional<ImageFileMetadata> metadata = ImageFileMetadata::read(path);
+    const std::optional<EXIFData>& exif = metadata ? metadata->exif : std::nullopt;
     if (!exif || !exif->imageWidth || !exif->imageHeight || *exif->imageWidth < 1 || *exif->imageHeight < 1)
         return std::nullopt;
     return QSizeF(double(*exif->imageWidth), double(*exif->imageHeight));

@@ -2,6 +2,9 @@
 #include "Kestrum/filesystem/FilesystemEndpoint.h"
 #include "Kestrum/model/CullableDetails.h"
 #include "Kestrum/model/FileURLText.h"
+#include "Kestrum/renditions/ImageReadRequest.h"
+#include "Kestrum/renditions/ImageRendition.h"
+#include "Kestrum/renditions/RawDecodingPreference.h"
 
 #include "FilesystemTestSupport.h"
 
@@ -86,6 +89,18 @@ TEST_F(FilesystemEndpointDetails, aHEIFFilesEXIFAndXMPAreReadWhereverTheFileKeep
     EXPECT_TRUE(details->exif->data.dateTimeOriginal);
     EXPECT_EQ(details->exif->data.imageWidth, 64);
     EXPECT_EQ(details->exif->data.imageHeight, 48);
+
+    // The display rendition reports the size the EXIF item records.
+    const auto display = endpoint.loadImages(
+        ImageReadRequest{ref, ImageRenditionTarget::display(32),
+                         ImageRenditionPreferences{ImageAssetPreference::processedThenRaw,
+                                                   RawDecodingPreference::embeddedPreview(),
+                                                   EmbeddedPreviewSelection::smallestSatisfyingTarget,
+                                                   ProcessedImageDecodingPreference::fullImage, true}},
+        {});
+    ASSERT_TRUE(display);
+    EXPECT_EQ(display->image.size(), QSize(32, 24));
+    EXPECT_EQ(display->sourcePixelSize, QSizeF(64, 48));
 
     const auto lightweight = endpoint.loadLightweightDetails({ref}, {});
     ASSERT_TRUE(lightweight.valuesByRef().contains(ref));
