@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <map>
 
@@ -134,6 +136,49 @@ TEST(FilesystemEndpointListing, aCameraCardPairsItsFilesFolderByFolder)
     nodes.sort();
     EXPECT_EQ(nodes, (QStringList{"100APPLE", "100CANON", "101CANON", "101MSDCF", "CLIP", "DCIM", "M4ROOT", "MISC",
                                   "PRIVATE"}));
+}
+
+// Collects the messages logged while it lives.
+class MessageLog {
+public:
+    MessageLog() : previous_(qInstallMessageHandler(&MessageLog::handle)) { lines().clear(); }
+    ~MessageLog() { qInstallMessageHandler(previous_); }
+    static QStringList& lines()
+    {
+        static QStringList collected;
+        return collected;
+    }
+
+private:
+    static void handle(QtMsgType, const QMessageLogContext&, const QString& message) { lines().append(message); }
+    QtMessageHandler previous_;
+};
+
+TEST(FilesystemEndpointListing, theListingLogsItsRootsItsFilesAndItsDuration)
+{
+    QTemporaryDir dir;
+    for (const char* name : {"IMG.CR3", "IMG.JPG", "lone.xmp", "notes.txt"})
+        test::touch(dir.path() + "/" + name);
+    {
+        MessageLog log;
+        ReadingFilesystemEndpoint endpoint({test::directRoot(dir.path())}, false);
+        EXPECT_EQ(endpoint.loadCullables({}).size(), 1u);
+        const QStringList lines = MessageLog::lines().filter(QRegularExpression("^(getCullables|Found)"));
+        ASSERT_EQ(lines.size(), 3) << lines.join("\n").toStdString();
+        EXPECT_EQ(lines[0], "getCullables for 1 root URLs");
+        EXPECT_EQ(lines[1], "Found 3 cullables") << "files are counted, before they pair";
+        EXPECT_TRUE(QRegularExpression("^getCullables took \\d+\\.\\d{3}ms$").match(lines[2]).hasMatch())
+            << lines[2].toStdString();
+    }
+    {
+        MessageLog log;
+        ReadingFilesystemEndpoint endpoint({test::directRoot(dir.path()), test::directRoot(dir.path() + "/gone")},
+                                           false);
+        EXPECT_THROW(endpoint.loadCullables({}), MediaEndpointReadError);
+        EXPECT_EQ(MessageLog::lines().filter("getCullables for").value(0), "getCullables for 2 root URLs");
+        EXPECT_EQ(MessageLog::lines().filter("Failed to get cullables: ").size(), 1)
+            << MessageLog::lines().join("\n").toStdString();
+    }
 }
 
 TEST(FilesystemEndpointListing, fileAttributesFillTheAssets)
