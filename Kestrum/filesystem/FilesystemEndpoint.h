@@ -187,6 +187,12 @@ public:
     std::optional<FilesystemConnectionProbeFailure> probeRoots() const;
     // The interval between two probes of connectionChanges().
     static std::chrono::milliseconds connectionPollingInterval();
+    // The loop behind connectionChanges(): after each interval probes the
+    // roots, records the outcome and sends the state when it changed, until
+    // `stop`; then finishes the channel.
+    static void connectionPollingLoop(const Roots& roots,
+                                      const std::shared_ptr<FilesystemConnectionStateTracker>& tracker,
+                                      ChannelSender<MediaEndpointConnectionState>& sender, const std::stop_token& stop);
 
     // --- Image renditions -----------------------------------------------------------
 
