@@ -6,6 +6,7 @@
 #include "Kestrum/renditions/ImageRendition.h"
 #include "Kestrum/renditions/RawDecodingPreference.h"
 
+#include "../renditions/TinyDNG.h"
 #include "FilesystemTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -126,6 +127,44 @@ TEST_F(FilesystemEndpointDetails, sidecarCorrectionsChangeTheMainEXIFOnly)
     ASSERT_TRUE(details && details->exif);
     EXPECT_EQ(details->exif->ref, endpoint.assetRef(jpeg));
     EXPECT_EQ(details->exif->data.dateTimeOriginal, QDateTime(QDate(2021, 2, 3), QTime(4, 5, 6), Qt::UTC));
+}
+
+TEST_F(FilesystemEndpointDetails, aRAWAndJPEGPairTakesItsEXIFFromTheMainFileAndTheRAWFile)
+{
+    // The tiny DNG records 2024-05-06 14:03:22 +02:00; the JPEG another date
+    // and camera.
+    const QString raw = path("IMG.DNG");
+    ASSERT_TRUE(test::writeFile(raw, test::tinyDNG({.width = 64, .height = 48, .fill = QColor(Qt::gray)})));
+    const QString jpeg = test::writeJPEG(path("IMG.JPG"), QSize(32, 24));
+    test::stampWithExifTool(
+        jpeg, {"-EXIF:Make=Kestrel", "-EXIF:DateTimeOriginal=2020:01:02 03:04:05", "-EXIF:OffsetTimeOriginal=+00:00"});
+    const QDateTime rawDate(QDate(2024, 5, 6), QTime(12, 3, 22), Qt::UTC);
+    auto endpoint = this->endpoint();
+    const CullableRef ref = item(endpoint, "IMG");
+
+    // RAW first: the RAW file is the main file, and its EXIF is not read twice.
+    auto details = endpoint.loadDetails(ref, ImageAssetPreference::rawThenProcessed, {});
+    ASSERT_TRUE(details && details->exif && details->rawEXIF);
+    EXPECT_EQ(details->exif->ref, endpoint.assetRef(raw));
+    EXPECT_EQ(details->exif->data.dateTimeOriginal, rawDate);
+    EXPECT_EQ(details->rawEXIF, details->exif);
+
+    // Processed first: the JPEG is the main file; the RAW file still gives the RAW EXIF.
+    details = endpoint.loadDetails(ref, ImageAssetPreference::processedThenRaw, {});
+    ASSERT_TRUE(details && details->exif && details->rawEXIF);
+    EXPECT_EQ(details->exif->ref, endpoint.assetRef(jpeg));
+    EXPECT_EQ(details->exif->data.make, "Kestrel");
+    EXPECT_EQ(details->rawEXIF->ref, endpoint.assetRef(raw));
+    EXPECT_EQ(details->rawEXIF->data.dateTimeOriginal, rawDate);
+
+    // A sidecar's correction changes the main EXIF, not what the RAW file records.
+    test::writeSidecar(path("IMG.xmp"), "<exif:DateTimeOriginal>2021-02-03T04:05:06Z</exif:DateTimeOriginal>");
+    endpoint.assetURLIndex()->replaceAll({});
+    details = endpoint.loadDetails(ref, ImageAssetPreference::rawThenProcessed, {});
+    ASSERT_TRUE(details && details->exif && details->rawEXIF);
+    EXPECT_EQ(details->exif->ref, endpoint.assetRef(raw));
+    EXPECT_EQ(details->exif->data.dateTimeOriginal, QDateTime(QDate(2021, 2, 3), QTime(4, 5, 6), Qt::UTC));
+    EXPECT_EQ(details->rawEXIF->data.dateTimeOriginal, rawDate);
 }
 
 TEST_F(FilesystemEndpointDetails, unreadableFilesAndMissingCandidates)
