@@ -23,6 +23,7 @@
 #include <optional>
 #include <stop_token>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class QSizeF;
@@ -31,6 +32,12 @@ class QImage;
 namespace kestrum {
 
 class FilesystemAssetURLIndex;
+class ImageRenditionTarget;
+class MediaImageDecodeCancellation;
+struct ImageRenditionPreferences;
+namespace MediaImageDecoder {
+struct DecodedRawImage;
+}
 class FilesystemConnectionStateTracker;
 class MediaAssetSelection;
 class ScopedURL;
@@ -180,6 +187,12 @@ public:
     std::optional<FilesystemConnectionProbeFailure> probeRoots() const;
     // The interval between two probes of connectionChanges().
     static std::chrono::milliseconds connectionPollingInterval();
+    // The loop behind connectionChanges(): after each interval probes the
+    // roots, records the outcome and sends the state when it changed, until
+    // `stop`; then finishes the channel.
+    static void connectionPollingLoop(const Roots& roots,
+                                      const std::shared_ptr<FilesystemConnectionStateTracker>& tracker,
+                                      ChannelSender<MediaEndpointConnectionState>& sender, const std::stop_token& stop);
 
     // --- Image renditions -----------------------------------------------------------
 
@@ -187,6 +200,23 @@ public:
     std::optional<ImageRendition> images(const ImageReadRequest& request, const std::stop_token& stop) const;
     // The item's files in the order a rendition tries them.
     static QStringList renditionCandidateURLs(const QStringList& paths, ImageAssetPreference preference);
+    // The body of images() after its entry checks: the image of the item's
+    // first candidate that decodes, with its source pixel size; nothing when
+    // the item has no candidate.
+    std::optional<std::pair<QImage, std::optional<QSizeF>>> readRenditionImage(const ImageReadRequest& request,
+                                                                               const std::stop_token& stop) const;
+    // The decode job of a RAW file, run on a decode queue.
+    static MediaImageDecoder::DecodedRawImage decodeRAWRendition(const QString& path,
+                                                                 const ImageRenditionTarget& target,
+                                                                 const ImageRenditionPreferences& preferences,
+                                                                 const MediaImageDecodeCancellation& cancellation);
+    // The decode job of a processed file within `bound`, run on a decode
+    // queue; from one uncached read of the whole file on a network share.
+    static QImage decodeProcessedRendition(bool isNetworkBacked, const QString& path, qint64 bound,
+                                           const ImageReadRequest& request);
+    // The pixel size the file's EXIF records, for the targets that report
+    // one (display and the original); nothing for the others.
+    static std::optional<QSizeF> exifSourcePixelSize(const QString& path, const ImageRenditionTarget& target);
 
     // --- Item details ---------------------------------------------------------------
 

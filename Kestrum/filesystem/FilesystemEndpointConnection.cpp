@@ -10,7 +10,9 @@
 #include "Kestrum/model/ScopedURL.h"
 
 #include <condition_variable>
+#include <memory>
 #include <mutex>
+#include <stop_token>
 #include <thread>
 
 namespace kestrum {
@@ -67,39 +69,37 @@ ChannelReceiver<MediaEndpointConnectionState> FilesystemEndpoint::connectionChan
     // The polling thread shares the roots and the tracker of the endpoint
     // and ends when the receiver goes away: the termination callback stops
     // it, waking a sleep in progress at once.
-    struct Poller {
-        std::mutex mutex;
-        std::condition_variable wake;
-        bool stopped = false;
-    };
-    auto poller = std::make_shared<Poller>();
-    sender.setOnTermination([poller](ChannelTermination) {
-        {
-            std::lock_guard lock(poller->mutex);
-            poller->stopped = true;
-        }
-        poller->wake.notify_all();
-    });
-    std::thread([roots = rootUrls_, tracker = connectionStateTracker_, sender, poller] {
-        MediaEndpointConnectionState last = tracker->state();
-        while (true) {
-            {
-                std::unique_lock lock(poller->mutex);
-                if (poller->wake.wait_for(lock, connectionPollingInterval(), [&] { return poller->stopped; }))
-                    break;
-            }
-            const MediaEndpointConnectionState state = tracker->record(probe(roots));
-            if (state != last) {
-                sender.yield(state);
-                last = state;
-            }
-            std::lock_guard lock(poller->mutex);
-            if (poller->stopped)
-                break;
-        }
-        sender.finish();
+    auto stop = std::make_shared<std::stop_source>();
+    sender.setOnTermination([stop](ChannelTermination) { stop->request_stop(); });
+    std::thread([roots = rootUrls_, tracker = connectionStateTracker_, sender, token = stop->get_token()]() mutable {
+        connectionPollingLoop(roots, tracker, sender, token);
     }).detach();
     return std::move(receiver);
+}
+
+void FilesystemEndpoint::connectionPollingLoop(const Roots& roots,
+                                               const std::shared_ptr<FilesystemConnectionStateTracker>& tracker,
+                                               ChannelSender<MediaEndpointConnectionState>& sender,
+                                               const std::stop_token& stop)
+{
+    MediaEndpointConnectionState last = tracker->state();
+    std::mutex mutex;
+    std::condition_variable_any wake;
+    while (!stop.stop_requested()) {
+        {
+            std::unique_lock lock(mutex);
+            wake.wait_for(lock, stop, connectionPollingInterval(), [] { return false; });
+        }
+        if (stop.stop_requested())
+            break;
+        // A probe in progress completes before a stop is seen.
+        const MediaEndpointConnectionState state = tracker->record(probe(roots));
+        if (state != last) {
+            sender.yield(state);
+            last = state;
+        }
+    }
+    sender.finish();
 }
 
 } // namespace kestrum

@@ -6,8 +6,9 @@
 #include "Kestrum/filesystem/ErrorChain.h"
 #include "Kestrum/filesystem/FileNameRules.h"
 #include "Kestrum/filesystem/FilesystemAssetURLIndex.h"
+#include "Kestrum/filesystem/ImageFileMetadata.h"
 #include "Kestrum/filesystem/RootAccessScope.h"
-#include "Kestrum/metadata/EXIFReader.h"
+#include "Kestrum/metadata/EXIFData.h"
 #include "Kestrum/model/EngineLoggers.h"
 #include "Kestrum/model/MediaAssetKind.h"
 #include "Kestrum/model/MediaAssetSelection.h"
@@ -18,9 +19,8 @@
 #include "Kestrum/renditions/MediaImageDecodeQueue.h"
 #include "Kestrum/renditions/MediaImageDecoder.h"
 
-#include <QUrl>
-
 #include <algorithm>
+#include <limits>
 
 namespace kestrum {
 
@@ -41,14 +41,6 @@ QString targetDescription(const ImageRenditionTarget& target, qint64 bound)
         break;
     }
     return QStringLiteral("displayOriginal");
-}
-
-std::optional<QSizeF> exifSourcePixelSize(const QString& path)
-{
-    const std::optional<EXIFData> exif = EXIFReader::readEXIF(QUrl::fromLocalFile(path));
-    if (!exif || !exif->imageWidth || !exif->imageHeight || *exif->imageWidth < 1 || *exif->imageHeight < 1)
-        return std::nullopt;
-    return QSizeF(double(*exif->imageWidth), double(*exif->imageHeight));
 }
 
 bool isCancellation(const std::exception_ptr& error)
@@ -93,7 +85,15 @@ std::optional<ImageRendition> FilesystemEndpoint::images(const ImageReadRequest&
     if (request.cullable.endpointID != id_)
         throw MediaEndpointReadError::wrongEndpoint();
     const RootAccessScope access(accessibleRootURLs());
+    std::optional<std::pair<QImage, std::optional<QSizeF>>> read = readRenditionImage(request, stop);
+    if (!read)
+        return std::nullopt;
+    return ImageRendition{request.cullable, request.target, std::move(read->first), read->second};
+}
 
+std::optional<std::pair<QImage, std::optional<QSizeF>>>
+FilesystemEndpoint::readRenditionImage(const ImageReadRequest& request, const std::stop_token& stop) const
+{
     const ImageRenditionTarget& target = request.target;
     const std::optional<qint64> bound = target.clampedMaxDimension();
     if (!bound) {
@@ -120,64 +120,48 @@ std::optional<ImageRendition> FilesystemEndpoint::images(const ImageReadRequest&
     const QStringList candidates = renditionCandidateURLs(paths, request.preferences.assetPreference);
     if (candidates.isEmpty())
         return std::nullopt;
-    const bool bounded = target.kind() == Kind::thumbnail || target.kind() == Kind::analysis;
     MediaImageDecodeQueue& queue = target.kind() == Kind::thumbnail && !isNetworkBacked_
                                        ? MediaImageDecodeQueue::sharedWide()
                                        : MediaImageDecodeQueue::sharedNarrow();
-    const ImageRenditionPreferences& preferences = request.preferences;
 
     for (const QString& candidate : candidates) {
         try {
-            QImage image;
-            std::optional<QSizeF> sourcePixelSize;
             switch (mediaAssetKindOfPath(candidate)) {
             case MediaAssetKind::raw: {
-                const MediaImageDecoder::LibRawDemosaicSize demosaic =
-                    bounded || preferences.allowsLibRawHalfSize ? MediaImageDecoder::LibRawDemosaicSize::half
-                                                                : MediaImageDecoder::LibRawDemosaicSize::full;
-                const std::vector<MediaImageDecoder::RawDecodeStep> steps = MediaImageDecoder::rawDecodeChain(
-                    target, preferences.rawDecoding, preferences.embeddedPreviewSelection, demosaic, true);
                 // The job owns copies of what it reads: a cancelled call returns
                 // while a running job finishes on its own.
                 MediaImageDecoder::DecodedRawImage decoded = queue.decode<MediaImageDecoder::DecodedRawImage>(
-                    [candidate, bound = *bound, target, rawDecoding = preferences.rawDecoding, steps,
-                     selection = preferences.embeddedPreviewSelection,
-                     demosaic](const MediaImageDecodeCancellation& cancellation) {
-                        return MediaImageDecoder::decodeRAW(candidate, bound, target, rawDecoding, steps, selection,
-                                                            demosaic, cancellation);
+                    [candidate, target,
+                     preferences = request.preferences](const MediaImageDecodeCancellation& cancellation) {
+                        return decodeRAWRendition(candidate, target, preferences, cancellation);
                     },
                     stop);
                 checkCancellation(stop);
-                image = std::move(decoded.image);
-                if (!bounded)
+                std::optional<QSizeF> sourcePixelSize;
+                if (target.kind() != Kind::thumbnail && target.kind() != Kind::analysis)
                     sourcePixelSize =
-                        decoded.sourcePixelSize ? decoded.sourcePixelSize : exifSourcePixelSize(candidate);
-                break;
+                        decoded.sourcePixelSize ? decoded.sourcePixelSize : exifSourcePixelSize(candidate, target);
+                return std::pair{std::move(decoded.image), sourcePixelSize};
             }
             case MediaAssetKind::processed: {
-                const bool fromMemory = isNetworkBacked_;
-                image = queue.decode<QImage>(
-                    [candidate, bound = *bound, decoding = preferences.processedImageDecoding,
-                     fromMemory](const MediaImageDecodeCancellation&) {
-                        return fromMemory
-                                   ? MediaImageDecoder::processedThumbnailFromFileData(candidate, bound, decoding)
-                                   : MediaImageDecoder::processedThumbnail(candidate, bound, decoding);
+                QImage image = queue.decode<QImage>(
+                    [candidate, bound = *bound, request,
+                     isNetworkBacked = isNetworkBacked_](const MediaImageDecodeCancellation&) {
+                        return decodeProcessedRendition(isNetworkBacked, candidate, bound, request);
                     },
                     stop);
                 checkCancellation(stop);
                 qCInfo(lcMediaEndpoint, "Decoded processed rendition for %s using ImageIO (target: %s, size: %ldx%ld)",
                        qUtf8Printable(lastPathComponent(candidate)), qUtf8Printable(targetDescription(target, *bound)),
                        long(image.width()), long(image.height()));
-                if (!bounded)
-                    sourcePixelSize = exifSourcePixelSize(candidate);
-                break;
+                return std::pair{std::move(image), exifSourcePixelSize(candidate, target)};
             }
-            default:
-                image = MediaImageDecoder::decodeVideoFrame(candidate, *bound, stop);
-                sourcePixelSize = QSizeF(image.width(), image.height());
-                break;
+            default: {
+                QImage frame = MediaImageDecoder::decodeVideoFrame(candidate, *bound, stop);
+                const QSizeF size(frame.width(), frame.height());
+                return std::pair{std::move(frame), std::optional<QSizeF>(size)};
             }
-            return ImageRendition{request.cullable, target, std::move(image), sourcePixelSize};
+            }
         } catch (...) {
             const std::exception_ptr error = std::current_exception();
             if (isCancellation(error))
@@ -187,6 +171,44 @@ std::optional<ImageRendition> FilesystemEndpoint::images(const ImageReadRequest&
         }
     }
     throw MediaEndpointReadError::unreadable();
+}
+
+MediaImageDecoder::DecodedRawImage
+FilesystemEndpoint::decodeRAWRendition(const QString& path, const ImageRenditionTarget& target,
+                                       const ImageRenditionPreferences& preferences,
+                                       const MediaImageDecodeCancellation& cancellation)
+{
+    const qint64 bound = target.clampedMaxDimension().value_or(std::numeric_limits<qint64>::max());
+    // Thumbnails and analysis inputs are always developed at half size.
+    const bool halfSize =
+        target.kind() == Kind::thumbnail || target.kind() == Kind::analysis || preferences.allowsLibRawHalfSize;
+    const MediaImageDecoder::LibRawDemosaicSize demosaic =
+        halfSize ? MediaImageDecoder::LibRawDemosaicSize::half : MediaImageDecoder::LibRawDemosaicSize::full;
+    const std::vector<MediaImageDecoder::RawDecodeStep> steps = MediaImageDecoder::rawDecodeChain(
+        target, preferences.rawDecoding, preferences.embeddedPreviewSelection, demosaic, true);
+    return MediaImageDecoder::decodeRAW(path, bound, target, preferences.rawDecoding, steps,
+                                        preferences.embeddedPreviewSelection, demosaic, cancellation);
+}
+
+QImage FilesystemEndpoint::decodeProcessedRendition(bool isNetworkBacked, const QString& path, qint64 bound,
+                                                    const ImageReadRequest& request)
+{
+    const ProcessedImageDecodingPreference decoding = request.preferences.processedImageDecoding;
+    return isNetworkBacked ? MediaImageDecoder::processedThumbnailFromFileData(path, bound, decoding)
+                           : MediaImageDecoder::processedThumbnail(path, bound, decoding);
+}
+
+std::optional<QSizeF> FilesystemEndpoint::exifSourcePixelSize(const QString& path, const ImageRenditionTarget& target)
+{
+    if (target.kind() == Kind::thumbnail || target.kind() == Kind::analysis)
+        return std::nullopt;
+    // Read as the details reader reads it, so that a HEIF file's EXIF item
+    // is found wherever the file keeps it.
+    const std::optional<ImageFileMetadata> metadata = ImageFileMetadata::read(path);
+    const std::optional<EXIFData>& exif = metadata ? metadata->exif : std::nullopt;
+    if (!exif || !exif->imageWidth || !exif->imageHeight || *exif->imageWidth < 1 || *exif->imageHeight < 1)
+        return std::nullopt;
+    return QSizeF(double(*exif->imageWidth), double(*exif->imageHeight));
 }
 
 } // namespace kestrum

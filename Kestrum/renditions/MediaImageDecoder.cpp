@@ -82,16 +82,25 @@ QImage oriented(const QImage& image, int orientation)
     }
 }
 
-// LibRaw's flip code (0, 3, 5, 6) as an EXIF orientation.
+// LibRaw's flip code as an EXIF orientation. The code's bits: 1 mirrors
+// left to right, 2 top to bottom, 4 swaps rows and columns (applied first).
 int orientationOfFlip(int flip)
 {
-    switch (flip) {
+    switch (flip & 7) {
+    case 1:
+        return 2;
+    case 2:
+        return 4;
     case 3:
         return 3;
+    case 4:
+        return 5;
     case 5:
         return 8;
     case 6:
         return 6;
+    case 7:
+        return 7;
     default:
         return 1;
     }

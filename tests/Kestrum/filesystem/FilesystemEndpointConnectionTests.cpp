@@ -3,6 +3,7 @@
 
 #include "FilesystemTestSupport.h"
 
+#include <QElapsedTimer>
 #include <QLoggingCategory>
 
 #include <gtest/gtest.h>
@@ -122,6 +123,25 @@ TEST(FilesystemEndpointConnection, aStreamDeliversChangesOnlyAndEndsWithItsRecei
     });
     EXPECT_EQ(changes.next(timeout.get_token()), MediaEndpointConnectionState::connected());
     changes.cancel();
+}
+
+TEST(FilesystemEndpointConnection, thePollingLoopEndsAtOnceWhenStoppedAndFinishesItsChannel)
+{
+    QTemporaryDir dir;
+    const ReadingFilesystemEndpoint endpoint({test::directRoot(dir.path())}, false);
+    auto [sender, receiver] = makeChannel<MediaEndpointConnectionState>(ChannelBuffering::unbounded());
+    std::stop_source stop;
+    QElapsedTimer timer;
+    timer.start();
+    std::jthread loop([&] {
+        FilesystemEndpoint::connectionPollingLoop(endpoint.rootUrls(), endpoint.connectionStateTracker(), sender,
+                                                  stop.get_token());
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    stop.request_stop();
+    loop.join();
+    EXPECT_LT(timer.elapsed(), 1500) << "a sleep in progress ends with the stop";
+    EXPECT_EQ(receiver.next(std::stop_token{}), std::nullopt) << "no change was sent, and the channel is finished";
 }
 
 } // namespace

@@ -2,10 +2,17 @@
 #include "Kestrum/filesystem/FilesystemEndpoint.h"
 #include "Kestrum/model/CullableDetails.h"
 #include "Kestrum/model/FileURLText.h"
+#include "Kestrum/renditions/ImageReadRequest.h"
+#include "Kestrum/renditions/ImageRendition.h"
+#include "Kestrum/renditions/RawDecodingPreference.h"
 
+#include "../renditions/TinyDNG.h"
 #include "FilesystemTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QStandardPaths>
 
 namespace kestrum {
 namespace {
@@ -54,6 +61,55 @@ TEST_F(FilesystemEndpointDetails, theSidecarWinsTheMergeAndReplacesArraysWhole)
     EXPECT_FALSE(details->video);
 }
 
+TEST_F(FilesystemEndpointDetails, aHEIFFilesEXIFAndXMPAreReadWhereverTheFileKeepsThem)
+{
+    // The HEIF encoder and ExifTool (and the applications built on them)
+    // store a HEIF file's EXIF and XMP items where the metadata library
+    // does not look for them.
+    if (QStandardPaths::findExecutable("heif-enc").isEmpty())
+        GTEST_SKIP() << "no HEIF encoder here";
+    const QString jpeg = test::writeJPEG(path("source.jpg"), QSize(64, 48));
+    test::stampWithExifTool(jpeg, {"-EXIF:Make=Kestrel", "-EXIF:DateTimeOriginal=2021:03:04 05:06:07"});
+    const QString heic = path("IMG.HEIC");
+    ASSERT_EQ(QProcess::execute("heif-enc", {"-q", "50", "-o", heic, jpeg}), 0);
+    QFile::remove(jpeg);
+    test::stampWithExifTool(heic, {"-XMP-xmp:Rating=4", "-XMP-dc:Subject=harbour"});
+
+    auto endpoint = this->endpoint();
+    const CullableRef ref = item(endpoint, "IMG");
+    const std::optional<CullableDetails> details =
+        endpoint.loadDetails(ref, ImageAssetPreference::processedThenRaw, {});
+    ASSERT_TRUE(details && details->metadata);
+    EXPECT_EQ(details->metadata->payload.workflow.rating, 4);
+    EXPECT_EQ(details->metadata->payload.iptcCore.keywords, (std::vector<QString>{"harbour"}));
+    EXPECT_EQ(details->metadata->layers,
+              (std::vector<XMPMetadataLayer>{{XMPMetadataSource::embedded(endpoint.assetRef(heic))}}));
+    ASSERT_TRUE(details->exif);
+    EXPECT_EQ(details->exif->ref, endpoint.assetRef(heic));
+    EXPECT_EQ(details->exif->data.make, "Kestrel");
+    EXPECT_TRUE(details->exif->data.dateTimeOriginal);
+    EXPECT_EQ(details->exif->data.imageWidth, 64);
+    EXPECT_EQ(details->exif->data.imageHeight, 48);
+
+    // The display rendition reports the size the EXIF item records.
+    const auto display = endpoint.loadImages(
+        ImageReadRequest{ref, ImageRenditionTarget::display(32),
+                         ImageRenditionPreferences{ImageAssetPreference::processedThenRaw,
+                                                   RawDecodingPreference::embeddedPreview(),
+                                                   EmbeddedPreviewSelection::smallestSatisfyingTarget,
+                                                   ProcessedImageDecodingPreference::fullImage, true}},
+        {});
+    ASSERT_TRUE(display);
+    EXPECT_EQ(display->image.size(), QSize(32, 24));
+    EXPECT_EQ(display->sourcePixelSize, QSizeF(64, 48));
+
+    const auto lightweight = endpoint.loadLightweightDetails({ref}, {});
+    ASSERT_TRUE(lightweight.valuesByRef().contains(ref));
+    const CullableDetails& light = lightweight.valuesByRef().at(ref);
+    ASSERT_TRUE(light.metadata);
+    EXPECT_EQ(light.metadata->payload.workflow.rating, 4);
+}
+
 TEST_F(FilesystemEndpointDetails, sidecarCorrectionsChangeTheMainEXIFOnly)
 {
     const QString jpeg = test::writeJPEG(path("IMG.JPG"));
@@ -71,6 +127,44 @@ TEST_F(FilesystemEndpointDetails, sidecarCorrectionsChangeTheMainEXIFOnly)
     ASSERT_TRUE(details && details->exif);
     EXPECT_EQ(details->exif->ref, endpoint.assetRef(jpeg));
     EXPECT_EQ(details->exif->data.dateTimeOriginal, QDateTime(QDate(2021, 2, 3), QTime(4, 5, 6), Qt::UTC));
+}
+
+TEST_F(FilesystemEndpointDetails, aRAWAndJPEGPairTakesItsEXIFFromTheMainFileAndTheRAWFile)
+{
+    // The tiny DNG records 2024-05-06 14:03:22 +02:00; the JPEG another date
+    // and camera.
+    const QString raw = path("IMG.DNG");
+    ASSERT_TRUE(test::writeFile(raw, test::tinyDNG({.width = 64, .height = 48, .fill = QColor(Qt::gray)})));
+    const QString jpeg = test::writeJPEG(path("IMG.JPG"), QSize(32, 24));
+    test::stampWithExifTool(
+        jpeg, {"-EXIF:Make=Kestrel", "-EXIF:DateTimeOriginal=2020:01:02 03:04:05", "-EXIF:OffsetTimeOriginal=+00:00"});
+    const QDateTime rawDate(QDate(2024, 5, 6), QTime(12, 3, 22), Qt::UTC);
+    auto endpoint = this->endpoint();
+    const CullableRef ref = item(endpoint, "IMG");
+
+    // RAW first: the RAW file is the main file, and its EXIF is not read twice.
+    auto details = endpoint.loadDetails(ref, ImageAssetPreference::rawThenProcessed, {});
+    ASSERT_TRUE(details && details->exif && details->rawEXIF);
+    EXPECT_EQ(details->exif->ref, endpoint.assetRef(raw));
+    EXPECT_EQ(details->exif->data.dateTimeOriginal, rawDate);
+    EXPECT_EQ(details->rawEXIF, details->exif);
+
+    // Processed first: the JPEG is the main file; the RAW file still gives the RAW EXIF.
+    details = endpoint.loadDetails(ref, ImageAssetPreference::processedThenRaw, {});
+    ASSERT_TRUE(details && details->exif && details->rawEXIF);
+    EXPECT_EQ(details->exif->ref, endpoint.assetRef(jpeg));
+    EXPECT_EQ(details->exif->data.make, "Kestrel");
+    EXPECT_EQ(details->rawEXIF->ref, endpoint.assetRef(raw));
+    EXPECT_EQ(details->rawEXIF->data.dateTimeOriginal, rawDate);
+
+    // A sidecar's correction changes the main EXIF, not what the RAW file records.
+    test::writeSidecar(path("IMG.xmp"), "<exif:DateTimeOriginal>2021-02-03T04:05:06Z</exif:DateTimeOriginal>");
+    endpoint.assetURLIndex()->replaceAll({});
+    details = endpoint.loadDetails(ref, ImageAssetPreference::rawThenProcessed, {});
+    ASSERT_TRUE(details && details->exif && details->rawEXIF);
+    EXPECT_EQ(details->exif->ref, endpoint.assetRef(raw));
+    EXPECT_EQ(details->exif->data.dateTimeOriginal, QDateTime(QDate(2021, 2, 3), QTime(4, 5, 6), Qt::UTC));
+    EXPECT_EQ(details->rawEXIF->data.dateTimeOriginal, rawDate);
 }
 
 TEST_F(FilesystemEndpointDetails, unreadableFilesAndMissingCandidates)

@@ -6,10 +6,13 @@
 #include "Kestrum/model/FileTags.h"
 #include "Kestrum/model/FileURLText.h"
 #include "Kestrum/model/MediaAssetSelection.h"
+#include "Kestrum/model/MediaEndpointContainerNode.h"
 
 #include "FilesystemTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <map>
@@ -72,6 +75,110 @@ TEST(FilesystemEndpointListing, recursionDescendsIntoVisibleFoldersOnly)
     };
     EXPECT_EQ(count(false), 1u);
     EXPECT_EQ(count(true), 4u) << "the same name in two folders makes two items";
+}
+
+TEST(FilesystemEndpointListing, aCameraCardPairsItsFilesFolderByFolder)
+{
+    QTemporaryDir card;
+    const QString r = card.path();
+    for (const char* name :
+         {// Canon: RAW + JPEG, a sidecar in either letter case, the dot files
+          // another system leaves on a card, extensions in lower case.
+          "DCIM/100CANON/IMG_0001.CR3", "DCIM/100CANON/IMG_0001.JPG", "DCIM/100CANON/IMG_0001.xmp",
+          "DCIM/100CANON/IMG_0001.XMP", "DCIM/100CANON/._IMG_0001.CR3", "DCIM/100CANON/IMG_0002.cr3",
+          "DCIM/100CANON/IMG_0002.JPG", "DCIM/101CANON/IMG_0001.CR3",
+          // A phone: Live Photos, an edited version, its adjustments.
+          "DCIM/100APPLE/IMG_1234.HEIC", "DCIM/100APPLE/IMG_1234.MOV", "DCIM/100APPLE/IMG_1234.AAE",
+          "DCIM/100APPLE/IMG_E1234.HEIC", "DCIM/100APPLE/IMG_E1234.MOV", "DCIM/100APPLE/IMG_O1234.AAE",
+          // A sidecar named after the whole RAW file name.
+          "DCIM/101MSDCF/DSC00001.ARW", "DCIM/101MSDCF/DSC00001.ARW.xmp", "DCIM/101MSDCF/DSC00001.JPG",
+          // Video clips with the camera's own files beside them; hidden folders.
+          "PRIVATE/M4ROOT/CLIP/C0001.MP4", "PRIVATE/M4ROOT/CLIP/C0001M01.XML", "MISC/AUTPRINT.MRK",
+          ".Spotlight-V100/Store.jpg", ".Trashes/501/IMG_0009.JPG"})
+        test::touch(r + "/" + name);
+    // A link to a file is listed as that file; a link to a folder is not
+    // followed (it would list the card twice).
+    ASSERT_TRUE(QFile::link(r + "/DCIM/100CANON/IMG_0001.JPG", r + "/DCIM/100CANON/LINK_0009.JPG"));
+    ASSERT_TRUE(QFile::link(r + "/DCIM", r + "/Shortcut"));
+
+    ReadingFilesystemEndpoint endpoint({test::directRoot(r)}, true);
+    const std::vector<Cullable> cullables = endpoint.loadCullables({});
+    std::map<QString, QStringList> items;
+    for (const Cullable& cullable : cullables) {
+        const QString stem = *localPathFromFileURLText(cullable.ref.rawValue);
+        EXPECT_EQ(cullable.baseName, QFileInfo(stem).fileName());
+        QStringList names;
+        for (const MediaAsset& asset : cullable.assets)
+            names.append(QFileInfo(*localPathFromFileURLText(asset.ref.rawValue)).fileName());
+        items[stem.mid(r.size() + 1)] = names;
+    }
+    EXPECT_EQ(items, (std::map<QString, QStringList>{
+                         {"DCIM/100CANON/IMG_0001", {"IMG_0001.CR3", "IMG_0001.JPG", "IMG_0001.XMP", "IMG_0001.xmp"}},
+                         {"DCIM/100CANON/IMG_0002", {"IMG_0002.JPG", "IMG_0002.cr3"}},
+                         {"DCIM/100CANON/LINK_0009", {"LINK_0009.JPG"}},
+                         {"DCIM/101CANON/IMG_0001", {"IMG_0001.CR3"}},
+                         {"DCIM/100APPLE/IMG_1234", {"IMG_1234.AAE", "IMG_1234.HEIC", "IMG_1234.MOV"}},
+                         {"DCIM/100APPLE/IMG_E1234", {"IMG_E1234.HEIC", "IMG_E1234.MOV"}},
+                         {"DCIM/101MSDCF/DSC00001", {"DSC00001.ARW", "DSC00001.ARW.xmp", "DSC00001.JPG"}},
+                         {"PRIVATE/M4ROOT/CLIP/C0001", {"C0001.MP4"}},
+                     }));
+
+    // The same card opened folder by folder gives the same items of that folder.
+    ReadingFilesystemEndpoint folder({test::directRoot(r + "/DCIM/100APPLE")}, false);
+    EXPECT_EQ(itemsByName(folder.loadCullables({})),
+              (std::map<QString, QStringList>{{"IMG_1234", {"IMG_1234.AAE", "IMG_1234.HEIC", "IMG_1234.MOV"}},
+                                              {"IMG_E1234", {"IMG_E1234.HEIC", "IMG_E1234.MOV"}}}));
+
+    // Folders of the card, links and hidden folders left out.
+    QStringList nodes;
+    for (const MediaEndpointContainerNode& node : endpoint.loadContainerNodes({}))
+        nodes.append(node.displayName);
+    nodes.sort();
+    EXPECT_EQ(nodes, (QStringList{"100APPLE", "100CANON", "101CANON", "101MSDCF", "CLIP", "DCIM", "M4ROOT", "MISC",
+                                  "PRIVATE"}));
+}
+
+// Collects the messages logged while it lives.
+class MessageLog {
+public:
+    MessageLog() : previous_(qInstallMessageHandler(&MessageLog::handle)) { lines().clear(); }
+    ~MessageLog() { qInstallMessageHandler(previous_); }
+    static QStringList& lines()
+    {
+        static QStringList collected;
+        return collected;
+    }
+
+private:
+    static void handle(QtMsgType, const QMessageLogContext&, const QString& message) { lines().append(message); }
+    QtMessageHandler previous_;
+};
+
+TEST(FilesystemEndpointListing, theListingLogsItsRootsItsFilesAndItsDuration)
+{
+    QTemporaryDir dir;
+    for (const char* name : {"IMG.CR3", "IMG.JPG", "lone.xmp", "notes.txt"})
+        test::touch(dir.path() + "/" + name);
+    {
+        MessageLog log;
+        ReadingFilesystemEndpoint endpoint({test::directRoot(dir.path())}, false);
+        EXPECT_EQ(endpoint.loadCullables({}).size(), 1u);
+        const QStringList lines = MessageLog::lines().filter(QRegularExpression("^(getCullables|Found)"));
+        ASSERT_EQ(lines.size(), 3) << lines.join("\n").toStdString();
+        EXPECT_EQ(lines[0], "getCullables for 1 root URLs");
+        EXPECT_EQ(lines[1], "Found 3 cullables") << "files are counted, before they pair";
+        EXPECT_TRUE(QRegularExpression("^getCullables took \\d+\\.\\d{3}ms$").match(lines[2]).hasMatch())
+            << lines[2].toStdString();
+    }
+    {
+        MessageLog log;
+        ReadingFilesystemEndpoint endpoint({test::directRoot(dir.path()), test::directRoot(dir.path() + "/gone")},
+                                           false);
+        EXPECT_THROW(endpoint.loadCullables({}), MediaEndpointReadError);
+        EXPECT_EQ(MessageLog::lines().filter("getCullables for").value(0), "getCullables for 2 root URLs");
+        EXPECT_EQ(MessageLog::lines().filter("Failed to get cullables: ").size(), 1)
+            << MessageLog::lines().join("\n").toStdString();
+    }
 }
 
 TEST(FilesystemEndpointListing, fileAttributesFillTheAssets)

@@ -15,6 +15,7 @@
 #include <QBuffer>
 
 #include <mutex>
+#include <tuple>
 
 namespace kestrum {
 namespace {
@@ -260,6 +261,132 @@ TEST(FilesystemEndpointRenditions, anEmbeddedPreviewOfARAWFileIsTakenByItsStep)
     const QColor centre = rendition->image.pixelColor(rendition->image.width() / 2, rendition->image.height() / 2);
     EXPECT_GT(centre.red(), 150) << "the red preview, not the blue RAW data";
     EXPECT_EQ(rendition->image.size(), QSize(16, 12));
+}
+
+// A picture whose top-left quarter is red and the rest `rest`, so that
+// both a turn and a mirror show in where the red quarter ends up.
+QByteArray quarterJPEG(QSize size, QColor rest)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(rest);
+    for (int y = 0; y < size.height() / 2; ++y)
+        for (int x = 0; x < size.width() / 2; ++x)
+            image.setPixelColor(x, y, Qt::red);
+    QBuffer bytes;
+    bytes.open(QIODevice::WriteOnly);
+    image.save(&bytes, "JPEG", 95);
+    return bytes.data();
+}
+
+// Which quarter of `image` is red: "TL", "TR", "BL" or "BR"; "?" when not one.
+QString redQuarter(const QImage& image)
+{
+    const int w = image.width();
+    const int h = image.height();
+    QString found = "?";
+    int reds = 0;
+    for (const auto& [name, x, y] : {std::tuple{"TL", w / 4, h / 4}, std::tuple{"TR", 3 * w / 4, h / 4},
+                                     std::tuple{"BL", w / 4, 3 * h / 4}, std::tuple{"BR", 3 * w / 4, 3 * h / 4}}) {
+        const QColor colour = image.pixelColor(x, y);
+        if (colour.red() > 180 && colour.green() < 80 && colour.blue() < 80) {
+            found = name;
+            ++reds;
+        }
+    }
+    return reds == 1 ? found : "?";
+}
+
+// Runs exiftool once over several files, each with its own tag assignments.
+void stampEachWithExifTool(const std::vector<std::pair<QString, QStringList>>& files)
+{
+    QStringList arguments{"-q", "-overwrite_original"};
+    for (const auto& [path, assignments] : files) {
+        if (&path != &files.front().first)
+            arguments += QStringList{"-execute", "-q", "-overwrite_original"};
+        arguments += assignments;
+        arguments += path;
+    }
+    QProcess process;
+    process.start("exiftool", arguments);
+    ASSERT_TRUE(process.waitForFinished(30000));
+    ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+}
+
+TEST(FilesystemEndpointRenditions, everyRenditionIsTurnedAsTheFileSays)
+{
+    // Where the red top-left quarter of the stored picture is seen, for each
+    // EXIF orientation, and whether the picture stands upright.
+    struct Orientation {
+        int value;
+        const char* redQuarter;
+        bool upright;
+    } orientations[] = {
+        {1, "TL", false}, {2, "TR", false}, {3, "BR", false}, {4, "BL", false},
+        {5, "TL", true},  {6, "TR", true},  {7, "BR", true},  {8, "BL", true},
+    };
+    // How the picture is read: a JPEG whole or through its EXIF thumbnail, a
+    // RAW file through its embedded preview or the RAW library's thumbnail.
+    struct Source {
+        const char* name;
+        const char* stem;
+        ProcessedImageDecodingPreference processed;
+        RawDecodingPreference raw;
+    } sources[] = {
+        {"JPEG", "JPEG", ProcessedImageDecodingPreference::fullImage, RawDecodingPreference::embeddedPreview()},
+        {"JPEG thumbnail", "THUMB", ProcessedImageDecodingPreference::embeddedThumbnail,
+         RawDecodingPreference::embeddedPreview()},
+        {"RAW preview", "RAW", ProcessedImageDecodingPreference::fullImage, RawDecodingPreference::embeddedPreview()},
+        {"RAW library thumbnail", "RAW", ProcessedImageDecodingPreference::fullImage, RawDecodingPreference::imageIO()},
+    };
+    // The picture each rendition should come from is green where it is not
+    // red; what it must not come from is blue.
+    QTemporaryDir dir;
+    const QString green = dir.path() + "/green.bin";
+    const QString blue = dir.path() + "/blue.bin";
+    ASSERT_TRUE(test::writeFile(green, quarterJPEG({32, 16}, Qt::green)));
+    ASSERT_TRUE(test::writeFile(blue, quarterJPEG({32, 16}, Qt::blue)));
+    std::vector<std::pair<QString, QStringList>> stamps;
+    for (const Orientation& orientation : orientations) {
+        const QString turn = QString("-Orientation=%1").arg(orientation.value);
+        const QString number = QString::number(orientation.value);
+        const QString jpeg = dir.path() + "/JPEG-" + number + ".JPG";
+        const QString thumb = dir.path() + "/THUMB-" + number + ".JPG";
+        const QString raw = dir.path() + "/RAW-" + number + ".DNG";
+        ASSERT_TRUE(test::writeFile(jpeg, quarterJPEG({64, 32}, Qt::green)));
+        ASSERT_TRUE(test::writeFile(thumb, quarterJPEG({64, 32}, Qt::blue)));
+        ASSERT_TRUE(test::writeFile(raw, test::tinyDNG({.width = 64,
+                                                        .height = 32,
+                                                        .previewJPEG = quarterJPEG({32, 16}, Qt::green),
+                                                        .fill = QColor(Qt::blue)})));
+        stamps.emplace_back(jpeg, QStringList{turn, "-n", "-ThumbnailImage<=" + blue});
+        stamps.emplace_back(thumb, QStringList{turn, "-n", "-ThumbnailImage<=" + green});
+        stamps.emplace_back(raw, QStringList{"-IFD0:" + turn.mid(1), "-n"});
+    }
+    stampEachWithExifTool(stamps);
+
+    ReadingFilesystemEndpoint endpoint({test::directRoot(dir.path())}, false);
+    for (const Source& source : sources) {
+        for (const Orientation& orientation : orientations) {
+            SCOPED_TRACE(QString("%1, orientation %2").arg(source.name).arg(orientation.value).toStdString());
+            ImageReadRequest asked = request(
+                CullableRef{endpoint.id(),
+                            fileURLText(dir.path() + QString("/%1-%2").arg(source.stem).arg(orientation.value))},
+                ImageRenditionTarget::thumbnail(16));
+            asked.preferences.processedImageDecoding = source.processed;
+            asked.preferences.rawDecoding = source.raw;
+            const auto rendition = endpoint.loadImages(asked, {});
+            ASSERT_TRUE(rendition);
+            const QImage& image = rendition->image;
+            EXPECT_EQ(image.size(), orientation.upright ? QSize(8, 16) : QSize(16, 8));
+            EXPECT_EQ(redQuarter(image).toStdString(), orientation.redQuarter);
+            // The quarter across from the red one.
+            const bool redOnTop = orientation.redQuarter[0] == 'T';
+            const bool redOnLeft = orientation.redQuarter[1] == 'L';
+            const QColor rest = image.pixelColor(redOnLeft ? 3 * image.width() / 4 : image.width() / 4,
+                                                 redOnTop ? 3 * image.height() / 4 : image.height() / 4);
+            EXPECT_GT(rest.green(), rest.blue()) << "taken from the picture asked for";
+        }
+    }
 }
 
 TEST(FilesystemEndpointRenditions, rawChainsStartWithThePreferredStep)

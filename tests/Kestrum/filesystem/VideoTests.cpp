@@ -1,5 +1,6 @@
 #include "Kestrum/filesystem/FilesystemEndpoint.h"
 #include "Kestrum/metadata/VideoMetadataReader.h"
+#include "Kestrum/model/Cullable.h"
 #include "Kestrum/model/CullableDetails.h"
 #include "Kestrum/model/FileURLText.h"
 #include "Kestrum/renditions/ImageReadRequest.h"
@@ -48,6 +49,39 @@ TEST(FilesystemEndpointVideo, theFrameAtOneSecondIsShownAsTheVideoIsDisplayed)
         {});
     ASSERT_TRUE(pair);
     EXPECT_EQ(pair->image.size(), QSize(64, 32));
+}
+
+TEST(FilesystemEndpointVideo, aLivePhotoTakesItsCaptureDataFromThePhotoAndItsVideoFactsFromTheClip)
+{
+    QTemporaryDir dir;
+    const QString photo = test::writeJPEG(dir.path() + "/IMG_1234.JPG", QSize(48, 32));
+    test::stampWithExifTool(photo, {"-EXIF:Make=Kestrel", "-EXIF:DateTimeOriginal=2024:05:06 14:03:20"});
+    const QString clip = dir.path() + "/IMG_1234.MOV";
+    ASSERT_TRUE(test::writeTestVideo(clip, QSize(64, 32), 10, 10, 0, "2024-05-06T14:03:21.000000Z"));
+    ReadingFilesystemEndpoint endpoint({test::directRoot(dir.path())}, false);
+    const std::vector<Cullable> items = endpoint.loadCullables({});
+    ASSERT_EQ(items.size(), 1u);
+    ASSERT_EQ(items.front().assets.size(), 2u);
+    const CullableRef ref = items.front().ref;
+
+    for (const ImageAssetPreference preference :
+         {ImageAssetPreference::processedThenRaw, ImageAssetPreference::rawThenProcessed}) {
+        SCOPED_TRACE(int(preference));
+        const auto details = endpoint.loadDetails(ref, preference, {});
+        ASSERT_TRUE(details && details->exif && details->video);
+        EXPECT_EQ(details->exif->ref, endpoint.assetRef(photo));
+        EXPECT_EQ(details->exif->data.make, "Kestrel");
+        EXPECT_EQ(details->video->ref, endpoint.assetRef(clip));
+        EXPECT_FALSE(details->rawEXIF);
+    }
+    // Asked for RAW only, the photo is no candidate: the clip gives the
+    // capture data, and the picture is the clip's frame.
+    const auto rawOnly = endpoint.loadDetails(ref, ImageAssetPreference::rawOnly, {});
+    ASSERT_TRUE(rawOnly && rawOnly->exif);
+    EXPECT_EQ(rawOnly->exif->ref, endpoint.assetRef(clip));
+    const auto frame = endpoint.loadImages(videoRequest(ref, ImageRenditionTarget::thumbnail(64)), {});
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->image.size(), QSize(64, 32));
 }
 
 TEST(FilesystemEndpointVideo, videoFactsAndCaptureDataAreRead)
