@@ -354,16 +354,9 @@ using HEIFBlocksReader = std::function<HEIFMetadataBlocks()>;
 
 // Fills in the EXIF and XMP that exiv2 missed in a HEIF-family file from the
 // items libheif finds. Call inside withExiv2().
-void addMissedHEIFMetadata(Exiv2::Image& image, const HEIFBlocksReader& readHEIFBlocks)
+void addMissedHEIFMetadata(Exiv2::Image& image, const HEIFMetadataBlocks& blocks)
 {
-    if (image.imageType() != Exiv2::ImageType::bmff || !readHEIFBlocks)
-        return;
-    const bool missesEXIF = image.exifData().empty();
-    const bool missesXMP = image.xmpData().empty() && image.xmpPacket().empty();
-    if (!missesEXIF && !missesXMP)
-        return;
-    const HEIFMetadataBlocks blocks = readHEIFBlocks();
-    if (missesEXIF && !blocks.exif.isEmpty()) {
+    if (image.exifData().empty() && !blocks.exif.isEmpty()) {
         try {
             Exiv2::ExifParser::decode(image.exifData(), reinterpret_cast<const Exiv2::byte*>(blocks.exif.constData()),
                                       uint32_t(blocks.exif.size()));
@@ -371,7 +364,7 @@ void addMissedHEIFMetadata(Exiv2::Image& image, const HEIFBlocksReader& readHEIF
             image.exifData().clear();
         }
     }
-    if (missesXMP && !blocks.xmp.isEmpty()) {
+    if (image.xmpData().empty() && image.xmpPacket().empty() && !blocks.xmp.isEmpty()) {
         try {
             image.setXmpPacket(blocks.xmp.toStdString());
         } catch (const std::exception&) {
@@ -404,8 +397,18 @@ std::optional<EXIFProperties> readImage(Exiv2::BasicIo::AutoPtr io, const HEIFBl
             complete = false;
         }
         try {
-            addMissedHEIFMetadata(*image, readHEIFBlocks);
+            // HEIF files (not other media files of the same box structure,
+            // such as CR3) are read again by libheif.
+            HEIFMetadataBlocks heif;
+            if (image->imageType() == Exiv2::ImageType::bmff && readHEIFBlocks)
+                heif = readHEIFBlocks();
+            if (heif.opens)
+                addMissedHEIFMetadata(*image, heif);
             EXIFProperties read = propertiesOf(*image);
+            if (heif.pixelSize.isValid()) {
+                read.insert(keys::pixelWidth, qint64(heif.pixelSize.width()));
+                read.insert(keys::pixelHeight, qint64(heif.pixelSize.height()));
+            }
             if (complete || !read.isEmpty())
                 properties = std::move(read);
             if (properties && xmpPacket) {

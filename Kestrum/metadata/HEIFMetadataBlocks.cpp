@@ -55,6 +55,10 @@ HEIFMetadataBlocks blocksOf(heif_context* context)
     if (heif_context_get_primary_image_handle(context, &primary).code != heif_error_Ok || !primary)
         return blocks;
     const Handle handle(primary, heif_image_handle_release);
+    blocks.opens = true;
+    const QSize stored(heif_image_handle_get_ispe_width(handle.get()), heif_image_handle_get_ispe_height(handle.get()));
+    if (stored.width() > 0 && stored.height() > 0)
+        blocks.pixelSize = stored;
 
     const int count = heif_image_handle_get_number_of_metadata_blocks(handle.get(), nullptr);
     if (count <= 0)
