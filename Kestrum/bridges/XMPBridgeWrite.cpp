@@ -2,6 +2,7 @@
 // embedded XMP of any other file through the format's handler.
 
 #include "Kestrum/bridges/XMPBridgeSupport.h"
+#include "Kestrum/core/ExtendedAttributes.h"
 
 #include <cerrno>
 #include <climits>
@@ -64,50 +65,6 @@ int createSibling(const std::string& target, std::string& siblingPath)
     return -1;
 }
 
-// A file's extended attributes (Finder tags and labels among them): name
-// and value.
-using ExtendedAttributes = std::vector<std::pair<std::string, std::string>>;
-
-ExtendedAttributes extendedAttributesOf(const char* path)
-{
-    ExtendedAttributes attributes;
-    const ssize_t listSize = ::listxattr(path, nullptr, 0);
-    if (listSize <= 0)
-        return attributes;
-    std::string names(std::size_t(listSize), '\0');
-    const ssize_t listed = ::listxattr(path, names.data(), names.size());
-    if (listed <= 0)
-        return attributes;
-    names.resize(std::size_t(listed));
-    for (std::size_t at = 0; at < names.size();) {
-        const std::string name = names.c_str() + at;
-        at += name.size() + 1;
-        const ssize_t valueSize = name.empty() ? -1 : ::getxattr(path, name.c_str(), nullptr, 0);
-        if (valueSize < 0)
-            continue;
-        std::string value(std::size_t(valueSize), '\0');
-        const ssize_t read = ::getxattr(path, name.c_str(), value.data(), value.size());
-        if (read >= 0) {
-            value.resize(std::size_t(read));
-            attributes.emplace_back(name, std::move(value));
-        }
-    }
-    return attributes;
-}
-
-// Gives the file the attributes, as far as the file system lets it.
-void setExtendedAttributes(int descriptor, const ExtendedAttributes& attributes)
-{
-    for (const auto& [name, value] : attributes)
-        (void)::fsetxattr(descriptor, name.c_str(), value.data(), value.size(), 0);
-}
-
-void setExtendedAttributes(const char* path, const ExtendedAttributes& attributes)
-{
-    for (const auto& [name, value] : attributes)
-        (void)::setxattr(path, name.c_str(), value.data(), value.size(), 0);
-}
-
 bool writeAll(int descriptor, const std::string& bytes)
 {
     std::size_t written = 0;
@@ -155,7 +112,7 @@ bool writeSidecar(XmpPtr document, const char* path)
     if (exists) {
         ::fchmod(descriptor, existing.st_mode & 07777);
         [[maybe_unused]] const int ignored = ::fchown(descriptor, existing.st_uid, existing.st_gid);
-        setExtendedAttributes(descriptor, extendedAttributesOf(target.c_str()));
+        ExtendedAttributes::ofPath(target.c_str()).applyToDescriptor(descriptor);
     }
 
     bool written = writeAll(descriptor, packet) && ::fsync(descriptor) == 0;
@@ -179,7 +136,7 @@ bool writeSidecar(XmpPtr document, const char* path)
 // mode, owner and extended attributes are put back on the new file.
 void restoreFileAttributes(const char* path, const struct stat& before, const ExtendedAttributes& attributes)
 {
-    setExtendedAttributes(path, attributes);
+    attributes.applyTo(path);
     struct stat after {};
     if (::stat(path, &after) != 0)
         return;
@@ -194,7 +151,7 @@ bool writeEmbedded(XmpPtr document, const char* path)
 {
     struct stat before {};
     const bool haveBefore = ::stat(path, &before) == 0;
-    const ExtendedAttributes attributes = haveBefore ? extendedAttributesOf(path) : ExtendedAttributes();
+    const ExtendedAttributes attributes = haveBefore ? ExtendedAttributes::ofPath(path) : ExtendedAttributes();
 
     XmpFilePtr file = xmp_files_new();
     if (!file) {

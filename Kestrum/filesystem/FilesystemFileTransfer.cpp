@@ -1,5 +1,7 @@
 #include "Kestrum/filesystem/FilesystemFileTransfer.h"
 
+#include "Kestrum/core/ExtendedAttributes.h"
+
 #include <QFile>
 #include <QUuid>
 
@@ -104,32 +106,6 @@ bool copyBytes(int from, int to)
     }
 }
 
-// Gives the file open as `to` the extended attributes of the file open as
-// `from` (its tags and label among them), as far as the destination's file
-// system takes them.
-void copyExtendedAttributes(int from, int to)
-{
-    const ssize_t listSize = ::flistxattr(from, nullptr, 0);
-    if (listSize <= 0)
-        return;
-    QByteArray names(listSize, '\0');
-    const ssize_t listed = ::flistxattr(from, names.data(), size_t(names.size()));
-    if (listed <= 0)
-        return;
-    names.truncate(listed);
-    for (const QByteArray& name : names.split('\0')) {
-        if (name.isEmpty())
-            continue;
-        const ssize_t valueSize = ::fgetxattr(from, name.constData(), nullptr, 0);
-        if (valueSize < 0)
-            continue;
-        QByteArray value(valueSize, '\0');
-        const ssize_t read = ::fgetxattr(from, name.constData(), value.data(), size_t(value.size()));
-        if (read >= 0)
-            (void)::fsetxattr(to, name.constData(), value.constData(), size_t(read), 0);
-    }
-}
-
 // Copies `source` into a new hidden file beside `destination` and returns
 // its path; throws after removing it again on failure.
 QByteArray copyToTemporarySibling(const QString& source, const QString& destination)
@@ -162,7 +138,7 @@ QByteArray copyToTemporarySibling(const QString& source, const QString& destinat
         failure = EIO;
     }
     if (copied) {
-        copyExtendedAttributes(input.get(), output.get());
+        ExtendedAttributes::ofDescriptor(input.get()).applyToDescriptor(output.get());
         ::fchmod(output.get(), info.st_mode & 07777);
         const struct timespec times[2] = {info.st_atim, info.st_mtim};
         ::futimens(output.get(), times);

@@ -1,5 +1,7 @@
 #include "Kestrum/metadata/FileReplacement.h"
 
+#include "Kestrum/core/ExtendedAttributes.h"
+
 #include "Kestrum/model/PathComponents.h"
 
 #include <QDir>
@@ -40,32 +42,6 @@ std::filesystem::path fileSystemPath(const QUrl& url)
 {
     throw std::filesystem::filesystem_error(operation, first, second,
                                             std::error_code(errorNumber, std::generic_category()));
-}
-
-// Gives the open file `fd` the extended attributes of `source`, as far as the
-// file system lets it; attributes that cannot be copied are left out.
-void copyExtendedAttributes(const char* source, int fd)
-{
-    const ssize_t listSize = ::listxattr(source, nullptr, 0);
-    if (listSize <= 0)
-        return;
-    QByteArray names(listSize, '\0');
-    const ssize_t listed = ::listxattr(source, names.data(), size_t(names.size()));
-    if (listed <= 0)
-        return;
-    names.truncate(listed);
-    for (const QByteArray& name : names.split('\0')) {
-        if (name.isEmpty())
-            continue;
-        const ssize_t valueSize = ::getxattr(source, name.constData(), nullptr, 0);
-        if (valueSize < 0)
-            continue;
-        QByteArray value(valueSize, '\0');
-        const ssize_t read = ::getxattr(source, name.constData(), value.data(), size_t(value.size()));
-        if (read < 0)
-            continue;
-        (void)::fsetxattr(fd, name.constData(), value.constData(), size_t(read), 0);
-    }
 }
 
 } // namespace
@@ -115,7 +91,7 @@ void replaceItem(const QUrl& target, const QUrl& replacement)
     // Only a privileged process may give a file away; otherwise the new file
     // keeps our ownership, as any rewrite by the owner would.
     (void)::fchown(fd, targetStatus.st_uid, targetStatus.st_gid);
-    copyExtendedAttributes(targetPath.c_str(), fd);
+    ExtendedAttributes::ofPath(targetPath.c_str()).applyToDescriptor(fd);
     ::close(fd);
 
     if (::rename(replacementPath.c_str(), targetPath.c_str()) != 0)
