@@ -76,10 +76,22 @@ MediaOperationRunHandle MediaOperationScheduler::Core::submit(const ScheduledMed
     runs_[run.id] = state;
 
     monitorConnections(lock, run);
+    const bool recordsGroup = activityLog_ && run.activityGroupKind;
+    if (state->status != MediaActivityStatus::running) {
+        // The run ended while the connection states loaded (cancelled, or its
+        // nodes were started by another dispatch and all finished) and has
+        // said so. Its group is recorded as it ended; nothing more of it is
+        // broadcast.
+        if (recordsGroup) {
+            const auto now = QDateTime::currentDateTimeUtc();
+            activityLog_->upsertGroup(MediaActivityGroup{run.id, *run.activityGroupKind, run.title, now, now,
+                                                         state->status, state->progress, std::nullopt});
+        }
+        return MediaOperationRunHandle{run.id};
+    }
     recomputeBlockers(*state);
     const auto snapshot = state->snapshot();
 
-    const bool recordsGroup = activityLog_ && run.activityGroupKind;
     if (recordsGroup) {
         const MediaActivityGroup group{run.id,
                                        *run.activityGroupKind,

@@ -751,3 +751,36 @@ TEST_F(SchedulerFixture, BlockersListStorageBeforeDisconnectionAndReachOnlyAffec
     EXPECT_EQ(rest.back().snapshot()->status, MediaActivityStatus::success);
     EXPECT_TRUE(rest.back().snapshot()->blockers.empty());
 }
+
+TEST_F(SchedulerFixture, CancellingWhileTheSubmissionLoadsConnectionStatesFinishesTheRunOnce)
+{
+    auto log = std::make_shared<MediaActivityLog>();
+    MediaOperationScheduler logging(runner.execute(), log);
+    const auto share = makeConnectionEndpoint("share", MediaEndpointKind::ftp);
+    share->setLoadDelay(300ms); // the submission waits here while the caller cancels
+    const auto ops = operations(2, share);
+    const auto run = makeRun(nodes(ops), {}, MediaActivityGroupKind::ingest, "Ingest");
+    auto all = logging.updates();
+    std::jthread submitter([&] { logging.submit(run); });
+    for (int i = 0; i < 500 && share->loadCount() == 0; ++i)
+        std::this_thread::sleep_for(2ms);
+    ASSERT_EQ(share->loadCount(), 1);
+    logging.cancel(run.id);
+    submitter.join();
+
+    const auto seen = collectUntilFinished(all, run.id);
+    ASSERT_TRUE(endsFinished(seen));
+    EXPECT_EQ(seen.back().snapshot()->status, MediaActivityStatus::cancelled);
+    EXPECT_EQ(countOf(seen, Kind::operationFinished), 2);
+    EXPECT_EQ(countOf(seen, Kind::operationStarted), 0);
+    EXPECT_FALSE(nextWithin(all, 100ms)) << "nothing of the run after its runFinished";
+    EXPECT_TRUE(logging.activeRunSnapshots().empty());
+    EXPECT_EQ(runner.attempts(ops[0]), 0);
+
+    // The activity log shows the run as ended, not as running forever.
+    const auto groups = log->groups();
+    ASSERT_EQ(groups.size(), 1u);
+    EXPECT_EQ(groups[0].status, MediaActivityStatus::cancelled);
+    EXPECT_TRUE(groups[0].finishedAt);
+    EXPECT_EQ(groups[0].progress, MediaActivityProgress(2, 2, 0, 0, 0, 0, 2));
+}
