@@ -784,3 +784,21 @@ TEST_F(SchedulerFixture, CancellingWhileTheSubmissionLoadsConnectionStatesFinish
     EXPECT_TRUE(groups[0].finishedAt);
     EXPECT_EQ(groups[0].progress, MediaActivityProgress(2, 2, 0, 0, 0, 0, 2));
 }
+
+TEST_F(SchedulerFixture, AnOperationThatThrowsFailsItsNodeAndTheRunGoesOn)
+{
+    const auto ops = operations(2, folder);
+    runner.script(ops[0], {[](const MediaOperation&, const auto&) -> MediaOperationResult {
+                      throw std::runtime_error("out of memory");
+                  }});
+    const auto result = runWithin(*scheduler, makeRun(nodes(ops, 3)));
+    ASSERT_EQ(result.operationResults.size(), 2u);
+    std::map<QUuid, MediaOperationResult> byOperation;
+    for (const auto& r : result.operationResults)
+        byOperation.emplace(r.operationID(), r);
+    EXPECT_EQ(byOperation.at(ops[0].id()).status(), Status::failed("out of memory"));
+    EXPECT_EQ(byOperation.at(ops[0].id()).subject(), ops[0].subject().cullable().ref);
+    EXPECT_EQ(byOperation.at(ops[1].id()).status(), Status::success());
+    EXPECT_EQ(runner.attempts(ops[0]), 1) << "not retried";
+    EXPECT_EQ(result.snapshot.status, MediaActivityStatus::partialSuccess);
+}
