@@ -122,22 +122,30 @@ MediaOperationRunHandle MediaOperationScheduler::Core::submit(const ScheduledMed
 
 void MediaOperationScheduler::Core::cancel(const QUuid& runID)
 {
-    Lock lock(mutex_);
-    auto state = findRunning(runID);
-    if (!state)
-        return;
-    cancelledRunIDs_.insert(runID);
-    for (qsizetype index = 0; index < state->nodeCount(); ++index) {
-        const auto task = runningTasks_.find(state->node(index).id());
-        if (task != runningTasks_.end())
-            task->stop.request_stop();
+    std::vector<std::stop_source> runningStops;
+    {
+        Lock lock(mutex_);
+        auto state = findRunning(runID);
+        if (!state)
+            return;
+        cancelledRunIDs_.insert(runID);
+        for (qsizetype index = 0; index < state->nodeCount(); ++index) {
+            const auto task = runningTasks_.find(state->node(index).id());
+            if (task != runningTasks_.end())
+                runningStops.push_back(task->stop);
+        }
+        for (qsizetype index = 0; index < state->nodeCount(); ++index) {
+            if (state->nodeStates[size_t(index)] != NodeState::pending)
+                continue; // re-read at every node: finishing one may let other work run
+            finishNode(lock, runID, index, settledResult(state->node(index), MediaOperationStatus::cancelled()));
+        }
+        finishRunIfComplete(lock, runID);
     }
-    for (qsizetype index = 0; index < state->nodeCount(); ++index) {
-        if (state->nodeStates[size_t(index)] != NodeState::pending)
-            continue; // re-read at every node: finishing one may let other work run
-        finishNode(lock, runID, index, settledResult(state->node(index), MediaOperationStatus::cancelled()));
-    }
-    finishRunIfComplete(lock, runID);
+    // Stopping runs the operations' stop handlers at once, on this thread;
+    // they may ask whether the run was cancelled, so the lock is not held.
+    // Their nodes cannot finish before: the run is marked cancelled already.
+    for (const auto& stop : runningStops)
+        stop.request_stop();
 }
 
 void MediaOperationScheduler::Core::suspend(const QUuid& runID)

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <future>
+
 using namespace kestrum;
 using namespace kestrum::test;
 
@@ -801,4 +804,34 @@ TEST_F(SchedulerFixture, AnOperationThatThrowsFailsItsNodeAndTheRunGoesOn)
     EXPECT_EQ(byOperation.at(ops[1].id()).status(), Status::success());
     EXPECT_EQ(runner.attempts(ops[0]), 1) << "not retried";
     EXPECT_EQ(result.snapshot.status, MediaActivityStatus::partialSuccess);
+}
+
+TEST_F(SchedulerFixture, CancellationReachesARunningOperationThatAsksAboutItsRunWhenStopped)
+{
+    // The operation's stop handler asks whether the run was cancelled; the
+    // cancel must not be holding anything that question needs.
+    std::mutex mutex;
+    std::condition_variable_any stopped;
+    std::atomic<bool> toldCancelled = false, started = false;
+    MediaOperationScheduler local(
+        [&](const MediaOperation& operation, const std::function<bool()>& isRunCancelled, std::stop_token stop) {
+            const std::stop_callback onStop(stop, [&] { toldCancelled = isRunCancelled(); });
+            started = true;
+            std::unique_lock lock(mutex);
+            stopped.wait_for(lock, stop, waitLimit, [] { return false; });
+            return resultFor(operation, Status::cancelled());
+        });
+    const auto run = makeRun({nodeFor(makeOperation(folder, "a"))});
+    auto updates = local.updatesForRun(run.id);
+    local.submit(run);
+    for (int i = 0; i < 1000 && !started; ++i)
+        std::this_thread::sleep_for(2ms);
+    ASSERT_TRUE(started);
+
+    auto cancelled = std::async(std::launch::async, [&] { local.cancel(run.id); });
+    ASSERT_EQ(cancelled.wait_for(waitLimit), std::future_status::ready) << "cancel is stuck";
+    const auto finished = waitForRunFinished(updates, run.id);
+    ASSERT_TRUE(finished);
+    EXPECT_EQ(finished->snapshot()->status, MediaActivityStatus::cancelled);
+    EXPECT_TRUE(toldCancelled);
 }
