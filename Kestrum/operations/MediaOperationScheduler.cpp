@@ -69,10 +69,20 @@ void MediaOperationScheduler::Core::broadcast(const MediaOperationSchedulerUpdat
 MediaOperationRunHandle MediaOperationScheduler::Core::submit(const ScheduledMediaOperationRun& run,
                                                               bool startsSuspended)
 {
+    // The items' files are described before anything changes them, and
+    // without the lock: resolving their paths touches the file system.
+    std::vector<std::vector<MediaResourceSnapshot>> sources;
+    if (activityLog_) {
+        sources.reserve(run.graph.nodes().size());
+        for (const auto& node : run.graph.nodes())
+            sources.push_back(sourceResources(node.operation()));
+    }
+
     Lock lock(mutex_);
     const auto count = std::int64_t(run.graph.nodes().size());
     auto state = std::make_shared<RunState>(run, MediaActivityProgress(count, 0, 0, 0, 0, 0, 0));
     state->isSuspended = startsSuspended;
+    state->sourceResourcesByNode = std::move(sources);
     runs_[run.id] = state;
 
     monitorConnections(lock, run);

@@ -265,8 +265,11 @@ void MediaOperationScheduler::Core::finishNode(Lock& /*held*/, const QUuid& runI
     if (!activityLog_)
         return;
     const auto groupID = state->run.activityGroupKind ? std::optional(runID) : std::nullopt;
-    const auto entry =
-        activityEntry(result, node.operation(), groupID, state->run.activityAction, startedAt, finishedAt);
+    auto sources = size_t(index) < state->sourceResourcesByNode.size()
+                       ? std::move(state->sourceResourcesByNode[size_t(index)])
+                       : sourceResources(node.operation());
+    const auto entry = activityEntry(result, node.operation(), std::move(sources), groupID, state->run.activityAction,
+                                     startedAt, finishedAt);
     activityLog_->recordEntry(entry);
     if (groupID)
         activityLog_->updateGroupProgress(runID, state->progress);
