@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <future>
+#include <set>
 
 using namespace kestrum;
 using namespace kestrum::test;
@@ -834,4 +835,118 @@ TEST_F(SchedulerFixture, CancellationReachesARunningOperationThatAsksAboutItsRun
     ASSERT_TRUE(finished);
     EXPECT_EQ(finished->snapshot()->status, MediaActivityStatus::cancelled);
     EXPECT_TRUE(toldCancelled);
+}
+
+TEST(SchedulerConcurrencyTest, OverlappingRunsFromManyThreadsEachFinishOnceWithEveryResult)
+{
+    // Runs submitted, suspended, resumed and cancelled from several threads
+    // at once, with retries and dependencies: every run must end exactly
+    // once, with one result per node, within its endpoints' limits.
+    const auto folder = makeEndpoint("folder", MediaEndpointKind::filesystem);
+    const auto camera = makeEndpoint("camera", MediaEndpointKind::camera);
+    const auto ftp = makeEndpoint("ftp", MediaEndpointKind::ftp);
+    const std::vector<std::shared_ptr<MediaEndpoint>> endpoints{folder, camera, ftp};
+
+    std::mutex mutex;
+    std::condition_variable cancelled;
+    bool cancelIssued = false; // the last run's operations wait for its cancellation
+    std::map<QString, int> running, maxRunning;
+    std::map<QUuid, int> attempts;
+    MediaOperationScheduler scheduler(
+        [&](const MediaOperation& operation, const std::function<bool()>& isRunCancelled, std::stop_token stop) {
+            const auto endpoint = operation.subject().sourceEndpoint()->id().rawValue;
+            int attempt = 0;
+            {
+                std::lock_guard lock(mutex);
+                attempt = attempts[operation.id()]++;
+                maxRunning[endpoint] = std::max(maxRunning[endpoint], ++running[endpoint]);
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            {
+                std::unique_lock lock(mutex);
+                --running[endpoint];
+                if (operation.subject().cullable().ref.rawValue.startsWith(QStringLiteral("item:r5")))
+                    cancelled.wait_for(lock, waitLimit, [&] { return cancelIssued; });
+            }
+            if (stop.stop_requested() || isRunCancelled())
+                return resultFor(operation, Status::cancelled());
+            switch (qHash(operation.id()) % 4) {
+            case 0:
+                return resultFor(operation, attempt == 0 ? Status::failed("again") : Status::success());
+            case 1:
+                return resultFor(operation, Status::skipped("no"));
+            default:
+                return resultFor(operation, Status::success());
+            }
+        });
+
+    constexpr int runCount = 6, nodeCount = 30;
+    std::vector<ScheduledMediaOperationRun> runs;
+    for (int r = 0; r < runCount; ++r) {
+        std::vector<MediaOperationNode> list;
+        std::vector<MediaOperationDependency> edges;
+        for (int n = 0; n < nodeCount; ++n) {
+            list.push_back(nodeFor(makeOperation(endpoints[size_t(n % 3)], QStringLiteral("r%1n%2").arg(r).arg(n)), 1));
+            if (n % 5 == 4)
+                edges.push_back({list[size_t(n - 1)].id(), list.back().id()});
+        }
+        runs.push_back(makeRun(std::move(list), std::move(edges), MediaActivityGroupKind::workflow));
+    }
+    std::vector<ChannelReceiver<MediaOperationSchedulerUpdate>> streams;
+    for (const auto& run : runs)
+        streams.push_back(scheduler.updatesForRun(run.id));
+
+    {
+        std::vector<std::jthread> threads;
+        for (int t = 0; t < 3; ++t) {
+            threads.emplace_back([&, t] {
+                scheduler.submit(runs[size_t(2 * t)]);
+                scheduler.submit(runs[size_t(2 * t + 1)], t == 1);
+            });
+        }
+        threads.emplace_back([&] {
+            for (int i = 0; i < 20; ++i) {
+                scheduler.suspend(runs[0].id);
+                scheduler.resume(runs[0].id);
+                std::this_thread::sleep_for(100us);
+            }
+        });
+    }
+    scheduler.resume(runs[3].id);
+    scheduler.cancel(runs[5].id);
+    {
+        std::lock_guard lock(mutex);
+        cancelIssued = true;
+        cancelled.notify_all();
+    }
+
+    for (int r = 0; r < runCount; ++r) {
+        SCOPED_TRACE(r);
+        const auto seen = collectUntilFinished(streams[size_t(r)], runs[size_t(r)].id);
+        ASSERT_TRUE(endsFinished(seen));
+        EXPECT_FALSE(nextWithin(streams[size_t(r)], 10ms)) << "the stream ends after runFinished";
+        EXPECT_EQ(countOf(seen, Kind::runSubmitted), 1);
+        EXPECT_EQ(countOf(seen, Kind::runFinished), 1);
+        std::set<QUuid> finished;
+        for (const auto& update : seen) {
+            if (update.kind() == Kind::operationFinished) {
+                EXPECT_TRUE(finished.insert(update.result()->operationID()).second) << "one result per node";
+            }
+        }
+        EXPECT_EQ(finished.size(), size_t(nodeCount));
+        const auto& progress = seen.back().snapshot()->progress;
+        EXPECT_EQ(progress.totalUnitCount, nodeCount);
+        EXPECT_EQ(progress.completedUnitCount, nodeCount);
+        EXPECT_EQ(progress.succeededCount + progress.failedCount + progress.skippedCount + progress.cancelledCount,
+                  nodeCount);
+        if (r == 5)
+            EXPECT_EQ(progress.cancelledCount, nodeCount);
+        else
+            EXPECT_EQ(progress.cancelledCount, 0);
+    }
+    EXPECT_TRUE(scheduler.activeRunSnapshots().empty());
+    std::lock_guard lock(mutex);
+    EXPECT_LE(maxRunning["folder"], 8);
+    EXPECT_LE(maxRunning["camera"], 1);
+    EXPECT_LE(maxRunning["ftp"], 2);
 }
