@@ -812,14 +812,20 @@ TEST_F(SchedulerFixture, CancellationReachesARunningOperationThatAsksAboutItsRun
     // The operation's stop handler asks whether the run was cancelled; the
     // cancel must not be holding anything that question needs.
     std::mutex mutex;
-    std::condition_variable_any stopped;
+    std::condition_variable answered;
+    bool hasAnswer = false;
     std::atomic<bool> toldCancelled = false, started = false;
     MediaOperationScheduler local(
         [&](const MediaOperation& operation, const std::function<bool()>& isRunCancelled, std::stop_token stop) {
-            const std::stop_callback onStop(stop, [&] { toldCancelled = isRunCancelled(); });
+            const std::stop_callback onStop(stop, [&] {
+                toldCancelled = isRunCancelled();
+                std::lock_guard lock(mutex);
+                hasAnswer = true;
+                answered.notify_all();
+            });
             started = true;
             std::unique_lock lock(mutex);
-            stopped.wait_for(lock, stop, waitLimit, [] { return false; });
+            answered.wait_for(lock, waitLimit, [&] { return hasAnswer; });
             return resultFor(operation, Status::cancelled());
         });
     const auto run = makeRun({nodeFor(makeOperation(folder, "a"))});
