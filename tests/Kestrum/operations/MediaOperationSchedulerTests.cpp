@@ -500,29 +500,58 @@ TEST_F(SchedulerFixture, PhotosLibraryWithoutAuthorizationFailsItsPendingWork)
 
 TEST_F(SchedulerFixture, CancellingARunFinishesPendingAndRunningNodes)
 {
-    const auto camera = makeEndpoint("camera", MediaEndpointKind::camera);
-    const auto ops = operations(3, camera);
+    // The running node answers, after the cancellation, with a result that
+    // would put it back to wait: in a run being cancelled it finishes as
+    // cancelled instead, so that the run ends.
+    const auto destination = makeEndpoint("destination");
+    struct Case {
+        const char* name;
+        std::optional<MediaActivityGroupKind> kind;
+        std::function<ScriptedRunner::Outcome(const std::shared_ptr<FakeConnectionEndpoint>&)> outcome;
+    };
+    const Case cases[] = {
+        {"retryable failure", std::nullopt, [](const auto&) { return ScriptedRunner::fail("Interrupted"); }},
+        {"storage shortage", MediaActivityGroupKind::ingest,
+         [&](const auto&) -> ScriptedRunner::Outcome {
+             return [&](const MediaOperation& op, const auto&) {
+                 return resultFor(op, Status::failed("Full"), false,
+                                  MediaOperationInterruption::insufficientStorage(destination->id()));
+             };
+         }},
+        {"endpoint lost", std::nullopt,
+         [](const std::shared_ptr<FakeConnectionEndpoint>& source) -> ScriptedRunner::Outcome {
+             return [source](const MediaOperation& op, const auto&) {
+                 source->setStateSilently(
+                     MediaEndpointConnectionState::disconnected(MediaEndpointDisconnectionReason::rootUnavailable()));
+                 return resultFor(op, Status::failed("Gone"));
+             };
+         }},
+    };
     runner.setDefault(ScriptedRunner::cancelledOr(ScriptedRunner::succeed()));
-    // The running node answers with a retryable failure after the cancellation:
-    // it must not wait for another attempt in a run that is being cancelled.
-    runner.script(ops[0], {ScriptedRunner::fail("Interrupted")});
-    runner.hold();
-    const auto run = makeRun(nodes(ops, 5));
-    auto updates = scheduler->updatesForRun(run.id);
-    scheduler->submit(run);
-    ASSERT_TRUE(runner.waitForRunning(1));
-    scheduler->cancel(run.id);
-    runner.releaseAll();
-    const auto seen = collectUntilFinished(updates, run.id);
-    ASSERT_TRUE(endsFinished(seen));
-    EXPECT_EQ(seen.back().snapshot()->status, MediaActivityStatus::cancelled);
-    EXPECT_EQ(seen.back().snapshot()->progress.cancelledCount, 3);
-    EXPECT_EQ(countOf(seen, Kind::operationStarted), 1);
-    EXPECT_EQ(runner.attempts(ops[0]), 1);
-    // Cancelling again, or an unknown run, changes nothing.
-    scheduler->cancel(run.id);
-    scheduler->cancel(QUuid::createUuid());
-    EXPECT_TRUE(scheduler->activeRunSnapshots().empty());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto camera = makeConnectionEndpoint(QStringLiteral("camera-") + c.name, MediaEndpointKind::camera);
+        const auto ops = operations(3, camera, [&](int) { return std::vector{ingestStep(destination)}; });
+        runner.script(ops[0], {c.outcome(camera)});
+        runner.hold();
+        const auto run = makeRun(nodes(ops, 5), {}, c.kind);
+        auto updates = scheduler->updatesForRun(run.id);
+        scheduler->submit(run);
+        ASSERT_TRUE(runner.waitForRunning(1));
+        scheduler->cancel(run.id);
+        runner.releaseAll();
+        const auto seen = collectUntilFinished(updates, run.id);
+        ASSERT_TRUE(endsFinished(seen));
+        EXPECT_EQ(seen.back().snapshot()->status, MediaActivityStatus::cancelled);
+        EXPECT_EQ(seen.back().snapshot()->progress.cancelledCount, 3);
+        EXPECT_EQ(countOf(seen, Kind::operationStarted), 1);
+        EXPECT_EQ(countOf(seen, Kind::operationFinished), 3);
+        EXPECT_EQ(runner.attempts(ops[0]), 1);
+        // Cancelling again, or an unknown run, changes nothing.
+        scheduler->cancel(run.id);
+        scheduler->cancel(QUuid::createUuid());
+        EXPECT_TRUE(scheduler->activeRunSnapshots().empty());
+    }
 }
 
 TEST_F(SchedulerFixture, SuspendedRunStartsNothingUntilResumed)
