@@ -985,3 +985,37 @@ TEST(SchedulerConcurrencyTest, OverlappingRunsFromManyThreadsEachFinishOnceWithE
     EXPECT_LE(maxRunning["camera"], 1);
     EXPECT_LE(maxRunning["ftp"], 2);
 }
+
+TEST_F(SchedulerFixture, EndpointsOfFinishedNodesBlockNothing)
+{
+    const auto card = makeConnectionEndpoint("card", MediaEndpointKind::filesystem);
+    const auto onCard = makeOperation(card, "a");
+    const auto onFolder = makeOperation(folder, "b");
+    std::promise<void> release;
+    auto released = release.get_future().share();
+    runner.script(onFolder, {[released](const MediaOperation& op, const auto&) {
+                      released.wait_for(waitLimit);
+                      return resultFor(op, Status::success());
+                  }});
+    const auto run = makeRun({nodeFor(onCard), nodeFor(onFolder)});
+    auto updates = scheduler->updatesForRun(run.id);
+    scheduler->submit(run);
+    ASSERT_TRUE(waitForUpdate(
+        updates, [&](const auto& u) { return u.kind() == Kind::operationFinished && u.operationID() == onCard.id(); }));
+    ASSERT_EQ(nextWithin(updates)->kind(), Kind::runUpdated);
+
+    // The card goes away after its only node finished, and says so twice.
+    const auto gone = MediaEndpointConnectionState::disconnected(MediaEndpointDisconnectionReason::rootUnavailable());
+    card->setState(gone);
+    card->setState(gone);
+    EXPECT_FALSE(nextWithin(updates, 200ms)) << "the run's blockers did not change";
+    const auto snapshots = scheduler->activeRunSnapshots();
+    ASSERT_EQ(snapshots.size(), 1u);
+    EXPECT_TRUE(snapshots[0].blockers.empty());
+
+    release.set_value();
+    const auto finished = waitForRunFinished(updates, run.id);
+    ASSERT_TRUE(finished);
+    EXPECT_EQ(finished->snapshot()->status, MediaActivityStatus::success);
+    EXPECT_TRUE(finished->snapshot()->blockers.empty());
+}
