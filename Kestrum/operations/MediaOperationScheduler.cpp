@@ -69,17 +69,39 @@ void MediaOperationScheduler::Core::broadcast(const MediaOperationSchedulerUpdat
 MediaOperationRunHandle MediaOperationScheduler::Core::submit(const ScheduledMediaOperationRun& run,
                                                               bool startsSuspended)
 {
+    // The items' files are described before anything changes them, and
+    // without the lock: resolving their paths touches the file system.
+    std::vector<std::vector<MediaResourceSnapshot>> sources;
+    if (activityLog_) {
+        sources.reserve(run.graph.nodes().size());
+        for (const auto& node : run.graph.nodes())
+            sources.push_back(sourceResources(node.operation()));
+    }
+
     Lock lock(mutex_);
     const auto count = std::int64_t(run.graph.nodes().size());
     auto state = std::make_shared<RunState>(run, MediaActivityProgress(count, 0, 0, 0, 0, 0, 0));
     state->isSuspended = startsSuspended;
+    state->sourceResourcesByNode = std::move(sources);
     runs_[run.id] = state;
 
     monitorConnections(lock, run);
+    const bool recordsGroup = activityLog_ && run.activityGroupKind;
+    if (state->status != MediaActivityStatus::running) {
+        // The run ended while the connection states loaded (cancelled, or its
+        // nodes were started by another dispatch and all finished) and has
+        // said so. Its group is recorded as it ended; nothing more of it is
+        // broadcast.
+        if (recordsGroup) {
+            const auto now = QDateTime::currentDateTimeUtc();
+            activityLog_->upsertGroup(MediaActivityGroup{run.id, *run.activityGroupKind, run.title, now, now,
+                                                         state->status, state->progress, std::nullopt});
+        }
+        return MediaOperationRunHandle{run.id};
+    }
     recomputeBlockers(*state);
     const auto snapshot = state->snapshot();
 
-    const bool recordsGroup = activityLog_ && run.activityGroupKind;
     if (recordsGroup) {
         const MediaActivityGroup group{run.id,
                                        *run.activityGroupKind,
@@ -110,22 +132,30 @@ MediaOperationRunHandle MediaOperationScheduler::Core::submit(const ScheduledMed
 
 void MediaOperationScheduler::Core::cancel(const QUuid& runID)
 {
-    Lock lock(mutex_);
-    auto state = findRunning(runID);
-    if (!state)
-        return;
-    cancelledRunIDs_.insert(runID);
-    for (qsizetype index = 0; index < state->nodeCount(); ++index) {
-        const auto task = runningTasks_.find(state->node(index).id());
-        if (task != runningTasks_.end())
-            task->stop.request_stop();
+    std::vector<std::stop_source> runningStops;
+    {
+        Lock lock(mutex_);
+        auto state = findRunning(runID);
+        if (!state)
+            return;
+        cancelledRunIDs_.insert(runID);
+        for (qsizetype index = 0; index < state->nodeCount(); ++index) {
+            const auto task = runningTasks_.find(state->node(index).id());
+            if (task != runningTasks_.end())
+                runningStops.push_back(task->stop);
+        }
+        for (qsizetype index = 0; index < state->nodeCount(); ++index) {
+            if (state->nodeStates[size_t(index)] != NodeState::pending)
+                continue; // re-read at every node: finishing one may let other work run
+            finishNode(lock, runID, index, settledResult(state->node(index), MediaOperationStatus::cancelled()));
+        }
+        finishRunIfComplete(lock, runID);
     }
-    for (qsizetype index = 0; index < state->nodeCount(); ++index) {
-        if (state->nodeStates[size_t(index)] != NodeState::pending)
-            continue; // re-read at every node: finishing one may let other work run
-        finishNode(lock, runID, index, settledResult(state->node(index), MediaOperationStatus::cancelled()));
-    }
-    finishRunIfComplete(lock, runID);
+    // Stopping runs the operations' stop handlers at once, on this thread;
+    // they may ask whether the run was cancelled, so the lock is not held.
+    // Their nodes cannot finish before: the run is marked cancelled already.
+    for (const auto& stop : runningStops)
+        stop.request_stop();
 }
 
 void MediaOperationScheduler::Core::suspend(const QUuid& runID)

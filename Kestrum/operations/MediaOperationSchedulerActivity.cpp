@@ -52,9 +52,20 @@ void MediaOperationScheduler::Core::logOperationFinished(const QUuid& runID, con
         qCInfo(lcMediaOperations).noquote() << line;
 }
 
+std::vector<MediaResourceSnapshot> MediaOperationScheduler::Core::sourceResources(const MediaOperation& operation)
+{
+    const auto& cullable = operation.subject().cullable();
+    std::vector<MediaResourceSnapshot> sources;
+    sources.reserve(cullable.assets.size());
+    for (const auto& asset : cullable.assets)
+        sources.push_back(MediaResourceSnapshot::fromAsset(asset, cullable.baseName));
+    return sources;
+}
+
 MediaActivityEntry MediaOperationScheduler::Core::activityEntry(
-    const MediaOperationResult& result, const MediaOperation& operation, const std::optional<QUuid>& groupID,
-    const std::optional<MediaActivityAction>& action, const QDateTime& startedAt, const QDateTime& finishedAt) const
+    const MediaOperationResult& result, const MediaOperation& operation, std::vector<MediaResourceSnapshot> sources,
+    const std::optional<QUuid>& groupID, const std::optional<MediaActivityAction>& action, const QDateTime& startedAt,
+    const QDateTime& finishedAt) const
 {
     std::vector<MediaActivityOutput> outputs;
     const auto add = [&outputs](MediaActivityOutput output) {
@@ -77,10 +88,6 @@ MediaActivityEntry MediaOperationScheduler::Core::activityEntry(
     }
 
     const auto& cullable = operation.subject().cullable();
-    std::vector<MediaResourceSnapshot> sources;
-    for (const auto& asset : cullable.assets)
-        sources.push_back(MediaResourceSnapshot::fromAsset(asset, cullable.baseName));
-
     const auto& endpoint = operation.subject().sourceEndpoint();
     std::optional<MediaLocationSnapshot> location;
     for (const auto& source : sources) {

@@ -186,8 +186,9 @@ private:
     // Activity and log.
     void logOperationFinished(const QUuid& runID, const MediaOperationNode& node,
                               const MediaOperationResult& result) const;
+    static std::vector<MediaResourceSnapshot> sourceResources(const MediaOperation& operation);
     MediaActivityEntry activityEntry(const MediaOperationResult& result, const MediaOperation& operation,
-                                     const std::optional<QUuid>& groupID,
+                                     std::vector<MediaResourceSnapshot> sources, const std::optional<QUuid>& groupID,
                                      const std::optional<MediaActivityAction>& action, const QDateTime& startedAt,
                                      const QDateTime& finishedAt) const;
 

@@ -1,6 +1,7 @@
 // The scheduler: choosing and starting nodes, and what a node's result does.
 #include "Kestrum/operations/MediaOperationSchedulerCore.h"
 
+#include "Kestrum/core/Error.h"
 #include "Kestrum/model/MediaEndpointInterfaceQuery.h"
 
 #include <algorithm>
@@ -97,7 +98,23 @@ void MediaOperationScheduler::Core::runNodeTask(const QUuid& runID, const QUuid&
         std::lock_guard lock(core->mutex_);
         return core->cancelledRunIDs_.contains(runID);
     };
-    auto result = execute_(operation, isRunCancelled, stop);
+    const auto result = [&] {
+        // An exception must not end the worker thread (and the process) or
+        // leave the node running forever: it fails the node, for good.
+        const auto failure = [&](const QString& message) {
+            return MediaOperationResult::settled(operation.id(), operation.subject().cullable().ref,
+                                                 MediaOperationStatus::failed(message), false);
+        };
+        try {
+            return execute_(operation, isRunCancelled, stop);
+        } catch (const Error& error) {
+            return failure(error.message());
+        } catch (const std::exception& error) {
+            return failure(QString::fromUtf8(error.what()));
+        } catch (...) {
+            return failure(QString());
+        }
+    }();
     // The node this completion starts next runs on this thread once it returns.
     const OperationWorkerPool::FollowUpScope followUp;
     Lock lock(mutex_);
@@ -248,8 +265,11 @@ void MediaOperationScheduler::Core::finishNode(Lock& /*held*/, const QUuid& runI
     if (!activityLog_)
         return;
     const auto groupID = state->run.activityGroupKind ? std::optional(runID) : std::nullopt;
-    const auto entry =
-        activityEntry(result, node.operation(), groupID, state->run.activityAction, startedAt, finishedAt);
+    auto sources = size_t(index) < state->sourceResourcesByNode.size()
+                       ? std::move(state->sourceResourcesByNode[size_t(index)])
+                       : sourceResources(node.operation());
+    const auto entry = activityEntry(result, node.operation(), std::move(sources), groupID, state->run.activityAction,
+                                     startedAt, finishedAt);
     activityLog_->recordEntry(entry);
     if (groupID)
         activityLog_->updateGroupProgress(runID, state->progress);

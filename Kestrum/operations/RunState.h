@@ -6,6 +6,7 @@
 
 #include "Kestrum/activity/MediaActivityProgress.h"
 #include "Kestrum/activity/MediaActivityStatus.h"
+#include "Kestrum/activity/MediaResourceSnapshot.h"
 #include "Kestrum/operations/MediaOperationRunBlocker.h"
 #include "Kestrum/operations/ScheduledMediaOperationRun.h"
 #include "Kestrum/operations/ScheduledMediaOperationRunSnapshot.h"
@@ -67,6 +68,9 @@ struct RunState {
     size_t nextDependencyReadyNodeIndex = 0;
     std::int64_t remainingNodeCount = 0;
     bool isSuspended = false;
+    // The files of each node's item as they were when the run was submitted,
+    // for its activity entry; empty when nothing is recorded.
+    std::vector<std::vector<MediaResourceSnapshot>> sourceResourcesByNode;
 };
 
 } // namespace kestrum::scheduler

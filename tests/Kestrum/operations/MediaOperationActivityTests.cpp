@@ -4,7 +4,11 @@
 #include "Kestrum/operations/MediaOperationScheduler.h"
 #include "tests/Kestrum/operations/SchedulerTestSupport.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLoggingCategory>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -199,4 +203,40 @@ TEST(MediaOperationActivityTests, EveryFinishedOperationWritesOneLogLine)
     EXPECT_FALSE(failedLine.second.contains(QStringLiteral("item:a"))) << "the item is private";
     EXPECT_TRUE(fineLine.second.contains(QStringLiteral("status=success ")));
     EXPECT_TRUE(fineLine.second.contains(QStringLiteral("steps=none ")));
+}
+
+TEST(MediaOperationActivityTests, SourceFilesAreLocatedAsTheyWereBeforeTheOperationMovedThem)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString real = root.filePath("real"), linked = root.filePath("linked");
+    ASSERT_TRUE(QDir().mkpath(real));
+    ASSERT_TRUE(QFile::link(real, linked));
+    const QString file = real + "/IMG_1.JPG";
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("x");
+    }
+    const QString resolved = QFileInfo(file).canonicalFilePath();
+    const auto folder = makeEndpoint("folder");
+    const MediaAsset asset(MediaAssetRef{folder->id(), QUrl::fromLocalFile(linked + "/IMG_1.JPG").toString()},
+                           MediaAssetKind::processed, std::nullopt, QStringLiteral("JPG"));
+    const auto operation = makeOperation(folder, "IMG_1", {}, {asset});
+
+    ScriptedRunner runner;
+    runner.setDefault([&](const MediaOperation& op, const auto&) {
+        QFile::remove(file); // trashed or moved by the operation
+        return resultFor(op, Status::success());
+    });
+    auto log = std::make_shared<MediaActivityLog>();
+    MediaOperationScheduler scheduler(runner.execute(), log);
+    runWithin(scheduler, makeRun({nodeFor(operation)}));
+
+    const auto entries = log->entries();
+    ASSERT_EQ(entries.size(), 1u);
+    ASSERT_EQ(entries[0].sourceResources.size(), 1u);
+    ASSERT_TRUE(entries[0].sourceResources[0].location);
+    EXPECT_EQ(entries[0].sourceResources[0].location->displayPath, resolved);
+    EXPECT_EQ(entries[0].subject.location, entries[0].sourceResources[0].location);
 }

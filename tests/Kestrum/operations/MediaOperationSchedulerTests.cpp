@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <future>
+#include <set>
+
 using namespace kestrum;
 using namespace kestrum::test;
 
@@ -496,29 +500,58 @@ TEST_F(SchedulerFixture, PhotosLibraryWithoutAuthorizationFailsItsPendingWork)
 
 TEST_F(SchedulerFixture, CancellingARunFinishesPendingAndRunningNodes)
 {
-    const auto camera = makeEndpoint("camera", MediaEndpointKind::camera);
-    const auto ops = operations(3, camera);
+    // The running node answers, after the cancellation, with a result that
+    // would put it back to wait: in a run being cancelled it finishes as
+    // cancelled instead, so that the run ends.
+    const auto destination = makeEndpoint("destination");
+    struct Case {
+        const char* name;
+        std::optional<MediaActivityGroupKind> kind;
+        std::function<ScriptedRunner::Outcome(const std::shared_ptr<FakeConnectionEndpoint>&)> outcome;
+    };
+    const Case cases[] = {
+        {"retryable failure", std::nullopt, [](const auto&) { return ScriptedRunner::fail("Interrupted"); }},
+        {"storage shortage", MediaActivityGroupKind::ingest,
+         [&](const auto&) -> ScriptedRunner::Outcome {
+             return [&](const MediaOperation& op, const auto&) {
+                 return resultFor(op, Status::failed("Full"), false,
+                                  MediaOperationInterruption::insufficientStorage(destination->id()));
+             };
+         }},
+        {"endpoint lost", std::nullopt,
+         [](const std::shared_ptr<FakeConnectionEndpoint>& source) -> ScriptedRunner::Outcome {
+             return [source](const MediaOperation& op, const auto&) {
+                 source->setStateSilently(
+                     MediaEndpointConnectionState::disconnected(MediaEndpointDisconnectionReason::rootUnavailable()));
+                 return resultFor(op, Status::failed("Gone"));
+             };
+         }},
+    };
     runner.setDefault(ScriptedRunner::cancelledOr(ScriptedRunner::succeed()));
-    // The running node answers with a retryable failure after the cancellation:
-    // it must not wait for another attempt in a run that is being cancelled.
-    runner.script(ops[0], {ScriptedRunner::fail("Interrupted")});
-    runner.hold();
-    const auto run = makeRun(nodes(ops, 5));
-    auto updates = scheduler->updatesForRun(run.id);
-    scheduler->submit(run);
-    ASSERT_TRUE(runner.waitForRunning(1));
-    scheduler->cancel(run.id);
-    runner.releaseAll();
-    const auto seen = collectUntilFinished(updates, run.id);
-    ASSERT_TRUE(endsFinished(seen));
-    EXPECT_EQ(seen.back().snapshot()->status, MediaActivityStatus::cancelled);
-    EXPECT_EQ(seen.back().snapshot()->progress.cancelledCount, 3);
-    EXPECT_EQ(countOf(seen, Kind::operationStarted), 1);
-    EXPECT_EQ(runner.attempts(ops[0]), 1);
-    // Cancelling again, or an unknown run, changes nothing.
-    scheduler->cancel(run.id);
-    scheduler->cancel(QUuid::createUuid());
-    EXPECT_TRUE(scheduler->activeRunSnapshots().empty());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto camera = makeConnectionEndpoint(QStringLiteral("camera-") + c.name, MediaEndpointKind::camera);
+        const auto ops = operations(3, camera, [&](int) { return std::vector{ingestStep(destination)}; });
+        runner.script(ops[0], {c.outcome(camera)});
+        runner.hold();
+        const auto run = makeRun(nodes(ops, 5), {}, c.kind);
+        auto updates = scheduler->updatesForRun(run.id);
+        scheduler->submit(run);
+        ASSERT_TRUE(runner.waitForRunning(1));
+        scheduler->cancel(run.id);
+        runner.releaseAll();
+        const auto seen = collectUntilFinished(updates, run.id);
+        ASSERT_TRUE(endsFinished(seen));
+        EXPECT_EQ(seen.back().snapshot()->status, MediaActivityStatus::cancelled);
+        EXPECT_EQ(seen.back().snapshot()->progress.cancelledCount, 3);
+        EXPECT_EQ(countOf(seen, Kind::operationStarted), 1);
+        EXPECT_EQ(countOf(seen, Kind::operationFinished), 3);
+        EXPECT_EQ(runner.attempts(ops[0]), 1);
+        // Cancelling again, or an unknown run, changes nothing.
+        scheduler->cancel(run.id);
+        scheduler->cancel(QUuid::createUuid());
+        EXPECT_TRUE(scheduler->activeRunSnapshots().empty());
+    }
 }
 
 TEST_F(SchedulerFixture, SuspendedRunStartsNothingUntilResumed)
@@ -750,4 +783,239 @@ TEST_F(SchedulerFixture, BlockersListStorageBeforeDisconnectionAndReachOnlyAffec
     ASSERT_TRUE(endsFinished(rest));
     EXPECT_EQ(rest.back().snapshot()->status, MediaActivityStatus::success);
     EXPECT_TRUE(rest.back().snapshot()->blockers.empty());
+}
+
+TEST_F(SchedulerFixture, CancellingWhileTheSubmissionLoadsConnectionStatesFinishesTheRunOnce)
+{
+    auto log = std::make_shared<MediaActivityLog>();
+    MediaOperationScheduler logging(runner.execute(), log);
+    const auto share = makeConnectionEndpoint("share", MediaEndpointKind::ftp);
+    share->setLoadDelay(300ms); // the submission waits here while the caller cancels
+    const auto ops = operations(2, share);
+    const auto run = makeRun(nodes(ops), {}, MediaActivityGroupKind::ingest, "Ingest");
+    auto all = logging.updates();
+    std::jthread submitter([&] { logging.submit(run); });
+    for (int i = 0; i < 500 && share->loadCount() == 0; ++i)
+        std::this_thread::sleep_for(2ms);
+    ASSERT_EQ(share->loadCount(), 1);
+    logging.cancel(run.id);
+    submitter.join();
+
+    const auto seen = collectUntilFinished(all, run.id);
+    ASSERT_TRUE(endsFinished(seen));
+    EXPECT_EQ(seen.back().snapshot()->status, MediaActivityStatus::cancelled);
+    EXPECT_EQ(countOf(seen, Kind::operationFinished), 2);
+    EXPECT_EQ(countOf(seen, Kind::operationStarted), 0);
+    EXPECT_FALSE(nextWithin(all, 100ms)) << "nothing of the run after its runFinished";
+    EXPECT_TRUE(logging.activeRunSnapshots().empty());
+    EXPECT_EQ(runner.attempts(ops[0]), 0);
+
+    // The activity log shows the run as ended, not as running forever.
+    const auto groups = log->groups();
+    ASSERT_EQ(groups.size(), 1u);
+    EXPECT_EQ(groups[0].status, MediaActivityStatus::cancelled);
+    EXPECT_TRUE(groups[0].finishedAt);
+    EXPECT_EQ(groups[0].progress, MediaActivityProgress(2, 2, 0, 0, 0, 0, 2));
+}
+
+TEST_F(SchedulerFixture, AnOperationThatThrowsFailsItsNodeAndTheRunGoesOn)
+{
+    const auto ops = operations(2, folder);
+    runner.script(ops[0], {[](const MediaOperation&, const auto&) -> MediaOperationResult {
+                      throw std::runtime_error("out of memory");
+                  }});
+    const auto result = runWithin(*scheduler, makeRun(nodes(ops, 3)));
+    ASSERT_EQ(result.operationResults.size(), 2u);
+    std::map<QUuid, MediaOperationResult> byOperation;
+    for (const auto& r : result.operationResults)
+        byOperation.emplace(r.operationID(), r);
+    EXPECT_EQ(byOperation.at(ops[0].id()).status(), Status::failed("out of memory"));
+    EXPECT_EQ(byOperation.at(ops[0].id()).subject(), ops[0].subject().cullable().ref);
+    EXPECT_EQ(byOperation.at(ops[1].id()).status(), Status::success());
+    EXPECT_EQ(runner.attempts(ops[0]), 1) << "not retried";
+    EXPECT_EQ(result.snapshot.status, MediaActivityStatus::partialSuccess);
+}
+
+TEST_F(SchedulerFixture, CancellationReachesARunningOperationThatAsksAboutItsRunWhenStopped)
+{
+    // The operation's stop handler asks whether the run was cancelled; the
+    // cancel must not be holding anything that question needs.
+    std::mutex mutex;
+    std::condition_variable answered;
+    bool hasAnswer = false;
+    std::atomic<bool> toldCancelled = false, started = false;
+    MediaOperationScheduler local(
+        [&](const MediaOperation& operation, const std::function<bool()>& isRunCancelled, std::stop_token stop) {
+            const std::stop_callback onStop(stop, [&] {
+                toldCancelled = isRunCancelled();
+                std::lock_guard lock(mutex);
+                hasAnswer = true;
+                answered.notify_all();
+            });
+            started = true;
+            std::unique_lock lock(mutex);
+            answered.wait_for(lock, waitLimit, [&] { return hasAnswer; });
+            return resultFor(operation, Status::cancelled());
+        });
+    const auto run = makeRun({nodeFor(makeOperation(folder, "a"))});
+    auto updates = local.updatesForRun(run.id);
+    local.submit(run);
+    for (int i = 0; i < 1000 && !started; ++i)
+        std::this_thread::sleep_for(2ms);
+    ASSERT_TRUE(started);
+
+    auto cancelled = std::async(std::launch::async, [&] { local.cancel(run.id); });
+    ASSERT_EQ(cancelled.wait_for(waitLimit), std::future_status::ready) << "cancel is stuck";
+    const auto finished = waitForRunFinished(updates, run.id);
+    ASSERT_TRUE(finished);
+    EXPECT_EQ(finished->snapshot()->status, MediaActivityStatus::cancelled);
+    EXPECT_TRUE(toldCancelled);
+}
+
+TEST(SchedulerConcurrencyTest, OverlappingRunsFromManyThreadsEachFinishOnceWithEveryResult)
+{
+    // Runs submitted, suspended, resumed and cancelled from several threads
+    // at once, with retries and dependencies: every run must end exactly
+    // once, with one result per node, within its endpoints' limits.
+    const auto folder = makeEndpoint("folder", MediaEndpointKind::filesystem);
+    const auto camera = makeEndpoint("camera", MediaEndpointKind::camera);
+    const auto ftp = makeEndpoint("ftp", MediaEndpointKind::ftp);
+    const std::vector<std::shared_ptr<MediaEndpoint>> endpoints{folder, camera, ftp};
+
+    std::mutex mutex;
+    std::condition_variable cancelled;
+    bool cancelIssued = false; // the last run's operations wait for its cancellation
+    std::map<QString, int> running, maxRunning;
+    std::map<QUuid, int> attempts;
+    MediaOperationScheduler scheduler(
+        [&](const MediaOperation& operation, const std::function<bool()>& isRunCancelled, std::stop_token stop) {
+            const auto endpoint = operation.subject().sourceEndpoint()->id().rawValue;
+            int attempt = 0;
+            {
+                std::lock_guard lock(mutex);
+                attempt = attempts[operation.id()]++;
+                maxRunning[endpoint] = std::max(maxRunning[endpoint], ++running[endpoint]);
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            {
+                std::unique_lock lock(mutex);
+                --running[endpoint];
+                if (operation.subject().cullable().ref.rawValue.startsWith(QStringLiteral("item:r5")))
+                    cancelled.wait_for(lock, waitLimit, [&] { return cancelIssued; });
+            }
+            if (stop.stop_requested() || isRunCancelled())
+                return resultFor(operation, Status::cancelled());
+            switch (qHash(operation.id()) % 4) {
+            case 0:
+                return resultFor(operation, attempt == 0 ? Status::failed("again") : Status::success());
+            case 1:
+                return resultFor(operation, Status::skipped("no"));
+            default:
+                return resultFor(operation, Status::success());
+            }
+        });
+
+    constexpr int runCount = 6, nodeCount = 30;
+    std::vector<ScheduledMediaOperationRun> runs;
+    for (int r = 0; r < runCount; ++r) {
+        std::vector<MediaOperationNode> list;
+        std::vector<MediaOperationDependency> edges;
+        for (int n = 0; n < nodeCount; ++n) {
+            list.push_back(nodeFor(makeOperation(endpoints[size_t(n % 3)], QStringLiteral("r%1n%2").arg(r).arg(n)), 1));
+            if (n % 5 == 4)
+                edges.push_back({list[size_t(n - 1)].id(), list.back().id()});
+        }
+        runs.push_back(makeRun(std::move(list), std::move(edges), MediaActivityGroupKind::workflow));
+    }
+    std::vector<ChannelReceiver<MediaOperationSchedulerUpdate>> streams;
+    for (const auto& run : runs)
+        streams.push_back(scheduler.updatesForRun(run.id));
+
+    {
+        std::vector<std::jthread> threads;
+        for (int t = 0; t < 3; ++t) {
+            threads.emplace_back([&, t] {
+                scheduler.submit(runs[size_t(2 * t)]);
+                scheduler.submit(runs[size_t(2 * t + 1)], t == 1);
+            });
+        }
+        threads.emplace_back([&] {
+            for (int i = 0; i < 20; ++i) {
+                scheduler.suspend(runs[0].id);
+                scheduler.resume(runs[0].id);
+                std::this_thread::sleep_for(100us);
+            }
+        });
+    }
+    scheduler.resume(runs[3].id);
+    scheduler.cancel(runs[5].id);
+    {
+        std::lock_guard lock(mutex);
+        cancelIssued = true;
+        cancelled.notify_all();
+    }
+
+    for (int r = 0; r < runCount; ++r) {
+        SCOPED_TRACE(r);
+        const auto seen = collectUntilFinished(streams[size_t(r)], runs[size_t(r)].id);
+        ASSERT_TRUE(endsFinished(seen));
+        EXPECT_FALSE(nextWithin(streams[size_t(r)], 10ms)) << "the stream ends after runFinished";
+        EXPECT_EQ(countOf(seen, Kind::runSubmitted), 1);
+        EXPECT_EQ(countOf(seen, Kind::runFinished), 1);
+        std::set<QUuid> finished;
+        for (const auto& update : seen) {
+            if (update.kind() == Kind::operationFinished) {
+                EXPECT_TRUE(finished.insert(update.result()->operationID()).second) << "one result per node";
+            }
+        }
+        EXPECT_EQ(finished.size(), size_t(nodeCount));
+        const auto& progress = seen.back().snapshot()->progress;
+        EXPECT_EQ(progress.totalUnitCount, nodeCount);
+        EXPECT_EQ(progress.completedUnitCount, nodeCount);
+        EXPECT_EQ(progress.succeededCount + progress.failedCount + progress.skippedCount + progress.cancelledCount,
+                  nodeCount);
+        if (r == 5)
+            EXPECT_EQ(progress.cancelledCount, nodeCount);
+        else
+            EXPECT_EQ(progress.cancelledCount, 0);
+    }
+    EXPECT_TRUE(scheduler.activeRunSnapshots().empty());
+    std::lock_guard lock(mutex);
+    EXPECT_LE(maxRunning["folder"], 8);
+    EXPECT_LE(maxRunning["camera"], 1);
+    EXPECT_LE(maxRunning["ftp"], 2);
+}
+
+TEST_F(SchedulerFixture, EndpointsOfFinishedNodesBlockNothing)
+{
+    const auto card = makeConnectionEndpoint("card", MediaEndpointKind::filesystem);
+    const auto onCard = makeOperation(card, "a");
+    const auto onFolder = makeOperation(folder, "b");
+    std::promise<void> release;
+    auto released = release.get_future().share();
+    runner.script(onFolder, {[released](const MediaOperation& op, const auto&) {
+                      released.wait_for(waitLimit);
+                      return resultFor(op, Status::success());
+                  }});
+    const auto run = makeRun({nodeFor(onCard), nodeFor(onFolder)});
+    auto updates = scheduler->updatesForRun(run.id);
+    scheduler->submit(run);
+    ASSERT_TRUE(waitForUpdate(
+        updates, [&](const auto& u) { return u.kind() == Kind::operationFinished && u.operationID() == onCard.id(); }));
+    ASSERT_EQ(nextWithin(updates)->kind(), Kind::runUpdated);
+
+    // The card goes away after its only node finished, and says so twice.
+    const auto gone = MediaEndpointConnectionState::disconnected(MediaEndpointDisconnectionReason::rootUnavailable());
+    card->setState(gone);
+    card->setState(gone);
+    EXPECT_FALSE(nextWithin(updates, 200ms)) << "the run's blockers did not change";
+    const auto snapshots = scheduler->activeRunSnapshots();
+    ASSERT_EQ(snapshots.size(), 1u);
+    EXPECT_TRUE(snapshots[0].blockers.empty());
+
+    release.set_value();
+    const auto finished = waitForRunFinished(updates, run.id);
+    ASSERT_TRUE(finished);
+    EXPECT_EQ(finished->snapshot()->status, MediaActivityStatus::success);
+    EXPECT_TRUE(finished->snapshot()->blockers.empty());
 }

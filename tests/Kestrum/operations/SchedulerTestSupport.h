@@ -115,11 +115,16 @@ public:
                 else
                     outcome = default_;
             }
-            auto result = outcome(operation, isRunCancelled);
-            std::lock_guard lock(mutex_);
-            --running_;
-            changed_.notify_all();
-            return result;
+            struct Leaving { // also when the outcome throws
+                ScriptedRunner& runner;
+                ~Leaving()
+                {
+                    std::lock_guard lock(runner.mutex_);
+                    --runner.running_;
+                    runner.changed_.notify_all();
+                }
+            } leaving{*this};
+            return outcome(operation, isRunCancelled);
         };
     }
 
