@@ -2,6 +2,7 @@
 
 #include "Kestrum/core/EnumNames.h"
 
+#include <QHashFunctions>
 #include <QString>
 
 #include <array>
