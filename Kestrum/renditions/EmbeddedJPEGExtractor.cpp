@@ -1,5 +1,6 @@
 #include "Kestrum/renditions/EmbeddedJPEGExtractor.h"
 
+#include "Kestrum/metadata/EXIFData.h"
 #include "Kestrum/metadata/EXIFPatch.h"
 #include "Kestrum/metadata/EXIFReader.h"
 #include "Kestrum/metadata/Exiv2Access.h"
@@ -19,6 +20,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <memory>
+#include <optional>
 #include <system_error>
 #include <unistd.h>
 
@@ -33,7 +35,63 @@ bool looksLikeJPEG(const QByteArray& bytes)
     return bytes.size() > 4 && uchar(bytes[0]) == 0xFF && uchar(bytes[1]) == 0xD8;
 }
 
-// The largest JPEG in exiv2's preview list of the file.
+// A JPEG kept as the one strip of a reduced-resolution directory, where DNG
+// files keep their larger previews: exiv2 lists those as TIFF previews, so
+// they are found here by their tags.
+struct JPEGStrip {
+    qint64 area = 0;
+    qint64 offset = 0;
+    qint64 length = 0;
+};
+
+std::optional<qint64> tagNumber(const Exiv2::ExifData& exif, const std::string& key)
+{
+    try {
+        const auto found = exif.findKey(Exiv2::ExifKey(key));
+        if (found == exif.end() || found->count() != 1)
+            return std::nullopt;
+        return qint64(found->toLong());
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<JPEGStrip> largestJPEGStrip(const Exiv2::ExifData& exif)
+{
+    std::optional<JPEGStrip> largest;
+    const char* groups[] = {"Image",     "Image2",    "SubImage1", "SubImage2", "SubImage3", "SubImage4",
+                            "SubImage5", "SubImage6", "SubImage7", "SubImage8", "SubImage9"};
+    for (const char* group : groups) {
+        const std::string prefix = std::string("Exif.") + group + '.';
+        // A preview in colour (YCbCr or RGB), not the CFA or linear image data
+        // that DNG compresses the same way.
+        const auto photometric = tagNumber(exif, prefix + "PhotometricInterpretation");
+        if (tagNumber(exif, prefix + "NewSubfileType") != 1 || tagNumber(exif, prefix + "Compression") != 7 ||
+            (photometric != 6 && photometric != 2))
+            continue;
+        const auto offset = tagNumber(exif, prefix + "StripOffsets");
+        const auto length = tagNumber(exif, prefix + "StripByteCounts");
+        const auto width = tagNumber(exif, prefix + "ImageWidth");
+        const auto height = tagNumber(exif, prefix + "ImageLength");
+        if (!offset || !length || !width || !height || *offset <= 0 || *length <= 4 || *width <= 0 || *height <= 0)
+            continue;
+        const JPEGStrip strip{*width * *height, *offset, *length};
+        if (!largest || strip.area > largest->area)
+            largest = strip;
+    }
+    return largest;
+}
+
+QByteArray readRange(const QByteArray& path, qint64 offset, qint64 length)
+{
+    QFile file(QFile::decodeName(path));
+    if (!file.open(QIODevice::ReadOnly) || offset + length > file.size() || !file.seek(offset))
+        return {};
+    return file.read(length);
+}
+
+// The largest JPEG preview of the file: exiv2's preview list, and the JPEG
+// strips it lists as TIFF previews.
 Exiv2Outcome exiv2Preview(const QByteArray& path, QByteArray& bytes)
 {
     return withExiv2([&] {
@@ -52,6 +110,14 @@ Exiv2Outcome exiv2Preview(const QByteArray& path, QByteArray& bytes)
                 if (!largest || area > qint64(largest->width_) * qint64(largest->height_) ||
                     (area == qint64(largest->width_) * qint64(largest->height_) && properties.size_ > largest->size_))
                     largest = &properties;
+            }
+            const qint64 listedArea = largest ? qint64(largest->width_) * qint64(largest->height_) : -1;
+            if (const auto strip = largestJPEGStrip(image->exifData()); strip && strip->area > listedArea) {
+                const QByteArray stripBytes = readRange(path, strip->offset, strip->length);
+                if (looksLikeJPEG(stripBytes)) {
+                    bytes = stripBytes;
+                    return Exiv2Outcome::found;
+                }
             }
             if (!largest)
                 return Exiv2Outcome::noPreview;
@@ -125,12 +191,6 @@ void replaceFile(const QString& path, const QByteArray& bytes)
     }
 }
 
-std::optional<CaptureTimestamp> captureTimestampOf(const QUrl& file)
-{
-    const auto exif = EXIFReader::readEXIF(file);
-    return exif ? exif->captureTimestamp() : std::nullopt;
-}
-
 bool differs(const CaptureTimestamp& wanted, const std::optional<CaptureTimestamp>& written)
 {
     if (!written)
@@ -138,17 +198,35 @@ bool differs(const CaptureTimestamp& wanted, const std::optional<CaptureTimestam
     return wanted.date != written->date || wanted.utcOffset != written->utcOffset;
 }
 
+bool turnsOrMirrors(const std::optional<EXIFOrientation>& orientation)
+{
+    return orientation && *orientation != EXIFOrientation::normal && *orientation != EXIFOrientation::unknown;
+}
+
 void extractNow(const QUrl& rawFile, const QUrl& outputFile, const std::optional<CaptureTimestamp>& captureTimestamp)
 {
     replaceFile(outputFile.toLocalFile(), embeddedJPEG(rawFile));
-    const std::optional<CaptureTimestamp> wanted = captureTimestamp ? captureTimestamp : captureTimestampOf(rawFile);
-    if (!wanted || !wanted->date.isValid())
-        return;
-    if (!differs(*wanted, captureTimestampOf(outputFile)))
-        return;
+    const std::optional<EXIFData> rawEXIF = EXIFReader::readEXIF(rawFile);
+    const std::optional<EXIFData> writtenEXIF = EXIFReader::readEXIF(outputFile);
+    const std::optional<CaptureTimestamp> wanted =
+        captureTimestamp ? captureTimestamp : (rawEXIF ? rawEXIF->captureTimestamp() : std::nullopt);
+
     EXIFPatch patch;
-    patch.dateTimeOriginal = EXIFPatchValue<QDateTime>::set(wanted->date);
-    writeEXIFWithImageIO(patch, outputFile, wanted->utcOffset);
+    bool changes = false;
+    if (wanted && wanted->date.isValid() &&
+        differs(*wanted, writtenEXIF ? writtenEXIF->captureTimestamp() : std::nullopt)) {
+        patch.dateTimeOriginal = EXIFPatchValue<QDateTime>::set(wanted->date);
+        changes = true;
+    }
+    // Previews are mostly stored as the sensor saw them, without an
+    // orientation of their own (read as upright): the RAW file's keeps a
+    // portrait upright.
+    if (rawEXIF && turnsOrMirrors(rawEXIF->orientation) && !(writtenEXIF && turnsOrMirrors(writtenEXIF->orientation))) {
+        patch.orientation = EXIFPatchValue<EXIFOrientation>::set(*rawEXIF->orientation);
+        changes = true;
+    }
+    if (changes)
+        writeEXIFWithImageIO(patch, outputFile, patch.dateTimeOriginal.isSet() ? wanted->utcOffset : std::nullopt);
 }
 
 } // namespace
