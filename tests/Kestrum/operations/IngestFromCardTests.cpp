@@ -160,6 +160,7 @@ TEST_F(IngestFromCardTest, EmbeddedJPEGIsTheLargestPreviewAndKeepsTheCamerasOrie
     writeFile(card + "/IMG_0003.DNG", tinyDNG({.previewJPEG = tinyJPEG(16, 12, Qt::blue),
                                                .orientation = 6,
                                                .subIFDPreviewJPEG = tinyJPEG(120, 90, Qt::green)}));
+    writeSidecar(card + "/IMG_0003.xmp", R"(<xmp:Rating>3</xmp:Rating>)");
     ASSERT_EQ(items().size(), 1u);
 
     const auto result = ingest([&] {
@@ -176,6 +177,8 @@ TEST_F(IngestFromCardTest, EmbeddedJPEGIsTheLargestPreviewAndKeepsTheCamerasOrie
     reader.setAutoTransform(true);
     EXPECT_EQ(reader.read().size(), QSize(90, 120));
     EXPECT_EQ(exiftoolTag(written, "EXIF:DateTimeOriginal"), "2024:05:06 14:03:22");
+    // The RAW file's rating goes with the JPEG made from it.
+    EXPECT_EQ(exiftoolTag(library + "/Shoot/Trip_001.xmp", "XMP:Rating"), "3");
     EXPECT_TRUE(ingestFolders().isEmpty());
 }
 
@@ -226,6 +229,7 @@ TEST_F(IngestFromCardTest, ConvertedRAWFilesReplaceThePairAndTheTemporariesGo)
 {
     writeFile(card + "/IMG_0004.DNG", tinyDNG({.width = 96, .height = 64}));
     writeJPEG(card + "/IMG_0004.JPG", QSize(96, 64));
+    writeSidecar(card + "/IMG_0004.xmp", R"(<xmp:Rating>5</xmp:Rating>)");
 
     auto settings = plan();
     settings.rawProcessing =
@@ -233,11 +237,42 @@ TEST_F(IngestFromCardTest, ConvertedRAWFilesReplaceThePairAndTheTemporariesGo)
                                      ProcessedImageEncoding{ProcessedImageFormat::jpeg, 0.9, ColorSpaceOption::sRGB});
     const auto result = ingest(settings);
     ASSERT_EQ(statusOf(result, "IMG_0004"), "success");
-    EXPECT_EQ(filesBelow(library), QStringList{"Shoot/Trip_001.jpg"});
+    EXPECT_EQ(filesBelow(library), (QStringList{"Shoot/Trip_001.jpg", "Shoot/Trip_001.xmp"}));
+    EXPECT_EQ(exiftoolTag(library + "/Shoot/Trip_001.xmp", "XMP:Rating"), "5");
     const QImage converted(library + "/Shoot/Trip_001.jpg");
     EXPECT_EQ(std::max(converted.width(), converted.height()), 48);
     EXPECT_EQ(exiftoolTag(library + "/Shoot/Trip_001.jpg", "EXIF:DateTimeOriginal"), "2024:05:06 14:03:22");
     EXPECT_TRUE(ingestFolders().isEmpty());
+}
+
+TEST_F(IngestFromCardTest, ItemsRenderedToOneNameAllArriveUnderNamesOfTheirOwn)
+{
+    // Items of one card handled side by side, every one named "Shoot": none
+    // may replace another.
+    const int count = 8;
+    for (int i = 0; i < count; ++i) {
+        QImage image(24, 16, QImage::Format_RGB32);
+        image.fill(QColor(i * 30, 100, 200 - i * 20));
+        ASSERT_TRUE(image.save(card + QStringLiteral("/IMG_%1.JPG").arg(i + 1, 4, 10, QLatin1Char('0')), "JPEG"));
+    }
+    auto settings = plan();
+    settings.filenameTemplate = QStringLiteral("Shoot");
+    settings.subdirectoryTemplate = std::nullopt;
+    const auto result = ingest(settings);
+    ASSERT_EQ(result.operationResults.size(), size_t(count));
+    for (const auto& operation : result.operationResults)
+        EXPECT_EQ(operation.status(), MediaOperationStatus::success())
+            << operation.status().description().toStdString();
+
+    const QStringList arrived = filesBelow(library);
+    EXPECT_EQ(arrived.size(), count) << arrived.join(", ").toStdString();
+    QSet<QByteArray> contents;
+    for (const QString& name : arrived)
+        contents.insert(readAll(library + '/' + name));
+    QSet<QByteArray> originals;
+    for (const QString& name : filesBelow(card))
+        originals.insert(readAll(card + '/' + name));
+    EXPECT_EQ(contents, originals);
 }
 
 } // namespace
