@@ -189,7 +189,16 @@ TEST_F(IngestFromCardTest, DamagedRAWFilesEndWithAReasonAndLeaveNothingBehind)
     writeFile(card + "/EMPTY.CR2", QByteArray());
     writeFile(card + "/LIAR.NEF", tinyJPEG(20, 20));
     writeFile(card + "/TEXT.ARW", "this is not a photograph");
-    ASSERT_EQ(items().size(), 4u);
+    // Directories that claim a 65000 x 65000 image over a few kilobytes.
+    QByteArray huge = tinyDNG();
+    for (const auto& [tag, from] : {std::pair<uint16_t, uint32_t>{256, 48}, {257, 32}, {278, 32}}) {
+        const QByteArray entry = TinyTIFFWriter::u16(tag) + TinyTIFFWriter::u16(4) + TinyTIFFWriter::u32(1);
+        const qsizetype at = huge.indexOf(entry + TinyTIFFWriter::u32(from));
+        ASSERT_GE(at, 0);
+        huge.replace(at + entry.size(), 4, TinyTIFFWriter::u32(65000));
+    }
+    writeFile(card + "/HUGE.DNG", huge);
+    ASSERT_EQ(items().size(), 5u);
 
     struct Case {
         const char* name;
@@ -198,7 +207,7 @@ TEST_F(IngestFromCardTest, DamagedRAWFilesEndWithAReasonAndLeaveNothingBehind)
     const Case cases[] = {
         {"embedded JPEG", IngestRAWProcessing::embeddedJPEG()},
         {"conversion",
-         IngestRAWProcessing::convert(IngestRAWConversionResolution::maximumLongEdge(64),
+         IngestRAWProcessing::convert(IngestRAWConversionResolution::full(),
                                       ProcessedImageEncoding{ProcessedImageFormat::jpeg, 0.8, ColorSpaceOption::sRGB})},
     };
     for (const Case& c : cases) {
@@ -206,7 +215,7 @@ TEST_F(IngestFromCardTest, DamagedRAWFilesEndWithAReasonAndLeaveNothingBehind)
         auto settings = plan();
         settings.rawProcessing = c.processing;
         const auto result = ingest(settings);
-        ASSERT_EQ(result.operationResults.size(), 4u);
+        ASSERT_EQ(result.operationResults.size(), 5u);
         for (const auto& operation : result.operationResults) {
             const QString name = QUrl(operation.subject().rawValue).fileName();
             SCOPED_TRACE(name.toStdString());
@@ -222,7 +231,7 @@ TEST_F(IngestFromCardTest, DamagedRAWFilesEndWithAReasonAndLeaveNothingBehind)
         EXPECT_EQ(QDir(library + "/Shoot").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                   QStringList());
     }
-    EXPECT_EQ(filesBelow(card).size(), 4);
+    EXPECT_EQ(filesBelow(card).size(), 5);
 }
 
 TEST_F(IngestFromCardTest, ConvertedRAWFilesReplaceThePairAndTheTemporariesGo)
