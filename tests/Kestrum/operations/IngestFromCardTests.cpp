@@ -160,6 +160,7 @@ TEST_F(IngestFromCardTest, EmbeddedJPEGIsTheLargestPreviewAndKeepsTheCamerasOrie
     writeFile(card + "/IMG_0003.DNG", tinyDNG({.previewJPEG = tinyJPEG(16, 12, Qt::blue),
                                                .orientation = 6,
                                                .subIFDPreviewJPEG = tinyJPEG(120, 90, Qt::green)}));
+    writeJPEG(card + "/IMG_0003.JPG", QSize(60, 45));
     writeSidecar(card + "/IMG_0003.xmp", R"(<xmp:Rating>3</xmp:Rating>)");
     ASSERT_EQ(items().size(), 1u);
 
@@ -170,7 +171,8 @@ TEST_F(IngestFromCardTest, EmbeddedJPEGIsTheLargestPreviewAndKeepsTheCamerasOrie
     }());
     ASSERT_EQ(statusOf(result, "IMG_0003"), "success");
     const QString written = library + "/Shoot/Trip_001.jpg";
-    ASSERT_TRUE(QFile::exists(written)) << filesBelow(library).join(", ").toStdString();
+    // Only the RAW file's preview is taken: the camera's JPEG beside it stays behind.
+    EXPECT_EQ(filesBelow(library), (QStringList{"Shoot/Trip_001.jpg", "Shoot/Trip_001.xmp"}));
     EXPECT_EQ(exiftoolTag(written, "File:ImageWidth"), "120");
     EXPECT_EQ(exiftoolTag(written, "EXIF:Orientation#"), "6");
     QImageReader reader(written);
@@ -236,7 +238,8 @@ TEST_F(IngestFromCardTest, DamagedRAWFilesEndWithAReasonAndLeaveNothingBehind)
 
 TEST_F(IngestFromCardTest, ConvertedRAWFilesReplaceThePairAndTheTemporariesGo)
 {
-    writeFile(card + "/IMG_0004.DNG", tinyDNG({.width = 96, .height = 64}));
+    // A portrait: stored sideways, turned by its Orientation.
+    writeFile(card + "/IMG_0004.DNG", tinyDNG({.width = 96, .height = 64, .orientation = 6}));
     writeJPEG(card + "/IMG_0004.JPG", QSize(96, 64));
     writeSidecar(card + "/IMG_0004.xmp", R"(<xmp:Rating>5</xmp:Rating>)");
 
@@ -248,8 +251,9 @@ TEST_F(IngestFromCardTest, ConvertedRAWFilesReplaceThePairAndTheTemporariesGo)
     ASSERT_EQ(statusOf(result, "IMG_0004"), "success");
     EXPECT_EQ(filesBelow(library), (QStringList{"Shoot/Trip_001.jpg", "Shoot/Trip_001.xmp"}));
     EXPECT_EQ(exiftoolTag(library + "/Shoot/Trip_001.xmp", "XMP:Rating"), "5");
-    const QImage converted(library + "/Shoot/Trip_001.jpg");
-    EXPECT_EQ(std::max(converted.width(), converted.height()), 48);
+    QImageReader reader(library + "/Shoot/Trip_001.jpg");
+    reader.setAutoTransform(true);
+    EXPECT_EQ(reader.read().size(), QSize(32, 48));
     EXPECT_EQ(exiftoolTag(library + "/Shoot/Trip_001.jpg", "EXIF:DateTimeOriginal"), "2024:05:06 14:03:22");
     EXPECT_TRUE(ingestFolders().isEmpty());
 }
