@@ -203,6 +203,23 @@ bool turnsOrMirrors(const std::optional<EXIFOrientation>& orientation)
     return orientation && *orientation != EXIFOrientation::normal && *orientation != EXIFOrientation::unknown;
 }
 
+// Whether the JPEG's own EXIF names an orientation at all.
+bool hasOrientationTag(const QUrl& jpegFile)
+{
+    return withExiv2([&] {
+        try {
+            auto image = Exiv2::ImageFactory::open(QFile::encodeName(jpegFile.toLocalFile()).toStdString());
+            if (!image.get())
+                return false;
+            image->readMetadata();
+            const Exiv2::ExifData& exif = image->exifData();
+            return exif.findKey(Exiv2::ExifKey("Exif.Image.Orientation")) != exif.end();
+        } catch (const std::exception&) {
+            return false;
+        }
+    });
+}
+
 void extractNow(const QUrl& rawFile, const QUrl& outputFile, const std::optional<CaptureTimestamp>& captureTimestamp)
 {
     replaceFile(outputFile.toLocalFile(), embeddedJPEG(rawFile));
@@ -219,9 +236,9 @@ void extractNow(const QUrl& rawFile, const QUrl& outputFile, const std::optional
         changes = true;
     }
     // Previews are mostly stored as the sensor saw them, without an
-    // orientation of their own (read as upright): the RAW file's keeps a
-    // portrait upright.
-    if (rawEXIF && turnsOrMirrors(rawEXIF->orientation) && !(writtenEXIF && turnsOrMirrors(writtenEXIF->orientation))) {
+    // orientation of their own: the RAW file's keeps a portrait upright. A
+    // preview that names its own orientation is left as the camera made it.
+    if (rawEXIF && turnsOrMirrors(rawEXIF->orientation) && !hasOrientationTag(outputFile)) {
         patch.orientation = EXIFPatchValue<EXIFOrientation>::set(*rawEXIF->orientation);
         changes = true;
     }

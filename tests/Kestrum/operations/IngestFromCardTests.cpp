@@ -162,7 +162,12 @@ TEST_F(IngestFromCardTest, EmbeddedJPEGIsTheLargestPreviewAndKeepsTheCamerasOrie
                                                .subIFDPreviewJPEG = tinyJPEG(120, 90, Qt::green)}));
     writeJPEG(card + "/IMG_0003.JPG", QSize(60, 45));
     writeSidecar(card + "/IMG_0003.xmp", R"(<xmp:Rating>3</xmp:Rating>)");
-    ASSERT_EQ(items().size(), 1u);
+    // A preview that names its own orientation keeps it.
+    const QString ownPreview = dir.path() + "/own.jpg";
+    writeFile(ownPreview, tinyJPEG(80, 60));
+    stampWithExifTool(ownPreview, {"-Orientation#=8"});
+    writeFile(card + "/IMG_0005.DNG", tinyDNG({.orientation = 6, .subIFDPreviewJPEG = readAll(ownPreview)}));
+    ASSERT_EQ(items().size(), 2u);
 
     const auto result = ingest([&] {
         auto settings = plan();
@@ -170,9 +175,11 @@ TEST_F(IngestFromCardTest, EmbeddedJPEGIsTheLargestPreviewAndKeepsTheCamerasOrie
         return settings;
     }());
     ASSERT_EQ(statusOf(result, "IMG_0003"), "success");
+    ASSERT_EQ(statusOf(result, "IMG_0005"), "success");
     const QString written = library + "/Shoot/Trip_001.jpg";
     // Only the RAW file's preview is taken: the camera's JPEG beside it stays behind.
-    EXPECT_EQ(filesBelow(library), (QStringList{"Shoot/Trip_001.jpg", "Shoot/Trip_001.xmp"}));
+    EXPECT_EQ(filesBelow(library), (QStringList{"Shoot/Trip_001.jpg", "Shoot/Trip_001.xmp", "Shoot/Trip_002.jpg"}));
+    EXPECT_EQ(exiftoolTag(library + "/Shoot/Trip_002.jpg", "EXIF:Orientation#"), "8");
     EXPECT_EQ(exiftoolTag(written, "File:ImageWidth"), "120");
     EXPECT_EQ(exiftoolTag(written, "EXIF:Orientation#"), "6");
     QImageReader reader(written);
