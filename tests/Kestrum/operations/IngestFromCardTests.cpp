@@ -295,5 +295,44 @@ TEST_F(IngestFromCardTest, ItemsRenderedToOneNameAllArriveUnderNamesOfTheirOwn)
     EXPECT_EQ(contents, originals);
 }
 
+TEST_F(IngestFromCardTest, FoldersAndNamesWithSpacesAccentsAndSignsComeThrough)
+{
+    // A card folder and file names a person types.
+    card = dir.path() + QStringLiteral("/Reise Süd #1/100% Fotos");
+    QDir().mkpath(card);
+    source = std::make_shared<WritingFilesystemEndpoint>(FilesystemEndpoint::Roots{directRoot(card)}, false);
+    writeFile(card + QStringLiteral("/Café à l'eau.DNG"), tinyDNG({.previewJPEG = tinyJPEG(40, 30)}));
+    ASSERT_EQ(items().size(), 1u);
+
+    struct Case {
+        const char* name;
+        std::optional<IngestRAWProcessing> processing;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"as it is", std::nullopt, QStringLiteral("Café à l'eau.DNG")},
+        {"embedded JPEG", IngestRAWProcessing::embeddedJPEG(), QStringLiteral("Café à l'eau.jpg")},
+        {"conversion",
+         IngestRAWProcessing::convert(IngestRAWConversionResolution::maximumLongEdge(32),
+                                      ProcessedImageEncoding{ProcessedImageFormat::jpeg, 0.8, ColorSpaceOption::sRGB}),
+         QStringLiteral("Café à l'eau.jpg")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(library).removeRecursively();
+        QDir().mkpath(library);
+        auto settings = plan();
+        settings.filenameTemplate = QStringLiteral("{FileName}");
+        settings.subdirectoryTemplate = QStringLiteral("Süd #1");
+        settings.rawProcessing = c.processing;
+        const auto result = ingest(settings);
+        ASSERT_EQ(result.operationResults.size(), 1u);
+        EXPECT_EQ(result.operationResults.front().status(), MediaOperationStatus::success())
+            << result.operationResults.front().status().description().toStdString();
+        EXPECT_EQ(filesBelow(library), QStringList{QStringLiteral("Süd #1/") + c.expected});
+        EXPECT_TRUE(ingestFolders().isEmpty());
+    }
+}
+
 } // namespace
 } // namespace kestrum::test
