@@ -334,5 +334,24 @@ TEST_F(IngestFromCardTest, FoldersAndNamesWithSpacesAccentsAndSignsComeThrough)
     }
 }
 
+TEST_F(IngestFromCardTest, AWorkFolderThatCannotBeMadeSkipsTheItemWithTheSystemsReason)
+{
+    writeFile(card + "/IMG_0006.DNG", tinyDNG({.previewJPEG = tinyJPEG(40, 30)}));
+    // The temporary directory is a file: no folder can be made in it.
+    const QString notAFolder = temporary.path() + "/not-a-folder";
+    writeFile(notAFolder, "x");
+    const QByteArray previous = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(notAFolder));
+    auto settings = plan();
+    settings.rawProcessing =
+        IngestRAWProcessing::convert(IngestRAWConversionResolution::maximumLongEdge(32),
+                                     ProcessedImageEncoding{ProcessedImageFormat::jpeg, 0.8, ColorSpaceOption::sRGB});
+    const auto result = ingest(settings);
+    qputenv("TMPDIR", previous);
+
+    EXPECT_EQ(statusOf(result, "IMG_0006"), MediaOperationStatus::skipped("Not a directory").description());
+    EXPECT_EQ(filesBelow(library), QStringList());
+}
+
 } // namespace
 } // namespace kestrum::test
