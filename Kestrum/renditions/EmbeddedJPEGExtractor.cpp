@@ -35,64 +35,9 @@ bool looksLikeJPEG(const QByteArray& bytes)
     return bytes.size() > 4 && uchar(bytes[0]) == 0xFF && uchar(bytes[1]) == 0xD8;
 }
 
-// A JPEG kept as the one strip of a reduced-resolution directory, where DNG
-// files keep their larger previews: exiv2 lists those as TIFF previews, so
-// they are found here by their tags.
-struct JPEGStrip {
-    qint64 area = 0;
-    qint64 offset = 0;
-    qint64 length = 0;
-};
-
-std::optional<qint64> tagNumber(const Exiv2::ExifData& exif, const std::string& key)
-{
-    try {
-        const auto found = exif.findKey(Exiv2::ExifKey(key));
-        if (found == exif.end() || found->count() != 1)
-            return std::nullopt;
-        return qint64(found->toLong());
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-}
-
-std::optional<JPEGStrip> largestJPEGStrip(const Exiv2::ExifData& exif)
-{
-    std::optional<JPEGStrip> largest;
-    const char* groups[] = {"Image",     "Image2",    "SubImage1", "SubImage2", "SubImage3", "SubImage4",
-                            "SubImage5", "SubImage6", "SubImage7", "SubImage8", "SubImage9"};
-    for (const char* group : groups) {
-        const std::string prefix = std::string("Exif.") + group + '.';
-        // A preview in colour (YCbCr or RGB), not the CFA or linear image data
-        // that DNG compresses the same way.
-        const auto photometric = tagNumber(exif, prefix + "PhotometricInterpretation");
-        if (tagNumber(exif, prefix + "NewSubfileType") != 1 || tagNumber(exif, prefix + "Compression") != 7 ||
-            (photometric != 6 && photometric != 2))
-            continue;
-        const auto offset = tagNumber(exif, prefix + "StripOffsets");
-        const auto length = tagNumber(exif, prefix + "StripByteCounts");
-        const auto width = tagNumber(exif, prefix + "ImageWidth");
-        const auto height = tagNumber(exif, prefix + "ImageLength");
-        if (!offset || !length || !width || !height || *offset <= 0 || *length <= 4 || *width <= 0 || *height <= 0)
-            continue;
-        const JPEGStrip strip{*width * *height, *offset, *length};
-        if (!largest || strip.area > largest->area)
-            largest = strip;
-    }
-    return largest;
-}
-
-QByteArray readRange(const QByteArray& path, qint64 offset, qint64 length)
-{
-    QFile file(QFile::decodeName(path));
-    if (!file.open(QIODevice::ReadOnly) || offset + length > file.size() || !file.seek(offset))
-        return {};
-    return file.read(length);
-}
-
-// The largest JPEG preview of the file: exiv2's preview list, and the JPEG
-// strips it lists as TIFF previews.
-Exiv2Outcome exiv2Preview(const QByteArray& path, QByteArray& bytes)
+// The largest JPEG in exiv2's preview list of the file, with its area in
+// pixels.
+Exiv2Outcome exiv2Preview(const QByteArray& path, QByteArray& bytes, qint64& area)
 {
     return withExiv2([&] {
         try {
@@ -106,23 +51,16 @@ Exiv2Outcome exiv2Preview(const QByteArray& path, QByteArray& bytes)
             for (const auto& properties : list) {
                 if (properties.mimeType_ != "image/jpeg")
                     continue;
-                const auto area = qint64(properties.width_) * qint64(properties.height_);
-                if (!largest || area > qint64(largest->width_) * qint64(largest->height_) ||
-                    (area == qint64(largest->width_) * qint64(largest->height_) && properties.size_ > largest->size_))
+                const auto candidateArea = qint64(properties.width_) * qint64(properties.height_);
+                const auto largestArea = largest ? qint64(largest->width_) * qint64(largest->height_) : -1;
+                if (candidateArea > largestArea || (candidateArea == largestArea && properties.size_ > largest->size_))
                     largest = &properties;
-            }
-            const qint64 listedArea = largest ? qint64(largest->width_) * qint64(largest->height_) : -1;
-            if (const auto strip = largestJPEGStrip(image->exifData()); strip && strip->area > listedArea) {
-                const QByteArray stripBytes = readRange(path, strip->offset, strip->length);
-                if (looksLikeJPEG(stripBytes)) {
-                    bytes = stripBytes;
-                    return Exiv2Outcome::found;
-                }
             }
             if (!largest)
                 return Exiv2Outcome::noPreview;
             const Exiv2::PreviewImage preview = previews.getPreviewImage(*largest);
             bytes = QByteArray(reinterpret_cast<const char*>(preview.pData()), qsizetype(preview.size()));
+            area = qint64(largest->width_) * qint64(largest->height_);
             return looksLikeJPEG(bytes) ? Exiv2Outcome::found : Exiv2Outcome::noPreview;
         } catch (const std::exception& error) {
             qCDebug(lcMediaEndpoint, "exiv2 could not list the previews of a RAW file: %s", error.what());
@@ -135,13 +73,17 @@ struct LibRawCloser {
     void operator()(libraw_data_t* data) const { libraw_close(data); }
 };
 
-// LibRaw's one thumbnail when it is a JPEG. Returns false when LibRaw cannot
-// open the file at all.
-bool libRawThumbnail(const QByteArray& path, QByteArray& bytes)
+// LibRaw's thumbnail when it is a JPEG of more than `largerThanArea`
+// pixels (any size when that is negative). LibRaw takes the largest preview
+// of the layouts it knows, some of which exiv2 lists only smaller previews
+// of. Returns false when LibRaw cannot open the file at all.
+bool libRawThumbnail(const QByteArray& path, qint64 largerThanArea, QByteArray& bytes)
 {
     std::unique_ptr<libraw_data_t, LibRawCloser> raw(libraw_init(0));
     if (!raw || libraw_open_file(raw.get(), path.constData()) != LIBRAW_SUCCESS)
         return false;
+    if (largerThanArea >= 0 && qint64(raw->thumbnail.twidth) * qint64(raw->thumbnail.theight) <= largerThanArea)
+        return true;
     if (libraw_unpack_thumb(raw.get()) == LIBRAW_SUCCESS && raw->thumbnail.tformat == LIBRAW_THUMBNAIL_JPEG &&
         raw->thumbnail.thumb && raw->thumbnail.tlength > 0) {
         const QByteArray thumb(raw->thumbnail.thumb, qsizetype(raw->thumbnail.tlength));
@@ -252,11 +194,13 @@ QByteArray embeddedJPEG(const QUrl& rawFile)
 {
     const QByteArray path = QFile::encodeName(rawFile.toLocalFile());
     QByteArray bytes;
-    const Exiv2Outcome outcome = exiv2Preview(path, bytes);
+    qint64 area = -1;
+    const Exiv2Outcome outcome = exiv2Preview(path, bytes, area);
+    QByteArray larger;
+    const bool opened = libRawThumbnail(path, outcome == Exiv2Outcome::found ? area : -1, larger);
+    if (!larger.isEmpty())
+        return larger;
     if (outcome == Exiv2Outcome::found)
-        return bytes;
-    const bool opened = libRawThumbnail(path, bytes);
-    if (!bytes.isEmpty())
         return bytes;
     if (!opened && outcome == Exiv2Outcome::unreadable)
         throw EmbeddedJPEGExtractionError::couldNotOpenRAW(rawFile);
