@@ -7,6 +7,7 @@
 #include "Kestrum/operations/MediaOperationOutput.h"
 #include "Kestrum/operations/MediaOperationStatus.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QUrl>
 
@@ -45,6 +46,10 @@ struct CaptureTimestamp;
 struct MaterializedIngestItem;
 struct IngestRAWConversionResolution;
 struct ProcessedImageEncoding;
+struct MaterializedWorkflowOutput;
+struct XMPPayload;
+class MediaAssetSelection;
+enum class MediaEndpointKind;
 
 // Executes one operation: its steps one after the other, each handed to the
 // handler for its context's case, their reports merged into the operation's
@@ -162,6 +167,31 @@ public:
                                                              WorkflowOperationState& state,
                                                              const IsRunCancelled& isRunCancelled,
                                                              std::stop_token stop);
+
+    // The delivery of a workflow item by the destination moving the source
+    // item itself, without local files (MediaOperationRunnerWorkflowCreateCullable.cpp).
+    static StepExecutionResult executeNativeMove(const WorkflowCreateCullableStepContext& context,
+                                                 const MediaAssetSelection& nativeMoveSelection,
+                                                 const MediaOperation& operation, const IsRunCancelled& isRunCancelled,
+                                                 std::stop_token stop);
+    // The create request of one materialised workflow output: names,
+    // destinations and metadata patch rendered for the item from the
+    // context's templates.
+    static CreateCullableRequest
+    makeWorkflowCreateRequest(const QString& requestID, const Cullable& cullable, const CullableRef& originalRef,
+                              const std::optional<CullableDetails>& details, const std::optional<XMPPayload>& payload,
+                              MediaEndpointKind sourceKind, const std::optional<QDateTime>& creationDate,
+                              const MaterializedWorkflowOutput& output,
+                              const WorkflowCreateCullableStepContext& context);
+    // The outputs a workflow step works on: all of them, or all but the
+    // original files, in their order.
+    static std::vector<MaterializedWorkflowOutput>
+    selectWorkflowOutputs(const std::vector<MaterializedWorkflowOutput>& outputs, bool includesOriginalFiles);
+    // Judges a destination's answer for the `expected` requests of a
+    // workflow delivery.
+    static StepExecutionResult workflowCreateStepResult(const CreateCullableResult& result,
+                                                        const std::vector<CreateCullableRequestID>& expected,
+                                                        const MediaEndpointID& destinationID);
 
     // The step result for one item of an endpoint's answer: success when the
     // endpoint lists it as done, else failed with its first failure's text,

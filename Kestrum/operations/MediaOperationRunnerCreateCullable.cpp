@@ -1,6 +1,7 @@
 #include "Kestrum/operations/MediaOperationRunner.h"
 
 #include "Kestrum/core/CancellationError.h"
+#include "Kestrum/filesystem/ErrorChain.h"
 #include "Kestrum/filesystem/FilesystemEndpoint.h"
 #include "Kestrum/metadata/CaptureTimestamp.h"
 #include "Kestrum/model/CreateCullableRequest.h"
@@ -34,18 +35,11 @@ QString translated(const char* text)
     return QCoreApplication::translate("MediaOperationRunner", text);
 }
 
-// The text of an error as the user sees it.
+// The text of an error as the user sees it: an engine error's message, a
+// system error's description.
 QString describe(const std::exception_ptr& error)
 {
-    try {
-        std::rethrow_exception(error);
-    } catch (const Error& known) {
-        return known.message();
-    } catch (const std::exception& other) {
-        return QString::fromUtf8(other.what());
-    } catch (...) {
-        return {};
-    }
+    return errorDescription(error);
 }
 
 // The capture time of the main file's EXIF; the RAW file's own EXIF is not

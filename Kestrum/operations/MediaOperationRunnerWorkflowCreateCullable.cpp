@@ -1,7 +1,9 @@
 #include "Kestrum/operations/MediaOperationRunner.h"
 
 #include "Kestrum/model/CreateCullableRequest.h"
+#include "Kestrum/model/CreateCullableResult.h"
 #include "Kestrum/model/CullableDetails.h"
+#include "Kestrum/model/MediaAssetSelection.h"
 #include "Kestrum/model/MediaEndpoint.h"
 #include "Kestrum/operations/CreateCullableRequestMapping.h"
 #include "Kestrum/operations/MediaOperation.h"
@@ -33,23 +35,43 @@ std::optional<MediaAsset> describedAsset(const Cullable& cullable)
     return std::nullopt;
 }
 
-// The requests of a workflow delivery: templates rendered for the subject
-// with the item's stored metadata and the step's sequence settings.
+// The requests of a workflow delivery, for the subject of `operation`.
 WorkflowDelivery::RequestBuilder requestBuilder(const WorkflowCreateCullableStepContext& context,
                                                 const MediaOperation& operation)
 {
     const auto& subject = operation.subject();
-    const auto& details = subject.details();
+    const MediaEndpointKind sourceKind =
+        subject.sourceEndpoint() ? subject.sourceEndpoint()->kind() : MediaEndpointKind::filesystem;
+    return [&context, &operation, sourceKind](const QString& requestID, const std::optional<XMPPayload>& payload,
+                                              const std::optional<QDateTime>& creationDate,
+                                              const MaterializedWorkflowOutput& output) {
+        const auto& subject = operation.subject();
+        return MediaOperationRunner::makeWorkflowCreateRequest(requestID, subject.cullable(),
+                                                               operation.workflowGraphOriginalRef(), subject.details(),
+                                                               payload, sourceKind, creationDate, output, context);
+    };
+}
+
+} // namespace
+
+CreateCullableRequest MediaOperationRunner::makeWorkflowCreateRequest(
+    const QString& requestID, const Cullable& cullable, const CullableRef& originalRef,
+    const std::optional<CullableDetails>& details, const std::optional<XMPPayload>& payload,
+    MediaEndpointKind sourceKind, const std::optional<QDateTime>& creationDate,
+    const MaterializedWorkflowOutput& output, const WorkflowCreateCullableStepContext& context)
+{
+    // Templates see the item with its stored metadata and the step's
+    // sequence settings.
     TemplateSubject templateSubject;
-    templateSubject.cullable = subject.cullable();
-    templateSubject.xmpPayload = WorkflowFileSteps::baselinePayload(operation);
+    templateSubject.cullable = cullable;
+    templateSubject.xmpPayload = details && details->metadata ? details->metadata->payload : XMPPayload{};
     if (details && details->exif)
         templateSubject.exif = details->exif->data;
     if (details && details->video)
         templateSubject.video = details->video->data;
     TemplateRenderOptions options;
     options.outputStyle = TemplateOutputStyle::path;
-    options.asset = describedAsset(subject.cullable());
+    options.asset = describedAsset(cullable);
     options.missingValue = QStringLiteral("Unknown");
     options.replaceMissingDisplayValues = false;
     options.sessionVariables = context.sessionVariables();
@@ -58,34 +80,47 @@ WorkflowDelivery::RequestBuilder requestBuilder(const WorkflowCreateCullableStep
     options.batchSize = context.batchSize();
     options.codeReplacements = context.codeReplacements();
     options.codeReplacementDelimiter = context.codeReplacementDelimiter();
-    auto renderer = std::make_shared<const TemplateRenderer>();
-    const CreateCullableRequestMapping::TemplateTextRendering render =
-        [renderer, templateSubject = std::move(templateSubject), options = std::move(options)](const QString& text) {
-            return renderer->render(text, templateSubject, options);
-        };
-    const MediaEndpointKind sourceKind =
-        subject.sourceEndpoint() ? subject.sourceEndpoint()->kind() : MediaEndpointKind::filesystem;
-    return [&context, &operation, render,
-            sourceKind](const QString& requestID, const std::optional<XMPPayload>& payload,
-                        const std::optional<QDateTime>& creationDate, const MaterializedWorkflowOutput& output) {
-        const auto& subject = operation.subject();
-        return CreateCullableRequestMapping::makeWorkflowCreateRequest(
-            requestID, subject.cullable(), operation.workflowGraphOriginalRef(), payload, sourceKind, creationDate,
-            output, context, render);
+    const TemplateRenderer renderer;
+    const CreateCullableRequestMapping::TemplateTextRendering render = [&](const QString& text) {
+        return renderer.render(text, templateSubject, options);
     };
+    return CreateCullableRequestMapping::makeWorkflowCreateRequest(requestID, cullable, originalRef, payload,
+                                                                   sourceKind, creationDate, output, context, render);
 }
 
-} // namespace
+MediaOperationRunner::StepExecutionResult
+MediaOperationRunner::executeNativeMove(const WorkflowCreateCullableStepContext& context,
+                                        const MediaAssetSelection& nativeMoveSelection, const MediaOperation& operation,
+                                        const IsRunCancelled& isRunCancelled, std::stop_token stop)
+{
+    return WorkflowDelivery::nativeMove(context, nativeMoveSelection, operation, isRunCancelled, std::move(stop),
+                                        requestBuilder(context, operation));
+}
+
+std::vector<MaterializedWorkflowOutput>
+MediaOperationRunner::selectWorkflowOutputs(const std::vector<MaterializedWorkflowOutput>& outputs,
+                                            bool includesOriginalFiles)
+{
+    return WorkflowFileSteps::selectWorkflowOutputs(outputs, includesOriginalFiles);
+}
+
+MediaOperationRunner::StepExecutionResult
+MediaOperationRunner::workflowCreateStepResult(const CreateCullableResult& result,
+                                               const std::vector<CreateCullableRequestID>& expected,
+                                               const MediaEndpointID& destinationID)
+{
+    return WorkflowDelivery::workflowCreateStepResult(result, expected, destinationID);
+}
 
 MediaOperationRunner::StepExecutionResult
 MediaOperationRunner::executeWorkflowCreateCullable(const WorkflowCreateCullableStepContext& context,
                                                     const MediaOperation& operation, WorkflowOperationState& state,
                                                     const IsRunCancelled& isRunCancelled, std::stop_token stop)
 {
-    const auto build = requestBuilder(context, operation);
     if (const auto& selection = context.nativeMoveSelection())
-        return WorkflowDelivery::nativeMove(context, *selection, operation, isRunCancelled, std::move(stop), build);
-    return WorkflowDelivery::deliver(context, operation, state, isRunCancelled, std::move(stop), build);
+        return executeNativeMove(context, *selection, operation, isRunCancelled, std::move(stop));
+    return WorkflowDelivery::deliver(context, operation, state, isRunCancelled, std::move(stop),
+                                     requestBuilder(context, operation));
 }
 
 } // namespace kestrum

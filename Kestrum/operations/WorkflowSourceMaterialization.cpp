@@ -1,5 +1,6 @@
 #include "Kestrum/operations/WorkflowSourceMaterialization.h"
 
+#include "Kestrum/operations/MediaOperationRunner.h"
 #include "Kestrum/operations/WorkflowMaterializeStepContext.h"
 #include "Kestrum/workflow/WorkflowSourceMaterializer.h"
 
@@ -34,8 +35,7 @@ MaterializedWorkflowItem materializeWorkflowSource(const WorkflowMaterializeStep
                                           additional->mediaAssetSelection(), additional->photoVersionFilter(),
                                           additional->includeXmpSidecars(), context.extensionCase(), stop);
     } catch (...) {
-        if (first.cleanup)
-            first.cleanup();
+        MediaOperationRunner::releaseLocalFiles(first.cleanup);
         throw;
     }
     stamp(second.outputs, additional->role());
@@ -46,12 +46,11 @@ MaterializedWorkflowItem materializeWorkflowSource(const WorkflowMaterializeStep
                             std::make_move_iterator(second.outputs.end()));
     combined.usesReadOnlySourceFiles = first.usesReadOnlySourceFiles && second.usesReadOnlySourceFiles;
     // The second materialisation is released first; the closure stands
-    // even when neither made anything.
+    // even when neither made anything. A release that fails does not keep
+    // the other from running.
     combined.cleanup = [firstCleanup = std::move(first.cleanup), secondCleanup = std::move(second.cleanup)] {
-        if (secondCleanup)
-            secondCleanup();
-        if (firstCleanup)
-            firstCleanup();
+        MediaOperationRunner::releaseLocalFiles(secondCleanup);
+        MediaOperationRunner::releaseLocalFiles(firstCleanup);
     };
     return combined;
 }

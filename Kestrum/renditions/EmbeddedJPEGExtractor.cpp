@@ -1,5 +1,6 @@
 #include "Kestrum/renditions/EmbeddedJPEGExtractor.h"
 
+#include "Kestrum/metadata/EXIFData.h"
 #include "Kestrum/metadata/EXIFPatch.h"
 #include "Kestrum/metadata/EXIFReader.h"
 #include "Kestrum/metadata/Exiv2Access.h"
@@ -19,6 +20,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <memory>
+#include <optional>
 #include <system_error>
 #include <unistd.h>
 
@@ -33,8 +35,9 @@ bool looksLikeJPEG(const QByteArray& bytes)
     return bytes.size() > 4 && uchar(bytes[0]) == 0xFF && uchar(bytes[1]) == 0xD8;
 }
 
-// The largest JPEG in exiv2's preview list of the file.
-Exiv2Outcome exiv2Preview(const QByteArray& path, QByteArray& bytes)
+// The largest JPEG in exiv2's preview list of the file, with its area in
+// pixels.
+Exiv2Outcome exiv2Preview(const QByteArray& path, QByteArray& bytes, qint64& area)
 {
     return withExiv2([&] {
         try {
@@ -48,15 +51,16 @@ Exiv2Outcome exiv2Preview(const QByteArray& path, QByteArray& bytes)
             for (const auto& properties : list) {
                 if (properties.mimeType_ != "image/jpeg")
                     continue;
-                const auto area = qint64(properties.width_) * qint64(properties.height_);
-                if (!largest || area > qint64(largest->width_) * qint64(largest->height_) ||
-                    (area == qint64(largest->width_) * qint64(largest->height_) && properties.size_ > largest->size_))
+                const auto candidateArea = qint64(properties.width_) * qint64(properties.height_);
+                const auto largestArea = largest ? qint64(largest->width_) * qint64(largest->height_) : -1;
+                if (candidateArea > largestArea || (candidateArea == largestArea && properties.size_ > largest->size_))
                     largest = &properties;
             }
             if (!largest)
                 return Exiv2Outcome::noPreview;
             const Exiv2::PreviewImage preview = previews.getPreviewImage(*largest);
             bytes = QByteArray(reinterpret_cast<const char*>(preview.pData()), qsizetype(preview.size()));
+            area = qint64(largest->width_) * qint64(largest->height_);
             return looksLikeJPEG(bytes) ? Exiv2Outcome::found : Exiv2Outcome::noPreview;
         } catch (const std::exception& error) {
             qCDebug(lcMediaEndpoint, "exiv2 could not list the previews of a RAW file: %s", error.what());
@@ -69,13 +73,17 @@ struct LibRawCloser {
     void operator()(libraw_data_t* data) const { libraw_close(data); }
 };
 
-// LibRaw's one thumbnail when it is a JPEG. Returns false when LibRaw cannot
-// open the file at all.
-bool libRawThumbnail(const QByteArray& path, QByteArray& bytes)
+// LibRaw's thumbnail when it is a JPEG of more than `largerThanArea`
+// pixels (any size when that is negative). LibRaw takes the largest preview
+// of the layouts it knows, some of which exiv2 lists only smaller previews
+// of. Returns false when LibRaw cannot open the file at all.
+bool libRawThumbnail(const QByteArray& path, qint64 largerThanArea, QByteArray& bytes)
 {
     std::unique_ptr<libraw_data_t, LibRawCloser> raw(libraw_init(0));
     if (!raw || libraw_open_file(raw.get(), path.constData()) != LIBRAW_SUCCESS)
         return false;
+    if (largerThanArea >= 0 && qint64(raw->thumbnail.twidth) * qint64(raw->thumbnail.theight) <= largerThanArea)
+        return true;
     if (libraw_unpack_thumb(raw.get()) == LIBRAW_SUCCESS && raw->thumbnail.tformat == LIBRAW_THUMBNAIL_JPEG &&
         raw->thumbnail.thumb && raw->thumbnail.tlength > 0) {
         const QByteArray thumb(raw->thumbnail.thumb, qsizetype(raw->thumbnail.tlength));
@@ -125,12 +133,6 @@ void replaceFile(const QString& path, const QByteArray& bytes)
     }
 }
 
-std::optional<CaptureTimestamp> captureTimestampOf(const QUrl& file)
-{
-    const auto exif = EXIFReader::readEXIF(file);
-    return exif ? exif->captureTimestamp() : std::nullopt;
-}
-
 bool differs(const CaptureTimestamp& wanted, const std::optional<CaptureTimestamp>& written)
 {
     if (!written)
@@ -138,17 +140,52 @@ bool differs(const CaptureTimestamp& wanted, const std::optional<CaptureTimestam
     return wanted.date != written->date || wanted.utcOffset != written->utcOffset;
 }
 
+bool turnsOrMirrors(const std::optional<EXIFOrientation>& orientation)
+{
+    return orientation && *orientation != EXIFOrientation::normal && *orientation != EXIFOrientation::unknown;
+}
+
+// Whether the JPEG's own EXIF names an orientation at all.
+bool hasOrientationTag(const QUrl& jpegFile)
+{
+    return withExiv2([&] {
+        try {
+            auto image = Exiv2::ImageFactory::open(QFile::encodeName(jpegFile.toLocalFile()).toStdString());
+            if (!image.get())
+                return false;
+            image->readMetadata();
+            const Exiv2::ExifData& exif = image->exifData();
+            return exif.findKey(Exiv2::ExifKey("Exif.Image.Orientation")) != exif.end();
+        } catch (const std::exception&) {
+            return false;
+        }
+    });
+}
+
 void extractNow(const QUrl& rawFile, const QUrl& outputFile, const std::optional<CaptureTimestamp>& captureTimestamp)
 {
     replaceFile(outputFile.toLocalFile(), embeddedJPEG(rawFile));
-    const std::optional<CaptureTimestamp> wanted = captureTimestamp ? captureTimestamp : captureTimestampOf(rawFile);
-    if (!wanted || !wanted->date.isValid())
-        return;
-    if (!differs(*wanted, captureTimestampOf(outputFile)))
-        return;
+    const std::optional<EXIFData> rawEXIF = EXIFReader::readEXIF(rawFile);
+    const std::optional<EXIFData> writtenEXIF = EXIFReader::readEXIF(outputFile);
+    const std::optional<CaptureTimestamp> wanted =
+        captureTimestamp ? captureTimestamp : (rawEXIF ? rawEXIF->captureTimestamp() : std::nullopt);
+
     EXIFPatch patch;
-    patch.dateTimeOriginal = EXIFPatchValue<QDateTime>::set(wanted->date);
-    writeEXIFWithImageIO(patch, outputFile, wanted->utcOffset);
+    bool changes = false;
+    if (wanted && wanted->date.isValid() &&
+        differs(*wanted, writtenEXIF ? writtenEXIF->captureTimestamp() : std::nullopt)) {
+        patch.dateTimeOriginal = EXIFPatchValue<QDateTime>::set(wanted->date);
+        changes = true;
+    }
+    // Previews are mostly stored as the sensor saw them, without an
+    // orientation of their own: the RAW file's keeps a portrait upright. A
+    // preview that names its own orientation is left as the camera made it.
+    if (rawEXIF && turnsOrMirrors(rawEXIF->orientation) && !hasOrientationTag(outputFile)) {
+        patch.orientation = EXIFPatchValue<EXIFOrientation>::set(*rawEXIF->orientation);
+        changes = true;
+    }
+    if (changes)
+        writeEXIFWithImageIO(patch, outputFile, patch.dateTimeOriginal.isSet() ? wanted->utcOffset : std::nullopt);
 }
 
 } // namespace
@@ -157,11 +194,13 @@ QByteArray embeddedJPEG(const QUrl& rawFile)
 {
     const QByteArray path = QFile::encodeName(rawFile.toLocalFile());
     QByteArray bytes;
-    const Exiv2Outcome outcome = exiv2Preview(path, bytes);
+    qint64 area = -1;
+    const Exiv2Outcome outcome = exiv2Preview(path, bytes, area);
+    QByteArray larger;
+    const bool opened = libRawThumbnail(path, outcome == Exiv2Outcome::found ? area : -1, larger);
+    if (!larger.isEmpty())
+        return larger;
     if (outcome == Exiv2Outcome::found)
-        return bytes;
-    const bool opened = libRawThumbnail(path, bytes);
-    if (!bytes.isEmpty())
         return bytes;
     if (!opened && outcome == Exiv2Outcome::unreadable)
         throw EmbeddedJPEGExtractionError::couldNotOpenRAW(rawFile);

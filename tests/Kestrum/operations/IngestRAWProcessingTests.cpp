@@ -229,20 +229,31 @@ TEST(IngestRAWProcessing, conversionWritesTheChosenFormatWithTheRAWProperties)
     const SourceItem item = sourceItem(source);
     struct Case {
         ProcessedImageFormat format;
+        ColorSpaceOption colorSpace;
         const char* extension;
         const char* fileType;
+        const char* profile; // a word of the embedded profile's description
     };
-    for (const Case& c :
-         {Case{ProcessedImageFormat::jpeg, "jpg", "JPEG"}, Case{ProcessedImageFormat::heif, "heic", "HEIC"}}) {
-        SCOPED_TRACE(c.extension);
-        const MaterializedIngestItem produced = MediaOperationRunner::convertIngestRAW(
-            item.materialized, item.cullable, longEdge(24), encoding(c.format), false, {});
+    const Case cases[] = {
+        {ProcessedImageFormat::jpeg, ColorSpaceOption::sRGB, "jpg", "JPEG", "sRGB"},
+        {ProcessedImageFormat::heif, ColorSpaceOption::sRGB, "heic", "HEIC", "sRGB"},
+        {ProcessedImageFormat::jpeg, ColorSpaceOption::displayP3, "jpg", "JPEG", "P3"},
+        {ProcessedImageFormat::jpeg, ColorSpaceOption::adobeRGB, "jpg", "JPEG", "Adobe"},
+        {ProcessedImageFormat::heif, ColorSpaceOption::displayP3, "heic", "HEIC", "P3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.extension) + " " + c.profile);
+        const MaterializedIngestItem produced =
+            MediaOperationRunner::convertIngestRAW(item.materialized, item.cullable, longEdge(24),
+                                                   ProcessedImageEncoding{c.format, 0.8, c.colorSpace}, false, {});
         const QString file = produced.localBaseURL.toLocalFile() + u'.' + c.extension;
         const QJsonObject tags = vantrel::test::exifToolTags(file);
         EXPECT_EQ(tags.value("File:FileType").toString(), c.fileType);
         EXPECT_EQ(tags.value("EXIF:Model").toString(), "Test Camera");
         EXPECT_EQ(tags.value("EXIF:Orientation").toInt(), 1);
         EXPECT_EQ(tags.value("EXIF:ExifImageWidth").toInt(), 24);
+        EXPECT_TRUE(tags.value("ICC_Profile:ProfileDescription").toString().contains(c.profile))
+            << tags.value("ICC_Profile:ProfileDescription").toString().toStdString();
         EXPECT_EQ(QDir(QFileInfo(file).absolutePath()).entryList(QDir::Files).size(), 1);
         produced.cleanup();
     }

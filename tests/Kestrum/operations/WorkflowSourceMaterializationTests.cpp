@@ -40,6 +40,8 @@ public:
         item.cleanup = [this, index] {
             std::lock_guard lock(mutex);
             cleanedUp.push_back(index);
+            if (index == failingCleanup)
+                throw std::runtime_error("folder busy");
         };
         return item;
     }
@@ -48,6 +50,7 @@ public:
     std::vector<Call> calls;
     std::vector<int> cleanedUp;
     int failingCall = -1;
+    int failingCleanup = -1;
     int readOnlyCalls = 0;
 };
 
@@ -117,6 +120,31 @@ TEST(WorkflowSourceMaterializationTests, failedSecondCallReleasesTheFirst)
     EXPECT_THROW(materializeWorkflowSource(contextFor(failingFirst, true), item, nullptr, {}), std::runtime_error);
     EXPECT_EQ(failingFirst->calls.size(), 1u);
     EXPECT_TRUE(failingFirst->cleanedUp.empty());
+}
+
+TEST(WorkflowSourceMaterializationTests, aReleaseThatFailsKeepsNeitherTheOtherReleaseNorTheErrorAway)
+{
+    // The originals' folder cannot be removed: the processed files' folder
+    // still goes.
+    auto materializer = std::make_shared<RecordingMaterializer>();
+    materializer->failingCleanup = 1;
+    const auto result = materializeWorkflowSource(contextFor(materializer, true), item, nullptr, {});
+    ASSERT_TRUE(result.cleanup);
+    EXPECT_NO_THROW(result.cleanup());
+    EXPECT_EQ(materializer->cleanedUp, (std::vector{1, 0}));
+
+    // The second call fails and the first one's release fails too: the
+    // download's error is the one reported.
+    auto failing = std::make_shared<RecordingMaterializer>();
+    failing->failingCall = 1;
+    failing->failingCleanup = 0;
+    try {
+        materializeWorkflowSource(contextFor(failing, true), item, nullptr, {});
+        ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "card removed");
+    }
+    EXPECT_EQ(failing->cleanedUp, std::vector{0});
 }
 
 } // namespace

@@ -26,6 +26,10 @@ struct TinyDNGOptions {
     std::optional<QString> offsetTimeOriginal = QStringLiteral("+02:00");
     std::optional<QByteArray> previewJPEG = std::nullopt; // a JPEG embedded as the thumbnail
     std::optional<QColor> fill = std::nullopt;            // one flat colour instead of the gradient
+    uint16_t orientation = 1;                             // the main directory's Orientation
+    // A second, larger JPEG preview in a sub-directory of the main one, where
+    // cameras keep their full-size preview.
+    std::optional<QByteArray> subIFDPreviewJPEG = std::nullopt;
 };
 
 // A small JPEG of `width` x `height` pixels in one colour.
@@ -125,6 +129,14 @@ inline QByteArray tinyDNG(const TinyDNGOptions& options = {})
         file += *options.previewJPEG;
     }
 
+    uint32_t subPreviewOffset = 0;
+    if (options.subIFDPreviewJPEG) {
+        if (file.size() % 2)
+            file.append('\0');
+        subPreviewOffset = uint32_t(file.size());
+        file += *options.subIFDPreviewJPEG;
+    }
+
     std::vector<W::Entry> exif{W::asciiEntry(36867, options.dateTimeOriginal)};
     if (options.offsetTimeOriginal)
         exif.push_back(W::asciiEntry(36881, *options.offsetTimeOriginal));
@@ -137,10 +149,22 @@ inline QByteArray tinyDNG(const TinyDNGOptions& options = {})
                                     W::longEntry(514, uint32_t(options.previewJPEG->size()))},
                                    0);
 
+    uint32_t subIFD = 0;
+    if (options.subIFDPreviewJPEG) {
+        const QImage decoded = QImage::fromData(*options.subIFDPreviewJPEG);
+        subIFD = W::writeIFD(file,
+                             {W::longEntry(254, 1), W::longEntry(256, uint32_t(decoded.width())),
+                              W::longEntry(257, uint32_t(decoded.height())), W::shortEntry(258, {8, 8, 8}),
+                              W::shortEntry(259, {7}), W::shortEntry(262, {6}), W::longEntry(273, subPreviewOffset),
+                              W::shortEntry(277, {3}), W::longEntry(278, uint32_t(decoded.height())),
+                              W::longEntry(279, uint32_t(options.subIFDPreviewJPEG->size()))},
+                             0);
+    }
+
     QByteArray identity;
     for (int i = 0; i < 9; ++i)
         identity += W::u32(i % 4 == 0 ? 1 : 0) + W::u32(1);
-    const std::vector<W::Entry> main{
+    std::vector<W::Entry> main{
         W::longEntry(254, 0),
         W::longEntry(256, uint32_t(options.width)),
         W::longEntry(257, uint32_t(options.height)),
@@ -150,7 +174,7 @@ inline QByteArray tinyDNG(const TinyDNGOptions& options = {})
         W::asciiEntry(271, QStringLiteral("Kestrum")),
         W::asciiEntry(272, QStringLiteral("Test Camera")),
         W::longEntry(273, 0), // the pixels' offset, filled below
-        W::shortEntry(274, {1}),
+        W::shortEntry(274, {options.orientation}),
         W::shortEntry(277, {3}),
         W::longEntry(278, uint32_t(options.height)),
         W::longEntry(279, uint32_t(options.width * options.height * 6)),
@@ -162,6 +186,8 @@ inline QByteArray tinyDNG(const TinyDNGOptions& options = {})
         {50721, W::srational, 9, identity},
         W::shortEntry(50778, {21}),
     };
+    if (subIFD)
+        main.push_back(W::longEntry(330, subIFD));
     std::vector<uint32_t> valueFields;
     const uint32_t mainIFD = W::writeIFD(file, main, thumbnailIFD, &valueFields);
     W::patch32(file, 4, mainIFD);
