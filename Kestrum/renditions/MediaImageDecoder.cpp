@@ -214,18 +214,28 @@ DecodedRawImage libRawThumbnail(const QString& path, qint64 bound)
     LibRawHandle raw = openWithLibRaw(path);
     if (libraw_unpack_thumb(raw.get()) != LIBRAW_SUCCESS)
         throw ImageRenditionDecodeError::decodingFailed(path);
-    int error = 0;
-    std::unique_ptr<libraw_processed_image_t, void (*)(libraw_processed_image_t*)> thumb(
-        libraw_dcraw_make_mem_thumb(raw.get(), &error), libraw_dcraw_clear_mem);
-    if (!thumb)
-        throw ImageRenditionDecodeError::decodingFailed(path);
     QImage image;
-    if (thumb->type == LIBRAW_IMAGE_JPEG) {
-        image =
-            decodeEncoded(QByteArray(reinterpret_cast<const char*>(thumb->data), int(thumb->data_size)), bound, false);
-    } else if (thumb->colors == 3 && thumb->bits == 8) {
-        image = QImage(thumb->data, thumb->width, thumb->height, thumb->width * 3, QImage::Format_RGB888).copy();
-        image = fitted(image, bound);
+    if (raw->thumbnail.tformat == LIBRAW_THUMBNAIL_JPEG) {
+        // The JPEG as stored. LibRaw's in-memory copy would add an EXIF
+        // header to one that has none, stamped through localtime(), whose
+        // one static result is shared by every decode thread; the header is
+        // not needed, the orientation comes from the flip.
+        if (!raw->thumbnail.thumb || raw->thumbnail.tlength == 0)
+            throw ImageRenditionDecodeError::decodingFailed(path);
+        image = decodeEncoded(QByteArray(raw->thumbnail.thumb, qsizetype(raw->thumbnail.tlength)), bound, false);
+    } else {
+        int error = 0;
+        std::unique_ptr<libraw_processed_image_t, void (*)(libraw_processed_image_t*)> thumb(
+            libraw_dcraw_make_mem_thumb(raw.get(), &error), libraw_dcraw_clear_mem);
+        if (!thumb)
+            throw ImageRenditionDecodeError::decodingFailed(path);
+        if (thumb->type == LIBRAW_IMAGE_JPEG) {
+            image = decodeEncoded(QByteArray(reinterpret_cast<const char*>(thumb->data), int(thumb->data_size)),
+                                  bound, false);
+        } else if (thumb->colors == 3 && thumb->bits == 8) {
+            image = QImage(thumb->data, thumb->width, thumb->height, thumb->width * 3, QImage::Format_RGB888).copy();
+            image = fitted(image, bound);
+        }
     }
     if (image.isNull())
         throw ImageRenditionDecodeError::decodingFailed(path);

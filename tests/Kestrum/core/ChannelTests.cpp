@@ -109,3 +109,42 @@ TEST(Channel, NextWaitsForProducersAndHonoursStop)
     already.request_stop();
     EXPECT_EQ(idleReceiver.next(already.get_token()), std::nullopt);
 }
+
+// Producers yielding and finishing while the consumer reads, is stopped and
+// leaves, all at once: the termination callback runs exactly once and no
+// value arrives twice.
+TEST(Channel, ProducersFinishingWhileTheConsumerLeavesEndItOnce)
+{
+    for (int round = 0; round < 200; ++round) {
+        SCOPED_TRACE(round);
+        auto [sender, receiver] = makeChannel<int>(round % 2 ? ChannelBuffering::bufferingNewest(4)
+                                                             : ChannelBuffering::unbounded());
+        std::atomic<int> terminations{0};
+        sender.setOnTermination([&](ChannelTermination) { ++terminations; });
+        std::stop_source stop;
+        std::vector<std::jthread> producers;
+        for (int p = 0; p < 3; ++p) {
+            producers.emplace_back([s = sender, p] {
+                for (int i = 0; i < 50; ++i) {
+                    if (s.yield(p * 100 + i) == ChannelYieldResult::terminated)
+                        return;
+                }
+                s.finish();
+            });
+        }
+        std::jthread stopper([&stop, round] {
+            std::this_thread::sleep_for(std::chrono::microseconds(round % 7 * 20));
+            stop.request_stop();
+        });
+        std::vector<bool> seen(300, false);
+        bool repeated = false;
+        while (auto value = receiver.next(stop.get_token())) {
+            repeated = repeated || seen[std::size_t(*value)];
+            seen[std::size_t(*value)] = true;
+        }
+        receiver.cancel();
+        producers.clear();
+        EXPECT_FALSE(repeated);
+        EXPECT_EQ(terminations.load(), 1);
+    }
+}

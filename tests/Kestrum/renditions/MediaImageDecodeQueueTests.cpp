@@ -62,3 +62,51 @@ TEST(MediaImageDecodeQueue, aCancelledCallReturnsAtOnceAndItsQueuedJobNeverRuns)
 
 } // namespace
 } // namespace kestrum
+
+namespace kestrum {
+namespace {
+
+// Calls stopped at every point of their jobs' lives: before they start, while
+// they wait in the queue, while they run and as they finish. Every call gives
+// its own result or CancellationError, and every job that started ends.
+TEST(MediaImageDecodeQueue, callsStoppedAtAnyMomentGiveTheirResultOrCancellation)
+{
+    auto started = std::make_shared<std::atomic<int>>(0);
+    auto ended = std::make_shared<std::atomic<int>>(0);
+    std::atomic<int> wrongResults{0};
+    {
+        MediaImageDecodeQueue queue(2);
+        std::vector<std::jthread> callers;
+        for (int caller = 0; caller < 4; ++caller) {
+            callers.emplace_back([&, caller] {
+                for (int round = 0; round < 40; ++round) {
+                    std::stop_source stop;
+                    const int expected = caller * 1000 + round;
+                    std::jthread canceller([&stop, round] {
+                        std::this_thread::sleep_for(std::chrono::microseconds((round % 5) * 150));
+                        stop.request_stop();
+                    });
+                    try {
+                        const int value = queue.decode<int>(
+                            [started, ended, expected](const MediaImageDecodeCancellation& cancellation) {
+                                ++*started;
+                                for (int step = 0; step < 20 && !cancellation.isCancelled(); ++step)
+                                    std::this_thread::sleep_for(std::chrono::microseconds(50));
+                                ++*ended;
+                                return expected;
+                            },
+                            stop.get_token());
+                        if (value != expected)
+                            ++wrongResults;
+                    } catch (const CancellationError&) {
+                    }
+                }
+            });
+        }
+    } // the queue finishes what it runs before it goes
+    EXPECT_EQ(wrongResults.load(), 0);
+    EXPECT_EQ(started->load(), ended->load());
+}
+
+} // namespace
+} // namespace kestrum
