@@ -50,7 +50,9 @@ void readInWindow(const std::vector<std::pair<CullableRef, QStringList>>& items,
     if (total == 0)
         return;
     std::mutex mutex;
-    std::condition_variable ready;
+    // Waits end on a stop request as well: once stopped, the workers may all
+    // have left without another result to announce.
+    std::condition_variable_any ready;
     std::deque<ItemResult> results;
     std::atomic<size_t> next{0};
     const auto work = [&] {
@@ -83,8 +85,7 @@ void readInWindow(const std::vector<std::pair<CullableRef, QStringList>>& items,
     std::int64_t completed = 0;
     while (completed < total) {
         std::unique_lock lock(mutex);
-        ready.wait(lock, [&] { return !results.empty() || stop.stop_requested(); });
-        if (results.empty())
+        if (!ready.wait(lock, stop, [&] { return !results.empty(); }))
             break;
         ItemResult result = std::move(results.front());
         results.pop_front();
