@@ -24,13 +24,13 @@ function(vantrel_add_library name)
   endif()
 endfunction()
 
-# vantrel_add_test_suite(<name> SOURCES ... [LIBS ...] [ENV ...] [GUI] [QTTEST])
+# vantrel_add_test_suite(<name> SOURCES ... [LIBS ...] [GUI] [QTTEST])
 # One executable per area keeps link time low; CTest discovers each case.
 # GUI suites get a QApplication (offscreen) instead of a QCoreApplication.
 # QTTEST links Qt's test library (QSignalSpy, QTest input events); it adds
 # per-target definitions, so such a suite compiles its own header cache.
 function(vantrel_add_test_suite name)
-  cmake_parse_arguments(ARG "GUI;QTTEST" "" "SOURCES;LIBS;ENV" ${ARGN})
+  cmake_parse_arguments(ARG "GUI;QTTEST" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   if(ARG_GUI)
     target_link_libraries(${name} PRIVATE vantrel_test_gui_main)
@@ -45,8 +45,9 @@ function(vantrel_add_test_suite name)
   else()
     target_precompile_headers(${name} REUSE_FROM vantrel_test_support)
   endif()
+  # One variable only: a list here would be split into property names and
+  # swallow the time limit after it. The fixture root is compiled in.
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VANTREL_SOURCE_DIR=${PROJECT_SOURCE_DIR};${ARG_ENV}"
-               TIMEOUT 120)
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)
 endfunction()
