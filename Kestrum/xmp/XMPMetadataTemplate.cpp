@@ -224,11 +224,13 @@ std::optional<AltLang> XMPMetadataTemplate::mergeLanguageAlternative(const QStri
     const QString c = current->defaultValue->trimmed();
     if (c.isEmpty())
         return templateValue;
+    // Joining combines the default texts only; the item's own translations
+    // stay as they are.
     switch (mergeMode(key)) {
     case XMPMetadataTemplateMergeMode::append:
-        return AltLang{c + QLatin1Char(' ') + t, std::nullopt};
+        return AltLang{c + QLatin1Char(' ') + t, current->languageVariants};
     case XMPMetadataTemplateMergeMode::prepend:
-        return AltLang{t + QLatin1Char(' ') + c, std::nullopt};
+        return AltLang{t + QLatin1Char(' ') + c, current->languageVariants};
     case XMPMetadataTemplateMergeMode::replace:
         break;
     }

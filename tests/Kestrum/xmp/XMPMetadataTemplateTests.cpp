@@ -246,9 +246,13 @@ TEST(XMPMetadataTemplate, LanguageAlternativeMergeWorksOnTheDefaultText)
     };
     const Case cases[] = {
         {"replace takes the template whole", Mode::replace, beach, sunset, beach},
-        {"append joins and drops variants", Mode::append, AltLang{" Beach ", Variants{{"fr", "Plage"}}},
-         AltLang{"Sunset\n", Variants{{"de", "x"}}}, AltLang{"Sunset Beach", std::nullopt}},
-        {"prepend joins and drops variants", Mode::prepend, beach, sunset, AltLang{"Beach Sunset", std::nullopt}},
+        {"append joins the defaults and keeps the target's variants", Mode::append,
+         AltLang{" Beach ", Variants{{"fr", "Plage"}}}, AltLang{"Sunset\n", Variants{{"de", "x"}}},
+         AltLang{"Sunset Beach", Variants{{"de", "x"}}}},
+        {"prepend joins the defaults and keeps the target's variants", Mode::prepend, beach, sunset,
+         AltLang{"Beach Sunset", Variants{{"de", "Sonnenuntergang"}}}},
+        {"append to a target without variants adds none", Mode::append, beach, AltLang{"Sunset", std::nullopt},
+         AltLang{"Sunset Beach", std::nullopt}},
         {"template absent", Mode::replace, std::nullopt, sunset, sunset},
         {"template without default text", Mode::replace, AltLang{std::nullopt, Variants{{"fr", "Plage"}}}, sunset,
          sunset},
