@@ -137,7 +137,14 @@ void applyCaptureDate(const EXIFPatchValue<QDateTime>& field, const std::optiona
         removeTags(exif, xmp,
                    {{"Exif.Photo.DateTimeOriginal", "Xmp.photoshop.DateCreated"},
                     {"Exif.Photo.DateTimeDigitized", "Xmp.xmp.CreateDate"},
-                    {"Exif.Image.DateTime", "Xmp.xmp.ModifyDate"}});
+                    {"Exif.Image.DateTime", "Xmp.xmp.ModifyDate"},
+                    {"Exif.Photo.OffsetTimeOriginal", "Xmp.exifEX.OffsetTimeOriginal"},
+                    {"Exif.Photo.OffsetTimeDigitized", "Xmp.exifEX.OffsetTimeDigitized"},
+                    {"Exif.Photo.OffsetTime", "Xmp.exifEX.OffsetTime"}});
+        // An offset without its date would give the next date written by
+        // another program a zone it never had.
+        for (const char* key : {"Xmp.exif.OffsetTimeOriginal", "Xmp.exif.OffsetTimeDigitized", "Xmp.exif.OffsetTime"})
+            eraseAll(xmp, key);
         return;
     }
     if (!field.isSet())

@@ -283,13 +283,16 @@ TEST_F(Exiv2EXIFWriterTest, DeletingGPSRemovesTheSixPositionTagsAndNothingElse)
     EXPECT_EQ(tags.value("EXIF:Make").toString(), QStringLiteral("Canon"));
 }
 
-TEST_F(Exiv2EXIFWriterTest, DeletingTheCaptureDateRemovesTheThreeDatesAndKeepsTheOffset)
+TEST_F(Exiv2EXIFWriterTest, DeletingTheCaptureDateRemovesTheThreeDatesAndTheirOffsets)
 {
     const QString path = makeJPEG();
     stampWithExifTool(path, {QStringLiteral("-EXIF:DateTimeOriginal=2020:01:02 03:04:05"),
                              QStringLiteral("-EXIF:CreateDate=2020:01:02 03:04:05"),
                              QStringLiteral("-EXIF:ModifyDate=2020:01:02 03:04:05"),
                              QStringLiteral("-EXIF:OffsetTimeOriginal=+02:00"),
+                             QStringLiteral("-EXIF:OffsetTimeDigitized=+02:00"),
+                             QStringLiteral("-EXIF:OffsetTime=+02:00"),
+                             QStringLiteral("-XMP-exifEX:OffsetTimeOriginal=+02:00"),
                              QStringLiteral("-XMP-photoshop:DateCreated=2020:01:02 03:04:05"),
                              QStringLiteral("-XMP-xmp:CreateDate=2020:01:02 03:04:05"),
                              QStringLiteral("-XMP-xmp:ModifyDate=2020:01:02 03:04:05"),
@@ -300,10 +303,11 @@ TEST_F(Exiv2EXIFWriterTest, DeletingTheCaptureDateRemovesTheThreeDatesAndKeepsTh
     writeEXIFWithImageIO(patch, QUrl::fromLocalFile(path), QStringLiteral("+09:00"));
 
     const QJsonObject tags = exifToolTags(path);
-    for (const char* removed : {"EXIF:DateTimeOriginal", "EXIF:CreateDate", "EXIF:ModifyDate", "XMP:DateCreated",
-                                "XMP:CreateDate", "XMP:ModifyDate"})
+    for (const char* removed :
+         {"EXIF:DateTimeOriginal", "EXIF:CreateDate", "EXIF:ModifyDate", "XMP:DateCreated", "XMP:CreateDate",
+          "XMP:ModifyDate", "EXIF:OffsetTimeOriginal", "EXIF:OffsetTimeDigitized", "EXIF:OffsetTime",
+          "XMP:OffsetTimeOriginal"})
         EXPECT_FALSE(tags.contains(removed)) << removed;
-    EXPECT_EQ(tags.value("EXIF:OffsetTimeOriginal").toString(), QStringLiteral("+02:00"));
     EXPECT_TRUE(tags.contains("XMP:MetadataDate"));
 }
 
