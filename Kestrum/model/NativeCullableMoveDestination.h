@@ -6,6 +6,7 @@
 
 namespace kestrum {
 
+class MediaOperationSubject;
 class MoveCullableRequest;
 
 // A destination that can itself move items out of certain other endpoints
@@ -15,13 +16,14 @@ class NativeCullableMoveDestination : public virtual MediaEndpoint {
 public:
     ~NativeCullableMoveDestination() override = default;
 
-    // True when this destination can move items out of `source` directly.
-    virtual bool acceptsNativeMove(const MediaEndpoint& source) const = 0;
+    // True when this destination can move the subject's item out of its
+    // source endpoint directly. Answers at once and never fails.
+    virtual bool canMoveNatively(const MediaOperationSubject& subject) const = 0;
 
-    // Moves the requested items out of `source` into this destination.
-    // Never throws: every request is answered in the result.
+    // Moves the requested items, which come from `subject`, into this
+    // destination. Never throws: every request is answered in the result.
     virtual CreateCullableResult moveCullables(const std::vector<MoveCullableRequest>& requests,
-                                               const std::shared_ptr<MediaEndpoint>& source, std::stop_token stop) = 0;
+                                               const MediaOperationSubject& subject, std::stop_token stop) = 0;
 };
 
 } // namespace kestrum

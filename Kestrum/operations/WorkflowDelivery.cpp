@@ -109,7 +109,7 @@ StepExecutionResult nativeMove(const WorkflowCreateCullableStepContext& context,
 {
     const auto& subject = operation.subject();
     const auto destination = adoptedInterface<NativeCullableMoveDestination>(context.destinationEndpoint());
-    if (!destination || !subject.sourceEndpoint() || !destination->acceptsNativeMove(*subject.sourceEndpoint()))
+    if (!destination || !destination->canMoveNatively(subject))
         return StepExecutionResult::failed(QStringLiteral("The destination cannot move this item directly"), true);
     if (MediaOperationRunner::isCancelled(isRunCancelled, stop))
         return StepExecutionResult::cancelled();
@@ -129,7 +129,7 @@ StepExecutionResult nativeMove(const WorkflowCreateCullableStepContext& context,
     const MoveCullableRequest move(request.id(), cullable, request.preferredBaseName().value_or(baseName),
                                    request.destination(), selection, request.collisionPolicy(),
                                    request.extensionCase());
-    const CreateCullableResult result = destination->moveCullables({move}, subject.sourceEndpoint(), stop);
+    const CreateCullableResult result = destination->moveCullables({move}, subject, stop);
     return workflowCreateStepResult(result, {request.id()}, destination->id());
 }
 

@@ -7,6 +7,8 @@
 #include "Kestrum/model/CreateCullableResult.h"
 #include "Kestrum/model/CullableDetails.h"
 #include "Kestrum/model/MediaEndpointOperationOutput.h"
+#include "Kestrum/model/MoveCullableRequest.h"
+#include "Kestrum/model/NativeCullableMoveDestination.h"
 #include "Kestrum/operations/MediaOperation.h"
 #include "Kestrum/operations/WorkflowDelivery.h"
 #include "Kestrum/workflow/WorkflowOperationState.h"
@@ -43,6 +45,33 @@ CreatedCullable created(const QString& requestID)
 {
     return CreatedCullable{CreateCullableRequestID{requestID}, Cullable{test::itemRef(requestID, "dest"), {}, {}}};
 }
+
+// A destination that moves items of the sources it is told to accept.
+class MovingDestination : public ScriptedDestination, public NativeCullableMoveDestination {
+public:
+    bool canMoveNatively(const MediaOperationSubject& subject) const override
+    {
+        asked.push_back(subject.cullable().ref);
+        return accepts;
+    }
+
+    CreateCullableResult moveCullables(const std::vector<MoveCullableRequest>& requests,
+                                       const MediaOperationSubject& subject, std::stop_token) override
+    {
+        moves.push_back(requests);
+        movedFrom = subject.sourceEndpoint();
+        CreateCullableResult result;
+        for (const auto& request : requests)
+            result.created.push_back(created(request.id().rawValue));
+        return result;
+    }
+
+    bool accepts = true;
+    mutable std::vector<CullableRef> asked;
+    std::vector<std::vector<MoveCullableRequest>> moves;
+    std::shared_ptr<MediaEndpoint> movedFrom;
+};
+
 
 MediaEndpointOperationOutput endpointOutput(const QString& name)
 {
@@ -391,4 +420,57 @@ TEST(WorkflowDelivery, deferralTowardsAnotherKindOfDestinationSendsTheFilesAsMat
     ASSERT_EQ(destination->received.size(), 1u);
     EXPECT_EQ(destination->received[0].front().selection(), MediaAssetSelection::kind(MediaAssetKind::raw));
     EXPECT_TRUE(destination->received[0].front().copiesAssetsConcurrently());
+}
+
+TEST(WorkflowDelivery, aNativeMoveAsksTheDestinationAboutTheSubjectAndSendsOneRequest)
+{
+    const MediaAssetSelection selection = MediaAssetSelection::fileExtensions({QStringLiteral("cr3")});
+    const MediaOperation operation = operationFor(plainItem());
+    const QString operationID = operation.id().toString(QUuid::WithoutBraces).toUpper();
+
+    auto moving = std::make_shared<MovingDestination>();
+    test::WorkflowCreateFields fields;
+    fields.endpoint = moving;
+    RecordingBuilder builder;
+    auto result = WorkflowDelivery::nativeMove(fields.make(), selection, operation, [] { return false; }, {},
+                                               builder.make());
+    EXPECT_EQ(result.status.kind(), Kind::success);
+    ASSERT_EQ(moving->asked.size(), 1u);
+    EXPECT_EQ(moving->asked[0], plainItem().ref);
+    ASSERT_EQ(moving->moves.size(), 1u);
+    ASSERT_EQ(moving->moves[0].size(), 1u);
+    const MoveCullableRequest& move = moving->moves[0][0];
+    EXPECT_EQ(move.id().rawValue, operationID);
+    EXPECT_EQ(move.source().ref, plainItem().ref);
+    EXPECT_EQ(move.preferredBaseName(), QStringLiteral("IMG_1"));
+    EXPECT_EQ(move.selection(), selection);
+    EXPECT_EQ(moving->movedFrom, operation.subject().sourceEndpoint());
+    ASSERT_EQ(builder.calls.size(), 1u);
+    EXPECT_EQ(builder.calls[0].id, operationID);
+    EXPECT_FALSE(builder.calls[0].payload.has_value());
+    EXPECT_TRUE(moving->received.empty()) << "nothing goes through the copying path";
+
+    // Refusals: a destination that cannot move natively, or one that does not
+    // accept this subject, fail before anything moves; cancellation comes after.
+    const auto refused = MediaOperationStatus::failed(QStringLiteral("The destination cannot move this item directly"));
+    auto plain = std::make_shared<ScriptedDestination>();
+    fields.endpoint = plain;
+    result = WorkflowDelivery::nativeMove(fields.make(), selection, operation, [] { return true; }, {},
+                                          builder.make());
+    EXPECT_EQ(result.status, refused);
+    EXPECT_TRUE(result.allowsAutomaticRetry);
+
+    auto unwilling = std::make_shared<MovingDestination>();
+    unwilling->accepts = false;
+    fields.endpoint = unwilling;
+    result = WorkflowDelivery::nativeMove(fields.make(), selection, operation, [] { return true; }, {},
+                                          builder.make());
+    EXPECT_EQ(result.status, refused);
+    EXPECT_TRUE(unwilling->moves.empty());
+
+    fields.endpoint = moving;
+    result = WorkflowDelivery::nativeMove(fields.make(), selection, operation, [] { return true; }, {},
+                                          builder.make());
+    EXPECT_EQ(result.status, MediaOperationStatus::cancelled());
+    EXPECT_EQ(moving->moves.size(), 1u);
 }
