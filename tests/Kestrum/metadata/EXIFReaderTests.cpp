@@ -1099,13 +1099,20 @@ TEST(ICCProfileDescription, ReadsBothDescriptionFormsAndSurvivesDamage)
     const QByteArray localized = p3.iccProfile();
     EXPECT_EQ(iccProfileDescription(localized), "Display P3");
 
-    // A version 2 profile: one 'desc' tag of the text description type.
-    QByteArray v2(128, '\0');
+    // A version 2 profile: a display profile's header and one 'desc' tag of
+    // the text description type.
+    auto put32 = [](QByteArray& bytes, qsizetype at, quint32 value) { qToBigEndian(value, bytes.data() + at); };
     auto append32 = [](QByteArray& bytes, quint32 value) {
         char b[4];
         qToBigEndian(value, b);
         bytes.append(b, 4);
     };
+    QByteArray v2(128, '\0');
+    put32(v2, 8, 0x02100000);
+    v2.replace(12, 4, "mntr");
+    v2.replace(16, 4, "RGB ");
+    v2.replace(20, 4, "XYZ ");
+    v2.replace(36, 4, "acsp");
     const QByteArray text("sRGB IEC61966-2.1", 18); // with its NUL
     append32(v2, 1);
     v2.append("desc");
@@ -1115,6 +1122,7 @@ TEST(ICCProfileDescription, ReadsBothDescriptionFormsAndSurvivesDamage)
     append32(v2, 0);
     append32(v2, quint32(text.size()));
     v2.append(text);
+    put32(v2, 0, quint32(v2.size()));
     EXPECT_EQ(iccProfileDescription(v2), "sRGB IEC61966-2.1");
 
     for (const QByteArray& profile : {localized, v2}) {
