@@ -9,6 +9,7 @@
 #include "Kestrum/renditions/ImageRenditionTarget.h"
 #include "Kestrum/renditions/MediaImageDecodeQueue.h"
 #include "Kestrum/renditions/RawDecodingPreference.h"
+#include "Kestrum/renditions/TIFFJPEGStrip.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -106,6 +107,26 @@ int orientationOfFlip(int flip)
     }
 }
 
+// Asks `reader` for its image at the size that fits `bound` once turned as
+// the reader will turn it, when that is smaller than the image. A JPEG is
+// then decoded at the smallest of libjpeg's reduced scales (1/8 to 8/8 of
+// each side) that still reaches that size, and only the reduced image is
+// scaled smoothly to it; other formats are decoded whole and scaled.
+void requestScaledRead(QImageReader& reader, qint64 bound)
+{
+    const QSize stored = reader.size();
+    if (!stored.isValid())
+        return;
+    // The reader scales before it turns: a quarter turn swaps the sides the
+    // bound applies to.
+    const bool quarterTurn =
+        reader.autoTransform() && reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
+    const QSize displayed = quarterTurn ? stored.transposed() : stored;
+    const QSize target = fittedSize(displayed, bound);
+    if (target != displayed)
+        reader.setScaledSize(quarterTurn ? target.transposed() : target);
+}
+
 QImage decodeEncoded(const QByteArray& bytes, qint64 bound, bool autoTransform)
 {
     QBuffer buffer;
@@ -114,9 +135,23 @@ QImage decodeEncoded(const QByteArray& bytes, qint64 bound, bool autoTransform)
     QImageReader reader(&buffer);
     reader.setAutoTransform(autoTransform);
     reader.setAllocationLimit(allocationLimitMegabytes);
-    if (const QSize size = reader.size(); size.isValid())
-        reader.setScaledSize(fittedSize(size, bound));
+    requestScaledRead(reader, bound);
     return fitted(reader.read(), bound);
+}
+
+// An embedded preview fitted to `bound`, not turned. A preview kept as one
+// JPEG strip of a TIFF directory (how DNG files keep their large preview,
+// which the metadata library hands over wrapped in a TIFF) is decoded from
+// the strip, and so scaled while it is decoded like any JPEG; the TIFF
+// decoder, which decodes the whole image first, remains for other previews
+// and for a strip that does not decode on its own.
+QImage decodePreview(const QByteArray& bytes, qint64 bound)
+{
+    if (const std::optional<QByteArray> strip = tiffJPEGStrip(bytes)) {
+        if (QImage image = decodeEncoded(*strip, bound, false); !image.isNull())
+            return image;
+    }
+    return decodeEncoded(bytes, bound, false);
 }
 
 // Refuses what is not a regular file before any library opens it.
@@ -203,7 +238,7 @@ DecodedRawImage embeddedPreview(const QString& path, qint64 bound, EmbeddedPrevi
     }
     if (bytes.isEmpty())
         throw ImageRenditionDecodeError::noEmbeddedPreview(path);
-    QImage image = decodeEncoded(bytes, bound, false);
+    QImage image = decodePreview(bytes, bound);
     if (image.isNull())
         throw ImageRenditionDecodeError::decodingFailed(path);
     return DecodedRawImage{oriented(image, orientation), std::nullopt};
@@ -345,8 +380,7 @@ QImage decodeWithReader(QImageReader& reader, const QString& path, qint64 bound)
 {
     reader.setAutoTransform(true);
     reader.setAllocationLimit(allocationLimitMegabytes);
-    if (const QSize size = reader.size(); size.isValid())
-        reader.setScaledSize(fittedSize(size, bound));
+    requestScaledRead(reader, bound);
     QImage image = reader.read();
     if (image.isNull())
         throw ImageRenditionDecodeError::decodingFailed(path);
