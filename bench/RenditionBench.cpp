@@ -85,7 +85,7 @@ struct Samples {
     std::unique_ptr<FilesystemEndpoint> endpoint;
     std::map<QString, CullableRef> refs; // by item name
     std::map<QString, QString> paths;    // by item name
-    QTemporaryDir peerDir; // the peers' output, apart from the endpoint's folder
+    QTemporaryDir peerDir;               // the peers' output, apart from the endpoint's folder
 };
 
 // The sample folder, made once.
@@ -125,9 +125,8 @@ Samples& samples()
     }
 
     s.endpoint = std::make_unique<FilesystemEndpoint>(
-        FilesystemEndpoint::Roots{std::make_shared<const ScopedURL>(QUrl::fromLocalFile(s.dir.path()), std::nullopt,
-                                                                    false, std::nullopt,
-                                                                    ScopedURL::AccessMode::direct)},
+        FilesystemEndpoint::Roots{std::make_shared<const ScopedURL>(
+            QUrl::fromLocalFile(s.dir.path()), std::nullopt, false, std::nullopt, ScopedURL::AccessMode::direct)},
         false);
     for (const Cullable& cullable : s.endpoint->loadCullables({})) {
         if (cullable.baseName)
@@ -186,8 +185,8 @@ void runPeer(benchmark::State& state, const QString& item, qint64 bound, bool ex
                 return;
             }
         }
-        if (!runTool("vipsthumbnail", {extractPreview ? preview : path->second, "-s", QString::number(bound), "-o",
-                                       output})) {
+        if (!runTool("vipsthumbnail",
+                     {extractPreview ? preview : path->second, "-s", QString::number(bound), "-o", output})) {
             state.SkipWithError("vipsthumbnail failed (is libvips-tools installed?)");
             return;
         }

@@ -156,18 +156,17 @@ struct ScaledCase {
 // (299: decoded at 4/8, then scaled by one pixel; 74: at 1/8), between them
 // (100: at 2/8), and above the image (left whole).
 const std::vector<ScaledCase> scaledCases{
-    {1, 100, {100, 66}}, {1, 299, {299, 199}}, {1, 75, {75, 50}},    {1, 74, {74, 49}},
-    {3, 100, {100, 66}}, {6, 100, {66, 100}},  {6, 299, {199, 299}}, {6, 74, {49, 74}},
-    {6, 1000, {400, 600}}, {8, 100, {66, 100}}, {8, 299, {199, 299}}, {8, 75, {50, 75}},
+    {1, 100, {100, 66}},   {1, 299, {299, 199}}, {1, 75, {75, 50}},    {1, 74, {74, 49}},
+    {3, 100, {100, 66}},   {6, 100, {66, 100}},  {6, 299, {199, 299}}, {6, 74, {49, 74}},
+    {6, 1000, {400, 600}}, {8, 100, {66, 100}},  {8, 299, {199, 299}}, {8, 75, {50, 75}},
 };
 
 bool stampOrientation(const QString& path, int orientation)
 {
     QProcess exiftool;
-    exiftool.start("exiftool", {"-q", "-q", "-overwrite_original", QStringLiteral("-Orientation#=%1").arg(orientation),
-                                path});
-    return exiftool.waitForFinished(30000) && exiftool.exitStatus() == QProcess::NormalExit &&
-           exiftool.exitCode() == 0;
+    exiftool.start("exiftool",
+                   {"-q", "-q", "-overwrite_original", QStringLiteral("-Orientation#=%1").arg(orientation), path});
+    return exiftool.waitForFinished(30000) && exiftool.exitStatus() == QProcess::NormalExit && exiftool.exitCode() == 0;
 }
 
 TEST(ScaledDecode, jpegFilesDecodeAtTheirBoundTurnedAndNeverSmaller)
@@ -186,8 +185,8 @@ TEST(ScaledDecode, jpegFilesDecodeAtTheirBoundTurnedAndNeverSmaller)
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const QByteArray stamped = file.readAll();
-        const QImage fromFile = MediaImageDecoder::processedThumbnail(path, c.bound,
-                                                                      ProcessedImageDecodingPreference::fullImage);
+        const QImage fromFile =
+            MediaImageDecoder::processedThumbnail(path, c.bound, ProcessedImageDecodingPreference::fullImage);
         const QImage fromData = MediaImageDecoder::processedThumbnailFromFileData(
             path, c.bound, ProcessedImageDecodingPreference::fullImage);
         for (const QImage& image : {fromFile, fromData}) {
@@ -266,9 +265,8 @@ QByteArray makeTIFF(bool bigEndian, const QByteArray& strip, std::vector<Field> 
 
 std::vector<Field> previewFields(uint32_t stripLength)
 {
-    return {{256, 4, {600}}, {257, 4, {400}},        {258, 3, {8, 8, 8}}, {259, 3, {7}},
-            {262, 3, {6}},   {273, 4, {8}},          {277, 3, {3}},       {278, 4, {400}},
-            {279, 4, {stripLength}}};
+    return {{256, 4, {600}}, {257, 4, {400}}, {258, 3, {8, 8, 8}}, {259, 3, {7}},          {262, 3, {6}},
+            {273, 4, {8}},   {277, 3, {3}},   {278, 4, {400}},     {279, 4, {stripLength}}};
 }
 
 std::vector<Field> replaced(std::vector<Field> fields, const Field& replacement)
