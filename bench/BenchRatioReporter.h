@@ -16,19 +16,32 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+        for (const Run& run : runs) {
+            if (!run.error_occurred)
+                times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+        }
     }
 
-    // How many times longer the peer took than ours; 0 when either is
-    // missing (filtered out, skipped, or took no time).
+    // The wall-clock time per iteration of the benchmark `name`, in its own
+    // unit: the median of its repetitions when it was repeated; 0 when it did
+    // not run (filtered out or skipped).
+    double realTime(const std::string& name) const
+    {
+        if (const auto median = times_.find(name + "_median"); median != times_.end())
+            return median->second;
+        const auto found = times_.find(name);
+        return found == times_.end() ? 0 : found->second;
+    }
+
+    // How many times longer the peer took than ours, by wall-clock time; 0
+    // when either is missing (filtered out, skipped, or took no time).
     double peerOverOurs(const std::string& ours, const std::string& peer) const
     {
-        const auto a = times_.find(ours);
-        const auto b = times_.find(peer);
-        if (a == times_.end() || b == times_.end() || a->second <= 0)
+        const double a = realTime(ours);
+        const double b = realTime(peer);
+        if (a <= 0 || b <= 0)
             return 0;
-        return b->second / a->second;
+        return b / a;
     }
 
 private:

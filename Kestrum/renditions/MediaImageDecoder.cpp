@@ -9,6 +9,7 @@
 #include "Kestrum/renditions/ImageRenditionTarget.h"
 #include "Kestrum/renditions/MediaImageDecodeQueue.h"
 #include "Kestrum/renditions/RawDecodingPreference.h"
+#include "Kestrum/renditions/TIFFJPEGStrip.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -30,6 +31,7 @@ extern "C" {
 #include <algorithm>
 #include <cmath>
 #include <fcntl.h>
+#include <map>
 #include <memory>
 #include <sys/stat.h>
 #include <system_error>
@@ -106,6 +108,26 @@ int orientationOfFlip(int flip)
     }
 }
 
+// Asks `reader` for its image at the size that fits `bound` once turned as
+// the reader will turn it, when that is smaller than the image. A JPEG is
+// then decoded at the smallest of libjpeg's reduced scales (1/8 to 8/8 of
+// each side) that still reaches that size, and only the reduced image is
+// scaled smoothly to it; other formats are decoded whole and scaled.
+void requestScaledRead(QImageReader& reader, qint64 bound)
+{
+    const QSize stored = reader.size();
+    if (!stored.isValid())
+        return;
+    // The reader scales before it turns: a quarter turn swaps the sides the
+    // bound applies to.
+    const bool quarterTurn =
+        reader.autoTransform() && reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
+    const QSize displayed = quarterTurn ? stored.transposed() : stored;
+    const QSize target = fittedSize(displayed, bound);
+    if (target != displayed)
+        reader.setScaledSize(quarterTurn ? target.transposed() : target);
+}
+
 QImage decodeEncoded(const QByteArray& bytes, qint64 bound, bool autoTransform)
 {
     QBuffer buffer;
@@ -114,9 +136,23 @@ QImage decodeEncoded(const QByteArray& bytes, qint64 bound, bool autoTransform)
     QImageReader reader(&buffer);
     reader.setAutoTransform(autoTransform);
     reader.setAllocationLimit(allocationLimitMegabytes);
-    if (const QSize size = reader.size(); size.isValid())
-        reader.setScaledSize(fittedSize(size, bound));
+    requestScaledRead(reader, bound);
     return fitted(reader.read(), bound);
+}
+
+// An embedded preview fitted to `bound`, not turned. A preview kept as one
+// JPEG strip of a TIFF directory (how DNG files keep their large preview,
+// which the metadata library hands over wrapped in a TIFF) is decoded from
+// the strip, and so scaled while it is decoded like any JPEG; the TIFF
+// decoder, which decodes the whole image first, remains for other previews
+// and for a strip that does not decode on its own.
+QImage decodePreview(const QByteArray& bytes, qint64 bound)
+{
+    if (const std::optional<QByteArray> strip = tiffJPEGStrip(bytes)) {
+        if (QImage image = decodeEncoded(*strip, bound, false); !image.isNull())
+            return image;
+    }
+    return decodeEncoded(bytes, bound, false);
 }
 
 // Refuses what is not a regular file before any library opens it.
@@ -166,30 +202,137 @@ template <typename Use> void readWithExiv2(const QString& path, int& orientation
     });
 }
 
+// Where a TIFF-based file keeps a preview of `width` x `height` pixels as
+// one self-contained JPEG strip (8-bit YCbCr or grey samples, compression 7,
+// no shared tables, no tiles), as DNG files keep their large preview in a
+// sub-directory.
+struct JPEGStripLocation {
+    qint64 offset = 0;
+    qint64 length = 0;
+};
+
+std::optional<JPEGStripLocation> jpegStripOfPreview(const Exiv2::ExifData& exif, uint32_t width, uint32_t height)
+{
+    struct Directory {
+        std::optional<long> width, height, compression, photometric, offset, length;
+        int offsetCount = 0;
+        bool eightBit = true;
+        bool unsupported = false; // tiles or shared tables
+    };
+    std::map<std::string, Directory> directories;
+    for (const Exiv2::Exifdatum& datum : exif) {
+        const std::string group = datum.groupName();
+        const bool imageDirectory = group.starts_with("Image") || group.starts_with("SubImage") ||
+                                    group.starts_with("SubThumb") || group == "Thumbnail";
+        if (!imageDirectory || datum.count() == 0)
+            continue;
+        Directory& directory = directories[group];
+        switch (datum.tag()) {
+        case 0x0100:
+            directory.width = datum.toLong();
+            break;
+        case 0x0101:
+            directory.height = datum.toLong();
+            break;
+        case 0x0102:
+            for (long i = 0; i < long(datum.count()); ++i)
+                directory.eightBit = directory.eightBit && datum.toLong(i) == 8;
+            break;
+        case 0x0103:
+            directory.compression = datum.toLong();
+            break;
+        case 0x0106:
+            directory.photometric = datum.toLong();
+            break;
+        case 0x0111:
+            directory.offsetCount = int(datum.count());
+            directory.offset = datum.toLong();
+            break;
+        case 0x0117:
+            directory.length = datum.toLong();
+            break;
+        case 0x0144:
+        case 0x015b:
+            directory.unsupported = true;
+            break;
+        default:
+            break;
+        }
+    }
+    for (const auto& [name, d] : directories) {
+        if (d.width == long(width) && d.height == long(height) && d.compression == 7 && d.eightBit && !d.unsupported &&
+            (!d.photometric || d.photometric == 6 || d.photometric == 1) && d.offsetCount == 1 && d.offset &&
+            d.length && *d.offset > 0 && *d.length > 4)
+            return JPEGStripLocation{*d.offset, *d.length};
+    }
+    return std::nullopt;
+}
+
+// The bytes of `location` in the file, when the file starts with a TIFF
+// header (so that its offsets count from the start of the file) and the
+// bytes start a JPEG stream.
+QByteArray readJPEGStrip(const QString& path, const JPEGStripLocation& location)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || location.offset + location.length > file.size())
+        return {};
+    const QByteArray header = file.read(4);
+    if ((header != QByteArrayView("II*\0", 4) && header != QByteArrayView("MM\0*", 4)) || !file.seek(location.offset))
+        return {};
+    QByteArray bytes = file.read(location.length);
+    if (bytes.size() != location.length || uchar(bytes[0]) != 0xFF || uchar(bytes[1]) != 0xD8)
+        return {};
+    return bytes;
+}
+
 DecodedRawImage embeddedPreview(const QString& path, qint64 bound, EmbeddedPreviewSelection selection)
 {
     QByteArray bytes;
     int orientation = 1;
-    readWithExiv2(path, orientation, [&](Exiv2::Image& image) {
-        Exiv2::PreviewManager previews(image);
-        Exiv2::PreviewPropertiesList list = previews.getPreviewProperties();
-        if (list.empty())
-            return;
-        const auto longer = [](const Exiv2::PreviewProperties& p) { return std::max(p.width_, p.height_); };
-        std::sort(list.begin(), list.end(), [&](const auto& a, const auto& b) { return longer(a) < longer(b); });
-        const Exiv2::PreviewProperties* chosen = &list.front();
-        if (selection == EmbeddedPreviewSelection::smallestSatisfyingTarget) {
-            chosen = &list.back();
-            for (const auto& candidate : list) {
-                if (qint64(longer(candidate)) >= bound) {
-                    chosen = &candidate;
-                    break;
+    std::optional<JPEGStripLocation> strip;
+    // With `useStrip`, a preview kept as one JPEG strip is only located: the
+    // metadata library would copy it into a TIFF of its own, slowly.
+    const auto readPreview = [&](bool useStrip) {
+        readWithExiv2(path, orientation, [&](Exiv2::Image& image) {
+            Exiv2::PreviewManager previews(image);
+            Exiv2::PreviewPropertiesList list = previews.getPreviewProperties();
+            if (list.empty())
+                return;
+            const auto longer = [](const Exiv2::PreviewProperties& p) { return std::max(p.width_, p.height_); };
+            std::sort(list.begin(), list.end(), [&](const auto& a, const auto& b) { return longer(a) < longer(b); });
+            const Exiv2::PreviewProperties* chosen = &list.front();
+            if (selection == EmbeddedPreviewSelection::smallestSatisfyingTarget) {
+                chosen = &list.back();
+                for (const auto& candidate : list) {
+                    if (qint64(longer(candidate)) >= bound) {
+                        chosen = &candidate;
+                        break;
+                    }
                 }
             }
+            if (useStrip && chosen->mimeType_ == "image/tiff") {
+                strip = jpegStripOfPreview(image.exifData(), chosen->width_, chosen->height_);
+                if (strip)
+                    return;
+            }
+            const Exiv2::PreviewImage preview = previews.getPreviewImage(*chosen);
+            bytes = QByteArray(reinterpret_cast<const char*>(preview.pData()), qsizetype(preview.size()));
+        });
+    };
+    readPreview(true);
+    std::optional<QImage> fromStrip;
+    if (strip) {
+        // Read outside the metadata library's lock; anything unexpected
+        // there goes back to the library's own copy of the preview.
+        if (const QByteArray jpeg = readJPEGStrip(path, *strip); !jpeg.isEmpty()) {
+            if (QImage image = decodeEncoded(jpeg, bound, false); !image.isNull())
+                fromStrip = std::move(image);
         }
-        const Exiv2::PreviewImage preview = previews.getPreviewImage(*chosen);
-        bytes = QByteArray(reinterpret_cast<const char*>(preview.pData()), qsizetype(preview.size()));
-    });
+        if (!fromStrip)
+            readPreview(false);
+    }
+    if (fromStrip)
+        return DecodedRawImage{oriented(*fromStrip, orientation), std::nullopt};
     if (bytes.isEmpty()) {
         // LibRaw's one thumbnail, when the metadata library lists none.
         try {
@@ -203,7 +346,7 @@ DecodedRawImage embeddedPreview(const QString& path, qint64 bound, EmbeddedPrevi
     }
     if (bytes.isEmpty())
         throw ImageRenditionDecodeError::noEmbeddedPreview(path);
-    QImage image = decodeEncoded(bytes, bound, false);
+    QImage image = decodePreview(bytes, bound);
     if (image.isNull())
         throw ImageRenditionDecodeError::decodingFailed(path);
     return DecodedRawImage{oriented(image, orientation), std::nullopt};
@@ -230,8 +373,8 @@ DecodedRawImage libRawThumbnail(const QString& path, qint64 bound)
         if (!thumb)
             throw ImageRenditionDecodeError::decodingFailed(path);
         if (thumb->type == LIBRAW_IMAGE_JPEG) {
-            image = decodeEncoded(QByteArray(reinterpret_cast<const char*>(thumb->data), int(thumb->data_size)),
-                                  bound, false);
+            image = decodeEncoded(QByteArray(reinterpret_cast<const char*>(thumb->data), int(thumb->data_size)), bound,
+                                  false);
         } else if (thumb->colors == 3 && thumb->bits == 8) {
             image = QImage(thumb->data, thumb->width, thumb->height, thumb->width * 3, QImage::Format_RGB888).copy();
             image = fitted(image, bound);
@@ -345,8 +488,7 @@ QImage decodeWithReader(QImageReader& reader, const QString& path, qint64 bound)
 {
     reader.setAutoTransform(true);
     reader.setAllocationLimit(allocationLimitMegabytes);
-    if (const QSize size = reader.size(); size.isValid())
-        reader.setScaledSize(fittedSize(size, bound));
+    requestScaledRead(reader, bound);
     QImage image = reader.read();
     if (image.isNull())
         throw ImageRenditionDecodeError::decodingFailed(path);
