@@ -81,7 +81,9 @@ void from_json(const J& j, PatchValue<T>& patch)
 {
     if (!j.is_object() || j.size() != 1)
         throwTypeMismatch("object with one case", j.type_name());
-    const auto& [key, payload] = *j.items().begin();
+    const auto entry = j.begin();
+    const auto& key = entry.key();
+    const J& payload = entry.value();
     if (!payload.is_object())
         throwTypeMismatch("object", payload.type_name());
     if (key == "set") {
