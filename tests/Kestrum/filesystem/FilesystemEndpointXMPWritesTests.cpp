@@ -146,26 +146,35 @@ TEST(FilesystemEndpointXMPWrites, AnUnchangedValueLeavesBytesAndModificationTime
     FilesystemMutationEventTracker::shared()->unregister(id);
 }
 
+// An item whose first rating write made the file a later write replaces:
+// its sidecar, or the JPEG itself.
+struct ReplacedFileCase {
+    const char* item;
+    const char* file; // the file the write replaces
+    XMPWritePolicy policy;
+};
+constexpr ReplacedFileCase replacedFileCases[] = {
+    {"IMG.CR3", "IMG.xmp", XMPWritePolicy::sidecarOnly},
+    {"IMG.JPG", "IMG.JPG", XMPWritePolicy::embeddedJPEG},
+};
+
+void writeFirstRating(XMPWriteFixture& f, const ReplacedFileCase& c)
+{
+    if (QString(c.item).endsWith(".JPG"))
+        test::writeJPEG(f.path(c.item));
+    else
+        test::touch(f.path(c.item));
+    f.write({f.update("IMG", ratingPatch(1), c.policy)});
+}
+
 TEST(FilesystemEndpointXMPWrites, FilesAreReplacedWholeAndNeverRewrittenInPlace)
 {
     // A second name for the old file: a write in place would change what it
     // reads, a replacement leaves it as it was.
-    struct Case {
-        const char* item;
-        const char* file; // the file the write replaces
-        XMPWritePolicy policy;
-    } const cases[] = {
-        {"IMG.CR3", "IMG.xmp", XMPWritePolicy::sidecarOnly},
-        {"IMG.JPG", "IMG.JPG", XMPWritePolicy::embeddedJPEG},
-    };
-    for (const Case& c : cases) {
+    for (const ReplacedFileCase& c : replacedFileCases) {
         SCOPED_TRACE(c.file);
         XMPWriteFixture f;
-        if (QString(c.item).endsWith(".JPG"))
-            test::writeJPEG(f.path(c.item));
-        else
-            test::touch(f.path(c.item));
-        f.write({f.update("IMG", ratingPatch(1), c.policy)});
+        writeFirstRating(f, c);
         ASSERT_EQ(::link(QFile::encodeName(f.path(c.file)).constData(), QFile::encodeName(f.path("old")).constData()),
                   0);
 
@@ -178,22 +187,10 @@ TEST(FilesystemEndpointXMPWrites, FilesAreReplacedWholeAndNeverRewrittenInPlace)
 
 TEST(FilesystemEndpointXMPWrites, AReplacedFileKeepsItsFinderLabelAndTags)
 {
-    struct Case {
-        const char* item;
-        const char* file;
-        XMPWritePolicy policy;
-    } const cases[] = {
-        {"IMG.CR3", "IMG.xmp", XMPWritePolicy::sidecarOnly},
-        {"IMG.JPG", "IMG.JPG", XMPWritePolicy::embeddedJPEG},
-    };
-    for (const Case& c : cases) {
+    for (const ReplacedFileCase& c : replacedFileCases) {
         SCOPED_TRACE(c.file);
         XMPWriteFixture f;
-        if (QString(c.item).endsWith(".JPG"))
-            test::writeJPEG(f.path(c.item));
-        else
-            test::touch(f.path(c.item));
-        f.write({f.update("IMG", ratingPatch(1), c.policy)});
+        writeFirstRating(f, c);
         if (!f.endpoint.capabilities().contains(MediaEndpointCapabilities::setFinderLabel))
             GTEST_SKIP() << "the file system refuses user extended attributes";
         writeFileTagNames(f.path(c.file), {"Client", "Red"});
