@@ -11,12 +11,12 @@
 #include "BenchRatioReporter.h"
 #include "BenchTools.h"
 
+#include "Kestrum/endpoint/Cullable.h"
+#include "Kestrum/endpoint/CullableDetails.h"
+#include "Kestrum/endpoint/MediaEndpointOperation.h"
+#include "Kestrum/endpoint/MediaEndpointOperationResult.h"
 #include "Kestrum/filesystem/FilesystemEndpoint.h"
-#include "Kestrum/model/Cullable.h"
-#include "Kestrum/model/CullableDetails.h"
-#include "Kestrum/model/FileURLText.h"
-#include "Kestrum/model/MediaEndpointOperation.h"
-#include "Kestrum/model/MediaEndpointOperationResult.h"
+#include "Kestrum/model/PathText.h"
 #include "Kestrum/model/ScopedURL.h"
 
 #include <QCoreApplication>

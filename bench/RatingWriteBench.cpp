@@ -4,11 +4,11 @@
 #include "BenchRatioReporter.h"
 #include "BenchTools.h"
 
+#include "Kestrum/endpoint/MediaEndpointOperationResult.h"
+#include "Kestrum/endpoint/MetadataUpdate.h"
 #include "Kestrum/filesystem/FilesystemEndpoint.h"
-#include "Kestrum/model/FileURLText.h"
 #include "Kestrum/model/MediaAssetRef.h"
-#include "Kestrum/model/MediaEndpointOperationResult.h"
-#include "Kestrum/model/MetadataUpdate.h"
+#include "Kestrum/model/PathText.h"
 #include "Kestrum/model/ScopedURL.h"
 #include "Kestrum/xmp/XMPPayloadPatch.h"
 

@@ -22,8 +22,8 @@
 #include "BenchRatioReporter.h"
 #include "BenchTools.h"
 
+#include "Kestrum/endpoint/Cullable.h"
 #include "Kestrum/filesystem/FilesystemEndpoint.h"
-#include "Kestrum/model/Cullable.h"
 #include "Kestrum/model/ScopedURL.h"
 #include "Kestrum/renditions/ImageReadRequest.h"
 #include "Kestrum/renditions/ImageRendition.h"

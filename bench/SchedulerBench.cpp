@@ -1,11 +1,11 @@
 // Dispatch overhead of the operation scheduler: a run of trivial operations
 // (the runner answers success at once) on one folder endpoint, submitted and
 // waited for. Reports the time per operation; the aim is well under 50 µs.
-#include "Kestrum/model/Cullable.h"
-#include "Kestrum/model/MediaEndpoint.h"
+#include "Kestrum/endpoint/Cullable.h"
+#include "Kestrum/endpoint/MediaEndpoint.h"
 #include "Kestrum/operations/MediaOperationScheduler.h"
 #include "Kestrum/operations/ScheduledMediaOperationRun.h"
-#include "tests/Kestrum/model/FakeMediaEndpoint.h"
+#include "tests/Kestrum/endpoint/FakeMediaEndpoint.h"
 
 #include <QLoggingCategory>
 

@@ -7,6 +7,18 @@ set(VANTREL_QT_PCH
     <memory> <optional> <vector> <string> <functional> <mutex> <variant>
     <nlohmann/json.hpp>)
 
+# kestrum_precompile_headers(<target>): the shared header cache. The first
+# target to ask compiles it; every later one reuses it.
+function(kestrum_precompile_headers target)
+  get_property(_owner GLOBAL PROPERTY VANTREL_PCH_OWNER)
+  if(_owner)
+    target_precompile_headers(${target} REUSE_FROM ${_owner})
+  else()
+    target_precompile_headers(${target} PRIVATE ${VANTREL_QT_PCH})
+    set_property(GLOBAL PROPERTY VANTREL_PCH_OWNER ${target})
+  endif()
+endfunction()
+
 # vantrel_add_library(<name> SOURCES ... [LIBS ...])
 # A folder whose first sources have not landed yet is an interface target,
 # so the dependency graph is already the final one.

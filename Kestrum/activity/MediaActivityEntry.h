@@ -3,8 +3,8 @@
 #include "Kestrum/activity/MediaActivityAction.h"
 #include "Kestrum/activity/MediaActivityOutput.h"
 #include "Kestrum/activity/MediaActivityStatus.h"
-#include "Kestrum/activity/MediaResourceSnapshot.h"
 #include "Kestrum/model/CullableRef.h"
+#include "Kestrum/model/MediaResourceSnapshot.h"
 
 #include <QDateTime>
 #include <QString>

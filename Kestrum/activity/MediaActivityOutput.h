@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Kestrum/model/MediaEndpointOperationFailure.h"
-#include "Kestrum/model/MediaEndpointOperationOutput.h"
-#include "Kestrum/model/MediaEndpointOperationWarning.h"
+#include "Kestrum/endpoint/MediaEndpointOperationFailure.h"
+#include "Kestrum/endpoint/MediaEndpointOperationOutput.h"
+#include "Kestrum/endpoint/MediaEndpointOperationWarning.h"
 
 #include <QString>
 

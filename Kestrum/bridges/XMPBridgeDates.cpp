@@ -7,7 +7,7 @@
 // the way the toolkit renders a complete date record.
 
 #include "Kestrum/bridges/XMPBridgeSupport.h"
-#include "Kestrum/xmp/XMPNamespaces.h"
+#include "Kestrum/bridges/XMPNamespaces.h"
 
 #include <algorithm>
 #include <cstdio>

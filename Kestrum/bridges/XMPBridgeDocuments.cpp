@@ -2,7 +2,7 @@
 // releasing documents.
 
 #include "Kestrum/bridges/XMPBridgeSupport.h"
-#include "Kestrum/xmp/XMPNamespaces.h"
+#include "Kestrum/bridges/XMPNamespaces.h"
 
 #include <filesystem>
 #include <fstream>

@@ -2,13 +2,13 @@
 
 #include "Kestrum/camera/ImageCaptureCameraEndpoint.h"
 #include "Kestrum/camera/ImageCaptureCameraMaterializationError.h"
+#include "Kestrum/endpoint/Cullable.h"
 #include "Kestrum/model/CompanionFiles.h"
-#include "Kestrum/model/Cullable.h"
 #include "Kestrum/model/MediaAssetSelection.h"
+#include "Kestrum/model/WorkflowExtensionCaseOption.h"
 #include "Kestrum/operations/IngestMaterializationError.h"
 #include "Kestrum/operations/MaterializationFolder.h"
 #include "Kestrum/overlay/MetadataOverlayEndpoint.h"
-#include "Kestrum/workflow/WorkflowExtensionCaseOption.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "Kestrum/filesystem/CanonicalFileURL.h"
 
-#include "Kestrum/model/StandardizedPath.h"
+#include "Kestrum/model/PathText.h"
 
 #include <QFile>
 #include <QStringList>

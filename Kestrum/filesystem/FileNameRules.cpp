@@ -6,10 +6,9 @@
 #include "Kestrum/model/MediaAssetKind.h"
 #include "Kestrum/model/MediaAssetSelection.h"
 #include "Kestrum/model/MediaFileTypes.h"
-#include "Kestrum/model/PathComponents.h"
-#include "Kestrum/model/StandardizedPath.h"
+#include "Kestrum/model/PathText.h"
+#include "Kestrum/model/WorkflowExtensionCaseOption.h"
 #include "Kestrum/renditions/ImageAssetPreference.h"
-#include "Kestrum/workflow/WorkflowExtensionCaseOption.h"
 
 #include <QSet>
 

@@ -1,7 +1,7 @@
 #include "Kestrum/filesystem/FilesystemAssetURLIndex.h"
 
 #include "Kestrum/filesystem/FilesystemPaths.h"
-#include "Kestrum/model/StandardizedPath.h"
+#include "Kestrum/model/PathText.h"
 
 namespace kestrum {
 

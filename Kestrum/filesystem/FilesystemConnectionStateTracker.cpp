@@ -1,6 +1,6 @@
 #include "Kestrum/filesystem/FilesystemConnectionStateTracker.h"
 
-#include "Kestrum/model/EngineLoggers.h"
+#include "Kestrum/core/EngineLoggers.h"
 
 namespace kestrum {
 

@@ -1,5 +1,5 @@
 #include "Kestrum/filesystem/FilesystemCopyPlan.h"
-#include "Kestrum/model/PathComponents.h"
+#include "Kestrum/model/PathText.h"
 
 #include "Kestrum/bridges/XMPBridge.h"
 #include "Kestrum/filesystem/FileNameRules.h"

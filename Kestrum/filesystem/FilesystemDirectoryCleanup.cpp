@@ -1,9 +1,9 @@
 #include "Kestrum/filesystem/FilesystemDirectoryCleanup.h"
 
+#include "Kestrum/endpoint/Cullable.h"
 #include "Kestrum/filesystem/CanonicalFileURL.h"
 #include "Kestrum/filesystem/FilesystemEndpoint.h"
 #include "Kestrum/filesystem/FilesystemPaths.h"
-#include "Kestrum/model/Cullable.h"
 
 #include <QFile>
 #include <QFileInfo>

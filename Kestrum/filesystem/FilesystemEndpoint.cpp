@@ -1,13 +1,12 @@
 #include "Kestrum/filesystem/FilesystemEndpoint.h"
 
+#include "Kestrum/core/EngineLoggers.h"
 #include "Kestrum/filesystem/CanonicalFileURL.h"
 #include "Kestrum/filesystem/FilesystemAssetURLIndex.h"
 #include "Kestrum/filesystem/FilesystemConnectionStateTracker.h"
 #include "Kestrum/filesystem/FilesystemPaths.h"
-#include "Kestrum/model/EngineLoggers.h"
-#include "Kestrum/model/FileURLText.h"
 #include "Kestrum/model/MediaAssetRef.h"
-#include "Kestrum/model/PathComponents.h"
+#include "Kestrum/model/PathText.h"
 #include "Kestrum/model/ScopedURL.h"
 
 #include <QDir>

@@ -1,17 +1,18 @@
 #pragma once
 
 #include "Kestrum/core/Channel.h"
+#include "Kestrum/endpoint/AssetSummaryHydratingMediaEndpoint.h"
+#include "Kestrum/endpoint/ConnectionReportingMediaEndpoint.h"
+#include "Kestrum/endpoint/LightweightDetailsHydratingMediaEndpoint.h"
+#include "Kestrum/endpoint/MediaEndpointOperationFailureReason.h"
+#include "Kestrum/endpoint/MutationAttributingMediaEndpoint.h"
+#include "Kestrum/endpoint/NetworkBackedMediaEndpoint.h"
+#include "Kestrum/endpoint/ProgressReportingBulkDetailsMediaEndpoint.h"
+#include "Kestrum/endpoint/StagedCreationMediaEndpoint.h"
+#include "Kestrum/endpoint/TargetedCullableListingMediaEndpoint.h"
+#include "Kestrum/endpoint/WatchableMediaEndpoint.h"
 #include "Kestrum/filesystem/FilesystemBackupPlan.h"
-#include "Kestrum/model/AssetSummaryHydratingMediaEndpoint.h"
-#include "Kestrum/model/ConnectionReportingMediaEndpoint.h"
-#include "Kestrum/model/LightweightDetailsHydratingMediaEndpoint.h"
-#include "Kestrum/model/MediaEndpointOperationFailureReason.h"
 #include "Kestrum/model/MediaEndpointReadError.h"
-#include "Kestrum/model/MutationAttributingMediaEndpoint.h"
-#include "Kestrum/model/NetworkBackedMediaEndpoint.h"
-#include "Kestrum/model/ProgressReportingBulkDetailsMediaEndpoint.h"
-#include "Kestrum/model/TargetedCullableListingMediaEndpoint.h"
-#include "Kestrum/model/WatchableMediaEndpoint.h"
 
 #include <QString>
 #include <QStringList>
@@ -86,7 +87,8 @@ class FilesystemEndpoint : public ProgressReportingBulkDetailsMediaEndpoint,
                            public ConnectionReportingMediaEndpoint,
                            public NetworkBackedMediaEndpoint,
                            public MutationAttributingMediaEndpoint,
-                           public WatchableMediaEndpoint {
+                           public WatchableMediaEndpoint,
+                           public StagedCreationMediaEndpoint {
 public:
     using Roots = std::vector<std::shared_ptr<const ScopedURL>>;
     // Item or file lists keyed by item reference; lists of absolute paths.
@@ -422,13 +424,9 @@ public:
     static ConcurrentTransferOutcome transferConcurrently(const std::vector<BackupPlan::Move>& moves,
                                                           CreateCullableSourceFileOperation operation);
 
-    // Staged creation (FilesystemEndpointStagedCreation.cpp): the producer
-    // writes files named "output.EXT" beside the base path it is given, in a
-    // hidden folder inside the destination; they then become the item by a
-    // move. The producer may throw.
-    using StagedProducer = std::function<void(const QString& basePath)>;
+    // Staged creation (FilesystemEndpointStagedCreation.cpp).
     CreateCullableResult createCullableStaged(const CreateCullableRequest& request,
-                                              const StagedProducer& producer) const;
+                                              const StagedProducer& producer) const override;
     static void removeStagingDirectory(const QString& path);
 
 private:

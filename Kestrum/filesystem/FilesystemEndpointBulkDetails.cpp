@@ -4,6 +4,8 @@
 #include "Kestrum/filesystem/FilesystemEndpoint.h"
 
 #include "Kestrum/core/CancellationError.h"
+#include "Kestrum/endpoint/BulkDetailsReadProgress.h"
+#include "Kestrum/endpoint/CullableDetails.h"
 #include "Kestrum/filesystem/FileNameRules.h"
 #include "Kestrum/filesystem/FilesystemAssetURLIndex.h"
 #include "Kestrum/filesystem/FilesystemPaths.h"
@@ -11,8 +13,6 @@
 #include "Kestrum/filesystem/RootAccessScope.h"
 #include "Kestrum/filesystem/SidecarMerge.h"
 #include "Kestrum/metadata/EXIFData.h"
-#include "Kestrum/model/BulkDetailsReadProgress.h"
-#include "Kestrum/model/CullableDetails.h"
 #include "Kestrum/model/MediaAssetSelection.h"
 #include "Kestrum/xmp/XMPMeta.h"
 #include "Kestrum/xmp/XMPPayloadReader.h"

@@ -3,8 +3,8 @@
 
 #include "Kestrum/filesystem/FilesystemEndpoint.h"
 
+#include "Kestrum/core/ErrorChain.h"
 #include "Kestrum/filesystem/DirectoryListing.h"
-#include "Kestrum/filesystem/ErrorChain.h"
 #include "Kestrum/filesystem/FilesystemConnectionProbeFailure.h"
 #include "Kestrum/filesystem/FilesystemConnectionStateTracker.h"
 #include "Kestrum/model/ScopedURL.h"

@@ -3,22 +3,20 @@
 #include "Kestrum/filesystem/FilesystemEndpoint.h"
 
 #include "Kestrum/core/CancellationError.h"
+#include "Kestrum/core/EngineLoggers.h"
+#include "Kestrum/endpoint/Cullable.h"
+#include "Kestrum/endpoint/MediaEndpointContainerNode.h"
 #include "Kestrum/filesystem/DirectoryListing.h"
 #include "Kestrum/filesystem/FileNameRules.h"
 #include "Kestrum/filesystem/FilesystemAssetURLIndex.h"
 #include "Kestrum/filesystem/FilesystemPaths.h"
 #include "Kestrum/filesystem/RootAccessScope.h"
-#include "Kestrum/model/Cullable.h"
 #include "Kestrum/model/CullableContainerMembership.h"
-#include "Kestrum/model/EngineLoggers.h"
-#include "Kestrum/model/FileURLText.h"
 #include "Kestrum/model/MediaAssetKind.h"
 #include "Kestrum/model/MediaAssetSelection.h"
-#include "Kestrum/model/MediaEndpointContainerNode.h"
 #include "Kestrum/model/MediaEndpointContainerRef.h"
-#include "Kestrum/model/PathComponents.h"
+#include "Kestrum/model/PathText.h"
 #include "Kestrum/model/ScopedURL.h"
-#include "Kestrum/model/StandardizedPath.h"
 
 #include <QFile>
 

@@ -2,12 +2,14 @@
 // collision policy, overwrite backups, transfers, labels, XMP and rollback.
 
 #include "Kestrum/filesystem/FilesystemEndpoint.h"
-#include "Kestrum/model/PathComponents.h"
+#include "Kestrum/model/PathText.h"
 
-#include "Kestrum/activity/MediaResourceSnapshot.h"
+#include "Kestrum/core/EngineLoggers.h"
+#include "Kestrum/core/ErrorChain.h"
+#include "Kestrum/endpoint/CreateCullableRequest.h"
+#include "Kestrum/endpoint/CreateCullableResult.h"
 #include "Kestrum/filesystem/CanonicalFileURL.h"
 #include "Kestrum/filesystem/DirectoryListing.h"
-#include "Kestrum/filesystem/ErrorChain.h"
 #include "Kestrum/filesystem/FileNameRules.h"
 #include "Kestrum/filesystem/FilesystemAssetURLIndex.h"
 #include "Kestrum/filesystem/FilesystemCopyPlan.h"
@@ -16,16 +18,12 @@
 #include "Kestrum/filesystem/FilesystemNameReservationCoordinator.h"
 #include "Kestrum/filesystem/FilesystemPaths.h"
 #include "Kestrum/filesystem/RootAccessScope.h"
-#include "Kestrum/model/CreateCullableRequest.h"
-#include "Kestrum/model/CreateCullableResult.h"
-#include "Kestrum/model/EngineLoggers.h"
-#include "Kestrum/model/FileURLText.h"
 #include "Kestrum/model/MediaAssetKind.h"
 #include "Kestrum/model/MediaAssetSelection.h"
+#include "Kestrum/model/MediaResourceSnapshot.h"
 #include "Kestrum/model/ScopedURL.h"
-#include "Kestrum/model/StandardizedPath.h"
+#include "Kestrum/model/WorkflowExtensionCaseOption.h"
 #include "Kestrum/model/XMPWriteTarget.h"
-#include "Kestrum/workflow/WorkflowExtensionCaseOption.h"
 #include "Kestrum/xmp/XMPPayloadPatch.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,7 @@
 // EXIF corrections written into the items' own files.
 
-#include "Kestrum/filesystem/ErrorChain.h"
+#include "Kestrum/core/ErrorChain.h"
+#include "Kestrum/endpoint/MediaEndpointOperationResult.h"
 #include "Kestrum/filesystem/FilesystemEndpoint.h"
 #include "Kestrum/filesystem/FilesystemEndpointError.h"
 #include "Kestrum/filesystem/FilesystemFileLock.h"
@@ -10,9 +11,8 @@
 #include "Kestrum/metadata/ExifToolEXIFWriter.h"
 #include "Kestrum/metadata/ExifToolError.h"
 #include "Kestrum/metadata/ProcessLaunchError.h"
-#include "Kestrum/model/MediaEndpointOperationResult.h"
 #include "Kestrum/model/MediaFileTypes.h"
-#include "Kestrum/model/PathComponents.h"
+#include "Kestrum/model/PathText.h"
 
 #include <QUrl>
 

@@ -1,6 +1,6 @@
 #include "Kestrum/filesystem/FilesystemEndpointError.h"
 
-#include "Kestrum/filesystem/ErrorChain.h"
+#include "Kestrum/core/ErrorChain.h"
 
 namespace kestrum {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Kestrum/core/Error.h"
-#include "Kestrum/model/MediaEndpointOperationFailureReason.h"
+#include "Kestrum/endpoint/MediaEndpointOperationFailureReason.h"
 
 #include <exception>
 

@@ -3,10 +3,10 @@
 
 #include "Kestrum/filesystem/FilesystemEndpoint.h"
 
-#include "Kestrum/filesystem/ErrorChain.h"
+#include "Kestrum/core/ErrorChain.h"
 #include "Kestrum/filesystem/FilesystemEndpointError.h"
 #include "Kestrum/filesystem/FilesystemTrashFailure.h"
-#include "Kestrum/model/PathComponents.h"
+#include "Kestrum/model/PathText.h"
 
 #include <QStringList>
 

@@ -2,8 +2,8 @@
 
 #include "Kestrum/filesystem/FilesystemEndpoint.h"
 
+#include "Kestrum/endpoint/MediaEndpointOperationResult.h"
 #include "Kestrum/model/FinderLabel.h"
-#include "Kestrum/model/MediaEndpointOperationResult.h"
 
 #include "Kestrum/filesystem/FileNameRules.h"
 #include "Kestrum/filesystem/FilesystemFileLock.h"

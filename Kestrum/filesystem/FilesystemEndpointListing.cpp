@@ -4,6 +4,8 @@
 #include "Kestrum/filesystem/FilesystemEndpoint.h"
 
 #include "Kestrum/core/CancellationError.h"
+#include "Kestrum/core/EngineLoggers.h"
+#include "Kestrum/endpoint/Cullable.h"
 #include "Kestrum/filesystem/CanonicalFileURL.h"
 #include "Kestrum/filesystem/DirectoryListing.h"
 #include "Kestrum/filesystem/FileAttributes.h"
@@ -11,13 +13,10 @@
 #include "Kestrum/filesystem/FilesystemAssetURLIndex.h"
 #include "Kestrum/filesystem/FilesystemEndpointError.h"
 #include "Kestrum/filesystem/RootAccessScope.h"
-#include "Kestrum/model/Cullable.h"
-#include "Kestrum/model/EngineLoggers.h"
-#include "Kestrum/model/FileURLText.h"
 #include "Kestrum/model/MediaAsset.h"
 #include "Kestrum/model/MediaAssetKind.h"
 #include "Kestrum/model/MediaAssetSelection.h"
-#include "Kestrum/model/PathComponents.h"
+#include "Kestrum/model/PathText.h"
 #include "Kestrum/model/ScopedURL.h"
 
 #include "Kestrum/filesystem/FilesystemPaths.h"

@@ -3,8 +3,8 @@
 
 #include "Kestrum/filesystem/FilesystemEndpoint.h"
 
-#include "Kestrum/model/MediaEndpointOperation.h"
-#include "Kestrum/model/MediaEndpointOperationResult.h"
+#include "Kestrum/endpoint/MediaEndpointOperation.h"
+#include "Kestrum/endpoint/MediaEndpointOperationResult.h"
 
 #include "Kestrum/filesystem/RootAccessScope.h"
 

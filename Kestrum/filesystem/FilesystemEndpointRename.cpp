@@ -2,15 +2,16 @@
 // under the request's collision policy, and a failing item is rolled back.
 
 #include "Kestrum/filesystem/FilesystemEndpoint.h"
-#include "Kestrum/model/PathComponents.h"
+#include "Kestrum/model/PathText.h"
 
-#include "Kestrum/activity/MediaResourceSnapshot.h"
-#include "Kestrum/model/Cullable.h"
-#include "Kestrum/model/MediaEndpointOperationResult.h"
-#include "Kestrum/model/RenameRequest.h"
+#include "Kestrum/endpoint/Cullable.h"
+#include "Kestrum/endpoint/MediaEndpointOperationResult.h"
+#include "Kestrum/endpoint/RenameRequest.h"
+#include "Kestrum/model/MediaResourceSnapshot.h"
 
+#include "Kestrum/core/EngineLoggers.h"
+#include "Kestrum/core/ErrorChain.h"
 #include "Kestrum/filesystem/CanonicalFileURL.h"
-#include "Kestrum/filesystem/ErrorChain.h"
 #include "Kestrum/filesystem/FileNameRules.h"
 #include "Kestrum/filesystem/FilesystemEndpointError.h"
 #include "Kestrum/filesystem/FilesystemFileLock.h"
@@ -18,7 +19,6 @@
 #include "Kestrum/filesystem/FilesystemNameReservationCoordinator.h"
 #include "Kestrum/filesystem/FilesystemPaths.h"
 #include "Kestrum/model/BaseNameResolution.h"
-#include "Kestrum/model/EngineLoggers.h"
 #include "Kestrum/model/MediaAssetKind.h"
 #include "Kestrum/model/MediaAssetSelection.h"
 

@@ -3,9 +3,9 @@
 
 #include "Kestrum/filesystem/FilesystemEndpoint.h"
 
+#include "Kestrum/endpoint/CreateCullableRequest.h"
+#include "Kestrum/endpoint/CreateCullableResult.h"
 #include "Kestrum/filesystem/RootAccessScope.h"
-#include "Kestrum/model/CreateCullableRequest.h"
-#include "Kestrum/model/CreateCullableResult.h"
 
 #include <QFile>
 #include <QUrl>

@@ -3,11 +3,12 @@
 
 #include "Kestrum/filesystem/FilesystemEndpoint.h"
 
-#include "Kestrum/model/MediaEndpointOperationResult.h"
+#include "Kestrum/endpoint/MediaEndpointOperationResult.h"
 
+#include "Kestrum/core/EngineLoggers.h"
+#include "Kestrum/core/ErrorChain.h"
 #include "Kestrum/filesystem/CanonicalFileURL.h"
 #include "Kestrum/filesystem/DirectoryListing.h"
-#include "Kestrum/filesystem/ErrorChain.h"
 #include "Kestrum/filesystem/FileNameRules.h"
 #include "Kestrum/filesystem/FilesystemEndpointError.h"
 #include "Kestrum/filesystem/FilesystemFileLock.h"
@@ -17,7 +18,6 @@
 #include "Kestrum/filesystem/FilesystemTrashFailure.h"
 #include "Kestrum/filesystem/RefsByFolder.h"
 #include "Kestrum/filesystem/RootAccessScope.h"
-#include "Kestrum/model/EngineLoggers.h"
 #include "Kestrum/model/MediaAssetKind.h"
 #include "Kestrum/model/MediaAssetSelection.h"
 

@@ -2,10 +2,8 @@
 
 #include "Kestrum/filesystem/FilesystemPaths.h"
 #include "Kestrum/filesystem/InotifyEventStream.h"
-#include "Kestrum/model/FileURLText.h"
 #include "Kestrum/model/MediaFileTypes.h"
-#include "Kestrum/model/PathComponents.h"
-#include "Kestrum/model/StandardizedPath.h"
+#include "Kestrum/model/PathText.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Kestrum/core/Channel.h"
+#include "Kestrum/endpoint/MediaEndpointChangeSignal.h"
 #include "Kestrum/filesystem/FilesystemEvent.h"
 #include "Kestrum/model/CullableRef.h"
-#include "Kestrum/model/MediaEndpointChangeSignal.h"
 #include "Kestrum/model/MediaEndpointMutationID.h"
 
 #include <QHash>

@@ -6,7 +6,7 @@
 #include "Kestrum/filesystem/FilesystemEndpointWatcher.h"
 #include "Kestrum/filesystem/FilesystemMutationEventTracker.h"
 #include "Kestrum/filesystem/RootAccessScope.h"
-#include "Kestrum/model/FileURLText.h"
+#include "Kestrum/model/PathText.h"
 #include "Kestrum/model/ScopedURL.h"
 
 namespace kestrum {

@@ -1,18 +1,14 @@
 #pragma once
 
-// Small path helpers of the filesystem endpoint. Paths are absolute local
-// paths without a trailing "/".
+// Disk-touching path helpers of the filesystem endpoint (the pure path texts
+// are in model/PathText.h). Paths are absolute local paths without a
+// trailing "/".
+
+#include "Kestrum/model/PathText.h"
 
 #include <QString>
 
 namespace kestrum {
-
-// The folder of `path`: the text before its last "/"; "/" for an entry of
-// the root folder or a text without "/".
-QString parentPath(const QString& path);
-
-// The path of the entry `name` in `folder`.
-QString childPath(const QString& folder, const QString& name);
 
 // Whether there is an entry at `path`; a symbolic link counts whether or
 // not its target exists.

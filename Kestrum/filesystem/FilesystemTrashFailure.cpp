@@ -1,7 +1,7 @@
 #include "Kestrum/filesystem/FilesystemTrashFailure.h"
 
-#include "Kestrum/filesystem/ErrorChain.h"
-#include "Kestrum/model/PathComponents.h"
+#include "Kestrum/core/ErrorChain.h"
+#include "Kestrum/model/PathText.h"
 
 #include <QStringList>
 

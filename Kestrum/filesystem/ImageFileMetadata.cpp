@@ -5,7 +5,7 @@
 #include "Kestrum/metadata/EXIFPropertyReader.h"
 #include "Kestrum/metadata/EXIFReader.h"
 #include "Kestrum/metadata/HEIFMetadataBlocks.h"
-#include "Kestrum/model/PathComponents.h"
+#include "Kestrum/model/PathText.h"
 #include "Kestrum/xmp/XMPMeta.h"
 
 #include <QFile>

@@ -1,9 +1,9 @@
 #include "Kestrum/filesystem/InotifyEventStream.h"
 
+#include "Kestrum/core/EngineLoggers.h"
 #include "Kestrum/filesystem/CanonicalFileURL.h"
 #include "Kestrum/filesystem/FilesystemPaths.h"
-#include "Kestrum/model/EngineLoggers.h"
-#include "Kestrum/model/StandardizedPath.h"
+#include "Kestrum/model/PathText.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Kestrum/endpoint/MediaEndpoint.h"
 #include "Kestrum/model/MediaAsset.h"
-#include "Kestrum/model/MediaEndpoint.h"
 
 #include <QUrl>
 

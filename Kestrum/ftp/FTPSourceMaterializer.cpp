@@ -1,14 +1,14 @@
 #include "Kestrum/ftp/FTPSourceMaterializer.h"
 
 #include "Kestrum/core/CancellationError.h"
+#include "Kestrum/endpoint/Cullable.h"
 #include "Kestrum/ftp/FTPSourceEndpoint.h"
 #include "Kestrum/ftp/FTPSourceMaterializationError.h"
 #include "Kestrum/model/CompanionFiles.h"
-#include "Kestrum/model/Cullable.h"
 #include "Kestrum/model/MediaAssetSelection.h"
+#include "Kestrum/model/WorkflowExtensionCaseOption.h"
 #include "Kestrum/operations/IngestMaterializationError.h"
 #include "Kestrum/operations/MaterializationFolder.h"
-#include "Kestrum/workflow/WorkflowExtensionCaseOption.h"
 
 #include <QDir>
 

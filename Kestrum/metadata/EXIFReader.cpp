@@ -4,7 +4,7 @@
 #include "Kestrum/metadata/EXIFPropertyValue.h"
 #include "Kestrum/metadata/RawImageFacts.h"
 #include "Kestrum/model/MediaFileTypes.h"
-#include "Kestrum/model/PathComponents.h"
+#include "Kestrum/model/PathText.h"
 
 #include <QTimeZone>
 

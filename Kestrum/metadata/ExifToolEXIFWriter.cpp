@@ -6,7 +6,7 @@
 #include "Kestrum/metadata/Exiv2EXIFWriter.h"
 #include "Kestrum/metadata/FileReplacement.h"
 #include "Kestrum/metadata/StripMetadataOptions.h"
-#include "Kestrum/model/PathComponents.h"
+#include "Kestrum/model/PathText.h"
 
 #include <QDir>
 #include <QFile>

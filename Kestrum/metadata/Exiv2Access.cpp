@@ -1,6 +1,6 @@
 #include "Kestrum/metadata/Exiv2Access.h"
 
-#include "Kestrum/model/EngineLoggers.h"
+#include "Kestrum/core/EngineLoggers.h"
 
 #include <exiv2/exiv2.hpp>
 

@@ -6,7 +6,7 @@
 #include "Kestrum/metadata/Exiv2MetadataRewriter.h"
 #include "Kestrum/metadata/FileReplacement.h"
 #include "Kestrum/metadata/ImageIOEXIFWriterError.h"
-#include "Kestrum/model/PathComponents.h"
+#include "Kestrum/model/PathText.h"
 
 #include <QSet>
 #include <QTimeZone>

@@ -7,7 +7,7 @@
 #include "Kestrum/metadata/FileReplacement.h"
 #include "Kestrum/metadata/HEIFMetadataBlocks.h"
 #include "Kestrum/metadata/ImageIOEXIFWriterError.h"
-#include "Kestrum/model/PathComponents.h"
+#include "Kestrum/model/PathText.h"
 
 #include <QFile>
 #include <QStringDecoder>

@@ -2,7 +2,7 @@
 
 #include "Kestrum/core/ExtendedAttributes.h"
 
-#include "Kestrum/model/PathComponents.h"
+#include "Kestrum/model/PathText.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "Kestrum/metadata/VideoMetadataReader.h"
 
 #include "Kestrum/core/CancellationError.h"
+#include "Kestrum/core/EngineLoggers.h"
 #include "Kestrum/core/SpecialFile.h"
-#include "Kestrum/model/EngineLoggers.h"
 #include "Kestrum/model/MediaEndpointReadError.h"
 
 #include <QFile>

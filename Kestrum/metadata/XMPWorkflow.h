@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Kestrum/metadata/ColorLabel.h"
+#include "Kestrum/model/ColorLabel.h"
 
 #include <QDateTime>
 #include <QString>

@@ -2,7 +2,7 @@
 
 #include "Kestrum/core/TextCompare.h"
 #include "Kestrum/model/MediaFileTypes.h"
-#include "Kestrum/model/PathComponents.h"
+#include "Kestrum/model/PathText.h"
 
 #include <QSet>
 

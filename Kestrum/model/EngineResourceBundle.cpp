@@ -1,7 +1,7 @@
 #include "Kestrum/model/EngineResourceBundle.h"
 
+#include "Kestrum/core/EngineLoggers.h"
 #include "Kestrum/model/EngineBuildTree.h"
-#include "Kestrum/model/EngineLoggers.h"
 
 #include <QDir>
 #include <QFile>

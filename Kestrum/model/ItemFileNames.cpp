@@ -1,7 +1,7 @@
 #include "Kestrum/model/ItemFileNames.h"
 
 #include "Kestrum/core/TextCompare.h"
-#include "Kestrum/model/PathComponents.h"
+#include "Kestrum/model/PathText.h"
 
 #include <QDir>
 #include <QFileInfo>

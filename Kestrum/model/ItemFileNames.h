@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Kestrum/model/StandardizedPath.h"
-#include "Kestrum/workflow/WorkflowExtensionCaseOption.h"
+#include "Kestrum/model/PathText.h"
+#include "Kestrum/model/WorkflowExtensionCaseOption.h"
 
 #include <QSet>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "Kestrum/model/MediaAsset.h"
 
 #include "Kestrum/core/CanonicalText.h"
-#include "Kestrum/model/PathComponents.h"
+#include "Kestrum/model/PathText.h"
 
 #include <utility>
 

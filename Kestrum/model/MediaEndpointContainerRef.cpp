@@ -1,6 +1,6 @@
 #include "Kestrum/model/MediaEndpointContainerRef.h"
 
-#include "Kestrum/model/FileURLText.h"
+#include "Kestrum/model/PathText.h"
 
 #include <QFileInfo>
 

@@ -1,7 +1,7 @@
 #include "Kestrum/model/NameReservationTable.h"
 
 #include "Kestrum/core/TextCompare.h"
-#include "Kestrum/model/StandardizedPath.h"
+#include "Kestrum/model/PathText.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,8 +1,7 @@
 #include "Kestrum/model/XMPWriteTarget.h"
 
 #include "Kestrum/model/MediaFileTypes.h"
-#include "Kestrum/model/PathComponents.h"
-#include "Kestrum/model/StandardizedPath.h"
+#include "Kestrum/model/PathText.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Kestrum/model/CreateCullableProtectedSource.h"
+#include "Kestrum/endpoint/CreateCullableProtectedSource.h"
 #include "Kestrum/model/MediaEndpointDestinationRef.h"
 #include "Kestrum/model/MediaEndpointKind.h"
 #include "Kestrum/workflow/WorkflowOutputRole.h"

@@ -1,6 +1,6 @@
 #include "Kestrum/operations/CreateCullableStepContext.h"
 
-#include "Kestrum/model/MediaEndpoint.h"
+#include "Kestrum/endpoint/MediaEndpoint.h"
 #include "Kestrum/operations/IngestSourceMaterializer.h"
 
 namespace kestrum {

@@ -4,11 +4,11 @@
 #include "Kestrum/model/MediaAssetSelection.h"
 #include "Kestrum/model/MediaEndpointDestinationRef.h"
 #include "Kestrum/model/NameCollisionPolicy.h"
+#include "Kestrum/model/WorkflowExtensionCaseOption.h"
 #include "Kestrum/model/XMPWritePolicy.h"
 #include "Kestrum/operations/IngestRAWProcessing.h"
 #include "Kestrum/templates/CodeReplacementTable.h"
 #include "Kestrum/templates/TemplateSequence.h"
-#include "Kestrum/workflow/WorkflowExtensionCaseOption.h"
 #include "Kestrum/xmp/XMPMetadataTemplate.h"
 #include "Kestrum/xmp/XMPPayload.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Kestrum/model/MediaEndpointOperation.h"
+#include "Kestrum/endpoint/MediaEndpointOperation.h"
 #include "Kestrum/operations/MediaOperationStepKind.h"
 
 namespace kestrum {

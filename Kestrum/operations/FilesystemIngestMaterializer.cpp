@@ -1,7 +1,7 @@
 #include "Kestrum/operations/FilesystemIngestMaterializer.h"
 
-#include "Kestrum/model/Cullable.h"
-#include "Kestrum/model/MediaEndpoint.h"
+#include "Kestrum/endpoint/Cullable.h"
+#include "Kestrum/endpoint/MediaEndpoint.h"
 #include "Kestrum/operations/IngestMaterializationError.h"
 
 namespace kestrum {

@@ -1,7 +1,7 @@
 #include "Kestrum/operations/IngestOperationBuilder.h"
 
 #include "Kestrum/activity/MediaActivityGroupKind.h"
-#include "Kestrum/model/Cullable.h"
+#include "Kestrum/endpoint/Cullable.h"
 #include "Kestrum/operations/CreateCullableStepContext.h"
 #include "Kestrum/operations/IngestItemNumbering.h"
 #include "Kestrum/operations/IngestPlan.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Kestrum/model/CullableDetails.h"
+#include "Kestrum/endpoint/CullableDetails.h"
 #include "Kestrum/model/CullableRef.h"
 #include "Kestrum/operations/IngestSourceSchedulingPolicy.h"
 #include "Kestrum/operations/MediaOperationSourceScope.h"

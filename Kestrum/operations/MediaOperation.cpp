@@ -2,7 +2,7 @@
 
 #include "Kestrum/activity/MediaActivityAction.h"
 #include "Kestrum/operations/MediaOperationStepReading.h"
-#include "Kestrum/workflow/WorkflowGraphSourceState.h"
+#include "Kestrum/operations/WorkflowGraphSourceState.h"
 
 #include <QStringList>
 

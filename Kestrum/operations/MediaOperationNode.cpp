@@ -1,6 +1,6 @@
 #include "Kestrum/operations/MediaOperationNode.h"
 
-#include "Kestrum/model/MediaEndpoint.h"
+#include "Kestrum/endpoint/MediaEndpoint.h"
 #include "Kestrum/operations/MediaOperationStepReading.h"
 
 #include <algorithm>

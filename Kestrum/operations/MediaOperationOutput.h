@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Kestrum/model/CreatedCullable.h"
-#include "Kestrum/model/MediaEndpointChangeSignal.h"
+#include "Kestrum/endpoint/CreatedCullable.h"
+#include "Kestrum/endpoint/MediaEndpointChangeSignal.h"
+#include "Kestrum/endpoint/MediaEndpointOperationOutput.h"
 #include "Kestrum/model/MediaEndpointID.h"
-#include "Kestrum/model/MediaEndpointOperationOutput.h"
 
 #include <variant>
 #include <vector>

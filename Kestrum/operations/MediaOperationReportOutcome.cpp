@@ -1,7 +1,7 @@
 #include "Kestrum/operations/MediaOperationReportOutcome.h"
 
-#include "Kestrum/model/CreateCullableResult.h"
-#include "Kestrum/model/MediaEndpointOperationResult.h"
+#include "Kestrum/endpoint/CreateCullableResult.h"
+#include "Kestrum/endpoint/MediaEndpointOperationResult.h"
 
 #include <algorithm>
 

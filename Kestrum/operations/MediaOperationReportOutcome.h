@@ -1,9 +1,9 @@
 #pragma once
 
+#include "Kestrum/endpoint/MediaEndpointOperationWarning.h"
 #include "Kestrum/model/CreateCullableRequestID.h"
 #include "Kestrum/model/CullableRef.h"
 #include "Kestrum/model/MediaEndpointID.h"
-#include "Kestrum/model/MediaEndpointOperationWarning.h"
 #include "Kestrum/operations/MediaOperationInterruption.h"
 #include "Kestrum/operations/MediaOperationOutput.h"
 #include "Kestrum/operations/MediaOperationStatus.h"

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Kestrum/activity/MediaActivityStatus.h"
+#include "Kestrum/endpoint/MediaEndpointOperationResult.h"
+#include "Kestrum/endpoint/MediaEndpointOperationWarning.h"
 #include "Kestrum/model/CullableRef.h"
-#include "Kestrum/model/MediaEndpointOperationResult.h"
-#include "Kestrum/model/MediaEndpointOperationWarning.h"
 #include "Kestrum/operations/MediaOperationInterruption.h"
 #include "Kestrum/operations/MediaOperationOutput.h"
 #include "Kestrum/operations/MediaOperationStatus.h"

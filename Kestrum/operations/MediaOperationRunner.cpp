@@ -1,12 +1,12 @@
 #include "Kestrum/operations/MediaOperationRunner.h"
 
+#include "Kestrum/core/EngineLoggers.h"
 #include "Kestrum/core/Error.h"
-#include "Kestrum/model/CullableDetails.h"
-#include "Kestrum/model/EngineLoggers.h"
+#include "Kestrum/endpoint/CullableDetails.h"
 #include "Kestrum/operations/MediaOperation.h"
 #include "Kestrum/operations/MediaOperationResult.h"
 #include "Kestrum/operations/MediaOperationStep.h"
-#include "Kestrum/workflow/WorkflowGraphSourceState.h"
+#include "Kestrum/operations/WorkflowGraphSourceState.h"
 #include "Kestrum/workflow/WorkflowOperationState.h"
 
 #include <exception>

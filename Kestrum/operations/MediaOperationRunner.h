@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Kestrum/model/MediaEndpointOperationResult.h"
-#include "Kestrum/model/MediaEndpointOperationWarning.h"
+#include "Kestrum/endpoint/MediaEndpointOperationResult.h"
+#include "Kestrum/endpoint/MediaEndpointOperationWarning.h"
 #include "Kestrum/operations/MediaOperationExecute.h"
 #include "Kestrum/operations/MediaOperationInterruption.h"
 #include "Kestrum/operations/MediaOperationOutput.h"

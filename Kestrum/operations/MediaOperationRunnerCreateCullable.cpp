@@ -1,13 +1,13 @@
 #include "Kestrum/operations/MediaOperationRunner.h"
 
 #include "Kestrum/core/CancellationError.h"
-#include "Kestrum/filesystem/ErrorChain.h"
-#include "Kestrum/filesystem/FilesystemEndpoint.h"
+#include "Kestrum/core/ErrorChain.h"
+#include "Kestrum/endpoint/CreateCullableRequest.h"
+#include "Kestrum/endpoint/CreateCullableResult.h"
+#include "Kestrum/endpoint/CullableDetails.h"
+#include "Kestrum/endpoint/MediaEndpoint.h"
+#include "Kestrum/endpoint/StagedCreationMediaEndpoint.h"
 #include "Kestrum/metadata/CaptureTimestamp.h"
-#include "Kestrum/model/CreateCullableRequest.h"
-#include "Kestrum/model/CreateCullableResult.h"
-#include "Kestrum/model/CullableDetails.h"
-#include "Kestrum/model/MediaEndpoint.h"
 #include "Kestrum/operations/CreateCullableStepContext.h"
 #include "Kestrum/operations/IngestSourceMaterializer.h"
 #include "Kestrum/operations/IngestTemplateRequirementAnalyzer.h"
@@ -158,7 +158,7 @@ MediaOperationRunner::executeCreateCullable(const CreateCullableStepContext& con
 
     // An embedded JPEG written straight into a filesystem destination.
     if (extracts) {
-        if (auto* filesystem = dynamic_cast<FilesystemEndpoint*>(destinationEndpoint.get())) {
+        if (auto* filesystem = dynamic_cast<StagedCreationMediaEndpoint*>(destinationEndpoint.get())) {
             const auto rawFile = localRAWFile(cullable, materialized);
             if (!rawFile) {
                 releaseLocalFiles(materialized.cleanup);

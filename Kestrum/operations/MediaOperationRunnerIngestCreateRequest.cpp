@@ -1,8 +1,8 @@
 #include "Kestrum/operations/MediaOperationRunner.h"
 
+#include "Kestrum/endpoint/CreateCullableRequest.h"
+#include "Kestrum/endpoint/CullableDetails.h"
 #include "Kestrum/manifest/MetadataSnapshotMerge.h"
-#include "Kestrum/model/CreateCullableRequest.h"
-#include "Kestrum/model/CullableDetails.h"
 #include "Kestrum/operations/CreateCullableRequestMapping.h"
 #include "Kestrum/operations/CreateCullableStepContext.h"
 #include "Kestrum/operations/MaterializedIngestItem.h"

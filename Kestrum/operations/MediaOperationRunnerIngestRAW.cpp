@@ -7,10 +7,10 @@
 #include "Kestrum/operations/MediaOperationRunner.h"
 
 #include "Kestrum/core/CancellationError.h"
+#include "Kestrum/endpoint/Cullable.h"
 #include "Kestrum/metadata/CaptureTimestamp.h"
-#include "Kestrum/model/Cullable.h"
 #include "Kestrum/model/MediaFileTypes.h"
-#include "Kestrum/model/PathComponents.h"
+#include "Kestrum/model/PathText.h"
 #include "Kestrum/operations/IngestRAWConversionResolution.h"
 #include "Kestrum/operations/MaterializedIngestItem.h"
 #include "Kestrum/renditions/EmbeddedJPEGExtractionError.h"

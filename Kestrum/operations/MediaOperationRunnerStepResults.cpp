@@ -1,10 +1,10 @@
 #include "Kestrum/operations/MediaOperationRunner.h"
 
-#include "Kestrum/model/CreateCullableResult.h"
-#include "Kestrum/model/Cullable.h"
+#include "Kestrum/endpoint/CreateCullableResult.h"
+#include "Kestrum/endpoint/Cullable.h"
+#include "Kestrum/endpoint/MediaEndpointOperationFailureReason.h"
+#include "Kestrum/endpoint/MediaEndpointOperationWarningReason.h"
 #include "Kestrum/model/MediaEndpointDisconnectionReason.h"
-#include "Kestrum/model/MediaEndpointOperationFailureReason.h"
-#include "Kestrum/model/MediaEndpointOperationWarningReason.h"
 
 #include <QCoreApplication>
 #include <QFile>

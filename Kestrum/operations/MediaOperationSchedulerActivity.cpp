@@ -1,7 +1,7 @@
 // The scheduler: the log line and activity entry of finished operations.
 #include "Kestrum/operations/MediaOperationSchedulerCore.h"
 
-#include "Kestrum/model/EngineLoggers.h"
+#include "Kestrum/core/EngineLoggers.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // The scheduler: endpoint connection states and run blockers.
 #include "Kestrum/operations/MediaOperationSchedulerCore.h"
 
-#include "Kestrum/model/MediaEndpointInterfaceQuery.h"
+#include "Kestrum/endpoint/MediaEndpointInterfaceQuery.h"
 
 #include <algorithm>
 #include <thread>

@@ -4,8 +4,8 @@
 // implement them by topic. Private to the scheduler.
 
 #include "Kestrum/activity/MediaActivityLog.h"
-#include "Kestrum/activity/MediaLocationSnapshot.h"
-#include "Kestrum/model/ConnectionReportingMediaEndpoint.h"
+#include "Kestrum/endpoint/ConnectionReportingMediaEndpoint.h"
+#include "Kestrum/model/MediaLocationSnapshot.h"
 #include "Kestrum/operations/MediaOperationScheduler.h"
 #include "Kestrum/operations/OperationWorkerPool.h"
 #include "Kestrum/operations/RunState.h"

@@ -2,7 +2,7 @@
 #include "Kestrum/operations/MediaOperationSchedulerCore.h"
 
 #include "Kestrum/core/Error.h"
-#include "Kestrum/model/MediaEndpointInterfaceQuery.h"
+#include "Kestrum/endpoint/MediaEndpointInterfaceQuery.h"
 
 #include <algorithm>
 

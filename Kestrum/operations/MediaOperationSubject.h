@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Kestrum/model/Cullable.h"
-#include "Kestrum/model/CullableDetails.h"
+#include "Kestrum/endpoint/Cullable.h"
+#include "Kestrum/endpoint/CullableDetails.h"
 
 #include <memory>
 #include <optional>

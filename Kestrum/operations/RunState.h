@@ -6,7 +6,7 @@
 
 #include "Kestrum/activity/MediaActivityProgress.h"
 #include "Kestrum/activity/MediaActivityStatus.h"
-#include "Kestrum/activity/MediaResourceSnapshot.h"
+#include "Kestrum/model/MediaResourceSnapshot.h"
 #include "Kestrum/operations/MediaOperationRunBlocker.h"
 #include "Kestrum/operations/ScheduledMediaOperationRun.h"
 #include "Kestrum/operations/ScheduledMediaOperationRunSnapshot.h"

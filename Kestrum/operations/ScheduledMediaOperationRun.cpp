@@ -1,7 +1,7 @@
 #include "Kestrum/operations/ScheduledMediaOperationRun.h"
 
-#include "Kestrum/model/ConnectionReportingMediaEndpoint.h"
-#include "Kestrum/model/MediaEndpointInterfaceQuery.h"
+#include "Kestrum/endpoint/ConnectionReportingMediaEndpoint.h"
+#include "Kestrum/endpoint/MediaEndpointInterfaceQuery.h"
 
 #include <QSet>
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Kestrum/model/WorkflowExtensionCaseOption.h"
 #include "Kestrum/workflow/DNGConvertConfig.h"
-#include "Kestrum/workflow/WorkflowExtensionCaseOption.h"
 
 namespace kestrum {
 

@@ -1,6 +1,6 @@
 #include "Kestrum/operations/WorkflowCreateCullableStepContext.h"
 
-#include "Kestrum/model/MediaEndpoint.h"
+#include "Kestrum/endpoint/MediaEndpoint.h"
 
 namespace kestrum {
 

@@ -1,16 +1,16 @@
 #pragma once
 
-#include "Kestrum/model/CreateCullableProtectedSource.h"
-#include "Kestrum/model/CreateCullableSourceFileOperation.h"
+#include "Kestrum/endpoint/CreateCullableProtectedSource.h"
+#include "Kestrum/endpoint/CreateCullableSourceFileOperation.h"
 #include "Kestrum/model/FinderLabel.h"
 #include "Kestrum/model/MediaAssetSelection.h"
 #include "Kestrum/model/MediaEndpointDestinationRef.h"
 #include "Kestrum/model/NameCollisionPolicy.h"
+#include "Kestrum/model/WorkflowExtensionCaseOption.h"
 #include "Kestrum/model/XMPWritePolicy.h"
 #include "Kestrum/templates/CodeReplacementTable.h"
 #include "Kestrum/templates/TemplateSequence.h"
 #include "Kestrum/workflow/WorkflowApplePhotosAlbumTarget.h"
-#include "Kestrum/workflow/WorkflowExtensionCaseOption.h"
 
 #include <QHash>
 #include <QString>

@@ -1,13 +1,13 @@
 #include "Kestrum/operations/WorkflowDelivery.h"
 
-#include "Kestrum/filesystem/FilesystemEndpoint.h"
+#include "Kestrum/endpoint/CreateCullableRequest.h"
+#include "Kestrum/endpoint/CreateCullableResult.h"
+#include "Kestrum/endpoint/CullableDetails.h"
+#include "Kestrum/endpoint/MediaEndpointInterfaceQuery.h"
+#include "Kestrum/endpoint/MoveCullableRequest.h"
+#include "Kestrum/endpoint/NativeCullableMoveDestination.h"
+#include "Kestrum/endpoint/StagedCreationMediaEndpoint.h"
 #include "Kestrum/metadata/CaptureTimestamp.h"
-#include "Kestrum/model/CreateCullableRequest.h"
-#include "Kestrum/model/CreateCullableResult.h"
-#include "Kestrum/model/CullableDetails.h"
-#include "Kestrum/model/MediaEndpointInterfaceQuery.h"
-#include "Kestrum/model/MoveCullableRequest.h"
-#include "Kestrum/model/NativeCullableMoveDestination.h"
 #include "Kestrum/operations/MediaOperation.h"
 #include "Kestrum/operations/WorkflowCreateCullableStepContext.h"
 #include "Kestrum/operations/WorkflowFileSteps.h"
@@ -39,7 +39,7 @@ CreateCullableRequest forExtractedJPEG(const CreateCullableRequest& request)
                                  request.protectedSources());
 }
 
-StepExecutionResult deliverExtractedJPEG(const FilesystemEndpoint& destination, const MediaOperation& operation,
+StepExecutionResult deliverExtractedJPEG(const StagedCreationMediaEndpoint& destination, const MediaOperation& operation,
                                          const std::vector<CreateCullableRequest>& requests,
                                          const std::vector<MaterializedWorkflowOutput>& outputs, std::stop_token stop)
 {
@@ -92,7 +92,7 @@ StepExecutionResult deliver(const WorkflowCreateCullableStepContext& context, co
 
     const auto& destination = context.destinationEndpoint();
     if (state.defersEmbeddedJPEGExtractionToDestination) {
-        if (const auto* filesystem = dynamic_cast<const FilesystemEndpoint*>(destination.get()))
+        if (const auto* filesystem = dynamic_cast<const StagedCreationMediaEndpoint*>(destination.get()))
             return deliverExtractedJPEG(*filesystem, operation, requests, outputs, stop);
     }
     std::vector<CreateCullableRequestID> expected;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Kestrum/model/CreateCullableSourceFileOperation.h"
+#include "Kestrum/endpoint/CreateCullableSourceFileOperation.h"
 #include "Kestrum/model/MediaAssetSelection.h"
 #include "Kestrum/model/MediaEndpointKind.h"
 #include "Kestrum/model/XMPWritePolicy.h"

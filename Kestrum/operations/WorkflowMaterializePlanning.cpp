@@ -1,6 +1,6 @@
 #include "Kestrum/operations/WorkflowMaterializePlanning.h"
 
-#include "Kestrum/model/Cullable.h"
+#include "Kestrum/endpoint/Cullable.h"
 
 #include <algorithm>
 

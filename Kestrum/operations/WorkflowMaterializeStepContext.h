@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Kestrum/model/WorkflowExtensionCaseOption.h"
 #include "Kestrum/operations/WorkflowAdditionalMaterialization.h"
-#include "Kestrum/workflow/WorkflowExtensionCaseOption.h"
 
 #include <memory>
 #include <optional>

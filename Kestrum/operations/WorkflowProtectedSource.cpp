@@ -1,6 +1,6 @@
 #include "Kestrum/operations/WorkflowProtectedSource.h"
 
-#include "Kestrum/model/Cullable.h"
+#include "Kestrum/endpoint/Cullable.h"
 
 namespace kestrum {
 namespace {

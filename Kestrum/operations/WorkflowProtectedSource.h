@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Kestrum/model/CreateCullableProtectedSource.h"
+#include "Kestrum/endpoint/CreateCullableProtectedSource.h"
 #include "Kestrum/workflow/WorkflowFileTypeFilter.h"
 #include "Kestrum/workflow/WorkflowMediaAssetSelection.h"
 #include "Kestrum/workflow/WorkflowTransferOperation.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Kestrum/model/MediaEndpoint.h"
+#include "Kestrum/endpoint/MediaEndpoint.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #include "Kestrum/renditions/EmbeddedJPEGExtractionError.h"
 
-#include "Kestrum/model/PathComponents.h"
+#include "Kestrum/model/PathText.h"
 
 namespace kestrum {
 

@@ -1,11 +1,11 @@
 #include "Kestrum/renditions/EmbeddedJPEGExtractor.h"
 
+#include "Kestrum/core/EngineLoggers.h"
 #include "Kestrum/metadata/EXIFData.h"
 #include "Kestrum/metadata/EXIFPatch.h"
 #include "Kestrum/metadata/EXIFReader.h"
 #include "Kestrum/metadata/Exiv2Access.h"
 #include "Kestrum/metadata/Exiv2EXIFWriter.h"
-#include "Kestrum/model/EngineLoggers.h"
 #include "Kestrum/renditions/EmbeddedJPEGExtractionError.h"
 #include "Kestrum/renditions/MediaImageDecodeQueue.h"
 

@@ -1,6 +1,6 @@
 #include "Kestrum/renditions/ImageRenditionDecodeError.h"
 
-#include "Kestrum/model/PathComponents.h"
+#include "Kestrum/model/PathText.h"
 
 namespace kestrum {
 

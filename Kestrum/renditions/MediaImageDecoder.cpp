@@ -1,10 +1,10 @@
 #include "Kestrum/renditions/MediaImageDecoder.h"
 
 #include "Kestrum/core/CancellationError.h"
+#include "Kestrum/core/EngineLoggers.h"
 #include "Kestrum/core/SpecialFile.h"
 #include "Kestrum/metadata/Exiv2Access.h"
-#include "Kestrum/model/EngineLoggers.h"
-#include "Kestrum/model/PathComponents.h"
+#include "Kestrum/model/PathText.h"
 #include "Kestrum/renditions/ImageRenditionDecodeError.h"
 #include "Kestrum/renditions/ImageRenditionTarget.h"
 #include "Kestrum/renditions/MediaImageDecodeQueue.h"

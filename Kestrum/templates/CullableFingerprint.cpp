@@ -1,8 +1,8 @@
 #include "Kestrum/templates/CullableFingerprint.h"
 
-#include "Kestrum/model/Cullable.h"
-#include "Kestrum/model/FileURLText.h"
+#include "Kestrum/endpoint/Cullable.h"
 #include "Kestrum/model/MediaAssetSelection.h"
+#include "Kestrum/model/PathText.h"
 
 #include <QCryptographicHash>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "Kestrum/templates/TemplateRenderer.h"
 
+#include "Kestrum/endpoint/Cullable.h"
 #include "Kestrum/metadata/IPTCLocation.h"
-#include "Kestrum/model/Cullable.h"
 
 #include <QStringList>
 

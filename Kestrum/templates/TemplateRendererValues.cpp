@@ -1,7 +1,6 @@
 #include "Kestrum/templates/TemplateRenderer.h"
 
-#include "Kestrum/filesystem/FilesystemPaths.h"
-#include "Kestrum/model/FileURLText.h"
+#include "Kestrum/model/PathText.h"
 #include "Kestrum/templates/TemplatePattern.h"
 #include "Kestrum/templates/TemplateRenderOptions.h"
 #include "Kestrum/templates/TemplateSubject.h"

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "Kestrum/endpoint/Cullable.h"
 #include "Kestrum/metadata/EXIFData.h"
 #include "Kestrum/metadata/VideoMetadata.h"
-#include "Kestrum/model/Cullable.h"
 #include "Kestrum/xmp/XMPPayload.h"
 
 #include <optional>

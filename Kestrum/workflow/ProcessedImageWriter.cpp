@@ -1,7 +1,7 @@
 #include "Kestrum/workflow/ProcessedImageWriter.h"
 
+#include "Kestrum/core/EngineLoggers.h"
 #include "Kestrum/metadata/Exiv2Access.h"
-#include "Kestrum/model/EngineLoggers.h"
 #include "Kestrum/workflow/WorkflowProcessingError.h"
 
 #include <QBuffer>

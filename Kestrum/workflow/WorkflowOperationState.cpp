@@ -1,6 +1,6 @@
 #include "Kestrum/workflow/WorkflowOperationState.h"
 
-#include "Kestrum/model/CullableDetails.h"
+#include "Kestrum/endpoint/CullableDetails.h"
 
 namespace kestrum {
 

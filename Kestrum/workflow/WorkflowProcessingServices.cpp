@@ -1,10 +1,10 @@
 #include "Kestrum/workflow/WorkflowProcessingServices.h"
 
 #include "Kestrum/core/CancellationError.h"
+#include "Kestrum/endpoint/CullableDetails.h"
 #include "Kestrum/metadata/CaptureTimestamp.h"
 #include "Kestrum/metadata/ExifToolEXIFWriter.h"
 #include "Kestrum/metadata/StripMetadataOptions.h"
-#include "Kestrum/model/CullableDetails.h"
 #include "Kestrum/model/MediaFileTypes.h"
 #include "Kestrum/model/XMPWriteTarget.h"
 #include "Kestrum/renditions/EmbeddedJPEGExtractor.h"

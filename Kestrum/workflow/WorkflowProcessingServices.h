@@ -6,8 +6,8 @@
 // is triggered, the file system's and the metadata writers' errors). The
 // steps take them as one value so that a test can hand in its own.
 
+#include "Kestrum/model/WorkflowExtensionCaseOption.h"
 #include "Kestrum/workflow/MaterializedWorkflowOutput.h"
-#include "Kestrum/workflow/WorkflowExtensionCaseOption.h"
 
 #include <functional>
 #include <optional>

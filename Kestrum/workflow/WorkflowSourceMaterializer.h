@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Kestrum/model/WorkflowExtensionCaseOption.h"
 #include "Kestrum/workflow/MaterializedWorkflowItem.h"
-#include "Kestrum/workflow/WorkflowExtensionCaseOption.h"
 #include "Kestrum/workflow/WorkflowFileTypeFilter.h"
 #include "Kestrum/workflow/WorkflowMediaAssetSelection.h"
 #include "Kestrum/workflow/WorkflowPhotoVersionFilter.h"

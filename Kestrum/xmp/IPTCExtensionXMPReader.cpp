@@ -1,7 +1,7 @@
 #include "Kestrum/xmp/IPTCExtensionXMPReader.h"
 
+#include "Kestrum/bridges/XMPNamespaces.h"
 #include "Kestrum/xmp/IPTCStructureXMPReader.h"
-#include "Kestrum/xmp/XMPNamespaces.h"
 #include "Kestrum/xmp/XMPValueReader.h"
 
 namespace kestrum {

@@ -1,7 +1,7 @@
 #include "Kestrum/xmp/IPTCPatchXMPWriter.h"
 
+#include "Kestrum/bridges/XMPNamespaces.h"
 #include "Kestrum/xmp/IPTCStructureXMPWriter.h"
-#include "Kestrum/xmp/XMPNamespaces.h"
 #include "Kestrum/xmp/XMPScalarPatchWriter.h"
 
 namespace kestrum {

@@ -1,7 +1,7 @@
 #include "Kestrum/xmp/IPTCStructureXMPReader.h"
 
+#include "Kestrum/bridges/XMPNamespaces.h"
 #include "Kestrum/xmp/IPTCStructureXMPFields.h"
-#include "Kestrum/xmp/XMPNamespaces.h"
 #include "Kestrum/xmp/XMPValueReader.h"
 
 #include <type_traits>

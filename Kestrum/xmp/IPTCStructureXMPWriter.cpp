@@ -1,8 +1,8 @@
 #include "Kestrum/xmp/IPTCStructureXMPWriter.h"
 
+#include "Kestrum/bridges/XMPNamespaces.h"
 #include "Kestrum/xmp/IPTCStructureXMPFields.h"
 #include "Kestrum/xmp/XMPMeta.h"
-#include "Kestrum/xmp/XMPNamespaces.h"
 #include "Kestrum/xmp/XMPValueReader.h"
 
 #include <charconv>

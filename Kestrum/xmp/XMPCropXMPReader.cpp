@@ -1,6 +1,6 @@
 #include "Kestrum/xmp/XMPCropXMPReader.h"
 
-#include "Kestrum/xmp/XMPNamespaces.h"
+#include "Kestrum/bridges/XMPNamespaces.h"
 #include "Kestrum/xmp/XMPValueReader.h"
 
 namespace kestrum {

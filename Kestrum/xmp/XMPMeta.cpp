@@ -1,11 +1,11 @@
 #include "Kestrum/xmp/XMPMeta.h"
 
 #include "Kestrum/bridges/XMPBridge.h"
+#include "Kestrum/bridges/XMPNamespaces.h"
 #include "Kestrum/core/SpecialFile.h"
 #include "Kestrum/metadata/ExifToolRunner.h"
 #include "Kestrum/metadata/Exiv2MetadataRewriter.h"
 #include "Kestrum/xmp/XMPMetaWriteError.h"
-#include "Kestrum/xmp/XMPNamespaces.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
 #include "Kestrum/xmp/XMPPatchWriter.h"
 
+#include "Kestrum/bridges/XMPNamespaces.h"
 #include "Kestrum/xmp/IPTCPatchXMPWriter.h"
 #include "Kestrum/xmp/VantrelMetadataXMPReader.h"
 #include "Kestrum/xmp/XMPMeta.h"
-#include "Kestrum/xmp/XMPNamespaces.h"
 #include "Kestrum/xmp/XMPScalarPatchWriter.h"
 #include "Kestrum/xmp/XMPWorkflowXMPReader.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Kestrum/metadata/ColorLabel.h"
 #include "Kestrum/metadata/XMPWorkflow.h"
+#include "Kestrum/model/ColorLabel.h"
 #include "Kestrum/xmp/XMPPatchValue.h"
 
 #include <QDateTime>

@@ -1,7 +1,7 @@
 #include "Kestrum/activity/MediaActivityLog.h"
 #include "Kestrum/activity/MediaActivityProgress.h"
-#include "Kestrum/activity/MediaResourceSnapshot.h"
 #include "Kestrum/model/MediaAsset.h"
+#include "Kestrum/model/MediaResourceSnapshot.h"
 #include "tests/support/TestSupport.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Kestrum/bridges/XMPBridge.h"
-#include "Kestrum/xmp/XMPNamespaces.h"
+#include "Kestrum/bridges/XMPNamespaces.h"
 
 #include <memory>
 #include <optional>

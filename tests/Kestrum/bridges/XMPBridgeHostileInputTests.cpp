@@ -3,7 +3,7 @@
 // other files.
 
 #include "Kestrum/bridges/XMPBridge.h"
-#include "Kestrum/xmp/XMPNamespaces.h"
+#include "Kestrum/bridges/XMPNamespaces.h"
 
 #include "tests/Kestrum/bridges/BridgeTestSupport.h"
 #include "tests/support/TestSupport.h"

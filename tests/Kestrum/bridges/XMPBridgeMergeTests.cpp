@@ -1,5 +1,5 @@
 #include "Kestrum/bridges/XMPBridge.h"
-#include "Kestrum/xmp/XMPNamespaces.h"
+#include "Kestrum/bridges/XMPNamespaces.h"
 
 #include "tests/Kestrum/bridges/BridgeTestSupport.h"
 

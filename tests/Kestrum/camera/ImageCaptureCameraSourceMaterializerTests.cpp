@@ -4,10 +4,10 @@
 #include "Kestrum/core/CancellationError.h"
 #include "Kestrum/model/MediaAssetSelection.h"
 #include "Kestrum/model/MediaEndpointReadError.h"
+#include "Kestrum/model/WorkflowExtensionCaseOption.h"
 #include "Kestrum/operations/IngestMaterializationError.h"
 #include "Kestrum/overlay/MetadataOverlayEndpoint.h"
-#include "Kestrum/workflow/WorkflowExtensionCaseOption.h"
-#include "tests/Kestrum/model/FakeMediaEndpoint.h"
+#include "tests/Kestrum/endpoint/FakeMediaEndpoint.h"
 #include "tests/Kestrum/operations/MaterializerTestSupport.h"
 #include "tests/support/TestSupport.h"
 

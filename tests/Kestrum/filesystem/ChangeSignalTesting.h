@@ -3,7 +3,7 @@
 // Helpers for tests that listen to an endpoint's change signals.
 
 #include "Kestrum/core/Channel.h"
-#include "Kestrum/model/MediaEndpointChangeSignal.h"
+#include "Kestrum/endpoint/MediaEndpointChangeSignal.h"
 
 #include <chrono>
 #include <condition_variable>

@@ -2,7 +2,7 @@
 #include "Kestrum/filesystem/FileNameRules.h"
 #include "Kestrum/model/MediaAssetKind.h"
 #include "Kestrum/model/MediaAssetSelection.h"
-#include "Kestrum/workflow/WorkflowExtensionCaseOption.h"
+#include "Kestrum/model/WorkflowExtensionCaseOption.h"
 
 #include "FilesystemTestSupport.h"
 

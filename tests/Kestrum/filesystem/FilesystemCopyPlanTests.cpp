@@ -1,6 +1,6 @@
 #include "Kestrum/filesystem/FilesystemCopyPlan.h"
+#include "Kestrum/model/WorkflowExtensionCaseOption.h"
 #include "Kestrum/model/XMPWritePolicy.h"
-#include "Kestrum/workflow/WorkflowExtensionCaseOption.h"
 
 #include "FilesystemTestSupport.h"
 

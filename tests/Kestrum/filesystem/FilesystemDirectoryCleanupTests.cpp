@@ -1,8 +1,8 @@
 #include "Kestrum/filesystem/FilesystemDirectoryCleanup.h"
 
 #include "ImmutableFlag.h"
-#include "Kestrum/model/Cullable.h"
-#include "Kestrum/model/FileURLText.h"
+#include "Kestrum/endpoint/Cullable.h"
+#include "Kestrum/model/PathText.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 #include "Kestrum/core/CancellationError.h"
+#include "Kestrum/endpoint/BulkDetailsReadProgress.h"
+#include "Kestrum/endpoint/CullableDetails.h"
 #include "Kestrum/filesystem/FilesystemAssetURLIndex.h"
 #include "Kestrum/filesystem/FilesystemEndpoint.h"
-#include "Kestrum/model/BulkDetailsReadProgress.h"
-#include "Kestrum/model/CullableDetails.h"
-#include "Kestrum/model/FileURLText.h"
+#include "Kestrum/model/PathText.h"
 
 #include "FilesystemTestSupport.h"
 

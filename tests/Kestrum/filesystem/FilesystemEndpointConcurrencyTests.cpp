@@ -4,11 +4,11 @@
 // normal build they check that nothing hangs, throws or loses a result.
 
 #include "Kestrum/core/CancellationError.h"
+#include "Kestrum/endpoint/BulkDetailsReadProgress.h"
+#include "Kestrum/endpoint/Cullable.h"
+#include "Kestrum/endpoint/CullableDetails.h"
 #include "Kestrum/filesystem/FilesystemConnectionStateTracker.h"
 #include "Kestrum/filesystem/FilesystemEndpoint.h"
-#include "Kestrum/model/BulkDetailsReadProgress.h"
-#include "Kestrum/model/Cullable.h"
-#include "Kestrum/model/CullableDetails.h"
 #include "Kestrum/model/MediaEndpointReadError.h"
 #include "Kestrum/renditions/ImageReadRequest.h"
 #include "Kestrum/renditions/ImageRendition.h"

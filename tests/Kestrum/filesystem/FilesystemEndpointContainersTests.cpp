@@ -1,9 +1,9 @@
+#include "Kestrum/endpoint/Cullable.h"
+#include "Kestrum/endpoint/MediaEndpointContainerNode.h"
 #include "Kestrum/filesystem/FilesystemAssetURLIndex.h"
 #include "Kestrum/filesystem/FilesystemEndpoint.h"
-#include "Kestrum/model/Cullable.h"
 #include "Kestrum/model/CullableContainerMembership.h"
-#include "Kestrum/model/FileURLText.h"
-#include "Kestrum/model/MediaEndpointContainerNode.h"
+#include "Kestrum/model/PathText.h"
 
 #include "FilesystemTestSupport.h"
 

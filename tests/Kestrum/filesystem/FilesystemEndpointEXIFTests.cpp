@@ -1,11 +1,11 @@
 #include "FilesystemTestSupport.h"
+#include "Kestrum/endpoint/MediaEndpointOperationResult.h"
 #include "Kestrum/filesystem/FilesystemFileLock.h"
 #include "Kestrum/filesystem/FilesystemMutationEventTracker.h"
 #include "Kestrum/metadata/EXIFUpdate.h"
 #include "Kestrum/metadata/ExifToolRunner.h"
 #include "Kestrum/model/FileTags.h"
-#include "Kestrum/model/FileURLText.h"
-#include "Kestrum/model/MediaEndpointOperationResult.h"
+#include "Kestrum/model/PathText.h"
 #include "tests/Kestrum/metadata/MetadataFilePeers.h"
 
 using namespace kestrum;

@@ -1,7 +1,7 @@
 // A rating written into an image's embedded XMP leaves the image's EXIF and
 // IPTC-IIM as they were.
 
-#include "Kestrum/model/MetadataUpdate.h"
+#include "Kestrum/endpoint/MetadataUpdate.h"
 #include "Kestrum/xmp/XMPPayloadPatch.h"
 
 #include "WritingEndpointSupport.h"

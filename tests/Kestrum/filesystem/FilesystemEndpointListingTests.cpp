@@ -1,12 +1,12 @@
 #include "Kestrum/core/CancellationError.h"
+#include "Kestrum/endpoint/Cullable.h"
+#include "Kestrum/endpoint/MediaEndpointContainerNode.h"
 #include "Kestrum/filesystem/FilesystemAssetURLIndex.h"
 #include "Kestrum/filesystem/FilesystemEndpoint.h"
 #include "Kestrum/filesystem/FilesystemEndpointError.h"
-#include "Kestrum/model/Cullable.h"
 #include "Kestrum/model/FileTags.h"
-#include "Kestrum/model/FileURLText.h"
 #include "Kestrum/model/MediaAssetSelection.h"
-#include "Kestrum/model/MediaEndpointContainerNode.h"
+#include "Kestrum/model/PathText.h"
 
 #include "FilesystemTestSupport.h"
 

@@ -1,9 +1,9 @@
+#include "Kestrum/endpoint/MetadataUpdate.h"
+#include "Kestrum/endpoint/RenameRequest.h"
 #include "Kestrum/filesystem/FilesystemMutationEventTracker.h"
 #include "Kestrum/model/FinderLabel.h"
 #include "Kestrum/model/MediaAssetSelection.h"
-#include "Kestrum/model/MetadataUpdate.h"
-#include "Kestrum/model/RenameRequest.h"
-#include "Kestrum/workflow/WorkflowExtensionCaseOption.h"
+#include "Kestrum/model/WorkflowExtensionCaseOption.h"
 #include "Kestrum/xmp/XMPPayloadPatch.h"
 
 #include "WritingEndpointSupport.h"

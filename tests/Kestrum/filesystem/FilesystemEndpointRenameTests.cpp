@@ -1,7 +1,7 @@
+#include "Kestrum/endpoint/Cullable.h"
+#include "Kestrum/endpoint/RenameRequest.h"
 #include "Kestrum/filesystem/FilesystemFileLock.h"
-#include "Kestrum/model/Cullable.h"
-#include "Kestrum/model/RenameRequest.h"
-#include "Kestrum/workflow/WorkflowExtensionCaseOption.h"
+#include "Kestrum/model/WorkflowExtensionCaseOption.h"
 
 #include "ImmutableFlag.h"
 #include "WritingEndpointSupport.h"

@@ -1,7 +1,7 @@
 #include "Kestrum/core/CancellationError.h"
 #include "Kestrum/filesystem/FilesystemAssetURLIndex.h"
 #include "Kestrum/filesystem/FilesystemEndpoint.h"
-#include "Kestrum/model/FileURLText.h"
+#include "Kestrum/model/PathText.h"
 #include "Kestrum/renditions/ImageReadRequest.h"
 #include "Kestrum/renditions/ImageRendition.h"
 #include "Kestrum/renditions/MediaImageDecoder.h"

@@ -4,7 +4,7 @@
 #include "Kestrum/filesystem/FilesystemMutationEventTracker.h"
 
 #include "ChangeSignalTesting.h"
-#include "Kestrum/model/FileURLText.h"
+#include "Kestrum/model/PathText.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>

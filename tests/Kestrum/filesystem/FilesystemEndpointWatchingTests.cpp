@@ -1,10 +1,10 @@
 #include "ChangeSignalTesting.h"
 #include "FilesystemTestSupport.h"
+#include "Kestrum/endpoint/Cullable.h"
+#include "Kestrum/endpoint/MediaEndpointOperationResult.h"
 #include "Kestrum/filesystem/FilesystemDirectoryCleanupResult.h"
 #include "Kestrum/filesystem/FilesystemMutationEventTracker.h"
 #include "Kestrum/metadata/EXIFUpdate.h"
-#include "Kestrum/model/Cullable.h"
-#include "Kestrum/model/MediaEndpointOperationResult.h"
 #include "tests/Kestrum/metadata/MetadataFilePeers.h"
 
 #include <QDir>

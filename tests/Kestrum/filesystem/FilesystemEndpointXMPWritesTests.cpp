@@ -1,9 +1,9 @@
+#include "Kestrum/endpoint/MetadataUpdate.h"
 #include "Kestrum/filesystem/FilesystemAssetURLIndex.h"
 #include "Kestrum/filesystem/FilesystemFileLock.h"
 #include "Kestrum/filesystem/FilesystemMutationEventTracker.h"
 #include "Kestrum/model/FileTags.h"
 #include "Kestrum/model/FinderLabel.h"
-#include "Kestrum/model/MetadataUpdate.h"
 #include "Kestrum/xmp/XMPPayloadPatch.h"
 
 #include "ImmutableFlag.h"

@@ -2,13 +2,13 @@
 
 // Temporary folders of media files and endpoints over them.
 
+#include "Kestrum/endpoint/CreateCullableRequest.h"
+#include "Kestrum/endpoint/CreateCullableResult.h"
+#include "Kestrum/endpoint/MediaEndpointChangeSignal.h"
+#include "Kestrum/endpoint/MediaEndpointOperation.h"
+#include "Kestrum/endpoint/MediaEndpointOperationResult.h"
 #include "Kestrum/filesystem/FilesystemEndpoint.h"
 #include "Kestrum/metadata/EXIFUpdate.h"
-#include "Kestrum/model/CreateCullableRequest.h"
-#include "Kestrum/model/CreateCullableResult.h"
-#include "Kestrum/model/MediaEndpointChangeSignal.h"
-#include "Kestrum/model/MediaEndpointOperation.h"
-#include "Kestrum/model/MediaEndpointOperationResult.h"
 #include "Kestrum/model/ScopedResourceAccess.h"
 #include "Kestrum/model/ScopedURL.h"
 

@@ -3,15 +3,15 @@
 // loops and unreadable files. Every read gives a value or a per-item read
 // error within a time limit, and nothing on disk changes.
 
+#include "Kestrum/endpoint/CullableDetails.h"
+#include "Kestrum/endpoint/MetadataUpdate.h"
+#include "Kestrum/endpoint/RenameRequest.h"
 #include "Kestrum/metadata/EXIFPatch.h"
-#include "Kestrum/model/CullableDetails.h"
 #include "Kestrum/model/MediaAssetSelection.h"
-#include "Kestrum/model/MetadataUpdate.h"
-#include "Kestrum/model/RenameRequest.h"
+#include "Kestrum/model/WorkflowExtensionCaseOption.h"
 #include "Kestrum/renditions/ImageReadRequest.h"
 #include "Kestrum/renditions/ImageRendition.h"
 #include "Kestrum/renditions/RawDecodingPreference.h"
-#include "Kestrum/workflow/WorkflowExtensionCaseOption.h"
 #include "Kestrum/xmp/XMPPayloadPatch.h"
 
 #include "../renditions/TinyDNG.h"

@@ -1,8 +1,8 @@
 // Metadata writes into odd and broken files: each gives the new value or a
 // clean per-item failure, never a crash, and a refused file keeps its bytes.
 
+#include "Kestrum/endpoint/MetadataUpdate.h"
 #include "Kestrum/metadata/EXIFUpdate.h"
-#include "Kestrum/model/MetadataUpdate.h"
 #include "Kestrum/xmp/XMPPayloadPatch.h"
 
 #include "WritingEndpointSupport.h"

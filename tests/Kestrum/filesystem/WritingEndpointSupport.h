@@ -3,14 +3,14 @@
 // Endpoints for the tests of the writing side, and peers that read back
 // what was written.
 
+#include "Kestrum/endpoint/CreateCullableRequest.h"
+#include "Kestrum/endpoint/CreateCullableResult.h"
+#include "Kestrum/endpoint/MediaEndpointChangeSignal.h"
+#include "Kestrum/endpoint/MediaEndpointOperation.h"
+#include "Kestrum/endpoint/MediaEndpointOperationResult.h"
 #include "Kestrum/filesystem/FilesystemEndpoint.h"
 #include "Kestrum/metadata/EXIFUpdate.h"
-#include "Kestrum/model/CreateCullableRequest.h"
-#include "Kestrum/model/CreateCullableResult.h"
-#include "Kestrum/model/FileURLText.h"
-#include "Kestrum/model/MediaEndpointChangeSignal.h"
-#include "Kestrum/model/MediaEndpointOperation.h"
-#include "Kestrum/model/MediaEndpointOperationResult.h"
+#include "Kestrum/model/PathText.h"
 
 #include "FilesystemTestSupport.h"
 

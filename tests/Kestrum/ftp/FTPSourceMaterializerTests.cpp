@@ -3,9 +3,9 @@
 #include "Kestrum/ftp/FTPSourceMaterializationError.h"
 #include "Kestrum/ftp/FTPSourceMaterializer.h"
 #include "Kestrum/model/MediaAssetSelection.h"
+#include "Kestrum/model/WorkflowExtensionCaseOption.h"
 #include "Kestrum/operations/IngestMaterializationError.h"
-#include "Kestrum/workflow/WorkflowExtensionCaseOption.h"
-#include "tests/Kestrum/model/FakeMediaEndpoint.h"
+#include "tests/Kestrum/endpoint/FakeMediaEndpoint.h"
 #include "tests/Kestrum/operations/MaterializerTestSupport.h"
 #include "tests/support/TestSupport.h"
 

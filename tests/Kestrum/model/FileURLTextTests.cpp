@@ -1,4 +1,4 @@
-#include "Kestrum/model/FileURLText.h"
+#include "Kestrum/model/PathText.h"
 
 #include <QDir>
 

@@ -1,7 +1,7 @@
 #include "Kestrum/model/FinderLabel.h"
 
 #include "Kestrum/core/Json.h"
-#include "Kestrum/metadata/ColorLabel.h"
+#include "Kestrum/model/ColorLabel.h"
 #include "Kestrum/model/FinderLabelError.h"
 #include "tests/support/TestSupport.h"
 

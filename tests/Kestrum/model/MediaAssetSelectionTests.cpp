@@ -1,6 +1,6 @@
 #include "Kestrum/model/MediaAssetSelection.h"
 #include "Kestrum/model/MediaFileTypes.h"
-#include "Kestrum/model/PathComponents.h"
+#include "Kestrum/model/PathText.h"
 
 #include <gtest/gtest.h>
 

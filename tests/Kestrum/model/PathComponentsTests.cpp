@@ -1,4 +1,4 @@
-#include "Kestrum/model/PathComponents.h"
+#include "Kestrum/model/PathText.h"
 
 #include <gtest/gtest.h>
 

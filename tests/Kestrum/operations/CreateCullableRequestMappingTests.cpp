@@ -1,8 +1,8 @@
 #include "OperationsTestSupport.h"
 
-#include "Kestrum//model/CreateCullableRequest.h"
-#include "Kestrum/model/CullableDetails.h"
-#include "Kestrum/model/FileURLText.h"
+#include "Kestrum/endpoint/CreateCullableRequest.h"
+#include "Kestrum/endpoint/CullableDetails.h"
+#include "Kestrum/model/PathText.h"
 #include "Kestrum/operations/CreateCullableRequestMapping.h"
 #include "Kestrum/operations/MaterializedIngestItem.h"
 #include "Kestrum/workflow/MaterializedWorkflowOutput.h"

@@ -1,5 +1,5 @@
 #include "Kestrum/core/CancellationError.h"
-#include "Kestrum/model/MediaEndpointOperationFailureReason.h"
+#include "Kestrum/endpoint/MediaEndpointOperationFailureReason.h"
 #include "Kestrum/operations/IngestMaterializationError.h"
 #include "Kestrum/operations/IngestSourceMaterializer.h"
 #include "Kestrum/operations/MediaOperationResult.h"

@@ -2,9 +2,9 @@
 #include "../renditions/TinyDNG.h"
 
 #include "Kestrum/core/CancellationError.h"
-#include "Kestrum/filesystem/ErrorChain.h"
+#include "Kestrum/core/ErrorChain.h"
+#include "Kestrum/endpoint/Cullable.h"
 #include "Kestrum/metadata/CaptureTimestamp.h"
-#include "Kestrum/model/Cullable.h"
 #include "Kestrum/operations/IngestRAWConversionResolution.h"
 #include "Kestrum/operations/MaterializedIngestItem.h"
 #include "Kestrum/operations/MediaOperationRunner.h"

@@ -1,6 +1,6 @@
 #include "Kestrum/activity/MediaActivityAction.h"
-#include "Kestrum/model/CreateCullableResult.h"
-#include "Kestrum/model/MediaEndpointOperationResult.h"
+#include "Kestrum/endpoint/CreateCullableResult.h"
+#include "Kestrum/endpoint/MediaEndpointOperationResult.h"
 #include "Kestrum/operations/MediaOperationReportOutcome.h"
 #include "Kestrum/operations/MediaOperationResult.h"
 #include "tests/Kestrum/operations/OperationTestSupport.h"

@@ -1,6 +1,6 @@
 #include "Kestrum/operations/MediaOperationResult.h"
 #include "Kestrum/operations/MediaOperationRunner.h"
-#include "Kestrum/workflow/WorkflowGraphSourceState.h"
+#include "Kestrum/operations/WorkflowGraphSourceState.h"
 #include "Kestrum/workflow/WorkflowOperationState.h"
 #include "tests/Kestrum/operations/OperationTestSupport.h"
 #include "tests/Kestrum/operations/RunnerTestSupport.h"

@@ -1,5 +1,5 @@
 #include "Kestrum/activity/MediaActivityLog.h"
-#include "Kestrum/activity/MediaLocationSnapshot.h"
+#include "Kestrum/model/MediaLocationSnapshot.h"
 #include "Kestrum/operations/MediaOperationScheduler.h"
 #include "tests/Kestrum/operations/SchedulerTestSupport.h"
 

@@ -4,7 +4,7 @@
 // report their identity and, when asked, a connection state that the test
 // changes; operations built from a few steps.
 
-#include "Kestrum/model/ConnectionReportingMediaEndpoint.h"
+#include "Kestrum/endpoint/ConnectionReportingMediaEndpoint.h"
 #include "Kestrum/model/MediaAsset.h"
 #include "Kestrum/operations/EndpointOperationStepContext.h"
 #include "Kestrum/operations/MediaOperation.h"
@@ -13,7 +13,7 @@
 #include "Kestrum/operations/WorkflowConvertRawToDNGStepContext.h"
 #include "Kestrum/operations/WorkflowMaterializeStepContext.h"
 #include "Kestrum/operations/WorkflowRenderProcessedImageStepContext.h"
-#include "tests/Kestrum/model/FakeMediaEndpoint.h"
+#include "tests/Kestrum/endpoint/FakeMediaEndpoint.h"
 #include "tests/Kestrum/operations/OperationsTestSupport.h"
 
 #include <QUuid>

@@ -4,9 +4,9 @@
 // identity and a kind, and contexts whose fields the tests do not look at
 // filled with plain values.
 
-#include "../model/FakeMediaEndpoint.h"
+#include "tests/Kestrum/endpoint/FakeMediaEndpoint.h"
 
-#include "Kestrum/model/CreateCullableSourceFileOperation.h"
+#include "Kestrum/endpoint/CreateCullableSourceFileOperation.h"
 #include "Kestrum/operations/CreateCullableStepContext.h"
 #include "Kestrum/operations/WorkflowCreateCullableStepContext.h"
 

@@ -3,13 +3,13 @@
 // Endpoints for the runner's tests: they answer writes, creations and
 // detail loads as the test scripts them, and remember what they were asked.
 
+#include "Kestrum/endpoint/CreateCullableRequest.h"
+#include "Kestrum/endpoint/CreateCullableResult.h"
+#include "Kestrum/endpoint/MediaEndpointOperation.h"
+#include "Kestrum/endpoint/MutationAttributingMediaEndpoint.h"
 #include "Kestrum/metadata/EXIFUpdate.h"
-#include "Kestrum/model/CreateCullableRequest.h"
-#include "Kestrum/model/CreateCullableResult.h"
 #include "Kestrum/model/MediaEndpointMutationID.h"
-#include "Kestrum/model/MediaEndpointOperation.h"
-#include "Kestrum/model/MutationAttributingMediaEndpoint.h"
-#include "tests/Kestrum/model/FakeMediaEndpoint.h"
+#include "tests/Kestrum/endpoint/FakeMediaEndpoint.h"
 
 #include <functional>
 #include <mutex>

@@ -1,10 +1,10 @@
 #include "OperationsTestSupport.h"
 
 #include "Kestrum/core/CancellationError.h"
-#include "Kestrum/filesystem/ErrorChain.h"
+#include "Kestrum/core/ErrorChain.h"
+#include "Kestrum/endpoint/CullableDetails.h"
 #include "Kestrum/metadata/CaptureTimestamp.h"
 #include "Kestrum/metadata/EXIFPatch.h"
-#include "Kestrum/model/CullableDetails.h"
 #include "Kestrum/operations/MediaOperation.h"
 #include "Kestrum/operations/WorkflowApplyEXIFStepContext.h"
 #include "Kestrum/operations/WorkflowApplyIPTCStepContext.h"

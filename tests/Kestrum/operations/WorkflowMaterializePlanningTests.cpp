@@ -1,4 +1,4 @@
-#include "Kestrum/model/Cullable.h"
+#include "Kestrum/endpoint/Cullable.h"
 #include "Kestrum/operations/WorkflowMaterializePlanning.h"
 
 #include <gtest/gtest.h>

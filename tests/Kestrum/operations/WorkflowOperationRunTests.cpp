@@ -8,8 +8,8 @@
 #include "OperationsTestSupport.h"
 #include "RunnerTestSupport.h"
 
-#include "Kestrum/model/CullableDetails.h"
-#include "Kestrum/model/FileURLText.h"
+#include "Kestrum/endpoint/CullableDetails.h"
+#include "Kestrum/model/PathText.h"
 #include "Kestrum/operations/MediaOperation.h"
 #include "Kestrum/operations/MediaOperationResult.h"
 #include "Kestrum/operations/MediaOperationRunner.h"

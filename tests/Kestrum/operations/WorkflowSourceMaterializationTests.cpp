@@ -1,4 +1,4 @@
-#include "Kestrum/model/Cullable.h"
+#include "Kestrum/endpoint/Cullable.h"
 #include "Kestrum/operations/WorkflowMaterializeStepContext.h"
 #include "Kestrum/operations/WorkflowSourceMaterialization.h"
 #include "Kestrum/workflow/WorkflowSourceMaterializer.h"

@@ -2,7 +2,7 @@
 #include "TinyDNG.h"
 
 #include "Kestrum/core/CancellationError.h"
-#include "Kestrum/filesystem/ErrorChain.h"
+#include "Kestrum/core/ErrorChain.h"
 #include "Kestrum/renditions/EmbeddedJPEGExtractionError.h"
 #include "Kestrum/renditions/EmbeddedJPEGExtractor.h"
 #include "Kestrum/renditions/FullRAWDecoding.h"

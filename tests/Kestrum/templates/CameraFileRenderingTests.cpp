@@ -5,7 +5,7 @@
 #include "../metadata/MetadataFilePeers.h"
 
 #include "Kestrum/metadata/EXIFReader.h"
-#include "Kestrum/model/FileURLText.h"
+#include "Kestrum/model/PathText.h"
 #include "Kestrum/templates/TemplateRenderOptions.h"
 #include "Kestrum/templates/TemplateStringUtilities.h"
 #include "Kestrum/templates/TemplateSubject.h"

@@ -4,7 +4,7 @@
 
 #include "Kestrum/metadata/EXIFData.h"
 #include "Kestrum/metadata/VideoMetadata.h"
-#include "Kestrum/model/FileURLText.h"
+#include "Kestrum/model/PathText.h"
 #include "Kestrum/templates/TemplateRenderOptions.h"
 #include "Kestrum/templates/TemplateSubject.h"
 #include "Kestrum/templates/TemplateVariables.h"

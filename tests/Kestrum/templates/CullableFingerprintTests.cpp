@@ -1,6 +1,6 @@
-#include "Kestrum/model/Cullable.h"
-#include "Kestrum/model/FileURLText.h"
+#include "Kestrum/endpoint/Cullable.h"
 #include "Kestrum/model/MediaAssetSelection.h"
+#include "Kestrum/model/PathText.h"
 #include "Kestrum/templates/CullableFingerprint.h"
 
 #include <QFile>

@@ -1,5 +1,5 @@
+#include "Kestrum/endpoint/Cullable.h"
 #include "Kestrum/metadata/IPTCLocation.h"
-#include "Kestrum/model/Cullable.h"
 #include "Kestrum/templates/TemplateRenderer.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "Kestrum/model/FileURLText.h"
+#include "Kestrum/model/PathText.h"
 #include "Kestrum/templates/TemplateRenderOptions.h"
 #include "Kestrum/templates/TemplateSubject.h"
 #include "TemplateTestSupport.h"

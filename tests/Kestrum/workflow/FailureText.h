@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Kestrum/filesystem/ErrorChain.h"
+#include "Kestrum/core/ErrorChain.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "Kestrum/model/CullableDetails.h"
+#include "Kestrum/endpoint/CullableDetails.h"
 #include "Kestrum/metadata/StripMetadataOptions.h"
 #include "Kestrum/workflow/WorkflowOperationState.h"
 

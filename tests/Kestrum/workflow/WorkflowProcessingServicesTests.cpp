@@ -1,11 +1,11 @@
 #include "../metadata/MetadataFilePeers.h"
 #include "../renditions/TinyDNG.h"
 
-#include "Kestrum/filesystem/ErrorChain.h"
+#include "Kestrum/core/ErrorChain.h"
+#include "Kestrum/endpoint/CullableDetails.h"
 #include "Kestrum/metadata/CaptureTimestamp.h"
 #include "Kestrum/metadata/EXIFPatch.h"
 #include "Kestrum/metadata/StripMetadataOptions.h"
-#include "Kestrum/model/CullableDetails.h"
 #include "Kestrum/model/XMPWritePolicy.h"
 #include "Kestrum/workflow/DNGConvertConfig.h"
 #include "Kestrum/workflow/ProcessedImageRenderPlan.h"

@@ -3,8 +3,8 @@
 // ICC profile and a JPEG's secondary images; a write that fails leaves the
 // file as it was.
 
+#include "Kestrum/bridges/XMPNamespaces.h"
 #include "Kestrum/xmp/XMPMeta.h"
-#include "Kestrum/xmp/XMPNamespaces.h"
 
 #include "tests/Kestrum/bridges/MetadataPeers.h"
 #include "tests/support/TestSupport.h"

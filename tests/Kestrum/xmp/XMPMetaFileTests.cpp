@@ -1,7 +1,7 @@
+#include "Kestrum/bridges/XMPNamespaces.h"
 #include "Kestrum/metadata/EXIFPropertyReader.h"
 #include "Kestrum/xmp/XMPMeta.h"
 #include "Kestrum/xmp/XMPMetaWriteError.h"
-#include "Kestrum/xmp/XMPNamespaces.h"
 
 #include "tests/Kestrum/bridges/MetadataPeers.h"
 #include "tests/support/TestSupport.h"

@@ -1,6 +1,6 @@
+#include "Kestrum/bridges/XMPNamespaces.h"
 #include "Kestrum/xmp/XMPMeta.h"
 #include "Kestrum/xmp/XMPMetaWriteError.h"
-#include "Kestrum/xmp/XMPNamespaces.h"
 
 #include <QHash>
 #include <QTimeZone>

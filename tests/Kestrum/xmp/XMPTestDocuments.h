@@ -3,8 +3,8 @@
 // XMP documents for the reader and writer tests: packets built around an
 // rdf:Description body that may use every prefix the metadata parts use.
 
+#include "Kestrum/bridges/XMPNamespaces.h"
 #include "Kestrum/xmp/XMPMeta.h"
-#include "Kestrum/xmp/XMPNamespaces.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,0 +1,12 @@
+#include "Kestrum/core/EngineLoggers.h"
+
+namespace kestrum {
+
+KESTRUM_LOGGING_CATEGORY(lcMediaEndpoint, KESTRUM_LOG_SUBSYSTEM_ENGINE, "MediaEndpoint")
+KESTRUM_LOGGING_CATEGORY(lcMediaSession, KESTRUM_LOG_SUBSYSTEM_ENGINE, "MediaSession")
+KESTRUM_LOGGING_CATEGORY(lcMediaOperations, KESTRUM_LOG_SUBSYSTEM_ENGINE, "MediaOperations")
+KESTRUM_LOGGING_CATEGORY(lcImageAnalysis, KESTRUM_LOG_SUBSYSTEM_ENGINE, "ImageAnalysis")
+KESTRUM_LOGGING_CATEGORY(lcApplePhotos, KESTRUM_LOG_SUBSYSTEM_ENGINE, "ApplePhotos")
+KESTRUM_LOGGING_CATEGORY(lcCamera, KESTRUM_LOG_SUBSYSTEM_ENGINE, "Camera")
+
+} // namespace kestrum
