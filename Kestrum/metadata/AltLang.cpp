@@ -7,8 +7,8 @@ namespace kestrum {
 namespace {
 
 // Coding keys are the field names; stored data depends on them never changing.
-constexpr auto kFields = std::tuple{detail::field("defaultValue", &AltLang::defaultValue),
-                                    detail::field("languageVariants", &AltLang::languageVariants)};
+constexpr auto kAltLangFields = std::tuple{detail::field("defaultValue", &AltLang::defaultValue),
+                                           detail::field("languageVariants", &AltLang::languageVariants)};
 
 } // namespace
 
@@ -41,17 +41,17 @@ void AltLang::setValueForLanguage(const QString& text, const QString& language)
 
 bool operator==(const AltLang& a, const AltLang& b)
 {
-    return detail::recordsEqual(a, b, kFields);
+    return detail::recordsEqual(a, b, kAltLangFields);
 }
 
 void to_json(nlohmann::json& j, const AltLang& value)
 {
-    j = detail::encodeRecord(value, kFields);
+    j = detail::encodeRecord(value, kAltLangFields);
 }
 
 void from_json(const nlohmann::json& j, AltLang& value)
 {
-    value = detail::decodeRecord<AltLang>(j, kFields);
+    value = detail::decodeRecord<AltLang>(j, kAltLangFields);
 }
 
 } // namespace kestrum

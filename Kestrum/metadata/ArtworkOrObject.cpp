@@ -7,7 +7,7 @@ namespace kestrum {
 namespace {
 
 // Coding keys are the field names; stored data depends on them never changing.
-constexpr auto kFields =
+constexpr auto kArtworkOrObjectFields =
     std::tuple{detail::field("title", &ArtworkOrObject::title),
                detail::field("creator", &ArtworkOrObject::creator),
                detail::field("source", &ArtworkOrObject::source),
@@ -30,17 +30,17 @@ constexpr auto kFields =
 
 bool operator==(const ArtworkOrObject& a, const ArtworkOrObject& b)
 {
-    return detail::recordsEqual(a, b, kFields);
+    return detail::recordsEqual(a, b, kArtworkOrObjectFields);
 }
 
 void to_json(nlohmann::json& j, const ArtworkOrObject& value)
 {
-    j = detail::encodeRecord(value, kFields);
+    j = detail::encodeRecord(value, kArtworkOrObjectFields);
 }
 
 void from_json(const nlohmann::json& j, ArtworkOrObject& value)
 {
-    value = detail::decodeRecord<ArtworkOrObject>(j, kFields);
+    value = detail::decodeRecord<ArtworkOrObject>(j, kArtworkOrObjectFields);
 }
 
 } // namespace kestrum

@@ -7,25 +7,25 @@ namespace kestrum {
 namespace {
 
 // Coding keys are the field names; stored data depends on them never changing.
-constexpr auto kFields = std::tuple{detail::field("cvId", &CVTerm::cvId), detail::field("cvTermId", &CVTerm::cvTermId),
-                                    detail::field("cvTermName", &CVTerm::cvTermName),
-                                    detail::field("cvTermRefinedAbout", &CVTerm::cvTermRefinedAbout)};
+constexpr auto kCVTermFields = std::tuple{
+    detail::field("cvId", &CVTerm::cvId), detail::field("cvTermId", &CVTerm::cvTermId),
+    detail::field("cvTermName", &CVTerm::cvTermName), detail::field("cvTermRefinedAbout", &CVTerm::cvTermRefinedAbout)};
 
 } // namespace
 
 bool operator==(const CVTerm& a, const CVTerm& b)
 {
-    return detail::recordsEqual(a, b, kFields);
+    return detail::recordsEqual(a, b, kCVTermFields);
 }
 
 void to_json(nlohmann::json& j, const CVTerm& value)
 {
-    j = detail::encodeRecord(value, kFields);
+    j = detail::encodeRecord(value, kCVTermFields);
 }
 
 void from_json(const nlohmann::json& j, CVTerm& value)
 {
-    value = detail::decodeRecord<CVTerm>(j, kFields);
+    value = detail::decodeRecord<CVTerm>(j, kCVTermFields);
 }
 
 } // namespace kestrum

@@ -7,7 +7,7 @@ namespace kestrum {
 namespace {
 
 // Coding keys are the field names; stored data depends on them never changing.
-constexpr auto kFields = std::tuple{
+constexpr auto kContactInfoFields = std::tuple{
     detail::field("address", &ContactInfo::address),     detail::field("city", &ContactInfo::city),
     detail::field("country", &ContactInfo::country),     detail::field("emailWork", &ContactInfo::emailWork),
     detail::field("phoneWork", &ContactInfo::phoneWork), detail::field("postalCode", &ContactInfo::postalCode),
@@ -17,17 +17,17 @@ constexpr auto kFields = std::tuple{
 
 bool operator==(const ContactInfo& a, const ContactInfo& b)
 {
-    return detail::recordsEqual(a, b, kFields);
+    return detail::recordsEqual(a, b, kContactInfoFields);
 }
 
 void to_json(nlohmann::json& j, const ContactInfo& value)
 {
-    j = detail::encodeRecord(value, kFields);
+    j = detail::encodeRecord(value, kContactInfoFields);
 }
 
 void from_json(const nlohmann::json& j, ContactInfo& value)
 {
-    value = detail::decodeRecord<ContactInfo>(j, kFields);
+    value = detail::decodeRecord<ContactInfo>(j, kContactInfoFields);
 }
 
 } // namespace kestrum

@@ -1,9 +1,8 @@
 #include "Kestrum/metadata/EXIFData.h"
 
-#include "Kestrum/core/Json.h"
 #include "Kestrum/core/CanonicalText.h"
-#include "Kestrum/metadata/EXIFPatch.h"
 #include "Kestrum/core/Json.h"
+#include "Kestrum/metadata/EXIFPatch.h"
 
 #include <string_view>
 #include <tuple>
@@ -18,7 +17,7 @@ template <typename T> struct Field {
 };
 
 // Every field in declaration order, with its key in the encoded form.
-constexpr auto kFields = std::tuple{
+constexpr auto kEXIFDataFields = std::tuple{
     Field<QDateTime>{"dateTimeOriginal", &EXIFData::dateTimeOriginal},
     Field<QDateTime>{"dateTimeDigitized", &EXIFData::dateTimeDigitized},
     Field<QDateTime>{"dateTimeModified", &EXIFData::dateTimeModified},
@@ -53,11 +52,11 @@ constexpr auto kFields = std::tuple{
     Field<qint64>{"rating", &EXIFData::rating},
     Field<QString>{"userComment", &EXIFData::userComment},
 };
-static_assert(std::tuple_size_v<decltype(kFields)> == 33);
+static_assert(std::tuple_size_v<decltype(kEXIFDataFields)> == 33);
 
 template <typename Visit> void forEachField(Visit&& visit)
 {
-    std::apply([&](const auto&... field) { (visit(field), ...); }, kFields);
+    std::apply([&](const auto&... field) { (visit(field), ...); }, kEXIFDataFields);
 }
 
 template <typename T> bool fieldEqual(const std::optional<T>& a, const std::optional<T>& b)

@@ -7,7 +7,7 @@ namespace kestrum {
 namespace {
 
 // Coding keys are the field names; stored data depends on them never changing.
-constexpr auto kFields =
+constexpr auto kEmbeddedEncodedRightsExpressionFields =
     std::tuple{detail::field("rightsExpressionLangId", &EmbeddedEncodedRightsExpression::rightsExpressionLangId),
                detail::field("encodingType", &EmbeddedEncodedRightsExpression::encodingType),
                detail::field("encryptedExpression", &EmbeddedEncodedRightsExpression::encryptedExpression),
@@ -17,17 +17,17 @@ constexpr auto kFields =
 
 bool operator==(const EmbeddedEncodedRightsExpression& a, const EmbeddedEncodedRightsExpression& b)
 {
-    return detail::recordsEqual(a, b, kFields);
+    return detail::recordsEqual(a, b, kEmbeddedEncodedRightsExpressionFields);
 }
 
 void to_json(nlohmann::json& j, const EmbeddedEncodedRightsExpression& value)
 {
-    j = detail::encodeRecord(value, kFields);
+    j = detail::encodeRecord(value, kEmbeddedEncodedRightsExpressionFields);
 }
 
 void from_json(const nlohmann::json& j, EmbeddedEncodedRightsExpression& value)
 {
-    value = detail::decodeRecord<EmbeddedEncodedRightsExpression>(j, kFields);
+    value = detail::decodeRecord<EmbeddedEncodedRightsExpression>(j, kEmbeddedEncodedRightsExpressionFields);
 }
 
 } // namespace kestrum

@@ -7,7 +7,7 @@ namespace kestrum {
 namespace {
 
 // Coding keys are the field names; stored data depends on them never changing.
-constexpr auto kFields =
+constexpr auto kEntityWithRoleFields =
     std::tuple{detail::field("name", &EntityWithRole::name), detail::field("identifiers", &EntityWithRole::identifiers),
                detail::field("roles", &EntityWithRole::roles)};
 
@@ -15,17 +15,17 @@ constexpr auto kFields =
 
 bool operator==(const EntityWithRole& a, const EntityWithRole& b)
 {
-    return detail::recordsEqual(a, b, kFields);
+    return detail::recordsEqual(a, b, kEntityWithRoleFields);
 }
 
 void to_json(nlohmann::json& j, const EntityWithRole& value)
 {
-    j = detail::encodeRecord(value, kFields);
+    j = detail::encodeRecord(value, kEntityWithRoleFields);
 }
 
 void from_json(const nlohmann::json& j, EntityWithRole& value)
 {
-    value = detail::decodeRecord<EntityWithRole>(j, kFields);
+    value = detail::decodeRecord<EntityWithRole>(j, kEntityWithRoleFields);
 }
 
 } // namespace kestrum

@@ -6,6 +6,7 @@
 #include "Kestrum/metadata/Exiv2EXIFWriter.h"
 #include "Kestrum/metadata/FileReplacement.h"
 #include "Kestrum/metadata/StripMetadataOptions.h"
+#include "Kestrum/model/FileSystemPath.h"
 #include "Kestrum/model/PathText.h"
 
 #include <QDir>
@@ -149,11 +150,6 @@ void addOrientation(QStringList& arguments, const EXIFPatchValue<EXIFOrientation
     } else {
         arguments << QStringLiteral("-Orientation#=") + exifValue << QStringLiteral("-IFD1:Orientation#=") + exifValue;
     }
-}
-
-std::filesystem::path fileSystemPath(const QUrl& url)
-{
-    return std::filesystem::path(QFile::encodeName(url.toLocalFile()).toStdString());
 }
 
 bool changesOnlyOrientation(const EXIFPatch& patch)

@@ -4,6 +4,7 @@
 #include "Kestrum/metadata/FileReplacement.h"
 #include "Kestrum/metadata/ProcessLaunchError.h"
 #include "Kestrum/model/EngineResourceBundle.h"
+#include "Kestrum/model/FileSystemPath.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,11 +26,6 @@
 namespace kestrum {
 
 namespace {
-
-std::filesystem::path fileSystemPath(const QUrl& url)
-{
-    return std::filesystem::path(QFile::encodeName(url.toLocalFile()).toStdString());
-}
 
 // The whole output as UTF-8 text; empty when it is not valid UTF-8.
 QString decodeUTF8OrEmpty(const QByteArray& bytes)

@@ -7,7 +7,7 @@ namespace kestrum {
 namespace {
 
 // Coding keys are the field names; stored data depends on them never changing.
-constexpr auto kFields =
+constexpr auto kIPTCCoreFields =
     std::tuple{detail::field("altTextAccessibility", &IPTCCore::altTextAccessibility),
                detail::field("extendedDescriptionAccessibility", &IPTCCore::extendedDescriptionAccessibility),
                detail::field("headline", &IPTCCore::headline),
@@ -60,17 +60,17 @@ void IPTCCore::setLegacyLocation(const IPTCLocation& location)
 
 bool operator==(const IPTCCore& a, const IPTCCore& b)
 {
-    return detail::recordsEqual(a, b, kFields);
+    return detail::recordsEqual(a, b, kIPTCCoreFields);
 }
 
 nlohmann::json encodeIPTCCore(const IPTCCore& value, DateCoding dates)
 {
-    return detail::encodeRecord(value, kFields, detail::RecordCodingOptions{dates});
+    return detail::encodeRecord(value, kIPTCCoreFields, detail::RecordCodingOptions{dates});
 }
 
 IPTCCore decodeIPTCCore(const nlohmann::json& j, DateCoding dates)
 {
-    return detail::decodeRecord<IPTCCore>(j, kFields, detail::RecordCodingOptions{dates});
+    return detail::decodeRecord<IPTCCore>(j, kIPTCCoreFields, detail::RecordCodingOptions{dates});
 }
 
 void to_json(nlohmann::json& j, const IPTCCore& value)

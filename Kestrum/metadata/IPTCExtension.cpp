@@ -7,7 +7,7 @@ namespace kestrum {
 namespace {
 
 // Coding keys are the field names; stored data depends on them never changing.
-constexpr auto kFields =
+constexpr auto kIPTCExtensionFields =
     std::tuple{detail::field("aiPromptInformation", &IPTCExtension::aiPromptInformation),
                detail::field("aiPromptWriterName", &IPTCExtension::aiPromptWriterName),
                detail::field("aiSystemUsed", &IPTCExtension::aiSystemUsed),
@@ -54,17 +54,17 @@ constexpr auto kFields =
 
 bool operator==(const IPTCExtension& a, const IPTCExtension& b)
 {
-    return detail::recordsEqual(a, b, kFields);
+    return detail::recordsEqual(a, b, kIPTCExtensionFields);
 }
 
 void to_json(nlohmann::json& j, const IPTCExtension& value)
 {
-    j = detail::encodeRecord(value, kFields);
+    j = detail::encodeRecord(value, kIPTCExtensionFields);
 }
 
 void from_json(const nlohmann::json& j, IPTCExtension& value)
 {
-    value = detail::decodeRecord<IPTCExtension>(j, kFields);
+    value = detail::decodeRecord<IPTCExtension>(j, kIPTCExtensionFields);
 }
 
 } // namespace kestrum

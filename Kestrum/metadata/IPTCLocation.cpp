@@ -7,19 +7,19 @@ namespace kestrum {
 namespace {
 
 // Coding keys are the field names; stored data depends on them never changing.
-constexpr auto kFields = std::tuple{detail::field("city", &IPTCLocation::city),
-                                    detail::field("countryCode", &IPTCLocation::countryCode),
-                                    detail::field("countryName", &IPTCLocation::countryName),
-                                    detail::field("provinceState", &IPTCLocation::provinceState),
-                                    detail::field("sublocation", &IPTCLocation::sublocation),
-                                    detail::field("worldRegion", &IPTCLocation::worldRegion),
-                                    detail::field("gpsLatitude", &IPTCLocation::gpsLatitude),
-                                    detail::field("gpsLongitude", &IPTCLocation::gpsLongitude),
-                                    detail::field("gpsAltitude", &IPTCLocation::gpsAltitude),
-                                    detail::field("gpsAltitudeRef", &IPTCLocation::gpsAltitudeRef),
-                                    detail::field("locationId", &IPTCLocation::locationId),
-                                    detail::field("locationIds", &IPTCLocation::locationIds),
-                                    detail::field("locationName", &IPTCLocation::locationName)};
+constexpr auto kIPTCLocationFields = std::tuple{detail::field("city", &IPTCLocation::city),
+                                                detail::field("countryCode", &IPTCLocation::countryCode),
+                                                detail::field("countryName", &IPTCLocation::countryName),
+                                                detail::field("provinceState", &IPTCLocation::provinceState),
+                                                detail::field("sublocation", &IPTCLocation::sublocation),
+                                                detail::field("worldRegion", &IPTCLocation::worldRegion),
+                                                detail::field("gpsLatitude", &IPTCLocation::gpsLatitude),
+                                                detail::field("gpsLongitude", &IPTCLocation::gpsLongitude),
+                                                detail::field("gpsAltitude", &IPTCLocation::gpsAltitude),
+                                                detail::field("gpsAltitudeRef", &IPTCLocation::gpsAltitudeRef),
+                                                detail::field("locationId", &IPTCLocation::locationId),
+                                                detail::field("locationIds", &IPTCLocation::locationIds),
+                                                detail::field("locationName", &IPTCLocation::locationName)};
 
 } // namespace
 
@@ -37,17 +37,17 @@ bool IPTCLocation::hasCoordinates() const
 
 bool operator==(const IPTCLocation& a, const IPTCLocation& b)
 {
-    return detail::recordsEqual(a, b, kFields);
+    return detail::recordsEqual(a, b, kIPTCLocationFields);
 }
 
 void to_json(nlohmann::json& j, const IPTCLocation& value)
 {
-    j = detail::encodeRecord(value, kFields);
+    j = detail::encodeRecord(value, kIPTCLocationFields);
 }
 
 void from_json(const nlohmann::json& j, IPTCLocation& value)
 {
-    value = detail::decodeRecord<IPTCLocation>(j, kFields);
+    value = detail::decodeRecord<IPTCLocation>(j, kIPTCLocationFields);
 }
 
 } // namespace kestrum

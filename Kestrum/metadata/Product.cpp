@@ -7,7 +7,7 @@ namespace kestrum {
 namespace {
 
 // Coding keys are the field names; stored data depends on them never changing.
-constexpr auto kFields =
+constexpr auto kProductFields =
     std::tuple{detail::field("name", &Product::name), detail::field("productId", &Product::productId),
                detail::field("gtin", &Product::gtin), detail::field("description", &Product::description)};
 
@@ -15,17 +15,17 @@ constexpr auto kFields =
 
 bool operator==(const Product& a, const Product& b)
 {
-    return detail::recordsEqual(a, b, kFields);
+    return detail::recordsEqual(a, b, kProductFields);
 }
 
 void to_json(nlohmann::json& j, const Product& value)
 {
-    j = detail::encodeRecord(value, kFields);
+    j = detail::encodeRecord(value, kProductFields);
 }
 
 void from_json(const nlohmann::json& j, Product& value)
 {
-    value = detail::decodeRecord<Product>(j, kFields);
+    value = detail::decodeRecord<Product>(j, kProductFields);
 }
 
 } // namespace kestrum

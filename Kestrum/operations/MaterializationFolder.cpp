@@ -1,5 +1,7 @@
 #include "Kestrum/operations/MaterializationFolder.h"
 
+#include "Kestrum/model/FileSystemPath.h"
+
 #include <QDir>
 #include <QFile>
 #include <QUuid>
@@ -11,20 +13,12 @@
 
 namespace kestrum {
 
-namespace {
-
-std::filesystem::path fsPath(const QString& path)
-{
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
-}
-
-} // namespace
-
 MaterializationFolder MaterializationFolder::below(const QUrl& rootURL)
 {
     QString root = rootURL.isLocalFile() ? QDir::cleanPath(rootURL.toLocalFile()) : QString();
     if (root.isEmpty() || !QDir::isAbsolutePath(root))
-        throw std::filesystem::filesystem_error("The temporary root is not a local folder", fsPath(rootURL.toString()),
+        throw std::filesystem::filesystem_error("The temporary root is not a local folder",
+                                                fileSystemPath(rootURL.toString()),
                                                 std::make_error_code(std::errc::invalid_argument));
     if (!root.endsWith(u'/'))
         root += u'/';
@@ -43,13 +37,13 @@ QUrl MaterializationFolder::fileURL(const QString& name) const
 
 void MaterializationFolder::create() const
 {
-    std::filesystem::create_directories(fsPath(path_));
+    std::filesystem::create_directories(fileSystemPath(path_));
 }
 
 void MaterializationFolder::removeQuietly() const noexcept
 {
     std::error_code ignored;
-    std::filesystem::remove_all(fsPath(path_), ignored);
+    std::filesystem::remove_all(fileSystemPath(path_), ignored);
 }
 
 std::function<void()> MaterializationFolder::removalAction(bool reportsFailure) const
@@ -59,9 +53,10 @@ std::function<void()> MaterializationFolder::removalAction(bool reportsFailure) 
         if (done->exchange(true))
             return;
         std::error_code error;
-        std::filesystem::remove_all(fsPath(path), error);
+        std::filesystem::remove_all(fileSystemPath(path), error);
         if (error && reportsFailure)
-            throw std::filesystem::filesystem_error("Could not remove the materialized files", fsPath(path), error);
+            throw std::filesystem::filesystem_error("Could not remove the materialized files", fileSystemPath(path),
+                                                    error);
     };
 }
 

@@ -30,7 +30,7 @@ namespace {
 
 using StepExecutionResult = MediaOperationRunner::StepExecutionResult;
 
-QString translated(const char* text)
+QString runnerText(const char* text)
 {
     return QCoreApplication::translate("MediaOperationRunner", text);
 }
@@ -112,7 +112,7 @@ MediaOperationRunner::executeCreateCullable(const CreateCullableStepContext& con
     const Cullable& cullable = subject.cullable();
     const auto& destinationEndpoint = context.destinationEndpoint();
     if (!destinationEndpoint || !context.materializer())
-        return StepExecutionResult::failed(translated("Destination did not create item"), true);
+        return StepExecutionResult::failed(runnerText("Destination did not create item"), true);
 
     // Details: loaded again for RAW processing, else only when wanted and
     // missing.
@@ -133,10 +133,10 @@ MediaOperationRunner::executeCreateCullable(const CreateCullableStepContext& con
     } catch (const CancellationError&) {
         return StepExecutionResult::cancelled();
     } catch (...) {
-        return StepExecutionResult::failed(translated("Failed to read details"), true);
+        return StepExecutionResult::failed(runnerText("Failed to read details"), true);
     }
     if (needsDetails && !details)
-        return StepExecutionResult::skipped(translated("Failed to hydrate details"));
+        return StepExecutionResult::skipped(runnerText("Failed to hydrate details"));
     if (isCancelled(isRunCancelled, stop))
         return StepExecutionResult::cancelled();
 
@@ -146,7 +146,7 @@ MediaOperationRunner::executeCreateCullable(const CreateCullableStepContext& con
         materialized =
             context.materializer()->materialize(cullable, subject.sourceEndpoint(), context.assetSelection(), stop);
     } catch (...) {
-        return StepExecutionResult::skipped(translated("Failed to materialize source: ") +
+        return StepExecutionResult::skipped(runnerText("Failed to materialize source: ") +
                                             describe(std::current_exception()));
     }
 

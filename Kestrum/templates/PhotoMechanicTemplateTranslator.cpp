@@ -10,14 +10,14 @@ namespace kestrum {
 
 namespace {
 
-struct Row {
+struct TranslationRow {
     const char16_t* name;
     const char16_t* replacement;
 };
 
 // Photo Mechanic variable names (lower case) and the tokens they become.
 // Several names lead to one token (long names and their short forms).
-const Row rows[] = {
+const TranslationRow rows[] = {
     {u"year4", u"{Year}"},
     {u"yr4", u"{Year}"},
     {u"year2", u"{YearShort}"},
@@ -390,14 +390,14 @@ const QHash<QString, QString>& table()
     static const QHash<QString, QString> map = [] {
         QHash<QString, QString> result;
         result.reserve(std::size(rows));
-        for (const Row& row : rows)
+        for (const TranslationRow& row : rows)
             result.insert(QString::fromUtf16(row.name), QString::fromUtf16(row.replacement));
         return result;
     }();
     return map;
 }
 
-const QRegularExpression& tokenPattern()
+const QRegularExpression& translatorTokenPattern()
 {
     static const QRegularExpression pattern = TemplatePattern::compile(QStringLiteral(R"(\{([^{}]+)\})"));
     return pattern;
@@ -434,7 +434,7 @@ PhotoMechanicTemplateTranslator::translate(const QString& templateText)
     TranslationResult result{templateText, {}, {}};
     if (!mayHoldTranslatableToken(templateText))
         return result;
-    const QRegularExpression& pattern = tokenPattern();
+    const QRegularExpression& pattern = translatorTokenPattern();
     if (!pattern.isValid())
         return result;
     const auto found = TemplatePattern::matches(pattern, templateText);

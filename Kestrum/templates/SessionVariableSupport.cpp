@@ -28,7 +28,7 @@ const QHash<QString, QString>& knownDisplayNames()
     return names;
 }
 
-const QRegularExpression& tokenPattern()
+const QRegularExpression& sessionVariableTokenPattern()
 {
     static const QRegularExpression pattern = TemplatePattern::compile(QStringLiteral("\\{([^{}]+)\\}"));
     return pattern;
@@ -88,7 +88,7 @@ std::optional<QString> sessionKey(const QString& tokenText)
 QSet<QString> referencedKeys(const QString& templateText)
 {
     QSet<QString> keys;
-    for (const auto& match : TemplatePattern::matches(tokenPattern(), templateText)) {
+    for (const auto& match : TemplatePattern::matches(sessionVariableTokenPattern(), templateText)) {
         if (const auto key = sessionKey(match.captured(1)))
             keys.insert(*key);
     }

@@ -4,14 +4,14 @@ namespace kestrum {
 
 namespace {
 
-struct Row {
+struct VariableRow {
     const char* token;
     const char* displayName; // nullptr: the plain reading of the name
     const char* example;
 };
 
 // Rows of each category, in catalogue order.
-const Row dateTimeRows[] = {
+const VariableRow dateTimeRows[] = {
     {"{Year}", nullptr, "2025"},
     {"{YearShort}", "Year (2 digits)", "25"},
     {"{MonthNumber}", nullptr, "3"},
@@ -70,7 +70,7 @@ const Row dateTimeRows[] = {
     {"{NowSubSecond}", "Now Sub-Second", "23"},
 };
 
-const Row fileRows[] = {
+const VariableRow fileRows[] = {
     {"{FileName}", "Original Filename", "DSC_0001"},
     {"{FileExtension}", nullptr, "RAF"},
     {"{FileType}", nullptr, "RAW"},
@@ -97,7 +97,7 @@ const Row fileRows[] = {
     {"{MediaType}", nullptr, "Photo"},
 };
 
-const Row folderRows[] = {
+const VariableRow folderRows[] = {
     {"{Folder}", "Folder Name", "100FUJI"},
     {"{FolderNum}", "Folder Number", "100"},
     {"{FolderPath}", nullptr, "/Volumes/SD/DCIM/100FUJI"},
@@ -105,7 +105,7 @@ const Row folderRows[] = {
     {"{ParentFolder}", nullptr, "DCIM"},
 };
 
-const Row cameraRows[] = {
+const VariableRow cameraRows[] = {
     {"{CameraMake}", "Camera Brand", "FUJIFILM"},
     {"{CameraModel}", nullptr, "X-T5"},
     {"{LensModel}", nullptr, "XF33mmF1.4 R LM WR"},
@@ -132,14 +132,14 @@ const Row cameraRows[] = {
     {"{UserComment}", nullptr, "Test shot"},
 };
 
-const Row videoRows[] = {
+const VariableRow videoRows[] = {
     {"{VideoDuration}", nullptr, "00:01:23"},  {"{VideoDurationSeconds}", "Video Duration (seconds)", "83.4"},
     {"{VideoFrameRate}", nullptr, "29.97"},    {"{VideoCodec}", nullptr, "H.264"},
     {"{VideoBitRate}", nullptr, "100.0 Mbps"}, {"{VideoHasAudio}", nullptr, "1"},
     {"{VideoWhiteBalance}", nullptr, "5500K"}, {"{VideoShutterAngle}", nullptr, "180°"},
 };
 
-const Row gpsRows[] = {
+const VariableRow gpsRows[] = {
     {"{GPSLatitude}", nullptr, "48.8566"},
     {"{GPSLongitude}", nullptr, "2.3522"},
     {"{GPSAltitude}", nullptr, "35m"},
@@ -152,14 +152,14 @@ const Row gpsRows[] = {
     {"{TakenCountryCode}", nullptr, "US"},
 };
 
-const Row sequenceRows[] = {
+const VariableRow sequenceRows[] = {
     {"{ImageNumber}", "Grid Image Number", "42"},
     {"{Sequence}", "Sequence Number", "0001"},
     {"{IngestSequence}", "Ingest / Card Sequence", "0001"},
     {"{Total}", "Total Items", "150"},
 };
 
-const Row sessionRows[] = {
+const VariableRow sessionRows[] = {
     {"{Session.ProjectName}", nullptr, "Spring Wedding"},
     {"{Session.Photographer}", "Photographer Name", "Jane Doe"},
     {"{Session.Location}", nullptr, "Main Hall"},
@@ -172,7 +172,7 @@ const Row sessionRows[] = {
     {"{Session.Custom3}", "Custom Field 3", "Custom 3"},
 };
 
-const Row iptcRows[] = {
+const VariableRow iptcRows[] = {
     {"{IPTC.Title}", nullptr, "Bridge at Dusk"},
     {"{IPTC.Headline}", nullptr, "Fog Rolls Over the Bay"},
     {"{IPTC.Caption}", nullptr, "The bridge at sunset."},
@@ -295,11 +295,12 @@ QString plainReading(const QString& token)
     return result;
 }
 
-template <size_t N> std::vector<TemplateVariable> variablesOf(const Row (&rows)[N], TemplateVariableCategory category)
+template <size_t N>
+std::vector<TemplateVariable> variablesOf(const VariableRow (&rows)[N], TemplateVariableCategory category)
 {
     std::vector<TemplateVariable> result;
     result.reserve(N);
-    for (const Row& row : rows) {
+    for (const VariableRow& row : rows) {
         const QString token = QString::fromUtf8(row.token);
         result.push_back({token, row.displayName ? QString::fromUtf8(row.displayName) : plainReading(token),
                           QString::fromUtf8(row.example), category});

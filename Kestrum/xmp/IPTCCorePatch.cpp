@@ -7,58 +7,56 @@ namespace kestrum {
 namespace {
 
 using detail::patchField;
-using P = IPTCCorePatch;
-using R = IPTCCore;
 
-constexpr auto kFields =
-    std::tuple{patchField(&R::altTextAccessibility, &P::altTextAccessibility),
-               patchField(&R::extendedDescriptionAccessibility, &P::extendedDescriptionAccessibility),
-               patchField(&R::headline, &P::headline),
-               patchField(&R::description, &P::description),
-               patchField(&R::title, &P::title),
-               patchField(&R::keywords, &P::keywords),
-               patchField(&R::intellectualGenre, &P::intellectualGenre),
-               patchField(&R::category, &P::category),
-               patchField(&R::sceneCodes, &P::sceneCodes),
-               patchField(&R::subjectCodes, &P::subjectCodes),
-               patchField(&R::city, &P::city),
-               patchField(&R::provinceState, &P::provinceState),
-               patchField(&R::country, &P::country),
-               patchField(&R::countryCode, &P::countryCode),
-               patchField(&R::sublocation, &P::sublocation),
-               patchField(&R::copyrightNotice, &P::copyrightNotice),
-               patchField(&R::creditLine, &P::creditLine),
-               patchField(&R::usageTerms, &P::usageTerms),
-               patchField(&R::copyrightStatus, &P::copyrightStatus),
-               patchField(&R::source, &P::source),
-               patchField(&R::creatorNames, &P::creatorNames),
-               patchField(&R::creatorJobTitle, &P::creatorJobTitle),
-               patchField(&R::creatorContactInfo, &P::creatorContactInfo),
-               patchField(&R::dateCreated, &P::dateCreated),
-               patchField(&R::descriptionWriter, &P::descriptionWriter),
-               patchField(&R::jobId, &P::jobId),
-               patchField(&R::instructions, &P::instructions)};
+constexpr auto kIPTCCorePatchFields = std::tuple{
+    patchField(&IPTCCore::altTextAccessibility, &IPTCCorePatch::altTextAccessibility),
+    patchField(&IPTCCore::extendedDescriptionAccessibility, &IPTCCorePatch::extendedDescriptionAccessibility),
+    patchField(&IPTCCore::headline, &IPTCCorePatch::headline),
+    patchField(&IPTCCore::description, &IPTCCorePatch::description),
+    patchField(&IPTCCore::title, &IPTCCorePatch::title),
+    patchField(&IPTCCore::keywords, &IPTCCorePatch::keywords),
+    patchField(&IPTCCore::intellectualGenre, &IPTCCorePatch::intellectualGenre),
+    patchField(&IPTCCore::category, &IPTCCorePatch::category),
+    patchField(&IPTCCore::sceneCodes, &IPTCCorePatch::sceneCodes),
+    patchField(&IPTCCore::subjectCodes, &IPTCCorePatch::subjectCodes),
+    patchField(&IPTCCore::city, &IPTCCorePatch::city),
+    patchField(&IPTCCore::provinceState, &IPTCCorePatch::provinceState),
+    patchField(&IPTCCore::country, &IPTCCorePatch::country),
+    patchField(&IPTCCore::countryCode, &IPTCCorePatch::countryCode),
+    patchField(&IPTCCore::sublocation, &IPTCCorePatch::sublocation),
+    patchField(&IPTCCore::copyrightNotice, &IPTCCorePatch::copyrightNotice),
+    patchField(&IPTCCore::creditLine, &IPTCCorePatch::creditLine),
+    patchField(&IPTCCore::usageTerms, &IPTCCorePatch::usageTerms),
+    patchField(&IPTCCore::copyrightStatus, &IPTCCorePatch::copyrightStatus),
+    patchField(&IPTCCore::source, &IPTCCorePatch::source),
+    patchField(&IPTCCore::creatorNames, &IPTCCorePatch::creatorNames),
+    patchField(&IPTCCore::creatorJobTitle, &IPTCCorePatch::creatorJobTitle),
+    patchField(&IPTCCore::creatorContactInfo, &IPTCCorePatch::creatorContactInfo),
+    patchField(&IPTCCore::dateCreated, &IPTCCorePatch::dateCreated),
+    patchField(&IPTCCore::descriptionWriter, &IPTCCorePatch::descriptionWriter),
+    patchField(&IPTCCore::jobId, &IPTCCorePatch::jobId),
+    patchField(&IPTCCore::instructions, &IPTCCorePatch::instructions)};
 
 } // namespace
 
 IPTCCorePatch IPTCCorePatch::difference(const IPTCCore& base, const IPTCCore& target)
 {
-    return detail::patchDifference<IPTCCorePatch>(base, target, kFields);
+    return detail::patchDifference<IPTCCorePatch>(base, target, kIPTCCorePatchFields);
 }
 
 bool IPTCCorePatch::isEmpty() const
 {
-    return detail::patchIsEmpty(*this, kFields);
+    return detail::patchIsEmpty(*this, kIPTCCorePatchFields);
 }
 
 void IPTCCorePatch::applyTo(IPTCCore& core) const
 {
-    detail::applyPatch(*this, core, kFields);
+    detail::applyPatch(*this, core, kIPTCCorePatchFields);
 }
 
 bool operator==(const IPTCCorePatch& a, const IPTCCorePatch& b)
 {
-    return detail::patchesEqual(a, b, kFields);
+    return detail::patchesEqual(a, b, kIPTCCorePatchFields);
 }
 
 } // namespace kestrum

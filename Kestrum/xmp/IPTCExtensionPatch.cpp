@@ -7,72 +7,70 @@ namespace kestrum {
 namespace {
 
 using detail::patchField;
-using P = IPTCExtensionPatch;
-using R = IPTCExtension;
 
-constexpr auto kFields =
-    std::tuple{patchField(&R::aiPromptInformation, &P::aiPromptInformation),
-               patchField(&R::aiPromptWriterName, &P::aiPromptWriterName),
-               patchField(&R::aiSystemUsed, &P::aiSystemUsed),
-               patchField(&R::aiSystemVersionUsed, &P::aiSystemVersionUsed),
-               patchField(&R::additionalModelInfo, &P::additionalModelInfo),
-               patchField(&R::artworkOrObjects, &P::artworkOrObjects),
-               patchField(&R::aboutCvTerms, &P::aboutCvTerms),
-               patchField(&R::genres, &P::genres),
-               patchField(&R::imageRegions, &P::imageRegions),
-               patchField(&R::eventName, &P::eventName),
-               patchField(&R::eventIds, &P::eventIds),
-               patchField(&R::personNames, &P::personNames),
-               patchField(&R::personsWithDetails, &P::personsWithDetails),
-               patchField(&R::modelAges, &P::modelAges),
-               patchField(&R::minorModelAgeDisclosure, &P::minorModelAgeDisclosure),
-               patchField(&R::modelReleaseStatus, &P::modelReleaseStatus),
-               patchField(&R::modelReleaseIds, &P::modelReleaseIds),
-               patchField(&R::organizationNames, &P::organizationNames),
-               patchField(&R::organizationCodes, &P::organizationCodes),
-               patchField(&R::products, &P::products),
-               patchField(&R::propertyReleaseStatus, &P::propertyReleaseStatus),
-               patchField(&R::propertyReleaseIds, &P::propertyReleaseIds),
-               patchField(&R::locationsCreated, &P::locationsCreated),
-               patchField(&R::locationsShown, &P::locationsShown),
-               patchField(&R::copyrightOwners, &P::copyrightOwners),
-               patchField(&R::imageCreators, &P::imageCreators),
-               patchField(&R::imageCreatorImageId, &P::imageCreatorImageId),
-               patchField(&R::imageSuppliers, &P::imageSuppliers),
-               patchField(&R::imageSupplierImageId, &P::imageSupplierImageId),
-               patchField(&R::licensors, &P::licensors),
-               patchField(&R::otherConstraints, &P::otherConstraints),
-               patchField(&R::dataMining, &P::dataMining),
-               patchField(&R::contributors, &P::contributors),
-               patchField(&R::digitalSourceType, &P::digitalSourceType),
-               patchField(&R::digitalImageGuid, &P::digitalImageGuid),
-               patchField(&R::maxAvailableHeight, &P::maxAvailableHeight),
-               patchField(&R::maxAvailableWidth, &P::maxAvailableWidth),
-               patchField(&R::registryEntries, &P::registryEntries),
-               patchField(&R::webStatementOfRights, &P::webStatementOfRights),
-               patchField(&R::embeddedEncodedRightsExpressions, &P::embeddedEncodedRightsExpressions),
-               patchField(&R::linkedEncodedRightsExpressions, &P::linkedEncodedRightsExpressions)};
+constexpr auto kIPTCExtensionPatchFields = std::tuple{
+    patchField(&IPTCExtension::aiPromptInformation, &IPTCExtensionPatch::aiPromptInformation),
+    patchField(&IPTCExtension::aiPromptWriterName, &IPTCExtensionPatch::aiPromptWriterName),
+    patchField(&IPTCExtension::aiSystemUsed, &IPTCExtensionPatch::aiSystemUsed),
+    patchField(&IPTCExtension::aiSystemVersionUsed, &IPTCExtensionPatch::aiSystemVersionUsed),
+    patchField(&IPTCExtension::additionalModelInfo, &IPTCExtensionPatch::additionalModelInfo),
+    patchField(&IPTCExtension::artworkOrObjects, &IPTCExtensionPatch::artworkOrObjects),
+    patchField(&IPTCExtension::aboutCvTerms, &IPTCExtensionPatch::aboutCvTerms),
+    patchField(&IPTCExtension::genres, &IPTCExtensionPatch::genres),
+    patchField(&IPTCExtension::imageRegions, &IPTCExtensionPatch::imageRegions),
+    patchField(&IPTCExtension::eventName, &IPTCExtensionPatch::eventName),
+    patchField(&IPTCExtension::eventIds, &IPTCExtensionPatch::eventIds),
+    patchField(&IPTCExtension::personNames, &IPTCExtensionPatch::personNames),
+    patchField(&IPTCExtension::personsWithDetails, &IPTCExtensionPatch::personsWithDetails),
+    patchField(&IPTCExtension::modelAges, &IPTCExtensionPatch::modelAges),
+    patchField(&IPTCExtension::minorModelAgeDisclosure, &IPTCExtensionPatch::minorModelAgeDisclosure),
+    patchField(&IPTCExtension::modelReleaseStatus, &IPTCExtensionPatch::modelReleaseStatus),
+    patchField(&IPTCExtension::modelReleaseIds, &IPTCExtensionPatch::modelReleaseIds),
+    patchField(&IPTCExtension::organizationNames, &IPTCExtensionPatch::organizationNames),
+    patchField(&IPTCExtension::organizationCodes, &IPTCExtensionPatch::organizationCodes),
+    patchField(&IPTCExtension::products, &IPTCExtensionPatch::products),
+    patchField(&IPTCExtension::propertyReleaseStatus, &IPTCExtensionPatch::propertyReleaseStatus),
+    patchField(&IPTCExtension::propertyReleaseIds, &IPTCExtensionPatch::propertyReleaseIds),
+    patchField(&IPTCExtension::locationsCreated, &IPTCExtensionPatch::locationsCreated),
+    patchField(&IPTCExtension::locationsShown, &IPTCExtensionPatch::locationsShown),
+    patchField(&IPTCExtension::copyrightOwners, &IPTCExtensionPatch::copyrightOwners),
+    patchField(&IPTCExtension::imageCreators, &IPTCExtensionPatch::imageCreators),
+    patchField(&IPTCExtension::imageCreatorImageId, &IPTCExtensionPatch::imageCreatorImageId),
+    patchField(&IPTCExtension::imageSuppliers, &IPTCExtensionPatch::imageSuppliers),
+    patchField(&IPTCExtension::imageSupplierImageId, &IPTCExtensionPatch::imageSupplierImageId),
+    patchField(&IPTCExtension::licensors, &IPTCExtensionPatch::licensors),
+    patchField(&IPTCExtension::otherConstraints, &IPTCExtensionPatch::otherConstraints),
+    patchField(&IPTCExtension::dataMining, &IPTCExtensionPatch::dataMining),
+    patchField(&IPTCExtension::contributors, &IPTCExtensionPatch::contributors),
+    patchField(&IPTCExtension::digitalSourceType, &IPTCExtensionPatch::digitalSourceType),
+    patchField(&IPTCExtension::digitalImageGuid, &IPTCExtensionPatch::digitalImageGuid),
+    patchField(&IPTCExtension::maxAvailableHeight, &IPTCExtensionPatch::maxAvailableHeight),
+    patchField(&IPTCExtension::maxAvailableWidth, &IPTCExtensionPatch::maxAvailableWidth),
+    patchField(&IPTCExtension::registryEntries, &IPTCExtensionPatch::registryEntries),
+    patchField(&IPTCExtension::webStatementOfRights, &IPTCExtensionPatch::webStatementOfRights),
+    patchField(&IPTCExtension::embeddedEncodedRightsExpressions, &IPTCExtensionPatch::embeddedEncodedRightsExpressions),
+    patchField(&IPTCExtension::linkedEncodedRightsExpressions, &IPTCExtensionPatch::linkedEncodedRightsExpressions)};
 
 } // namespace
 
 IPTCExtensionPatch IPTCExtensionPatch::difference(const IPTCExtension& base, const IPTCExtension& target)
 {
-    return detail::patchDifference<IPTCExtensionPatch>(base, target, kFields);
+    return detail::patchDifference<IPTCExtensionPatch>(base, target, kIPTCExtensionPatchFields);
 }
 
 bool IPTCExtensionPatch::isEmpty() const
 {
-    return detail::patchIsEmpty(*this, kFields);
+    return detail::patchIsEmpty(*this, kIPTCExtensionPatchFields);
 }
 
 void IPTCExtensionPatch::applyTo(IPTCExtension& extension) const
 {
-    detail::applyPatch(*this, extension, kFields);
+    detail::applyPatch(*this, extension, kIPTCExtensionPatchFields);
 }
 
 bool operator==(const IPTCExtensionPatch& a, const IPTCExtensionPatch& b)
 {
-    return detail::patchesEqual(a, b, kFields);
+    return detail::patchesEqual(a, b, kIPTCExtensionPatchFields);
 }
 
 } // namespace kestrum

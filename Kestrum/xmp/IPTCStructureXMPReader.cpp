@@ -10,7 +10,6 @@
 namespace kestrum {
 namespace {
 
-constexpr QStringView ext = u"Iptc4xmpExt";
 constexpr QStringView plusPrefix = u"plus";
 
 // The fields of one structure: read in `ns` (the top-level property's
@@ -22,24 +21,25 @@ public:
     {
     }
 
-    QString path(QStringView name, QStringView prefix = ext) const
+    QString path(QStringView name, QStringView prefix = detail::iptcExtensionPrefix) const
     {
         return XMPValueReader::fieldPath(itemPath_, prefix, name);
     }
-    std::optional<QString> text(QStringView name, QStringView prefix = ext) const
+    std::optional<QString> text(QStringView name, QStringView prefix = detail::iptcExtensionPrefix) const
     {
         return read_.text(ns_, path(name, prefix));
     }
     std::optional<std::int64_t> integer(QStringView name) const { return read_.integer(ns_, path(name)); }
-    std::optional<double> realWithFallback(QStringView name, QStringView prefix = ext) const
+    std::optional<double> realWithFallback(QStringView name, QStringView prefix = detail::iptcExtensionPrefix) const
     {
         return read_.realWithFallback(ns_, path(name, prefix));
     }
-    std::optional<std::vector<QString>> textList(QStringView name, QStringView prefix = ext) const
+    std::optional<std::vector<QString>> textList(QStringView name,
+                                                 QStringView prefix = detail::iptcExtensionPrefix) const
     {
         return read_.textList(ns_, path(name, prefix));
     }
-    std::optional<AltLang> altLang(QStringView name, QStringView prefix = ext) const
+    std::optional<AltLang> altLang(QStringView name, QStringView prefix = detail::iptcExtensionPrefix) const
     {
         return read_.altLang(ns_, path(name, prefix));
     }
@@ -175,9 +175,10 @@ std::optional<std::vector<RegionVertex>> readRegionVertices(const XMPMeta& meta,
 
 std::optional<RegionBoundary> readRegionBoundary(const XMPMeta& meta, const QString& regionPath)
 {
-    const QString path = XMPValueReader::fieldPath(regionPath, ext, u"RegionBoundary");
+    const QString path = XMPValueReader::fieldPath(regionPath, detail::iptcExtensionPrefix, u"RegionBoundary");
     RegionBoundary boundary = readStructure(meta, XMPNamespace::iptcExtension, path, detail::regionBoundaryXMPFields);
-    boundary.vertices = readRegionVertices(meta, XMPValueReader::fieldPath(path, ext, u"rbVertices"));
+    boundary.vertices =
+        readRegionVertices(meta, XMPValueReader::fieldPath(path, detail::iptcExtensionPrefix, u"rbVertices"));
     // A field that is present but NaN still makes the boundary unequal.
     if (boundary == RegionBoundary{})
         return std::nullopt;
@@ -212,7 +213,8 @@ PersonDetails readPersonDetails(const XMPMeta& meta, const QString& itemPath)
 {
     PersonDetails person =
         readStructure(meta, XMPNamespace::iptcExtension, itemPath, detail::personDetailsLeadingXMPFields);
-    person.characteristics = readCVTerms(meta, XMPValueReader::fieldPath(itemPath, ext, u"PersonCharacteristic"));
+    person.characteristics =
+        readCVTerms(meta, XMPValueReader::fieldPath(itemPath, detail::iptcExtensionPrefix, u"PersonCharacteristic"));
     return person;
 }
 

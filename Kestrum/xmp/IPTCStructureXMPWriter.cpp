@@ -15,13 +15,12 @@
 namespace kestrum {
 namespace {
 
-constexpr QStringView ext = u"Iptc4xmpExt";
-
 // Writes the fields of one structure in `ns` (the top-level property's
 // namespace) at "<itemPath>/<prefix>:<name>".
 class StructureFieldWriter {
 public:
-    StructureFieldWriter(XMPMeta& meta, const char* ns, QString itemPath, QStringView prefix = ext)
+    StructureFieldWriter(XMPMeta& meta, const char* ns, QString itemPath,
+                         QStringView prefix = detail::iptcExtensionPrefix)
         : meta_(meta), ns_(ns), itemPath_(std::move(itemPath)), prefix_(prefix)
     {
     }
@@ -263,7 +262,7 @@ void writePersonDetails(XMPMeta& meta, const QString& itemPath, const PersonDeta
     writeStructure(meta, XMPNamespace::iptcExtension, itemPath, person, detail::personDetailsLeadingXMPFields);
     // An absent list counts as empty: the field is cleared and nothing written.
     writeCVTerms(meta, PatchValue<std::vector<CVTerm>>::set(person.characteristics.value_or(std::vector<CVTerm>{})),
-                 XMPValueReader::fieldPath(itemPath, ext, u"PersonCharacteristic"));
+                 XMPValueReader::fieldPath(itemPath, detail::iptcExtensionPrefix, u"PersonCharacteristic"));
 }
 
 void writeProduct(XMPMeta& meta, const QString& itemPath, const Product& product)
@@ -324,7 +323,7 @@ void writeRegionBoundary(XMPMeta& meta, const RegionBoundary& boundary, const QS
     writeStructure(meta, XMPNamespace::iptcExtension, path, boundary, detail::regionBoundaryXMPFields);
     if (!boundary.vertices)
         return;
-    const QString verticesPath = XMPValueReader::fieldPath(path, ext, u"rbVertices");
+    const QString verticesPath = XMPValueReader::fieldPath(path, detail::iptcExtensionPrefix, u"rbVertices");
     meta.deleteProperty(XMPNamespace::iptcExtension, verticesPath);
     int position = 0;
     for (const RegionVertex& vertex : *boundary.vertices) {

@@ -7,33 +7,33 @@ namespace kestrum {
 namespace {
 
 using detail::patchField;
-using P = VantrelMetadataPatch;
-using R = VantrelMetadata;
 
-constexpr auto kFields =
-    std::tuple{patchField(&R::isFlagged, &P::isFlagged), patchField(&R::isFavorite, &P::isFavorite),
-               patchField(&R::stackId, &P::stackId), patchField(&R::stackPosition, &P::stackPosition)};
+constexpr auto kVantrelMetadataPatchFields =
+    std::tuple{patchField(&VantrelMetadata::isFlagged, &VantrelMetadataPatch::isFlagged),
+               patchField(&VantrelMetadata::isFavorite, &VantrelMetadataPatch::isFavorite),
+               patchField(&VantrelMetadata::stackId, &VantrelMetadataPatch::stackId),
+               patchField(&VantrelMetadata::stackPosition, &VantrelMetadataPatch::stackPosition)};
 
 } // namespace
 
 VantrelMetadataPatch VantrelMetadataPatch::difference(const VantrelMetadata& base, const VantrelMetadata& target)
 {
-    return detail::patchDifference<VantrelMetadataPatch>(base, target, kFields);
+    return detail::patchDifference<VantrelMetadataPatch>(base, target, kVantrelMetadataPatchFields);
 }
 
 bool VantrelMetadataPatch::isEmpty() const
 {
-    return detail::patchIsEmpty(*this, kFields);
+    return detail::patchIsEmpty(*this, kVantrelMetadataPatchFields);
 }
 
 void VantrelMetadataPatch::applyTo(VantrelMetadata& metadata) const
 {
-    detail::applyPatch(*this, metadata, kFields);
+    detail::applyPatch(*this, metadata, kVantrelMetadataPatchFields);
 }
 
 bool operator==(const VantrelMetadataPatch& a, const VantrelMetadataPatch& b)
 {
-    return detail::patchesEqual(a, b, kFields);
+    return detail::patchesEqual(a, b, kVantrelMetadataPatchFields);
 }
 
 } // namespace kestrum

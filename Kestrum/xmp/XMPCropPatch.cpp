@@ -7,35 +7,36 @@ namespace kestrum {
 namespace {
 
 using detail::patchField;
-using P = XMPCropPatch;
-using R = XMPCrop;
 
-constexpr auto kFields =
-    std::tuple{patchField(&R::hasCrop, &P::hasCrop), patchField(&R::alreadyApplied, &P::alreadyApplied),
-               patchField(&R::left, &P::left),       patchField(&R::top, &P::top),
-               patchField(&R::right, &P::right),     patchField(&R::bottom, &P::bottom),
-               patchField(&R::angle, &P::angle),     patchField(&R::constrainToWarp, &P::constrainToWarp)};
+constexpr auto kXMPCropPatchFields = std::tuple{patchField(&XMPCrop::hasCrop, &XMPCropPatch::hasCrop),
+                                                patchField(&XMPCrop::alreadyApplied, &XMPCropPatch::alreadyApplied),
+                                                patchField(&XMPCrop::left, &XMPCropPatch::left),
+                                                patchField(&XMPCrop::top, &XMPCropPatch::top),
+                                                patchField(&XMPCrop::right, &XMPCropPatch::right),
+                                                patchField(&XMPCrop::bottom, &XMPCropPatch::bottom),
+                                                patchField(&XMPCrop::angle, &XMPCropPatch::angle),
+                                                patchField(&XMPCrop::constrainToWarp, &XMPCropPatch::constrainToWarp)};
 
 } // namespace
 
 XMPCropPatch XMPCropPatch::difference(const XMPCrop& base, const XMPCrop& target)
 {
-    return detail::patchDifference<XMPCropPatch>(base, target, kFields);
+    return detail::patchDifference<XMPCropPatch>(base, target, kXMPCropPatchFields);
 }
 
 bool XMPCropPatch::isEmpty() const
 {
-    return detail::patchIsEmpty(*this, kFields);
+    return detail::patchIsEmpty(*this, kXMPCropPatchFields);
 }
 
 void XMPCropPatch::applyTo(XMPCrop& crop) const
 {
-    detail::applyPatch(*this, crop, kFields);
+    detail::applyPatch(*this, crop, kXMPCropPatchFields);
 }
 
 bool operator==(const XMPCropPatch& a, const XMPCropPatch& b)
 {
-    return detail::patchesEqual(a, b, kFields);
+    return detail::patchesEqual(a, b, kXMPCropPatchFields);
 }
 
 } // namespace kestrum

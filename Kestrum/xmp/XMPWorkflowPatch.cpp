@@ -7,34 +7,35 @@ namespace kestrum {
 namespace {
 
 using detail::patchField;
-using P = XMPWorkflowPatch;
-using R = XMPWorkflow;
 
-constexpr auto kFields =
-    std::tuple{patchField(&R::rating, &P::rating),           patchField(&R::label, &P::label),
-               patchField(&R::creatorTool, &P::creatorTool), patchField(&R::createDate, &P::createDate),
-               patchField(&R::modifyDate, &P::modifyDate),   patchField(&R::metadataDate, &P::metadataDate)};
+constexpr auto kXMPWorkflowPatchFields =
+    std::tuple{patchField(&XMPWorkflow::rating, &XMPWorkflowPatch::rating),
+               patchField(&XMPWorkflow::label, &XMPWorkflowPatch::label),
+               patchField(&XMPWorkflow::creatorTool, &XMPWorkflowPatch::creatorTool),
+               patchField(&XMPWorkflow::createDate, &XMPWorkflowPatch::createDate),
+               patchField(&XMPWorkflow::modifyDate, &XMPWorkflowPatch::modifyDate),
+               patchField(&XMPWorkflow::metadataDate, &XMPWorkflowPatch::metadataDate)};
 
 } // namespace
 
 XMPWorkflowPatch XMPWorkflowPatch::difference(const XMPWorkflow& base, const XMPWorkflow& target)
 {
-    return detail::patchDifference<XMPWorkflowPatch>(base, target, kFields);
+    return detail::patchDifference<XMPWorkflowPatch>(base, target, kXMPWorkflowPatchFields);
 }
 
 bool XMPWorkflowPatch::isEmpty() const
 {
-    return detail::patchIsEmpty(*this, kFields);
+    return detail::patchIsEmpty(*this, kXMPWorkflowPatchFields);
 }
 
 void XMPWorkflowPatch::applyTo(XMPWorkflow& workflow) const
 {
-    detail::applyPatch(*this, workflow, kFields);
+    detail::applyPatch(*this, workflow, kXMPWorkflowPatchFields);
 }
 
 bool operator==(const XMPWorkflowPatch& a, const XMPWorkflowPatch& b)
 {
-    return detail::patchesEqual(a, b, kFields);
+    return detail::patchesEqual(a, b, kXMPWorkflowPatchFields);
 }
 
 } // namespace kestrum
