@@ -665,12 +665,12 @@ TEST(EXIFReaderFile, ReadsEveryFieldOfAStampedJpeg)
                                       "-ExposureCompensation=-0.67",
                                       "-ExposureProgram#=3",
                                       "-MeteringMode#=2",
-                                      "-EXIF:Flash#=89",
-                                      "-WhiteBalance#=0",
+                                      "-EXIF:Flash#=16",
+                                      "-WhiteBalance#=1",
                                       "-ColorSpace#=1",
-                                      "-GPSLatitude=37.8105",
-                                      "-GPSLatitudeRef=N",
-                                      "-GPSLongitude=122.4771",
+                                      "-GPSLatitude=48.5",
+                                      "-GPSLatitudeRef=S",
+                                      "-GPSLongitude=2.25",
                                       "-GPSLongitudeRef=W",
                                       "-GPSAltitude=12.7",
                                       "-GPSAltitudeRef#=1",
@@ -682,9 +682,14 @@ TEST(EXIFReaderFile, ReadsEveryFieldOfAStampedJpeg)
                                      {"set Exif.Photo.ApertureValue Rational 297/100"});
 
     EXIFData expected = vantrel::test::fullEXIFSample();
-    // The size is the JPEG's own.
+    // The size is the JPEG's own; the southern and western position, the flash that did
+    // not fire and the manual white balance read their other cases.
     expected.imageWidth = 64;
     expected.imageHeight = 48;
+    expected.gpsLatitude = -48.5;
+    expected.gpsLongitude = -2.25;
+    expected.flash = EXIFFlash::off;
+    expected.whiteBalance = EXIFWhiteBalance::manual;
 
     EXPECT_TRUE(sameRecord(EXIFReader::readEXIF(urlOf(path)), expected));
 }
