@@ -1,13 +1,13 @@
 #include "Kestrum/metadata/FileReplacement.h"
 
 #include "Kestrum/core/ExtendedAttributes.h"
+#include "Kestrum/core/TemporarySibling.h"
 
 #include "Kestrum/model/PathText.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QUuid>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -21,11 +21,6 @@
 namespace kestrum {
 
 namespace {
-
-QString temporaryName()
-{
-    return QStringLiteral(".vantrel-") + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-}
 
 QUrl siblingURL(const QUrl& target, const QString& name)
 {
@@ -49,17 +44,17 @@ std::filesystem::path fileSystemPath(const QUrl& url)
 QUrl temporarySiblingURL(const QUrl& target)
 {
     const QString extension = pathExtension(target.toLocalFile());
-    return siblingURL(target, extension.isEmpty() ? temporaryName() : temporaryName() + u'.' + extension);
+    return siblingURL(target, extension.isEmpty() ? temporarySiblingName() : temporarySiblingName(extension));
 }
 
 QUrl temporarySiblingURLWithDot(const QUrl& target)
 {
-    return siblingURL(target, temporaryName() + u'.' + pathExtension(target.toLocalFile()));
+    return siblingURL(target, temporarySiblingName(pathExtension(target.toLocalFile())));
 }
 
 QUrl temporarySiblingURL(const QUrl& target, const QString& extension)
 {
-    return siblingURL(target, temporaryName() + u'.' + extension);
+    return siblingURL(target, temporarySiblingName(extension));
 }
 
 void removeItemIgnoringErrors(const QUrl& file)

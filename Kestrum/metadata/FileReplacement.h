@@ -8,9 +8,9 @@
 namespace kestrum {
 
 // A new sibling name for a temporary copy of `target` (the file is not
-// created): ".vantrel-" + a new upper-case UUID, then "." and the target's
-// extension when it has one ("/a/IMG.JPG" → "/a/.vantrel-<UUID>.JPG",
-// "/a/README" → "/a/.vantrel-<UUID>").
+// created), of the form TemporarySibling.h describes: ".vantrel-" + a new
+// upper-case UUID, then "." and the target's extension when it has one
+// ("/a/IMG.JPG" → "/a/.vantrel-<UUID>.JPG", "/a/README" → "/a/.vantrel-<UUID>").
 QUrl temporarySiblingURL(const QUrl& target);
 
 // Like temporarySiblingURL, but the dot is always there: "/a/README" →

@@ -1,6 +1,7 @@
 #include "Kestrum/renditions/EmbeddedJPEGExtractor.h"
 
 #include "Kestrum/core/EngineLoggers.h"
+#include "Kestrum/core/TemporarySibling.h"
 #include "Kestrum/metadata/EXIFData.h"
 #include "Kestrum/metadata/EXIFPatch.h"
 #include "Kestrum/metadata/EXIFReader.h"
@@ -11,7 +12,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QUuid>
 
 #include <exiv2/exiv2.hpp>
 #include <libraw/libraw.h>
@@ -102,8 +102,7 @@ bool libRawThumbnail(const QByteArray& path, qint64 largerThanArea, QByteArray& 
 void replaceFile(const QString& path, const QByteArray& bytes)
 {
     const QFileInfo info(path);
-    const QString temporary = info.absolutePath() + QStringLiteral("/.vantrel-") +
-                              QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() + QStringLiteral(".jpg");
+    const QString temporary = info.absolutePath() + u'/' + temporarySiblingName(u"jpg");
     const QByteArray encodedTemporary = QFile::encodeName(temporary);
     const int descriptor = ::open(encodedTemporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (descriptor < 0)
