@@ -282,6 +282,7 @@ void FilesystemEndpoint::writeXMP(const XMPPayloadPatch& patch, const XMPWriteTa
         return;
 
     applyPatch(*meta, effective);
+    staleTemporaryCleanup_->sweepFolder(parentPath(target.path));
     try {
         withTemporarilyUnlockedFile(target.path, [&] { meta->write(QUrl::fromLocalFile(target.path)); });
     } catch (...) {
