@@ -57,6 +57,37 @@ QUrl temporarySiblingURL(const QUrl& target, const QString& extension)
     return siblingURL(target, temporarySiblingName(extension));
 }
 
+void writeReplacementBytes(const QUrl& replacement, const QByteArray& bytes)
+{
+    const std::filesystem::path path = fileSystemPath(replacement);
+    const auto fail = [&](int errorNumber) {
+        throw std::system_error(errorNumber, std::generic_category(), path.string());
+    };
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0)
+        fail(errno);
+    const auto removeAndFail = [&](int errorNumber) {
+        ::unlink(path.c_str());
+        fail(errorNumber);
+    };
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        const ssize_t count = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0) {
+            // A write that takes no byte without an error has no cause to
+            // tell but the device's.
+            const int errorNumber = count < 0 ? errno : EIO;
+            ::close(fd);
+            removeAndFail(errorNumber);
+        }
+        written += count;
+    }
+    if (::close(fd) != 0)
+        removeAndFail(errno);
+}
+
 void removeItemIgnoringErrors(const QUrl& file)
 {
     std::error_code ignored;

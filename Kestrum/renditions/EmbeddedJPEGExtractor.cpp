@@ -98,7 +98,8 @@ bool libRawThumbnail(const QByteArray& path, qint64 largerThanArea, QByteArray& 
     throw std::system_error(error, std::generic_category(), QFile::encodeName(path).toStdString());
 }
 
-// `bytes` into `path`, through a sibling temporary file renamed over it.
+// `bytes` into `path`, through a sibling temporary file that is flushed and
+// renamed over it.
 void replaceFile(const QString& path, const QByteArray& bytes)
 {
     const QFileInfo info(path);
@@ -119,6 +120,12 @@ void replaceFile(const QString& path, const QByteArray& bytes)
             throwPOSIX(error, path);
         }
         written += count;
+    }
+    if (::fsync(descriptor) != 0) {
+        const int error = errno;
+        ::close(descriptor);
+        ::unlink(encodedTemporary.constData());
+        throwPOSIX(error, path);
     }
     if (::close(descriptor) != 0) {
         const int error = errno;
