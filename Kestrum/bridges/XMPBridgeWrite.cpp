@@ -3,12 +3,12 @@
 
 #include "Kestrum/bridges/XMPBridgeSupport.h"
 #include "Kestrum/core/ExtendedAttributes.h"
+#include "Kestrum/core/TemporarySibling.h"
 
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <exception>
-#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -44,20 +44,13 @@ std::string folderOf(const std::string& path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-std::string nameOf(const std::string& path)
-{
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// Creates a new hidden sibling of `target`; the umask applies as for any
-// new file. Returns the descriptor, or -1 with errno set.
+// Creates a new hidden sibling of `target`, named as every temporary of
+// ours is (TemporarySibling.h); the umask applies as for any new file.
+// Returns the descriptor, or -1 with errno set.
 int createSibling(const std::string& target, std::string& siblingPath)
 {
-    thread_local std::mt19937_64 random{std::random_device{}()};
     for (int attempt = 0; attempt < 16; ++attempt) {
-        siblingPath =
-            folderOf(target) + "/." + nameOf(target) + "." + std::to_string(random() % 1000000000ULL) + ".tmp";
+        siblingPath = folderOf(target) + "/" + temporarySiblingName().toStdString();
         const int descriptor = ::open(siblingPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (descriptor >= 0 || errno != EEXIST)
             return descriptor;

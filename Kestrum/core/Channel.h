@@ -5,8 +5,12 @@
 // makeChannel<T>(policy) gives a sender (copyable, shared by producers) and a
 // receiver (move-only, held by the one consumer). The receiver blocks in
 // next() until a value arrives, the channel is finished, or the stop token is
-// triggered. The termination callback runs exactly once: when the channel is
-// finished, or when the receiver goes away first (destroyed or cancelled).
+// triggered. The channel is finished by finish(), or when the last copy of
+// its sender goes away, so that a consumer never waits for producers that no
+// longer exist. The termination callback runs exactly once: when the channel
+// is finished, or when the receiver goes away first (destroyed or
+// cancelled); it may run on the thread that drops the last sender, inside
+// that sender's destructor.
 
 #include <condition_variable>
 #include <cstddef>
@@ -155,6 +159,22 @@ private:
     std::function<void(ChannelTermination)> onTermination_;
 };
 
+// What every copy of one sender shares: the last copy going away destroys
+// it, which finishes the channel.
+template <typename T>
+class ChannelSenderLink {
+public:
+    explicit ChannelSenderLink(std::shared_ptr<ChannelState<T>> state) : state_(std::move(state)) {}
+    ChannelSenderLink(const ChannelSenderLink&) = delete;
+    ChannelSenderLink& operator=(const ChannelSenderLink&) = delete;
+    ~ChannelSenderLink() { state_->terminate(ChannelTermination::finished); }
+
+    ChannelState<T>& state() const { return *state_; }
+
+private:
+    std::shared_ptr<ChannelState<T>> state_;
+};
+
 } // namespace detail
 
 template <typename T>
@@ -164,27 +184,32 @@ public:
 
     ChannelYieldResult yield(T value) const
     {
-        return state_ ? state_->push(std::move(value)) : ChannelYieldResult::terminated;
+        return link_ ? link_->state().push(std::move(value)) : ChannelYieldResult::terminated;
     }
     // Ends the stream: the consumer receives what is buffered, then nothing.
+    // Dropping the last copy of the sender does the same.
     void finish() const
     {
-        if (state_)
-            state_->terminate(ChannelTermination::finished);
+        if (link_)
+            link_->state().terminate(ChannelTermination::finished);
     }
     void setOnTermination(std::function<void(ChannelTermination)> callback) const
     {
-        if (state_)
-            state_->setOnTermination(std::move(callback));
+        if (link_)
+            link_->state().setOnTermination(std::move(callback));
     }
-    bool isTerminated() const { return !state_ || state_->isTerminated(); }
+    bool isTerminated() const { return !link_ || link_->state().isTerminated(); }
 
 private:
     template <typename U>
     friend std::pair<ChannelSender<U>, ChannelReceiver<U>> makeChannel(ChannelBuffering);
-    explicit ChannelSender(std::shared_ptr<detail::ChannelState<T>> state) : state_(std::move(state)) {}
+    explicit ChannelSender(std::shared_ptr<detail::ChannelState<T>> state)
+        : link_(std::make_shared<detail::ChannelSenderLink<T>>(std::move(state)))
+    {
+    }
 
-    std::shared_ptr<detail::ChannelState<T>> state_;
+    // Copies share the link; a moved-from sender holds none.
+    std::shared_ptr<detail::ChannelSenderLink<T>> link_;
 };
 
 template <typename T>

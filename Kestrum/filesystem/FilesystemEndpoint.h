@@ -12,6 +12,7 @@
 #include "Kestrum/endpoint/TargetedCullableListingMediaEndpoint.h"
 #include "Kestrum/endpoint/WatchableMediaEndpoint.h"
 #include "Kestrum/filesystem/FilesystemBackupPlan.h"
+#include "Kestrum/filesystem/StaleTemporaryCleanup.h"
 #include "Kestrum/model/MediaEndpointReadError.h"
 
 #include <QString>
@@ -444,6 +445,7 @@ private:
     AssetURLsByRef deletionAssetURLsByRef_;
     std::shared_ptr<FilesystemConnectionStateTracker> connectionStateTracker_;
     MediaEndpointCapabilities capabilities_;
+    std::shared_ptr<StaleTemporaryCleanup> staleTemporaryCleanup_ = std::make_shared<StaleTemporaryCleanup>();
 };
 
 } // namespace kestrum

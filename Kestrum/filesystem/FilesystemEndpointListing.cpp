@@ -154,7 +154,7 @@ void FilesystemEndpoint::scanRoot(const QString& rootPath, QStringList& paths, c
             paths.append(path);
     };
     if (!recursive_) {
-        const std::vector<DirectoryEntry> entries = listDirectory(rootPath);
+        const std::vector<DirectoryEntry> entries = staleTemporaryCleanup_->listFolder(rootPath);
         checkCancellation(stop);
         for (const DirectoryEntry& entry : entries)
             addListed(entry.path, entry.name);
@@ -165,7 +165,7 @@ void FilesystemEndpoint::scanRoot(const QString& rootPath, QStringList& paths, c
     QStringList pending{rootPath};
     while (!pending.isEmpty()) {
         const QString folder = pending.takeLast();
-        const std::vector<DirectoryEntry> entries = listDirectory(folder);
+        const std::vector<DirectoryEntry> entries = staleTemporaryCleanup_->listFolder(folder);
         for (const DirectoryEntry& entry : entries) {
             checkCancellation(stop);
             addListed(entry.path, entry.name);

@@ -3,13 +3,13 @@
 
 #include "Kestrum/filesystem/FilesystemEndpoint.h"
 
+#include "Kestrum/core/TemporarySibling.h"
 #include "Kestrum/endpoint/CreateCullableRequest.h"
 #include "Kestrum/endpoint/CreateCullableResult.h"
 #include "Kestrum/filesystem/RootAccessScope.h"
 
 #include <QFile>
 #include <QUrl>
-#include <QUuid>
 
 #include <filesystem>
 
@@ -36,8 +36,7 @@ CreateCullableResult FilesystemEndpoint::createCullableStaged(const CreateCullab
     try {
         const ResolvedDestinationDirectory destination = resolveDestinationDirectory(request);
         createdDestination = ensureDestinationDirectory(destination.url, destination.createIfMissing);
-        staging =
-            destination.url + QStringLiteral("/.vantrel-staging-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+        staging = destination.url + u'/' + temporarySiblingName();
         std::filesystem::create_directory(std::filesystem::path(QFile::encodeName(staging).toStdString()));
     } catch (...) {
         return failed(std::current_exception());

@@ -21,6 +21,7 @@
 #include "Kestrum/model/MediaAssetSelection.h"
 #include "Kestrum/model/PathText.h"
 #include "Kestrum/xmp/XMPMeta.h"
+#include "Kestrum/xmp/XMPMetaWriteError.h"
 #include "Kestrum/xmp/XMPPatchWriter.h"
 #include "Kestrum/xmp/XMPPayload.h"
 #include "Kestrum/xmp/XMPPayloadPatch.h"
@@ -39,12 +40,26 @@ using Reason = MediaEndpointOperationFailureReason;
 
 using filesystemEndpointText::tr;
 
+bool isXMPMetaWriteError(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const XMPMetaWriteError&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 // A failed write, told as the user can act on it, with one line in the log.
 [[noreturn]] void throwWriteFailure(const FilesystemEndpoint& endpoint, const XMPWriteTarget& target,
                                     const std::exception_ptr& error)
 {
-    const std::int32_t bridgeCode = XMPMeta::lastErrorCode();
-    const std::optional<QString> bridgeMessage = XMPMeta::lastErrorMessage();
+    // The bridge's last error is this failure's only when the bridge wrote:
+    // files written as whole packets fail with the metadata layer's error.
+    const bool bridgeFailed = isXMPMetaWriteError(error);
+    const std::int32_t bridgeCode = bridgeFailed ? XMPMeta::lastErrorCode() : 0;
+    const std::optional<QString> bridgeMessage = bridgeFailed ? XMPMeta::lastErrorMessage() : std::nullopt;
     const QString folder = parentPath(target.path);
     const QFileInfo info(target.path);
     const bool exists = info.exists();
@@ -282,6 +297,7 @@ void FilesystemEndpoint::writeXMP(const XMPPayloadPatch& patch, const XMPWriteTa
         return;
 
     applyPatch(*meta, effective);
+    staleTemporaryCleanup_->sweepFolder(parentPath(target.path));
     try {
         withTemporarilyUnlockedFile(target.path, [&] { meta->write(QUrl::fromLocalFile(target.path)); });
     } catch (...) {

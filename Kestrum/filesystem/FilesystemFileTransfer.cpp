@@ -1,9 +1,9 @@
 #include "Kestrum/filesystem/FilesystemFileTransfer.h"
 
 #include "Kestrum/core/ExtendedAttributes.h"
+#include "Kestrum/core/TemporarySibling.h"
 
 #include <QFile>
-#include <QUuid>
 
 #include <cerrno>
 #include <cstdio>
@@ -43,6 +43,12 @@ public:
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
     int get() const { return fd_; }
+    void reset(int fd)
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = fd;
+    }
     int close()
     {
         const int result = ::close(fd_);
@@ -107,8 +113,13 @@ bool copyBytes(int from, int to)
 }
 
 // Copies `source` into a new hidden file beside `destination` and returns
-// its path; throws after removing it again on failure.
-QByteArray copyToTemporarySibling(const QString& source, const QString& destination)
+// its path; throws after removing it again on failure. The copy is flushed
+// but stays open in `output`, and `sourceTimes` receives the source's access
+// and modification times: they are given to the copy only once it has its
+// name, since a temporary with an old modification time is taken for the
+// leftover of an interrupted copy (StaleTemporaryCleanup.h).
+QByteArray copyToTemporarySibling(const QString& source, const QString& destination, Descriptor& output,
+                                  struct timespec (&sourceTimes)[2])
 {
     const QByteArray sourcePath = QFile::encodeName(source);
     Descriptor input(::open(sourcePath.constData(), O_RDONLY | O_CLOEXEC));
@@ -119,14 +130,15 @@ QByteArray copyToTemporarySibling(const QString& source, const QString& destinat
         throwError(errno, "Could not read", source);
     if (!S_ISREG(info.st_mode))
         throwError(EISDIR, "Could not copy", source, destination);
+    sourceTimes[0] = info.st_atim;
+    sourceTimes[1] = info.st_mtim;
 
     const qsizetype slash = destination.lastIndexOf(u'/');
-    const QString temporary = destination.left(slash + 1) + QStringLiteral(".vantrel-transfer-") +
-                              QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QString temporary = destination.left(slash + 1) + temporarySiblingName();
     const QByteArray temporaryPath = QFile::encodeName(temporary);
     // Owner-writable until the copy is complete, so that the attributes can
     // be set; the source's mode follows at the end.
-    Descriptor output(::open(temporaryPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR));
+    output.reset(::open(temporaryPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR));
     if (output.get() < 0)
         throwError(errno, "Could not create", temporary);
 
@@ -140,18 +152,13 @@ QByteArray copyToTemporarySibling(const QString& source, const QString& destinat
     if (copied) {
         ExtendedAttributes::ofDescriptor(input.get()).applyToDescriptor(output.get());
         ::fchmod(output.get(), info.st_mode & 07777);
-        const struct timespec times[2] = {info.st_atim, info.st_mtim};
-        ::futimens(output.get(), times);
         if (::fsync(output.get()) != 0) {
             copied = false;
             failure = errno;
         }
     }
-    if (output.close() != 0 && copied) {
-        copied = false;
-        failure = errno;
-    }
     if (!copied) {
+        output.close();
         ::unlink(temporaryPath.constData());
         throwError(failure, "Could not copy", source, destination);
     }
@@ -180,11 +187,20 @@ void moveItemWithoutReplacing(const QString& source, const QString& destination)
 
 void copyFileWithoutReplacing(const QString& source, const QString& destination)
 {
-    const QByteArray temporary = copyToTemporarySibling(source, destination);
+    Descriptor output(-1);
+    struct timespec sourceTimes[2]{};
+    const QByteArray temporary = copyToTemporarySibling(source, destination, output, sourceTimes);
     const QByteArray to = QFile::encodeName(destination);
     if (!renameWithoutReplacing(temporary, to)) {
         const int failure = errno;
+        output.close();
         ::unlink(temporary.constData());
+        throwError(failure, "Could not copy", source, destination);
+    }
+    ::futimens(output.get(), sourceTimes);
+    if (output.close() != 0) {
+        const int failure = errno;
+        ::unlink(to.constData());
         throwError(failure, "Could not copy", source, destination);
     }
 }

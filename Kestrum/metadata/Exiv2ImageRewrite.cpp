@@ -11,6 +11,9 @@
 #include <exiv2/exiv2.hpp>
 #include <exiv2/webpimage.hpp>
 
+#include <exception>
+#include <system_error>
+
 namespace kestrum {
 
 namespace {
@@ -74,17 +77,14 @@ void Exiv2ImageRewrite::perform() const
     const QByteArray rewritten = rewrittenBytes(*this, original);
     original.clear();
 
-    QFile destination(temporaryFile.toLocalFile());
-    if (!destination.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        throw ImageIOEXIFWriterError(ImageIOEXIFWriterError::Kind::cannotCreateDestination);
-    const auto removeTemporaryFile = qScopeGuard([&] { removeItemIgnoringErrors(temporaryFile); });
-    if (destination.write(rewritten) != rewritten.size() || !destination.flush()) {
-        const QString reason = destination.errorString();
-        throw ImageIOEXIFWriterError(ImageIOEXIFWriterError::Kind::writeFailed,
-                                     reason.isEmpty() ? writeFailureFallback : reason);
+    try {
+        writeReplacementBytes(temporaryFile, rewritten);
+    } catch (const std::system_error& error) {
+        // The system's reason is the one to tell, and stays in the chain.
+        std::throw_with_nested(ImageIOEXIFWriterError(ImageIOEXIFWriterError::Kind::writeFailed,
+                                                      QString::fromLocal8Bit(error.code().message())));
     }
-    destination.close();
-
+    const auto removeTemporaryFile = qScopeGuard([&] { removeItemIgnoringErrors(temporaryFile); });
     replaceItem(file, temporaryFile);
 }
 

@@ -38,10 +38,11 @@ struct Exiv2ImageRewrite {
 
     // Throws ImageIOEXIFWriterError: `unreadableSource` when the file cannot
     // be read or is in no format exiv2 knows, `unavailableMetadata` when its
-    // metadata cannot be parsed, `writeFailed` when exiv2 or the temporary
-    // file's write fails, `cannotCreateDestination` when the temporary file
-    // cannot be created; the callbacks' errors unchanged; and
-    // std::filesystem::filesystem_error from the replacement.
+    // metadata cannot be parsed, `writeFailed` when exiv2 fails or the
+    // temporary file cannot be created or written (then with the system's
+    // reason as its text and the std::system_error nested in it); the
+    // callbacks' errors unchanged; and std::filesystem::filesystem_error from
+    // the replacement.
     void perform() const;
 };
 

@@ -1,13 +1,13 @@
 #include "Kestrum/metadata/FileReplacement.h"
 
 #include "Kestrum/core/ExtendedAttributes.h"
+#include "Kestrum/core/TemporarySibling.h"
 
 #include "Kestrum/model/PathText.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QUuid>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -21,11 +21,6 @@
 namespace kestrum {
 
 namespace {
-
-QString temporaryName()
-{
-    return QStringLiteral(".vantrel-") + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-}
 
 QUrl siblingURL(const QUrl& target, const QString& name)
 {
@@ -49,17 +44,48 @@ std::filesystem::path fileSystemPath(const QUrl& url)
 QUrl temporarySiblingURL(const QUrl& target)
 {
     const QString extension = pathExtension(target.toLocalFile());
-    return siblingURL(target, extension.isEmpty() ? temporaryName() : temporaryName() + u'.' + extension);
+    return siblingURL(target, extension.isEmpty() ? temporarySiblingName() : temporarySiblingName(extension));
 }
 
 QUrl temporarySiblingURLWithDot(const QUrl& target)
 {
-    return siblingURL(target, temporaryName() + u'.' + pathExtension(target.toLocalFile()));
+    return siblingURL(target, temporarySiblingName(pathExtension(target.toLocalFile())));
 }
 
 QUrl temporarySiblingURL(const QUrl& target, const QString& extension)
 {
-    return siblingURL(target, temporaryName() + u'.' + extension);
+    return siblingURL(target, temporarySiblingName(extension));
+}
+
+void writeReplacementBytes(const QUrl& replacement, const QByteArray& bytes)
+{
+    const std::filesystem::path path = fileSystemPath(replacement);
+    const auto fail = [&](int errorNumber) {
+        throw std::system_error(errorNumber, std::generic_category(), path.string());
+    };
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0)
+        fail(errno);
+    const auto removeAndFail = [&](int errorNumber) {
+        ::unlink(path.c_str());
+        fail(errorNumber);
+    };
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        const ssize_t count = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0) {
+            // A write that takes no byte without an error has no cause to
+            // tell but the device's.
+            const int errorNumber = count < 0 ? errno : EIO;
+            ::close(fd);
+            removeAndFail(errorNumber);
+        }
+        written += count;
+    }
+    if (::close(fd) != 0)
+        removeAndFail(errno);
 }
 
 void removeItemIgnoringErrors(const QUrl& file)

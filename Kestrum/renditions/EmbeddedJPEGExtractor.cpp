@@ -1,6 +1,7 @@
 #include "Kestrum/renditions/EmbeddedJPEGExtractor.h"
 
 #include "Kestrum/core/EngineLoggers.h"
+#include "Kestrum/core/TemporarySibling.h"
 #include "Kestrum/metadata/EXIFData.h"
 #include "Kestrum/metadata/EXIFPatch.h"
 #include "Kestrum/metadata/EXIFReader.h"
@@ -11,7 +12,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QUuid>
 
 #include <exiv2/exiv2.hpp>
 #include <libraw/libraw.h>
@@ -98,12 +98,12 @@ bool libRawThumbnail(const QByteArray& path, qint64 largerThanArea, QByteArray& 
     throw std::system_error(error, std::generic_category(), QFile::encodeName(path).toStdString());
 }
 
-// `bytes` into `path`, through a sibling temporary file renamed over it.
+// `bytes` into `path`, through a sibling temporary file that is flushed and
+// renamed over it.
 void replaceFile(const QString& path, const QByteArray& bytes)
 {
     const QFileInfo info(path);
-    const QString temporary = info.absolutePath() + QStringLiteral("/.vantrel-") +
-                              QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() + QStringLiteral(".jpg");
+    const QString temporary = info.absolutePath() + u'/' + temporarySiblingName(u"jpg");
     const QByteArray encodedTemporary = QFile::encodeName(temporary);
     const int descriptor = ::open(encodedTemporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (descriptor < 0)
@@ -120,6 +120,12 @@ void replaceFile(const QString& path, const QByteArray& bytes)
             throwPOSIX(error, path);
         }
         written += count;
+    }
+    if (::fsync(descriptor) != 0) {
+        const int error = errno;
+        ::close(descriptor);
+        ::unlink(encodedTemporary.constData());
+        throwPOSIX(error, path);
     }
     if (::close(descriptor) != 0) {
         const int error = errno;

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <future>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -147,4 +150,107 @@ TEST(Channel, ProducersFinishingWhileTheConsumerLeavesEndItOnce)
         EXPECT_FALSE(repeated);
         EXPECT_EQ(terminations.load(), 1);
     }
+}
+
+namespace {
+
+// A consumer blocked in next() without a stop token, reading until the end
+// of the stream on a thread of its own.
+class BlockedReader {
+public:
+    explicit BlockedReader(ChannelReceiver<int> receiver)
+        : thread_([this, receiver = std::move(receiver)]() mutable {
+              std::vector<int> values;
+              while (auto value = receiver.next())
+                  values.push_back(*value);
+              done_.set_value(std::move(values));
+          })
+    {
+    }
+    BlockedReader(const BlockedReader&) = delete;
+    BlockedReader& operator=(const BlockedReader&) = delete;
+    // A reader that never ended is left behind rather than joined, so that
+    // the failing test does not hang.
+    ~BlockedReader()
+    {
+        if (ended_.valid() && ended_.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            thread_.detach();
+        else
+            thread_.join();
+    }
+
+    bool stillWaiting() { return ended_.wait_for(std::chrono::milliseconds(50)) == std::future_status::timeout; }
+    // The values read once the stream ended; nothing when it does not end.
+    std::optional<std::vector<int>> valuesAtEnd()
+    {
+        if (ended_.wait_for(std::chrono::seconds(10)) != std::future_status::ready)
+            return std::nullopt;
+        return ended_.get();
+    }
+
+private:
+    std::promise<std::vector<int>> done_;
+    std::shared_future<std::vector<int>> ended_ = done_.get_future().share();
+    std::thread thread_;
+};
+
+} // namespace
+
+TEST(Channel, TheLastSenderGoingAwayEndsTheStream)
+{
+    auto [sender, receiver] = makeChannel<int>();
+    std::vector<ChannelTermination> terminations;
+    sender.setOnTermination([&](ChannelTermination t) { terminations.push_back(t); });
+    BlockedReader reader(std::move(receiver));
+    std::optional<ChannelSender<int>> copy = sender;
+    sender.yield(1);
+    copy->yield(2);
+
+    {
+        auto gone = std::move(sender);
+    }
+    EXPECT_TRUE(reader.stillWaiting()) << "a remaining copy keeps the channel open";
+    EXPECT_FALSE(copy->isTerminated());
+    EXPECT_TRUE(terminations.empty());
+
+    copy.reset();
+    EXPECT_EQ(reader.valuesAtEnd(), (std::vector<int>{1, 2}));
+    EXPECT_EQ(terminations, std::vector{ChannelTermination::finished});
+}
+
+// Copies made by a producer thread, moves, and a sender assigned another
+// channel's sender: each channel ends exactly when its last sender is gone.
+TEST(Channel, CopiesMovesAndAssignmentsKeepTheSenderCount)
+{
+    auto [first, firstReceiver] = makeChannel<int>();
+    auto [second, secondReceiver] = makeChannel<int>();
+    std::atomic<int> firstEnds{0};
+    first.setOnTermination([&](ChannelTermination) { ++firstEnds; });
+    BlockedReader firstReader(std::move(firstReceiver));
+    BlockedReader secondReader(std::move(secondReceiver));
+
+    ChannelSender<int> holder = std::move(first);
+    EXPECT_TRUE(first.isTerminated()) << "a moved-from sender holds no channel";
+    std::vector<std::jthread> producers;
+    for (int p = 0; p < 4; ++p)
+        producers.emplace_back([s = holder, p] { s.yield(p); });
+    producers.clear();
+    EXPECT_TRUE(firstReader.stillWaiting()) << "the producers' copies are gone, the holder remains";
+
+    ChannelSender<int> secondCopy = second;
+    second = ChannelSender<int>();
+    EXPECT_TRUE(secondReader.stillWaiting());
+
+    holder = secondCopy; // the first channel's last sender is replaced
+    const std::optional<std::vector<int>> firstValues = firstReader.valuesAtEnd();
+    ASSERT_TRUE(firstValues);
+    EXPECT_EQ(firstValues->size(), 4u);
+    EXPECT_EQ(firstEnds.load(), 1);
+    EXPECT_TRUE(secondReader.stillWaiting()) << "two copies of the second sender remain";
+
+    holder.yield(7);
+    secondCopy = ChannelSender<int>();
+    EXPECT_TRUE(secondReader.stillWaiting());
+    holder = ChannelSender<int>();
+    EXPECT_EQ(secondReader.valuesAtEnd(), (std::vector<int>{7}));
 }

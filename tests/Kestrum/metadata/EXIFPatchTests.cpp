@@ -2,6 +2,7 @@
 #include "Kestrum/metadata/EXIFPatch.h"
 
 #include "tests/Kestrum/metadata/EXIFPatchSamples.h"
+#include "tests/support/FullEXIFSample.h"
 
 #include <QTimeZone>
 
@@ -16,29 +17,26 @@ namespace {
 
 const QDateTime kNewDate(QDate(2023, 12, 24), QTime(18, 0, 0), QTimeZone::utc());
 
+// The shared sample with every field a patch corrects; of the fields it
+// cannot correct, only those whose survival the tests below check.
 EXIFData recordWithEverythingCorrectable()
 {
-    return EXIFData{
-        .dateTimeOriginal = QDateTime(QDate(2024, 5, 1), QTime(8, 0, 0), QTimeZone::utc()),
-        .dateTimeDigitized = QDateTime(QDate(2024, 5, 1), QTime(8, 0, 1), QTimeZone::utc()),
-        .subSecTimeOriginal = "50",
-        .offsetTimeOriginal = "+02:00",
-        .make = "Canon",
-        .model = "EOS R5",
-        .lensModel = "RF24-70mm F2.8 L IS USM",
-        .lensMake = "Canon",
-        .fNumber = 2.8,
-        .iso = 100,
-        .aperture = 2.97,
-        .focalLength = 35.0,
-        .focalLengthIn35mm = 35,
-        .exposureTime = 0.004,
-        .gpsLatitude = 48.8584,
-        .gpsLongitude = 2.2945,
-        .gpsAltitude = 35.0,
-        .orientation = EXIFOrientation::rotate90CW,
-        .userComment = "Old comment",
-    };
+    EXIFData record = vantrel::test::fullEXIFSample();
+    record.subSecTimeOriginal = "50";
+    record.dateTimeModified = std::nullopt;
+    record.offsetTimeDigitized = std::nullopt;
+    record.exposureBiasValue = std::nullopt;
+    record.exposureProgram = std::nullopt;
+    record.meteringMode = std::nullopt;
+    record.flash = std::nullopt;
+    record.whiteBalance = std::nullopt;
+    record.colorSpace = std::nullopt;
+    record.imageWidth = std::nullopt;
+    record.imageHeight = std::nullopt;
+    record.software = std::nullopt;
+    record.serialNumber = std::nullopt;
+    record.rating = std::nullopt;
+    return record;
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include "tests/Kestrum/bridges/MetadataPeers.h"
 #include "tests/Kestrum/metadata/MetadataFilePeers.h"
+#include "tests/support/FullEXIFSample.h"
 #include "tests/support/TestSupport.h"
 
 #include <QColorSpace>
@@ -642,6 +643,7 @@ TEST(EXIFReaderParse, CR3FilesWithoutSoftwareTakeTheCanonFirmwareVersion)
 
 TEST(EXIFReaderFile, ReadsEveryFieldOfAStampedJpeg)
 {
+    // Every field of the shared sample, stamped as a camera writes it.
     const TempFolder folder;
     const QString path = stampedJpeg(folder, "IMG_0001.JPG",
                                      {"-DateTimeOriginal=2024:05:06 14:03:22",
@@ -651,18 +653,18 @@ TEST(EXIFReaderFile, ReadsEveryFieldOfAStampedJpeg)
                                       "-ModifyDate=2024:06:01 08:00:00",
                                       "-OffsetTime=+00:00",
                                       "-SubSecTimeOriginal=042",
-                                      "-Make=Canon",
-                                      "-Model=Canon EOS R5",
-                                      "-LensMake=Canon",
-                                      "-LensModel=RF24-70mm F2.8 L IS USM",
+                                      "-Make=FUJIFILM",
+                                      "-Model=FUJIFILM X-T5",
+                                      "-LensMake=FUJIFILM",
+                                      "-LensModel=XF23mmF1.4 R LM WR",
                                       "-FNumber=2.8",
                                       "-ExposureTime=1/250",
-                                      "-ISO=200",
-                                      "-FocalLength=35",
+                                      "-ISO=400",
+                                      "-FocalLength=23.9",
                                       "-FocalLengthIn35mmFormat=35",
-                                      "-ExposureCompensation=-0.7",
+                                      "-ExposureCompensation=-0.67",
                                       "-ExposureProgram#=3",
-                                      "-MeteringMode#=5",
+                                      "-MeteringMode#=2",
                                       "-EXIF:Flash#=16",
                                       "-WhiteBalance#=1",
                                       "-ColorSpace#=1",
@@ -670,48 +672,24 @@ TEST(EXIFReaderFile, ReadsEveryFieldOfAStampedJpeg)
                                       "-GPSLatitudeRef=S",
                                       "-GPSLongitude=2.25",
                                       "-GPSLongitudeRef=W",
-                                      "-GPSAltitude=12.5",
+                                      "-GPSAltitude=12.7",
                                       "-GPSAltitudeRef#=1",
-                                      "-Orientation#=6",
-                                      "-Software=Vantrel Test 1.0",
-                                      "-SerialNumber=BODY123",
+                                      "-Orientation#=7",
+                                      "-Software=Digital Camera X-T5 Ver2.00",
+                                      "-SerialNumber=12345",
                                       "-XMP:Rating=4",
-                                      "-UserComment=A comment"},
+                                      "-UserComment=hello"},
                                      {"set Exif.Photo.ApertureValue Rational 297/100"});
 
-    EXIFData expected;
-    expected.dateTimeOriginal = utc(2024, 5, 6, 12, 3, 22);
-    expected.dateTimeDigitized = utc(2024, 5, 6, 19, 33, 23);
-    expected.dateTimeModified = utc(2024, 6, 1, 8, 0, 0);
-    expected.subSecTimeOriginal = "042";
-    expected.offsetTimeOriginal = "+02:00";
-    expected.offsetTimeDigitized = "-05:30";
-    expected.make = "Canon";
-    expected.model = "Canon EOS R5";
-    expected.lensModel = "RF24-70mm F2.8 L IS USM";
-    expected.lensMake = "Canon";
-    expected.fNumber = 2.8;
-    expected.iso = 200;
-    expected.aperture = 2.97;
-    expected.focalLength = 35.0;
-    expected.focalLengthIn35mm = 35;
-    expected.exposureTime = 0.004;
-    expected.exposureBiasValue = -0.7;
-    expected.exposureProgram = EXIFExposureProgram::aperturePriority;
-    expected.meteringMode = EXIFMeteringMode::pattern;
-    expected.flash = EXIFFlash::off;
-    expected.whiteBalance = EXIFWhiteBalance::manual;
-    expected.colorSpace = EXIFColorSpace::sRGB;
-    expected.gpsLatitude = -48.5;
-    expected.gpsLongitude = -2.25;
-    expected.gpsAltitude = -12.5;
+    EXIFData expected = vantrel::test::fullEXIFSample();
+    // The size is the JPEG's own; the southern and western position, the flash that did
+    // not fire and the manual white balance read their other cases.
     expected.imageWidth = 64;
     expected.imageHeight = 48;
-    expected.orientation = EXIFOrientation::rotate90CW;
-    expected.software = "Vantrel Test 1.0";
-    expected.serialNumber = "BODY123";
-    expected.rating = 4;
-    expected.userComment = "A comment";
+    expected.gpsLatitude = -48.5;
+    expected.gpsLongitude = -2.25;
+    expected.flash = EXIFFlash::off;
+    expected.whiteBalance = EXIFWhiteBalance::manual;
 
     EXPECT_TRUE(sameRecord(EXIFReader::readEXIF(urlOf(path)), expected));
 }

@@ -3,13 +3,11 @@
 // it: RAW+JPEG pairs with their sidecars, numbering, collisions, RAW
 // processing and damaged files.
 
-#include "Kestrum/operations/FilesystemIngestMaterializer.h"
-#include "Kestrum/operations/IngestOperationBuilder.h"
-#include "Kestrum/operations/IngestPlan.h"
 #include "Kestrum/operations/MediaOperationRunner.h"
 #include "Kestrum/operations/MediaOperationScheduler.h"
 #include "Kestrum/workflow/ProcessedImageEncoding.h"
 #include "tests/Kestrum/filesystem/WritingEndpointSupport.h"
+#include "tests/Kestrum/operations/IngestFixture.h"
 #include "tests/Kestrum/operations/SchedulerTestSupport.h"
 #include "tests/Kestrum/renditions/TinyDNG.h"
 #include "tests/support/TestSupport.h"
@@ -72,35 +70,17 @@ struct IngestFromCardTest : ::testing::Test {
         return loaded;
     }
 
-    IngestPlan plan(NameCollisionPolicy collisions = NameCollisionPolicy::appendNumber) const
+    IngestPlan plan() const
     {
-        return IngestPlan{QUuid::createUuid(),
-                          QStringLiteral("Ingest"),
-                          MediaEndpointDestinationRef{destination->id(), fileURLText(library, true)},
-                          QStringLiteral("Shoot"),
-                          QStringLiteral("Trip_{Sequence}"),
-                          TemplateSequence(1, 3),
-                          TemplateSequence(1, 1),
-                          IngestSequenceScope::acrossAllSources,
-                          {},
-                          {},
-                          QStringLiteral("="),
-                          MediaAssetSelection::all(),
-                          collisions,
-                          WorkflowExtensionCaseOption::preserve,
-                          XMPWritePolicy::sidecarOnly,
-                          std::nullopt,
-                          std::nullopt,
-                          std::nullopt,
-                          false};
+        return ingestPlan({.destination = {destination->id(), fileURLText(library, true)},
+                           .subdirectoryTemplate = QStringLiteral("Shoot")});
     }
 
     ScheduledMediaOperationRunResult ingest(IngestPlan settings)
     {
-        return runWithin(scheduler, IngestOperationBuilder::makeRun(QUuid::createUuid(), "Ingest to Library", settings,
-                                                                    source, items(), {}, {}, destination,
-                                                                    std::make_shared<FilesystemIngestMaterializer>(),
-                                                                    std::nullopt, {}, {}, 0));
+        return runWithin(
+            scheduler,
+            ingestRun({.plan = std::move(settings), .source = source, .items = items(), .destination = destination}));
     }
 
     QStringList ingestFolders() const

@@ -1,9 +1,8 @@
 #include "Kestrum/operations/FilesystemIngestMaterializer.h"
-#include "Kestrum/operations/IngestOperationBuilder.h"
-#include "Kestrum/operations/IngestPlan.h"
 #include "Kestrum/operations/MediaOperationRunner.h"
 #include "Kestrum/operations/MediaOperationScheduler.h"
 #include "tests/Kestrum/filesystem/WritingEndpointSupport.h"
+#include "tests/Kestrum/operations/IngestFixture.h"
 #include "tests/Kestrum/operations/SchedulerTestSupport.h"
 #include "tests/Kestrum/renditions/TinyDNG.h"
 
@@ -74,36 +73,19 @@ struct IngestOnDiskTest : ::testing::Test {
                   [](const Cullable& a, const Cullable& b) { return a.ref.rawValue < b.ref.rawValue; });
     }
 
-    IngestPlan plan() const
-    {
-        return IngestPlan{QUuid::createUuid(),
-                          QStringLiteral("Ingest"),
-                          MediaEndpointDestinationRef{destination->id(), fileURLText(library, true)},
-                          QStringLiteral("2024/./Trip/.."),
-                          QStringLiteral("Trip_{Sequence}"),
-                          TemplateSequence(1, 3),
-                          TemplateSequence(1, 1),
-                          IngestSequenceScope::acrossAllSources,
-                          {},
-                          {},
-                          QStringLiteral("="),
-                          MediaAssetSelection::all(),
-                          NameCollisionPolicy::skip,
-                          WorkflowExtensionCaseOption::preserve,
-                          XMPWritePolicy::sidecarOnly,
-                          std::nullopt,
-                          std::nullopt,
-                          std::nullopt,
-                          true};
-    }
-
     ScheduledMediaOperationRunResult ingest(const std::optional<IngestRAWProcessing>& rawProcessing = std::nullopt)
     {
-        auto settings = plan();
-        settings.rawProcessing = rawProcessing;
-        return runWithin(scheduler, IngestOperationBuilder::makeRun(QUuid::createUuid(), "Ingest to Library", settings,
-                                                                    source, items, {}, {}, destination, materializer,
-                                                                    std::nullopt, {}, {}, 3));
+        const IngestPlan plan = ingestPlan({.destination = {destination->id(), fileURLText(library, true)},
+                                            .subdirectoryTemplate = QStringLiteral("2024/./Trip/.."),
+                                            .collisionPolicy = NameCollisionPolicy::skip,
+                                            .rawProcessing = rawProcessing,
+                                            .computesSourceFingerprint = true});
+        return runWithin(scheduler, ingestRun({.plan = plan,
+                                               .source = source,
+                                               .items = items,
+                                               .destination = destination,
+                                               .materializer = materializer,
+                                               .maximumRetryCount = 3}));
     }
 };
 

@@ -2,6 +2,7 @@
 #include "Kestrum/metadata/VideoMetadata.h"
 #include "Kestrum/templates/TemplateRenderer.h"
 #include "VariableExpectations.h"
+#include "tests/support/FullEXIFSample.h"
 
 #include <gtest/gtest.h>
 
@@ -13,33 +14,12 @@ namespace {
 constexpr auto display = TemplateOutputStyle::display;
 constexpr auto path = TemplateOutputStyle::path;
 
+// The shared sample without a recorded APEX aperture, so that the APEX and
+// exposure values derive from the f-number.
 EXIFData fullEXIF()
 {
-    EXIFData e;
-    e.make = "FUJIFILM";
-    e.model = "FUJIFILM X-T5";
-    e.lensModel = "XF23mmF1.4 R LM WR";
-    e.lensMake = "FUJIFILM";
-    e.software = "Digital Camera X-T5 Ver2.00";
-    e.serialNumber = "12345";
-    e.iso = 400;
-    e.fNumber = 2.8;
-    e.exposureTime = 0.004;
-    e.focalLength = 23.9;
-    e.focalLengthIn35mm = 35;
-    e.exposureBiasValue = -0.67;
-    e.exposureProgram = EXIFExposureProgram::aperturePriority;
-    e.meteringMode = EXIFMeteringMode::centerWeightedAverage;
-    e.flash = EXIFFlash::autoFiredRedEyeReduction;
-    e.whiteBalance = EXIFWhiteBalance::automatic;
-    e.colorSpace = EXIFColorSpace::sRGB;
-    e.orientation = EXIFOrientation::mirroredRotate90CW;
-    e.userComment = "hello";
-    e.imageWidth = 6000;
-    e.imageHeight = 4000;
-    e.gpsLatitude = 37.8105;
-    e.gpsLongitude = -122.4771;
-    e.gpsAltitude = -12.7;
+    EXIFData e = vantrel::test::fullEXIFSample();
+    e.aperture = std::nullopt;
     return e;
 }
 

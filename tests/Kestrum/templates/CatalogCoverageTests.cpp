@@ -10,6 +10,7 @@
 #include "Kestrum/templates/TemplateVariables.h"
 #include "Kestrum/xmp/XMPPayload.h"
 #include "TemplateTestSupport.h"
+#include "tests/support/FullEXIFSample.h"
 
 #include <gtest/gtest.h>
 
@@ -32,33 +33,14 @@ TemplateSubject richSubject()
                                           QStringLiteral("DSC_0001.RAF"), QStringLiteral("RAF"), 25'165'824, false, {},
                                           std::nullopt, utc(2025, 6, 1), utc(2025, 6, 2, 8, 9, 10))};
 
-    EXIFData e;
-    e.make = "FUJIFILM";
-    e.model = "X-T5";
-    e.lensModel = "XF23mm";
-    e.lensMake = "FUJIFILM";
-    e.software = "Ver2.00";
-    e.serialNumber = "123";
-    e.iso = 400;
-    e.fNumber = 2.8;
-    e.exposureTime = 0.004;
-    e.focalLength = 23;
-    e.focalLengthIn35mm = 35;
-    e.exposureBiasValue = 0.7;
-    e.exposureProgram = EXIFExposureProgram::aperturePriority;
-    e.meteringMode = EXIFMeteringMode::pattern;
-    e.flash = EXIFFlash::autoFiredRedEyeReduction;
-    e.whiteBalance = EXIFWhiteBalance::automatic;
-    e.colorSpace = EXIFColorSpace::sRGB;
-    e.orientation = EXIFOrientation::normal;
-    e.userComment = "note";
-    e.imageWidth = 6000;
-    e.imageHeight = 4000;
-    e.gpsLatitude = 48.8566;
-    e.gpsLongitude = 2.3522;
-    e.gpsAltitude = 35;
+    // The capture date, sub-seconds, exposure compensation and position are
+    // the ones the cases below check.
+    EXIFData e = vantrel::test::fullEXIFSample();
     e.dateTimeOriginal = utc(2025, 12, 25, 14, 30, 45);
     e.subSecTimeOriginal = "45";
+    e.exposureBiasValue = 0.7;
+    e.gpsLatitude = 48.8566;
+    e.gpsLongitude = 2.3522;
     subject.exif = e;
 
     VideoMetadata video;
