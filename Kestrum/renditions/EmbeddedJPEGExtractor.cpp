@@ -8,13 +8,13 @@
 #include "Kestrum/metadata/Exiv2Access.h"
 #include "Kestrum/metadata/Exiv2EXIFWriter.h"
 #include "Kestrum/renditions/EmbeddedJPEGExtractionError.h"
+#include "Kestrum/renditions/LibRawHandle.h"
 #include "Kestrum/renditions/MediaImageDecodeQueue.h"
 
 #include <QFile>
 #include <QFileInfo>
 
 #include <exiv2/exiv2.hpp>
-#include <libraw/libraw.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -69,17 +69,13 @@ Exiv2Outcome exiv2Preview(const QByteArray& path, QByteArray& bytes, qint64& are
     });
 }
 
-struct LibRawCloser {
-    void operator()(libraw_data_t* data) const { libraw_close(data); }
-};
-
 // LibRaw's thumbnail when it is a JPEG of more than `largerThanArea`
 // pixels (any size when that is negative). LibRaw takes the largest preview
 // of the layouts it knows, some of which exiv2 lists only smaller previews
 // of. Returns false when LibRaw cannot open the file at all.
-bool libRawThumbnail(const QByteArray& path, qint64 largerThanArea, QByteArray& bytes)
+bool libRawJPEGThumbnail(const QByteArray& path, qint64 largerThanArea, QByteArray& bytes)
 {
-    std::unique_ptr<libraw_data_t, LibRawCloser> raw(libraw_init(0));
+    LibRawHandle raw(libraw_init(0));
     if (!raw || libraw_open_file(raw.get(), path.constData()) != LIBRAW_SUCCESS)
         return false;
     if (largerThanArea >= 0 && qint64(raw->thumbnail.twidth) * qint64(raw->thumbnail.theight) <= largerThanArea)
@@ -203,7 +199,7 @@ QByteArray embeddedJPEG(const QUrl& rawFile)
     qint64 area = -1;
     const Exiv2Outcome outcome = exiv2Preview(path, bytes, area);
     QByteArray larger;
-    const bool opened = libRawThumbnail(path, outcome == Exiv2Outcome::found ? area : -1, larger);
+    const bool opened = libRawJPEGThumbnail(path, outcome == Exiv2Outcome::found ? area : -1, larger);
     if (!larger.isEmpty())
         return larger;
     if (outcome == Exiv2Outcome::found)

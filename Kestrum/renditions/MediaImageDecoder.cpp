@@ -7,6 +7,7 @@
 #include "Kestrum/model/PathText.h"
 #include "Kestrum/renditions/ImageRenditionDecodeError.h"
 #include "Kestrum/renditions/ImageRenditionTarget.h"
+#include "Kestrum/renditions/LibRawHandle.h"
 #include "Kestrum/renditions/MediaImageDecodeQueue.h"
 #include "Kestrum/renditions/RawDecodingPreference.h"
 #include "Kestrum/renditions/TIFFJPEGStrip.h"
@@ -18,7 +19,6 @@
 
 #include <exiv2/exiv2.hpp>
 #include <libheif/heif.h>
-#include <libraw/libraw.h>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -167,11 +167,6 @@ void checkCancelled(const MediaImageDecodeCancellation& cancellation)
     if (cancellation.isCancelled())
         throw ImageRenditionDecodeError::cancelled();
 }
-
-struct LibRawCloser {
-    void operator()(libraw_data_t* data) const { libraw_close(data); }
-};
-using LibRawHandle = std::unique_ptr<libraw_data_t, LibRawCloser>;
 
 LibRawHandle openWithLibRaw(const QString& path)
 {

@@ -47,7 +47,7 @@ template <typename E> std::optional<QString> displayText(const std::optional<E>&
     return displayName(*value);
 }
 
-std::optional<QString> integerText(const std::optional<qint64>& value)
+std::optional<QString> optionalIntegerText(const std::optional<qint64>& value)
 {
     if (!value)
         return std::nullopt;
@@ -188,8 +188,8 @@ void TemplateRenderer::addIPTCVariables(TemplateVariableMap& map, const XMPPaylo
     set(QStringLiteral("IPTC.AboutCvTerms"), joinedMembers(ext.aboutCvTerms, termName));
     set(QStringLiteral("IPTC.RegistryEntries"),
         joinedMembers(ext.registryEntries, [](const RegistryEntry& r) { return r.itemId; }));
-    set(QStringLiteral("IPTC.MaxAvailableWidth"), integerText(ext.maxAvailableWidth));
-    set(QStringLiteral("IPTC.MaxAvailableHeight"), integerText(ext.maxAvailableHeight));
+    set(QStringLiteral("IPTC.MaxAvailableWidth"), optionalIntegerText(ext.maxAvailableWidth));
+    set(QStringLiteral("IPTC.MaxAvailableHeight"), optionalIntegerText(ext.maxAvailableHeight));
     set(QStringLiteral("IPTC.DigitalSourceType"), displayText(ext.digitalSourceType));
     set(QStringLiteral("IPTC.AISystemUsed"), ext.aiSystemUsed);
     set(QStringLiteral("IPTC.AISystemVersionUsed"), ext.aiSystemVersionUsed);
