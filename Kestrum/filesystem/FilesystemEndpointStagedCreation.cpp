@@ -5,6 +5,7 @@
 
 #include "Kestrum/endpoint/CreateCullableRequest.h"
 #include "Kestrum/endpoint/CreateCullableResult.h"
+#include "Kestrum/filesystem/FilesystemCreationDestination.h"
 #include "Kestrum/filesystem/RootAccessScope.h"
 
 #include <QFile>
@@ -34,8 +35,8 @@ CreateCullableResult FilesystemEndpoint::createCullableStaged(const CreateCullab
     bool createdDestination = false;
     QString staging;
     try {
-        const ResolvedDestinationDirectory destination = resolveDestinationDirectory(request);
-        createdDestination = ensureDestinationDirectory(destination.url, destination.createIfMissing);
+        const FilesystemCreationDestination destination = creationDestination(request);
+        createdDestination = destination.ensureExists();
         staging =
             destination.url + QStringLiteral("/.vantrel-staging-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
         std::filesystem::create_directory(std::filesystem::path(QFile::encodeName(staging).toStdString()));
