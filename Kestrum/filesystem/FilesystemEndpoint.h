@@ -140,9 +140,6 @@ public:
     // Every item under the roots, files grouped by stem; replaces the index.
     // Throws CancellationError or MediaEndpointReadError (rootUnavailable).
     std::vector<Cullable> getCullables(std::stop_token stop);
-    // Adds the paths of the media, sidecar and companion files under `rootPath`;
-    // throws std::system_error.
-    void scanRoot(const QString& rootPath, QStringList& paths, const std::stop_token& stop) const;
 
     // The local path a reference's raw value names: "file:" followed by an
     // absolute path, or a file URL text. A plain path names nothing.
@@ -166,13 +163,6 @@ public:
     MediaEndpointReadBatch<Cullable> loadCullables(const std::vector<CullableRef>& refs, std::stop_token stop) override;
     MediaEndpointReadBatch<Cullable> loadAssetSummaries(const std::vector<CullableRef>& refs,
                                                         std::stop_token stop) override;
-    std::vector<MediaEndpointContainerNode> containerNodes() const;
-    // The folders under a root (at any depth when recursive); throws std::system_error.
-    QStringList listFolders(const QString& rootPath) const;
-    MediaEndpointReadBatch<CullableContainerMembership> containerMemberships(const std::vector<CullableRef>& refs,
-                                                                             const std::stop_token& stop) const;
-    MediaEndpointReadBatch<Cullable> targetedCullables(const std::vector<CullableRef>& refs,
-                                                       const std::stop_token& stop) const;
 
     // --- Connection state -----------------------------------------------------------
 
@@ -201,15 +191,10 @@ public:
 
     std::optional<CullableDetails> loadDetails(const CullableRef& ref, ImageAssetPreference assetPreference,
                                                std::stop_token stop) override;
-    // Reads one item from its files; the caller holds root access.
-    std::optional<CullableDetails> readDetails(const CullableRef& ref, const QStringList& paths,
-                                               ImageAssetPreference preference, const std::stop_token& stop) const;
     // The item's RAW and processed files in the order they may be its main image.
     static QStringList candidateImageURLs(const QStringList& paths, ImageAssetPreference preference);
     // The item's XMP sidecar: of its ".xmp" files the first in Finder order.
     static std::optional<QString> sidecarURL(const QStringList& paths);
-    // The EXIF values recorded in XMP alone; nothing when it records none.
-    static std::optional<EXIFData> exifFromXMPOverrides(const XMPMeta& xmp);
 
     // --- Bulk, lightweight and targeted details ---------------------------------------
 
@@ -222,21 +207,12 @@ public:
                                                         std::stop_token stop) override;
     MediaEndpointReadBatch<CullableDetails> loadLightweightDetails(const std::vector<CullableRef>& refs,
                                                                    std::stop_token stop) override;
-    MediaEndpointReadBatch<CullableDetails> bulkDetails(const std::vector<CullableRef>& refs,
-                                                        ImageAssetPreference preference,
-                                                        const BulkDetailsProgressHandler* progress,
-                                                        const std::stop_token& stop) const;
-    MediaEndpointReadBatch<CullableDetails> lightweightDetails(const std::vector<CullableRef>& refs,
-                                                               const std::stop_token& stop) const;
     // The current metadata of one item, read from its files' XMP.
     std::optional<CullableMetadata> loadMetadata(const CullableRef& ref, ImageAssetPreference preference,
                                                  const std::stop_token& stop) const;
     // The files of each reference, from the index where its files still
     // exist, else from a listing of its folder. Throws std::system_error.
     AssetURLsByRef resolveAssetURLs(const std::vector<CullableRef>& refs, const MediaAssetSelection& selection) const;
-    // Details from XMP alone; throws MediaEndpointReadError.
-    CullableDetails readLightweightDetails(const CullableRef& ref, const QStringList& paths,
-                                           ImageAssetPreference preference) const;
     // How many items a many-item read reads at once.
     int detailReadConcurrency() const;
 
@@ -264,8 +240,6 @@ public:
     // left empty: deepest first, never a root. Takes root access for the
     // run; never throws.
     FilesystemDirectoryCleanupResult removeEmptySourceDirectories(const std::vector<Cullable>& touchedBy) const;
-    // The body of removeEmptySourceDirectories, without taking root access.
-    FilesystemDirectoryCleanupResult cleanUpEmptyDirectories(const std::vector<Cullable>& touchedBy) const;
 
     // EXIF corrections (FilesystemEndpointEXIF.cpp), written through ExifTool
     // into each item's RAW and processed files. Never throws; every failure
@@ -296,15 +270,6 @@ public:
     std::optional<QStringList> knownAssetURLs(const QString& cullableRawValue,
                                               const std::vector<MediaAssetRef>& knownAssetRefs,
                                               const MediaAssetSelection& selection) const;
-    // Runs `change` on a file, lifting its lock for the change; a media file
-    // is locked again afterwards, a sidecar or companion stays unlocked.
-    static void withTemporarilyUnlockedFile(const QString& path, const std::function<void()>& change);
-    static std::vector<XMPWriteTarget> xmpWriteTargets(const QStringList& paths, const QString& defaultSidecar,
-                                                       const XMPWritePolicy& policy);
-    bool canWriteXMPTargets(const std::vector<XMPWriteTarget>& targets) const;
-    // Writes what `patch` changes in the target; nothing when it changes
-    // nothing there. Throws FilesystemEndpointError.
-    void writeXMP(const XMPPayloadPatch& patch, const XMPWriteTarget& target) const;
 
     // Trash and deletion (FilesystemEndpointTrash.cpp).
     MediaEndpointOperationResult moveToTrash(const std::vector<CullableRef>& refs, const MediaAssetSelection& selection,
@@ -339,9 +304,55 @@ public:
                                               const StagedProducer& producer) const override;
 
 private:
-    using ItemFileAction = std::function<void(const QStringList& paths)>;
+    // Listing (FilesystemEndpointListing.cpp).
+    // Adds the paths of the media, sidecar and companion files under `rootPath`;
+    // throws std::system_error.
+    void scanRoot(const QString& rootPath, QStringList& paths, const std::stop_token& stop) const;
+
+    // Containers and targeted listing (FilesystemEndpointContainers.cpp).
+    std::vector<MediaEndpointContainerNode> containerNodes() const;
+    // The folders under a root (at any depth when recursive); throws std::system_error.
+    QStringList listFolders(const QString& rootPath) const;
+    MediaEndpointReadBatch<CullableContainerMembership> containerMemberships(const std::vector<CullableRef>& refs,
+                                                                             const std::stop_token& stop) const;
+    MediaEndpointReadBatch<Cullable> targetedCullables(const std::vector<CullableRef>& refs,
+                                                       const std::stop_token& stop) const;
+
+    // Item details (FilesystemEndpointDetails.cpp).
+    // Reads one item from its files; the caller holds root access.
+    std::optional<CullableDetails> readDetails(const CullableRef& ref, const QStringList& paths,
+                                               ImageAssetPreference preference, const std::stop_token& stop) const;
+    // The EXIF values recorded in XMP alone; nothing when it records none.
+    static std::optional<EXIFData> exifFromXMPOverrides(const XMPMeta& xmp);
+
+    // Bulk and lightweight details (FilesystemEndpointBulkDetails.cpp).
+    MediaEndpointReadBatch<CullableDetails> bulkDetails(const std::vector<CullableRef>& refs,
+                                                        ImageAssetPreference preference,
+                                                        const BulkDetailsProgressHandler* progress,
+                                                        const std::stop_token& stop) const;
+    MediaEndpointReadBatch<CullableDetails> lightweightDetails(const std::vector<CullableRef>& refs,
+                                                               const std::stop_token& stop) const;
+    // Details from XMP alone; throws MediaEndpointReadError.
+    CullableDetails readLightweightDetails(const CullableRef& ref, const QStringList& paths,
+                                           ImageAssetPreference preference) const;
+
+    // Clean-up (FilesystemEndpointWatching.cpp).
+    // The body of removeEmptySourceDirectories, without taking root access.
+    FilesystemDirectoryCleanupResult cleanUpEmptyDirectories(const std::vector<Cullable>& touchedBy) const;
+
+    // XMP writes (FilesystemEndpointXMPWrites.cpp).
+    // Runs `change` on a file, lifting its lock for the change; a media file
+    // is locked again afterwards, a sidecar or companion stays unlocked.
+    static void withTemporarilyUnlockedFile(const QString& path, const std::function<void()>& change);
+    static std::vector<XMPWriteTarget> xmpWriteTargets(const QStringList& paths, const QString& defaultSidecar,
+                                                       const XMPWritePolicy& policy);
+    bool canWriteXMPTargets(const std::vector<XMPWriteTarget>& targets) const;
+    // Writes what `patch` changes in the target; nothing when it changes
+    // nothing there. Throws FilesystemEndpointError.
+    void writeXMP(const XMPPayloadPatch& patch, const XMPWriteTarget& target) const;
 
     // Trash and deletion (FilesystemEndpointTrash.cpp).
+    using ItemFileAction = std::function<void(const QStringList& paths)>;
     // assetURLsByDirectory for two items or more; nothing for one, which
     // lists its own folder.
     AssetURLsByRef listedOnceForMany(const std::vector<CullableRef>& refs) const;
