@@ -314,10 +314,11 @@ QStringList FilesystemItemCreation::writeMetadata()
         throw FilesystemEndpointError(Reason::unsupportedOperation(tr("Requested XMP write policy is not supported")));
     QStringList written;
     for (const XMPWriteTarget& target : targets) {
-        const bool isNew = !entryExists(target.path);
-        services_.writeXMP(*request_.metadataPatch(), target);
-        if (isNew && entryExists(target.path))
+        // A new file is the creation's from the start: a write that fails
+        // after making it must not leave it behind.
+        if (!entryExists(target.path))
             createdSidecars_.append(target.path);
+        services_.writeXMP(*request_.metadataPatch(), target);
         written.append(target.path);
     }
     return written;
