@@ -22,7 +22,7 @@ FilesystemConcurrentTransfer FilesystemConcurrentTransfer::run(const std::vector
                                                                CreateCullableSourceFileOperation operation)
 {
     std::mutex mutex;
-    std::vector<bool> completed(moves.size(), false);                     // guarded by mutex
+    std::vector<bool> completed(moves.size(), false);                    // guarded by mutex
     std::map<std::size_t, MediaEndpointOperationFailureReason> failures; // guarded by mutex
     // The body never throws: a failed transfer must not keep the others from
     // starting.

@@ -23,9 +23,8 @@ using filesystemEndpointText::tr;
 bool isInsideRoots(const QString& path, const QStringList& rootPaths)
 {
     const QString canonical = canonicalFileURL(path);
-    return std::any_of(rootPaths.begin(), rootPaths.end(), [&](const QString& root) {
-        return isWithinDirectory(canonical, canonicalFileURL(root));
-    });
+    return std::any_of(rootPaths.begin(), rootPaths.end(),
+                       [&](const QString& root) { return isWithinDirectory(canonical, canonicalFileURL(root)); });
 }
 
 } // namespace

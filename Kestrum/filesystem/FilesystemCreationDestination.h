@@ -19,8 +19,8 @@ struct FilesystemCreationDestination {
     // missing; without one, the only root. Throws FilesystemEndpointError:
     // wrongEndpoint, notFound, or conflict (outside the roots; no
     // destination and not exactly one root).
-    static FilesystemCreationDestination resolve(const CreateCullableRequest& request, const MediaEndpointID& endpointID,
-                                                 const QStringList& rootPaths);
+    static FilesystemCreationDestination resolve(const CreateCullableRequest& request,
+                                                 const MediaEndpointID& endpointID, const QStringList& rootPaths);
 
     // Makes sure the folder exists and tells whether it was created now.
     // Throws FilesystemEndpointError (conflict: a file stands there;

@@ -26,9 +26,6 @@
 #include <utility>
 #include <vector>
 
-class QSizeF;
-class QImage;
-
 namespace kestrum {
 
 class FilesystemAssetURLIndex;
@@ -45,13 +42,9 @@ struct FilesystemConnectionProbeFailure;
 struct MediaAssetRef;
 // Writing
 class CreateCullableRequest;
-enum class CreateCullableSourceFileOperation;
 enum class FinderLabel;
-struct CreateCullableProtectedSource;
 struct CreateCullableResult;
 struct CreatedCullable;
-enum class WorkflowExtensionCaseOption;
-struct MediaResourceSnapshot;
 struct MetadataUpdate;
 struct RenameRequest;
 struct XMPPayloadPatch;
@@ -227,7 +220,11 @@ public:
     // --- Writing --------------------------------------------------------------------
     // The writing side (metadata and EXIF writes, Trash, deletion, renaming,
     // labels, locking, item creation, watching) declares its members here and
-    // defines them in .cpp files of its own.
+    // defines them in .cpp files of its own. The endpoint checks each request
+    // and finds the item's files; the work on them is done by collaborators
+    // that get what they need through their constructors: FilesystemTrash,
+    // FilesystemItemRename and FilesystemItemCreation (and, for reading,
+    // FilesystemRenditionReader).
 
     // --- Watching and clean-up ------------------------------------------------------
 

@@ -31,7 +31,8 @@ std::vector<std::pair<QString, QStringList>> itemsInFolder(const QString& folder
         if (entry.isDirectory || kind == MediaAssetKind::unsupported || kind == MediaAssetKind::thumbnail)
             continue;
         const QString stem = mediaStemURL(entry.path);
-        const auto group = std::find_if(groups.begin(), groups.end(), [&](const auto& item) { return item.first == stem; });
+        const auto group =
+            std::find_if(groups.begin(), groups.end(), [&](const auto& item) { return item.first == stem; });
         if (group == groups.end())
             groups.emplace_back(stem, QStringList{entry.path});
         else

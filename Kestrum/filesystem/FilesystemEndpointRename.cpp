@@ -28,7 +28,8 @@ MediaEndpointOperationResult FilesystemEndpoint::rename(const std::vector<Rename
         std::vector<CullableRef> refs;
         for (const RenameRequest& request : requests)
             refs.push_back(request.ref);
-        return MediaEndpointOperationResult::failingAll(refs, Reason::unsupportedOperation(tr("Rename is not supported")));
+        return MediaEndpointOperationResult::failingAll(refs,
+                                                        Reason::unsupportedOperation(tr("Rename is not supported")));
     }
     MediaEndpointOperationResult result;
     for (const RenameRequest& request : requests)
@@ -57,11 +58,10 @@ void FilesystemEndpoint::renameItem(const RenameRequest& request, MediaEndpointO
         return;
     }
 
-    FilesystemItemRename rename(request, std::move(paths),
-                                {id_, FilesystemNameReservationCoordinator::shared(),
-                                 [this](const QString& baseName, const QStringList& files) {
-                                     return makeCullable(baseName, files);
-                                 }});
+    FilesystemItemRename rename(
+        request, std::move(paths),
+        {id_, FilesystemNameReservationCoordinator::shared(),
+         [this](const QString& baseName, const QStringList& files) { return makeCullable(baseName, files); }});
     rename.run(result);
 }
 

@@ -216,8 +216,8 @@ bool FilesystemItemCreation::skipsTakenName(CreateCullableResult& result) const
         taken = straySidecars_.first();
     if (!taken)
         return false;
-    result.warnings.emplace_back(request_.id(),
-                                 MediaEndpointOperationWarningReason::destinationAlreadyExists(lastPathComponent(*taken)));
+    result.warnings.emplace_back(
+        request_.id(), MediaEndpointOperationWarningReason::destinationAlreadyExists(lastPathComponent(*taken)));
     return true;
 }
 
@@ -362,9 +362,8 @@ void FilesystemItemCreation::rollback()
             moveItemWithoutReplacing(it->destination, it->source);
         } catch (...) {
             stranded.append(it->destination);
-            qCCritical(lcMediaEndpoint).noquote()
-                << "Creation rollback could not move" << it->destination << "back to" << it->source << ":"
-                << errorDescription(std::current_exception());
+            qCCritical(lcMediaEndpoint).noquote() << "Creation rollback could not move" << it->destination << "back to"
+                                                  << it->source << ":" << errorDescription(std::current_exception());
         }
     }
     if (backups_) {

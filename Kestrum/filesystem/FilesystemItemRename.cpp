@@ -228,9 +228,8 @@ void FilesystemItemRename::rollback() const
             moveRenamedFile({it->destination, it->source});
         } catch (...) {
             stranded.append(it->destination);
-            qCCritical(lcMediaEndpoint).noquote()
-                << "Rename rollback could not move" << it->destination << "back to" << it->source << ":"
-                << errorDescription(std::current_exception());
+            qCCritical(lcMediaEndpoint).noquote() << "Rename rollback could not move" << it->destination << "back to"
+                                                  << it->source << ":" << errorDescription(std::current_exception());
         }
     }
     for (const Move& move : unlocked_) {

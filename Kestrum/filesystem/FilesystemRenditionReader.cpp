@@ -173,7 +173,8 @@ ImageRendition FilesystemRenditionReader::decode(const QString& candidate, const
         checkCancellation(stop);
         std::optional<QSizeF> sourcePixelSize;
         if (target.kind() != Kind::thumbnail && target.kind() != Kind::analysis)
-            sourcePixelSize = decoded.sourcePixelSize ? decoded.sourcePixelSize : exifSourcePixelSize(candidate, target);
+            sourcePixelSize =
+                decoded.sourcePixelSize ? decoded.sourcePixelSize : exifSourcePixelSize(candidate, target);
         return ImageRendition{request.cullable, target, std::move(decoded.image), sourcePixelSize};
     }
     case MediaAssetKind::processed: {

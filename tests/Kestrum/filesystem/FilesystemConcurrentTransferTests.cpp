@@ -42,8 +42,8 @@ TEST(FilesystemConcurrentTransfer, AttemptsEveryTransferAndReportsTheFirstFailur
         const FilesystemConcurrentTransfer outcome = FilesystemConcurrentTransfer::run(moves, c.operation);
 
         EXPECT_EQ(destinationsOf(outcome.completed),
-                  (QStringList{moves[0].destination, moves[2].destination, moves[4].destination,
-                               moves[5].destination, moves[6].destination}));
+                  (QStringList{moves[0].destination, moves[2].destination, moves[4].destination, moves[5].destination,
+                               moves[6].destination}));
         for (const Move& move : outcome.completed)
             EXPECT_EQ(test::readAll(move.destination), QFileInfo(move.destination).fileName().toUtf8());
         EXPECT_EQ(test::readAll(moves[1].destination), "taken");
