@@ -1019,3 +1019,53 @@ TEST_F(SchedulerFixture, EndpointsOfFinishedNodesBlockNothing)
     EXPECT_EQ(finished->snapshot()->status, MediaActivityStatus::success);
     EXPECT_TRUE(finished->snapshot()->blockers.empty());
 }
+
+TEST_F(SchedulerFixture, TheSchedulerGoingStopsItsConnectionMonitorsAtOnce)
+{
+    const auto share = makeConnectionEndpoint("share", MediaEndpointKind::ftp);
+    runner.hold();
+    const auto run = makeRun({nodeFor(makeOperation(share, "a"))});
+    auto updates = scheduler->updatesForRun(run.id);
+    scheduler->submit(run);
+    ASSERT_TRUE(runner.waitForRunning(1));
+    ASSERT_EQ(share->openStreamCount(), 1);
+
+    // The running operation keeps the scheduler's state alive, but not its
+    // monitor: that one has ended when the scheduler is gone.
+    scheduler.reset();
+    EXPECT_EQ(share->openStreamCount(), 0);
+
+    runner.releaseAll();
+    const auto finished = waitForRunFinished(updates, run.id);
+    ASSERT_TRUE(finished);
+    EXPECT_EQ(finished->snapshot()->status, MediaActivityStatus::success);
+    scheduler = std::make_unique<MediaOperationScheduler>(runner.execute());
+}
+
+TEST_F(SchedulerFixture, AMonitorWhoseReportEndsTheLastRunOnItsEndpointStopsItself)
+{
+    // Nothing runs while the library is locked; its monitor then reports that
+    // authorization was denied, which fails every node on its own thread,
+    // finishes the run and so ends the monitoring of the library.
+    const auto library = makeConnectionEndpoint("library", MediaEndpointKind::applePhotos);
+    library->setStateSilently(
+        MediaEndpointConnectionState::disconnected(MediaEndpointDisconnectionReason::unknown("locked")));
+    const auto ops = operations(2, library);
+    const auto run = makeRun(nodes(ops));
+    auto updates = scheduler->updatesForRun(run.id);
+    scheduler->submit(run);
+    library->setState(MediaEndpointConnectionState::disconnected(MediaEndpointDisconnectionReason::notAuthorized()));
+
+    const auto finished = waitForRunFinished(updates, run.id);
+    ASSERT_TRUE(finished);
+    EXPECT_EQ(finished->snapshot()->status, MediaActivityStatus::failed);
+    EXPECT_EQ(finished->snapshot()->progress.failedCount, 2);
+    EXPECT_EQ(runner.attempts(ops[0]), 0);
+    EXPECT_TRUE(waitUntil([&] { return library->openStreamCount() == 0; })) << "the monitor has ended";
+
+    // The scheduler goes on: a later run follows the library afresh.
+    library->setStateSilently(MediaEndpointConnectionState::connected());
+    EXPECT_EQ(runWithin(*scheduler, makeRun({nodeFor(makeOperation(library, "c"))})).snapshot.status,
+              MediaActivityStatus::success);
+    EXPECT_EQ(library->loadCount(), 2);
+}
