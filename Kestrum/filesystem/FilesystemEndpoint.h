@@ -11,7 +11,6 @@
 #include "Kestrum/endpoint/StagedCreationMediaEndpoint.h"
 #include "Kestrum/endpoint/TargetedCullableListingMediaEndpoint.h"
 #include "Kestrum/endpoint/WatchableMediaEndpoint.h"
-#include "Kestrum/filesystem/FilesystemBackupPlan.h"
 #include "Kestrum/filesystem/StaleTemporaryCleanup.h"
 #include "Kestrum/model/MediaEndpointReadError.h"
 
@@ -28,19 +27,11 @@
 #include <utility>
 #include <vector>
 
-class QSizeF;
-class QImage;
-
 namespace kestrum {
 
 class FilesystemAssetURLIndex;
-class ImageRenditionTarget;
-class MediaImageDecodeCancellation;
-struct ImageRenditionPreferences;
-namespace MediaImageDecoder {
-struct DecodedRawImage;
-}
 class FilesystemConnectionStateTracker;
+struct FilesystemCreationDestination;
 class MediaAssetSelection;
 class ScopedURL;
 class XMPMeta;
@@ -52,13 +43,9 @@ struct FilesystemConnectionProbeFailure;
 struct MediaAssetRef;
 // Writing
 class CreateCullableRequest;
-enum class CreateCullableSourceFileOperation;
 enum class FinderLabel;
-struct CreateCullableProtectedSource;
 struct CreateCullableResult;
 struct CreatedCullable;
-enum class WorkflowExtensionCaseOption;
-struct MediaResourceSnapshot;
 struct MetadataUpdate;
 struct RenameRequest;
 struct XMPPayloadPatch;
@@ -147,9 +134,6 @@ public:
     // Every item under the roots, files grouped by stem; replaces the index.
     // Throws CancellationError or MediaEndpointReadError (rootUnavailable).
     std::vector<Cullable> getCullables(std::stop_token stop);
-    // Adds the paths of the media, sidecar and companion files under `rootPath`;
-    // throws std::system_error.
-    void scanRoot(const QString& rootPath, QStringList& paths, const std::stop_token& stop) const;
 
     // The local path a reference's raw value names: "file:" followed by an
     // absolute path, or a file URL text. A plain path names nothing.
@@ -173,13 +157,6 @@ public:
     MediaEndpointReadBatch<Cullable> loadCullables(const std::vector<CullableRef>& refs, std::stop_token stop) override;
     MediaEndpointReadBatch<Cullable> loadAssetSummaries(const std::vector<CullableRef>& refs,
                                                         std::stop_token stop) override;
-    std::vector<MediaEndpointContainerNode> containerNodes() const;
-    // The folders under a root (at any depth when recursive); throws std::system_error.
-    QStringList listFolders(const QString& rootPath) const;
-    MediaEndpointReadBatch<CullableContainerMembership> containerMemberships(const std::vector<CullableRef>& refs,
-                                                                             const std::stop_token& stop) const;
-    MediaEndpointReadBatch<Cullable> targetedCullables(const std::vector<CullableRef>& refs,
-                                                       const std::stop_token& stop) const;
 
     // --- Connection state -----------------------------------------------------------
 
@@ -200,40 +177,18 @@ public:
     // --- Image renditions -----------------------------------------------------------
 
     std::optional<ImageRendition> loadImages(const ImageReadRequest& request, std::stop_token stop) override;
-    std::optional<ImageRendition> images(const ImageReadRequest& request, const std::stop_token& stop) const;
-    // The item's files in the order a rendition tries them.
+    // The item's files in the order a rendition tries them
+    // (FilesystemRenditionReader::candidateURLs).
     static QStringList renditionCandidateURLs(const QStringList& paths, ImageAssetPreference preference);
-    // The body of images() after its entry checks: the image of the item's
-    // first candidate that decodes, with its source pixel size; nothing when
-    // the item has no candidate.
-    std::optional<std::pair<QImage, std::optional<QSizeF>>> readRenditionImage(const ImageReadRequest& request,
-                                                                               const std::stop_token& stop) const;
-    // The decode job of a RAW file, run on a decode queue.
-    static MediaImageDecoder::DecodedRawImage decodeRAWRendition(const QString& path,
-                                                                 const ImageRenditionTarget& target,
-                                                                 const ImageRenditionPreferences& preferences,
-                                                                 const MediaImageDecodeCancellation& cancellation);
-    // The decode job of a processed file within `bound`, run on a decode
-    // queue; from one uncached read of the whole file on a network share.
-    static QImage decodeProcessedRendition(bool isNetworkBacked, const QString& path, qint64 bound,
-                                           const ImageReadRequest& request);
-    // The pixel size the file's EXIF records, for the targets that report
-    // one (display and the original); nothing for the others.
-    static std::optional<QSizeF> exifSourcePixelSize(const QString& path, const ImageRenditionTarget& target);
 
     // --- Item details ---------------------------------------------------------------
 
     std::optional<CullableDetails> loadDetails(const CullableRef& ref, ImageAssetPreference assetPreference,
                                                std::stop_token stop) override;
-    // Reads one item from its files; the caller holds root access.
-    std::optional<CullableDetails> readDetails(const CullableRef& ref, const QStringList& paths,
-                                               ImageAssetPreference preference, const std::stop_token& stop) const;
     // The item's RAW and processed files in the order they may be its main image.
     static QStringList candidateImageURLs(const QStringList& paths, ImageAssetPreference preference);
     // The item's XMP sidecar: of its ".xmp" files the first in Finder order.
     static std::optional<QString> sidecarURL(const QStringList& paths);
-    // The EXIF values recorded in XMP alone; nothing when it records none.
-    static std::optional<EXIFData> exifFromXMPOverrides(const XMPMeta& xmp);
 
     // --- Bulk, lightweight and targeted details ---------------------------------------
 
@@ -246,21 +201,12 @@ public:
                                                         std::stop_token stop) override;
     MediaEndpointReadBatch<CullableDetails> loadLightweightDetails(const std::vector<CullableRef>& refs,
                                                                    std::stop_token stop) override;
-    MediaEndpointReadBatch<CullableDetails> bulkDetails(const std::vector<CullableRef>& refs,
-                                                        ImageAssetPreference preference,
-                                                        const BulkDetailsProgressHandler* progress,
-                                                        const std::stop_token& stop) const;
-    MediaEndpointReadBatch<CullableDetails> lightweightDetails(const std::vector<CullableRef>& refs,
-                                                               const std::stop_token& stop) const;
     // The current metadata of one item, read from its files' XMP.
     std::optional<CullableMetadata> loadMetadata(const CullableRef& ref, ImageAssetPreference preference,
                                                  const std::stop_token& stop) const;
     // The files of each reference, from the index where its files still
     // exist, else from a listing of its folder. Throws std::system_error.
     AssetURLsByRef resolveAssetURLs(const std::vector<CullableRef>& refs, const MediaAssetSelection& selection) const;
-    // Details from XMP alone; throws MediaEndpointReadError.
-    CullableDetails readLightweightDetails(const CullableRef& ref, const QStringList& paths,
-                                           ImageAssetPreference preference) const;
     // How many items a many-item read reads at once.
     int detailReadConcurrency() const;
 
@@ -275,7 +221,11 @@ public:
     // --- Writing --------------------------------------------------------------------
     // The writing side (metadata and EXIF writes, Trash, deletion, renaming,
     // labels, locking, item creation, watching) declares its members here and
-    // defines them in .cpp files of its own.
+    // defines them in .cpp files of its own. The endpoint checks each request
+    // and finds the item's files; the work on them is done by collaborators
+    // that get what they need through their constructors: FilesystemTrash,
+    // FilesystemItemRename and FilesystemItemCreation (and, for reading,
+    // FilesystemRenditionReader).
 
     // --- Watching and clean-up ------------------------------------------------------
 
@@ -288,8 +238,6 @@ public:
     // left empty: deepest first, never a root. Takes root access for the
     // run; never throws.
     FilesystemDirectoryCleanupResult removeEmptySourceDirectories(const std::vector<Cullable>& touchedBy) const;
-    // The body of removeEmptySourceDirectories, without taking root access.
-    FilesystemDirectoryCleanupResult cleanUpEmptyDirectories(const std::vector<Cullable>& touchedBy) const;
 
     // EXIF corrections (FilesystemEndpointEXIF.cpp), written through ExifTool
     // into each item's RAW and processed files. Never throws; every failure
@@ -320,6 +268,77 @@ public:
     std::optional<QStringList> knownAssetURLs(const QString& cullableRawValue,
                                               const std::vector<MediaAssetRef>& knownAssetRefs,
                                               const MediaAssetSelection& selection) const;
+
+    // Trash and deletion (FilesystemEndpointTrash.cpp).
+    MediaEndpointOperationResult moveToTrash(const std::vector<CullableRef>& refs, const MediaAssetSelection& selection,
+                                             const std::optional<MediaEndpointMutationID>& mutationID) const;
+    MediaEndpointOperationResult deletePermanently(const std::vector<CullableRef>& refs,
+                                                   const MediaAssetSelection& selection,
+                                                   const std::optional<MediaEndpointMutationID>& mutationID) const;
+    // The files of each item of `refs`, each folder listed once, for
+    // deletionAssetURLsByRef() or the per-item operations below. A folder
+    // that cannot be listed leaves its items out.
+    AssetURLsByRef assetURLsByDirectory(const std::vector<CullableRef>& refs) const;
+
+    // Finder labels and locking (FilesystemEndpointLabelsAndLocks.cpp).
+    MediaEndpointOperationResult setItemsFinderLabel(const std::vector<CullableRef>& refs, FinderLabel label,
+                                                     const MediaAssetSelection& selection,
+                                                     const std::optional<MediaEndpointMutationID>& mutationID) const;
+    MediaEndpointOperationResult setItemsUserImmutable(const std::vector<CullableRef>& refs, bool isUserImmutable,
+                                                       const MediaAssetSelection& selection,
+                                                       const std::optional<MediaEndpointMutationID>& mutationID) const;
+
+    // Renaming (FilesystemEndpointRename.cpp, FilesystemItemRename).
+    MediaEndpointOperationResult rename(const std::vector<RenameRequest>& requests) const;
+
+    // Creating items by copy and move (FilesystemEndpointCreation.cpp,
+    // FilesystemItemCreation). Each request completes whole or is undone
+    // whole; requests are independent.
+    CreateCullableResult createCullables(const std::vector<CreateCullableRequest>& requests,
+                                         std::stop_token stop) override;
+
+    // Staged creation (FilesystemEndpointStagedCreation.cpp).
+    CreateCullableResult createCullableStaged(const CreateCullableRequest& request,
+                                              const StagedProducer& producer) const override;
+
+private:
+    // Listing (FilesystemEndpointListing.cpp).
+    // Adds the paths of the media, sidecar and companion files under `rootPath`;
+    // throws std::system_error.
+    void scanRoot(const QString& rootPath, QStringList& paths, const std::stop_token& stop) const;
+
+    // Containers and targeted listing (FilesystemEndpointContainers.cpp).
+    std::vector<MediaEndpointContainerNode> containerNodes() const;
+    // The folders under a root (at any depth when recursive); throws std::system_error.
+    QStringList listFolders(const QString& rootPath) const;
+    MediaEndpointReadBatch<CullableContainerMembership> containerMemberships(const std::vector<CullableRef>& refs,
+                                                                             const std::stop_token& stop) const;
+    MediaEndpointReadBatch<Cullable> targetedCullables(const std::vector<CullableRef>& refs,
+                                                       const std::stop_token& stop) const;
+
+    // Item details (FilesystemEndpointDetails.cpp).
+    // Reads one item from its files; the caller holds root access.
+    std::optional<CullableDetails> readDetails(const CullableRef& ref, const QStringList& paths,
+                                               ImageAssetPreference preference, const std::stop_token& stop) const;
+    // The EXIF values recorded in XMP alone; nothing when it records none.
+    static std::optional<EXIFData> exifFromXMPOverrides(const XMPMeta& xmp);
+
+    // Bulk and lightweight details (FilesystemEndpointBulkDetails.cpp).
+    MediaEndpointReadBatch<CullableDetails> bulkDetails(const std::vector<CullableRef>& refs,
+                                                        ImageAssetPreference preference,
+                                                        const BulkDetailsProgressHandler* progress,
+                                                        const std::stop_token& stop) const;
+    MediaEndpointReadBatch<CullableDetails> lightweightDetails(const std::vector<CullableRef>& refs,
+                                                               const std::stop_token& stop) const;
+    // Details from XMP alone; throws MediaEndpointReadError.
+    CullableDetails readLightweightDetails(const CullableRef& ref, const QStringList& paths,
+                                           ImageAssetPreference preference) const;
+
+    // Clean-up (FilesystemEndpointWatching.cpp).
+    // The body of removeEmptySourceDirectories, without taking root access.
+    FilesystemDirectoryCleanupResult cleanUpEmptyDirectories(const std::vector<Cullable>& touchedBy) const;
+
+    // XMP writes (FilesystemEndpointXMPWrites.cpp).
     // Runs `change` on a file, lifting its lock for the change; a media file
     // is locked again afterwards, a sidecar or companion stays unlocked.
     static void withTemporarilyUnlockedFile(const QString& path, const std::function<void()>& change);
@@ -332,15 +351,9 @@ public:
 
     // Trash and deletion (FilesystemEndpointTrash.cpp).
     using ItemFileAction = std::function<void(const QStringList& paths)>;
-    MediaEndpointOperationResult moveToTrash(const std::vector<CullableRef>& refs, const MediaAssetSelection& selection,
-                                             const std::optional<MediaEndpointMutationID>& mutationID) const;
-    MediaEndpointOperationResult deletePermanently(const std::vector<CullableRef>& refs,
-                                                   const MediaAssetSelection& selection,
-                                                   const std::optional<MediaEndpointMutationID>& mutationID) const;
-    // The files of each item of `refs`, each folder listed once, for
-    // deletionAssetURLsByRef() or the per-item operations below. A folder
-    // that cannot be listed leaves its items out.
-    AssetURLsByRef assetURLsByDirectory(const std::vector<CullableRef>& refs) const;
+    // assetURLsByDirectory for two items or more; nothing for one, which
+    // lists its own folder.
+    AssetURLsByRef listedOnceForMany(const std::vector<CullableRef>& refs) const;
     // Runs `action` on the selected files of each item, item by item. With
     // `refusesLockedItems` (Trash, deletion) an item's files come from
     // `precomputed`, else from deletionAssetURLsByRef(), else from a listing
@@ -350,93 +363,24 @@ public:
                                                           const std::optional<MediaEndpointMutationID>& mutationID,
                                                           bool refusesLockedItems, const ItemFileAction& action,
                                                           const AssetURLsByRef& precomputed = {}) const;
-    MediaEndpointOperationResult moveItemsToTrash(const std::vector<CullableRef>& refs,
-                                                  const MediaAssetSelection& selection,
-                                                  const std::optional<MediaEndpointMutationID>& mutationID,
-                                                  const AssetURLsByRef& precomputed = {}) const;
-    MediaEndpointOperationResult deleteItemsPermanently(const std::vector<CullableRef>& refs,
-                                                        const MediaAssetSelection& selection,
-                                                        const std::optional<MediaEndpointMutationID>& mutationID,
-                                                        const AssetURLsByRef& precomputed = {}) const;
-    static void trashFiles(const QStringList& paths);
-    // Trashes the files in order; on a failure puts back those trashed
-    // before (the last first) and throws FilesystemTrashFailure.
-    static void trashFilesWithRollback(const QStringList& paths);
-    // The file's path in the Trash.
-    static QString trashFile(const QString& path);
-    static void moveFileBack(const QString& trashedPath, const QString& sourcePath);
-    static void removeFiles(const QStringList& paths);
-
-    // Finder labels and locking (FilesystemEndpointLabelsAndLocks.cpp).
-    MediaEndpointOperationResult setItemsFinderLabel(const std::vector<CullableRef>& refs, FinderLabel label,
-                                                     const MediaAssetSelection& selection,
-                                                     const std::optional<MediaEndpointMutationID>& mutationID) const;
-    MediaEndpointOperationResult setItemsUserImmutable(const std::vector<CullableRef>& refs, bool isUserImmutable,
-                                                       const MediaAssetSelection& selection,
-                                                       const std::optional<MediaEndpointMutationID>& mutationID) const;
-    static void setFilesFinderLabel(const QStringList& paths, FinderLabel label);
-    static void setFilesUserImmutable(const QStringList& paths, bool isUserImmutable);
-    static void setFinderLabelNumber(FinderLabel label, const QString& path);
 
     // Renaming (FilesystemEndpointRename.cpp).
-    using BackupPlan = FilesystemBackupPlan;
-    MediaEndpointOperationResult rename(const std::vector<RenameRequest>& requests) const;
-    static std::vector<BackupPlan::Move> renamePlan(const QStringList& paths, const QString& newBaseName,
-                                                    WorkflowExtensionCaseOption extensionCase);
-    static bool renameCollides(const QString& candidate, const QStringList& paths,
-                               WorkflowExtensionCaseOption extensionCase);
-    // The current time as "yyyyMMdd'T'HHmmss'Z'" in UTC, for timestamped names.
-    static QString collisionTimestamp();
-    static std::optional<BackupPlan> makeBackupPlan(const std::vector<BackupPlan::Move>& moves, bool skipsSameFile);
-    static bool isSameFile(const QString& first, const QString& second);
-    // A file as the activity log records it.
-    MediaResourceSnapshot assetSnapshot(const QString& path) const;
+    void renameItem(const RenameRequest& request, MediaEndpointOperationResult& result) const;
 
-    // Creating items by copy and move (FilesystemEndpointCreation.cpp). Each
-    // request completes whole or is undone whole; requests are independent.
-    struct ResolvedDestinationDirectory {
-        QString url; // absolute path
-        bool createIfMissing = false;
-    };
-    struct ConcurrentTransferOutcome {
-        std::vector<BackupPlan::Move> completed;                    // in plan order
-        std::optional<MediaEndpointOperationFailureReason> failure; // of the lowest failing index
-    };
-    CreateCullableResult createCullables(const std::vector<CreateCullableRequest>& requests,
-                                         std::stop_token stop) override;
+    // Creating items (FilesystemEndpointCreation.cpp).
     // The body of createCullables, with root access already taken.
     CreateCullableResult processCreateRequests(const std::vector<CreateCullableRequest>& requests) const;
     // Throws FilesystemEndpointError.
-    ResolvedDestinationDirectory resolveDestinationDirectory(const CreateCullableRequest& request) const;
-    // Whether the folder was created. Throws FilesystemEndpointError or the
-    // creation's std::filesystem::filesystem_error.
-    static bool ensureDestinationDirectory(const QString& path, bool createIfMissing);
-    bool isInsideRoots(const QString& path) const;
-    // The files of the folder of `basePath` that pair under its name, as
-    // `selection` chooses them. Throws FilesystemEndpointError.
-    static QStringList itemFilesAtBaseURL(const QString& basePath, const MediaAssetSelection& selection);
-    static std::optional<QString>
-    protectedSourceOverlap(const QStringList& plannedPaths,
-                           const std::vector<CreateCullableProtectedSource>& protectedSources);
-    // Copies or moves one file; never replaces an existing file.
-    static void transferFile(const QString& source, const QString& destination,
-                             CreateCullableSourceFileOperation operation);
-    // Attempts every move at once, whatever fails.
-    static ConcurrentTransferOutcome transferConcurrently(const std::vector<BackupPlan::Move>& moves,
-                                                          CreateCullableSourceFileOperation operation);
-
-    // Staged creation (FilesystemEndpointStagedCreation.cpp).
-    CreateCullableResult createCullableStaged(const CreateCullableRequest& request,
-                                              const StagedProducer& producer) const override;
+    FilesystemCreationDestination creationDestination(const CreateCullableRequest& request) const;
+    // The local paths of the roots, in order.
+    QStringList rootPaths() const;
+    // Adds the created items to the asset URL index.
+    void indexCreatedCullables(const std::vector<CreatedCullable>& created) const;
+    // Indexes every item of a folder items were created in, once per
+    // folder; false when the folder cannot be listed.
+    bool indexCreationFolder(const QString& folder) const;
     static void removeStagingDirectory(const QString& path);
 
-private:
-    void renameItem(const RenameRequest& request, MediaEndpointOperationResult& result) const;
-    void createItem(const CreateCullableRequest& request, CreateCullableResult& result) const;
-    void indexCreatedCullables(const std::vector<CreatedCullable>& created) const;
-
-public:
-private:
     MediaEndpointID id_;
     Roots rootUrls_;
     bool recursive_ = false;

@@ -22,4 +22,14 @@ public:
 // carries, else `unknown` with the error's description.
 MediaEndpointOperationFailureReason itemFailureReason(const std::exception_ptr& error);
 
+// The failure reason of any error thrown by a file operation: the reason a
+// FilesystemEndpointError carries, the reason of a POSIX error number in the
+// chain (not found, permission denied, no space, unsupported), else
+// `unknown` with the diagnostic description.
+MediaEndpointOperationFailureReason failureReason(const std::exception_ptr& error);
+
+// "domain code: description; underlying domain code: description" for logs
+// and for the text of `unknown` reasons.
+QString diagnosticDescription(const std::exception_ptr& error);
+
 } // namespace kestrum

@@ -50,7 +50,7 @@ QString chainDescription(const std::exception_ptr& error)
 
 } // namespace
 
-MediaEndpointOperationFailureReason FilesystemEndpoint::failureReason(const std::exception_ptr& error)
+MediaEndpointOperationFailureReason failureReason(const std::exception_ptr& error)
 {
     try {
         std::rethrow_exception(error);
@@ -74,7 +74,7 @@ MediaEndpointOperationFailureReason FilesystemEndpoint::failureReason(const std:
     return MediaEndpointOperationFailureReason::unknown(diagnosticDescription(error));
 }
 
-QString FilesystemEndpoint::diagnosticDescription(const std::exception_ptr& error)
+QString diagnosticDescription(const std::exception_ptr& error)
 {
     if (!error)
         return {};
@@ -94,6 +94,16 @@ QString FilesystemEndpoint::diagnosticDescription(const std::exception_ptr& erro
     } catch (...) {
     }
     return chainDescription(error);
+}
+
+MediaEndpointOperationFailureReason FilesystemEndpoint::failureReason(const std::exception_ptr& error)
+{
+    return kestrum::failureReason(error);
+}
+
+QString FilesystemEndpoint::diagnosticDescription(const std::exception_ptr& error)
+{
+    return kestrum::diagnosticDescription(error);
 }
 
 MediaEndpointReadError FilesystemEndpoint::readError(const std::exception_ptr& error)

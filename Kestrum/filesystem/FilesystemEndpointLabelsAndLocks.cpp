@@ -3,26 +3,35 @@
 #include "Kestrum/filesystem/FilesystemEndpoint.h"
 
 #include "Kestrum/endpoint/MediaEndpointOperationResult.h"
-#include "Kestrum/model/FinderLabel.h"
 
 #include "Kestrum/filesystem/FileNameRules.h"
 #include "Kestrum/filesystem/FilesystemFileLock.h"
-#include "Kestrum/model/FinderLabelError.h"
+#include "Kestrum/filesystem/FilesystemFinderLabel.h"
 #include "Kestrum/model/MediaAssetKind.h"
 
-#include <QUrl>
-
-#include <system_error>
-
 namespace kestrum {
+
+namespace {
+
+void setFilesUserImmutable(const QStringList& paths, bool isUserImmutable)
+{
+    // Sidecars and companions are never kept locked, so that metadata can
+    // always be written beside a locked item.
+    for (const QString& path : paths)
+        setUserImmutable(path, isUserImmutable && !isSidecarKind(mediaAssetKindOfPath(path)));
+}
+
+} // namespace
 
 MediaEndpointOperationResult
 FilesystemEndpoint::setItemsFinderLabel(const std::vector<CullableRef>& refs, FinderLabel label,
                                         const MediaAssetSelection& selection,
                                         const std::optional<MediaEndpointMutationID>& mutationID) const
 {
-    return performItemFileOperation(refs, selection, mutationID, false,
-                                    [label](const QStringList& paths) { setFilesFinderLabel(paths, label); });
+    return performItemFileOperation(refs, selection, mutationID, false, [label](const QStringList& paths) {
+        for (const QString& path : paths)
+            withTemporarilyUnlockedFile(path, [&] { setFileFinderLabel(label, path); });
+    });
 }
 
 MediaEndpointOperationResult
@@ -33,32 +42,6 @@ FilesystemEndpoint::setItemsUserImmutable(const std::vector<CullableRef>& refs, 
     return performItemFileOperation(refs, selection, mutationID, false, [isUserImmutable](const QStringList& paths) {
         setFilesUserImmutable(paths, isUserImmutable);
     });
-}
-
-void FilesystemEndpoint::setFilesFinderLabel(const QStringList& paths, FinderLabel label)
-{
-    for (const QString& path : paths)
-        withTemporarilyUnlockedFile(path, [&] { setFinderLabelNumber(label, path); });
-}
-
-void FilesystemEndpoint::setFilesUserImmutable(const QStringList& paths, bool isUserImmutable)
-{
-    // Sidecars and companions are never kept locked, so that metadata can
-    // always be written beside a locked item.
-    for (const QString& path : paths)
-        setUserImmutable(path, isUserImmutable && !isSidecarKind(mediaAssetKindOfPath(path)));
-}
-
-void FilesystemEndpoint::setFinderLabelNumber(FinderLabel label, const QString& path)
-{
-    try {
-        applyFinderLabel(label, QUrl::fromLocalFile(path));
-    } catch (const FinderLabelError& error) {
-        // The system's error number decides the failure reason.
-        if (error.errorNumber == 0)
-            throw;
-        throw std::system_error(error.errorNumber, std::generic_category(), error.message().toStdString());
-    }
 }
 
 } // namespace kestrum

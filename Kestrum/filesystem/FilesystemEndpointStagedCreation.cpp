@@ -6,6 +6,7 @@
 #include "Kestrum/core/TemporarySibling.h"
 #include "Kestrum/endpoint/CreateCullableRequest.h"
 #include "Kestrum/endpoint/CreateCullableResult.h"
+#include "Kestrum/filesystem/FilesystemCreationDestination.h"
 #include "Kestrum/filesystem/RootAccessScope.h"
 
 #include <QFile>
@@ -34,8 +35,8 @@ CreateCullableResult FilesystemEndpoint::createCullableStaged(const CreateCullab
     bool createdDestination = false;
     QString staging;
     try {
-        const ResolvedDestinationDirectory destination = resolveDestinationDirectory(request);
-        createdDestination = ensureDestinationDirectory(destination.url, destination.createIfMissing);
+        const FilesystemCreationDestination destination = creationDestination(request);
+        createdDestination = destination.ensureExists();
         staging = destination.url + u'/' + temporarySiblingName();
         std::filesystem::create_directory(std::filesystem::path(QFile::encodeName(staging).toStdString()));
     } catch (...) {

@@ -1,21 +1,19 @@
-// Trash with rollback and permanent deletion, and the per-item file
-// operation that they share with Finder labels and locking.
+// Trash and permanent deletion of items, and the per-item file operation
+// that they share with Finder labels and locking. Moving files to the Trash
+// and back is FilesystemTrash's.
 
 #include "Kestrum/filesystem/FilesystemEndpoint.h"
 
 #include "Kestrum/endpoint/MediaEndpointOperationResult.h"
 
-#include "Kestrum/core/EngineLoggers.h"
-#include "Kestrum/core/ErrorChain.h"
 #include "Kestrum/filesystem/CanonicalFileURL.h"
 #include "Kestrum/filesystem/DirectoryListing.h"
 #include "Kestrum/filesystem/FileNameRules.h"
 #include "Kestrum/filesystem/FilesystemEndpointError.h"
 #include "Kestrum/filesystem/FilesystemFileLock.h"
-#include "Kestrum/filesystem/FilesystemFileTransfer.h"
 #include "Kestrum/filesystem/FilesystemMutationEventTracker.h"
 #include "Kestrum/filesystem/FilesystemPaths.h"
-#include "Kestrum/filesystem/FilesystemTrashFailure.h"
+#include "Kestrum/filesystem/FilesystemTrash.h"
 #include "Kestrum/filesystem/RefsByFolder.h"
 #include "Kestrum/filesystem/RootAccessScope.h"
 #include "Kestrum/model/MediaAssetKind.h"
@@ -23,7 +21,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QFileInfo>
 
 #include <cerrno>
 #include <filesystem>
@@ -37,27 +34,13 @@ using Reason = MediaEndpointOperationFailureReason;
 
 using filesystemEndpointText::tr;
 
-// Media files first, then sidecars and companions, each group in its order:
-// a failure on a media file then leaves the item's metadata untouched.
-QStringList orderedSidecarsLast(const QStringList& paths)
+// Removes the files for good, in removal order; throws std::system_error.
+void removeFiles(const QStringList& paths)
 {
-    QStringList media;
-    QStringList sidecars;
-    for (const QString& path : paths)
-        (isSidecarKind(mediaAssetKindOfPath(path)) ? sidecars : media).append(path);
-    return media + sidecars;
-}
-
-// The freedesktop Trash keeps a ".trashinfo" record beside every trashed
-// file ("Trash/files/NAME" and "Trash/info/NAME.trashinfo"). A file taken
-// back out of the Trash takes its record away too.
-void removeTrashInfo(const QString& trashedPath)
-{
-    const QFileInfo trashed(trashedPath);
-    const QString filesFolder = trashed.absolutePath();
-    if (!filesFolder.endsWith(QStringLiteral("/files")))
-        return;
-    QFile::remove(filesFolder.chopped(5) + QStringLiteral("info/") + trashed.fileName() + QStringLiteral(".trashinfo"));
+    for (const QString& path : FilesystemTrash::removalOrder(paths)) {
+        if (!std::filesystem::remove(std::filesystem::path(QFile::encodeName(path).toStdString())))
+            throw std::system_error(ENOENT, std::generic_category(), "Could not remove '" + path.toStdString() + "'");
+    }
 }
 
 } // namespace
@@ -69,9 +52,8 @@ FilesystemEndpoint::moveToTrash(const std::vector<CullableRef>& refs, const Medi
     if (!capabilities_.contains(MediaEndpointCapabilities::trash))
         return MediaEndpointOperationResult::failingAll(refs,
                                                         Reason::unsupportedOperation(tr("Trash is not supported")));
-    if (refs.size() < 2)
-        return moveItemsToTrash(refs, selection, mutationID);
-    return moveItemsToTrash(refs, selection, mutationID, assetURLsByDirectory(refs));
+    return performItemFileOperation(refs, selection, mutationID, true, &FilesystemTrash::trashItemFiles,
+                                    listedOnceForMany(refs));
 }
 
 MediaEndpointOperationResult
@@ -81,9 +63,13 @@ FilesystemEndpoint::deletePermanently(const std::vector<CullableRef>& refs, cons
     if (!capabilities_.contains(MediaEndpointCapabilities::permanentlyDelete))
         return MediaEndpointOperationResult::failingAll(refs,
                                                         Reason::unsupportedOperation(tr("Delete is not supported")));
-    if (refs.size() < 2)
-        return deleteItemsPermanently(refs, selection, mutationID);
-    return deleteItemsPermanently(refs, selection, mutationID, assetURLsByDirectory(refs));
+    return performItemFileOperation(refs, selection, mutationID, true, &removeFiles, listedOnceForMany(refs));
+}
+
+FilesystemEndpoint::AssetURLsByRef FilesystemEndpoint::listedOnceForMany(const std::vector<CullableRef>& refs) const
+{
+    // One item lists its own folder; many list each folder once.
+    return refs.size() < 2 ? AssetURLsByRef{} : assetURLsByDirectory(refs);
 }
 
 FilesystemEndpoint::AssetURLsByRef FilesystemEndpoint::assetURLsByDirectory(const std::vector<CullableRef>& refs) const
@@ -173,92 +159,6 @@ FilesystemEndpoint::performItemFileOperation(const std::vector<CullableRef>& ref
         }
     }
     return result;
-}
-
-MediaEndpointOperationResult
-FilesystemEndpoint::moveItemsToTrash(const std::vector<CullableRef>& refs, const MediaAssetSelection& selection,
-                                     const std::optional<MediaEndpointMutationID>& mutationID,
-                                     const AssetURLsByRef& precomputed) const
-{
-    return performItemFileOperation(refs, selection, mutationID, true, &FilesystemEndpoint::trashFiles, precomputed);
-}
-
-MediaEndpointOperationResult
-FilesystemEndpoint::deleteItemsPermanently(const std::vector<CullableRef>& refs, const MediaAssetSelection& selection,
-                                           const std::optional<MediaEndpointMutationID>& mutationID,
-                                           const AssetURLsByRef& precomputed) const
-{
-    return performItemFileOperation(refs, selection, mutationID, true, &FilesystemEndpoint::removeFiles, precomputed);
-}
-
-void FilesystemEndpoint::trashFiles(const QStringList& paths)
-{
-    try {
-        trashFilesWithRollback(orderedSidecarsLast(paths));
-    } catch (const FilesystemTrashFailure& failure) {
-        QStringList rollbackFailures;
-        for (const FilesystemTrashRestoreFailure& restoreFailure : failure.restoreFailures)
-            rollbackFailures.append(QFileInfo(restoreFailure.sourceURL).fileName());
-        qCCritical(lcMediaEndpoint).noquote().nospace()
-            << "Trash failed: source='" << failure.failedSourceURL << "' error='"
-            << diagnosticDescription(failure.underlyingError) << "' restored=" << failure.restoredSourceURLs.size()
-            << " rollbackFailures='" << rollbackFailures.join(u',') << "'";
-        throw;
-    }
-}
-
-void FilesystemEndpoint::trashFilesWithRollback(const QStringList& paths)
-{
-    std::vector<std::pair<QString, QString>> trashed; // (source, place in the Trash)
-    for (const QString& path : paths) {
-        try {
-            trashed.emplace_back(path, trashFile(path));
-        } catch (...) {
-            const std::exception_ptr error = std::current_exception();
-            std::vector<QString> restored;
-            std::vector<FilesystemTrashRestoreFailure> restoreFailures;
-            for (auto it = trashed.rbegin(); it != trashed.rend(); ++it) {
-                try {
-                    moveFileBack(it->second, it->first);
-                    restored.push_back(it->first);
-                } catch (...) {
-                    restoreFailures.push_back({it->first, it->second, std::current_exception()});
-                }
-            }
-            throw FilesystemTrashFailure(path, error, std::move(restored), std::move(restoreFailures));
-        }
-    }
-}
-
-QString FilesystemEndpoint::trashFile(const QString& path)
-{
-    QFile file(path);
-    errno = 0;
-    if (!file.moveToTrash()) {
-        const int code = errno != 0 ? errno : EIO;
-        throw std::system_error(code, std::generic_category(),
-                                "Could not move '" + path.toStdString() +
-                                    "' to the Trash: " + file.errorString().toStdString());
-    }
-    // After a successful move the file object names the file in the Trash.
-    const QString trashedPath = file.fileName();
-    if (trashedPath.isEmpty() || trashedPath == path)
-        throw FilesystemTrashResultURLMissingError();
-    return trashedPath;
-}
-
-void FilesystemEndpoint::moveFileBack(const QString& trashedPath, const QString& sourcePath)
-{
-    moveItemWithoutReplacing(trashedPath, sourcePath);
-    removeTrashInfo(trashedPath);
-}
-
-void FilesystemEndpoint::removeFiles(const QStringList& paths)
-{
-    for (const QString& path : orderedSidecarsLast(paths)) {
-        if (!std::filesystem::remove(std::filesystem::path(QFile::encodeName(path).toStdString())))
-            throw std::system_error(ENOENT, std::generic_category(), "Could not remove '" + path.toStdString() + "'");
-    }
 }
 
 } // namespace kestrum

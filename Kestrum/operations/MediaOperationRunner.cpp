@@ -6,8 +6,10 @@
 #include "Kestrum/operations/MediaOperation.h"
 #include "Kestrum/operations/MediaOperationResult.h"
 #include "Kestrum/operations/MediaOperationStep.h"
+#include "Kestrum/operations/WorkflowFileSteps.h"
 #include "Kestrum/operations/WorkflowGraphSourceState.h"
 #include "Kestrum/workflow/WorkflowOperationState.h"
+#include "Kestrum/workflow/WorkflowProcessingServices.h"
 
 #include <exception>
 #include <utility>
@@ -44,45 +46,46 @@ void MediaOperationRunner::releaseLocalFiles(const std::function<void()>& cleanu
     }
 }
 
-MediaOperationRunner::StepExecutionResult MediaOperationRunner::executeStep(const MediaOperationStep& step,
-                                                                            const MediaOperation& operation,
-                                                                            WorkflowOperationState& state,
-                                                                            const IsRunCancelled& isRunCancelled,
-                                                                            std::stop_token stop)
+StepExecutionResult MediaOperationRunner::executeStep(const MediaOperationStep& step, const MediaOperation& operation,
+                                                      WorkflowOperationState& state,
+                                                      const IsRunCancelled& isRunCancelled, std::stop_token stop)
 {
     using Case = MediaOperationStepContext::Case;
-    using R = MediaOperationRunner;
+    const auto& services = WorkflowProcessingServices::standard();
     const auto& context = step.context();
     switch (context.caseOf()) {
     case Case::createCullable:
-        return R::executeCreateCullable(*context.as<CreateCullableStepContext>(), operation, isRunCancelled, stop);
+        return executeCreateCullable(*context.as<CreateCullableStepContext>(), operation, isRunCancelled, stop);
     case Case::updateMetadata:
-        return R::executeUpdateMetadata(*context.as<UpdateMetadataStepContext>(), operation, stop);
+        return executeUpdateMetadata(*context.as<UpdateMetadataStepContext>(), operation, stop);
     case Case::updateEXIF:
-        return R::executeUpdateEXIF(*context.as<UpdateEXIFStepContext>(), operation, stop);
+        return executeUpdateEXIF(*context.as<UpdateEXIFStepContext>(), operation, stop);
     case Case::endpointOperation:
-        return R::executeEndpointOperation(*context.as<EndpointOperationStepContext>(), operation, stop);
+        return executeEndpointOperation(*context.as<EndpointOperationStepContext>(), operation, stop);
     case Case::workflowMaterialize:
-        return R::executeWorkflowMaterialize(*context.as<WorkflowMaterializeStepContext>(), operation, state,
-                                             isRunCancelled, stop);
+        return WorkflowFileSteps::materialize(*context.as<WorkflowMaterializeStepContext>(), operation, state,
+                                              isRunCancelled, stop);
     case Case::workflowConvertRawToDNG:
-        return R::executeWorkflowConvertRawToDNG(*context.as<WorkflowConvertRawToDNGStepContext>(), state, stop);
+        return WorkflowFileSteps::convertRawToDNG(*context.as<WorkflowConvertRawToDNGStepContext>(), state, stop,
+                                                  services);
     case Case::workflowRenderProcessedImage:
-        return R::executeWorkflowRenderProcessedImage(*context.as<WorkflowRenderProcessedImageStepContext>(), operation,
-                                                      state, stop);
+        return WorkflowFileSteps::renderProcessedImage(*context.as<WorkflowRenderProcessedImageStepContext>(),
+                                                       operation, state, stop, services);
     case Case::workflowApplyEXIF:
-        return R::executeWorkflowApplyEXIF(*context.as<WorkflowApplyEXIFStepContext>(), state, stop);
+        return WorkflowFileSteps::applyEXIF(*context.as<WorkflowApplyEXIFStepContext>(), state, stop, services);
     case Case::workflowApplyIPTC:
-        return R::executeWorkflowApplyIPTC(*context.as<WorkflowApplyIPTCStepContext>(), operation, state, stop);
+        return WorkflowFileSteps::applyIPTC(*context.as<WorkflowApplyIPTCStepContext>(), operation, state, stop,
+                                            services);
     case Case::workflowStripMetadata:
-        return R::executeWorkflowStripMetadata(*context.as<WorkflowStripMetadataStepContext>(), operation, state, stop);
+        return WorkflowFileSteps::stripMetadata(*context.as<WorkflowStripMetadataStepContext>(), operation, state, stop,
+                                                services);
     case Case::workflowCreateCullable:
-        return R::executeWorkflowCreateCullable(*context.as<WorkflowCreateCullableStepContext>(), operation, state,
-                                                isRunCancelled, stop);
+        return executeWorkflowCreateCullable(*context.as<WorkflowCreateCullableStepContext>(), operation, state,
+                                             isRunCancelled, stop);
     case Case::workflowExtractEmbeddedJPEG:
-        return R::executeWorkflowExtractEmbeddedJPEG(operation, state, stop);
+        return WorkflowFileSteps::extractEmbeddedJPEG(operation, state, stop, services);
     case Case::workflowCleanup:
-        return R::executeWorkflowCleanup(state);
+        return executeWorkflowCleanup(state);
     }
     return StepExecutionResult::failed(QStringLiteral("Unsupported operation step."), false);
 }
@@ -185,7 +188,7 @@ MediaOperationResult MediaOperationRunner::execute(const MediaOperation& input, 
                                 std::move(warnings), true, std::move(rememberedFingerprint), std::nullopt);
 }
 
-MediaOperationRunner::StepExecutionResult MediaOperationRunner::executeWorkflowCleanup(WorkflowOperationState& state)
+StepExecutionResult MediaOperationRunner::executeWorkflowCleanup(WorkflowOperationState& state)
 {
     releaseMaterialized(state);
     return StepExecutionResult::success();

@@ -25,12 +25,6 @@ class CreateCullableStepContext;
 class UpdateMetadataStepContext;
 class UpdateEXIFStepContext;
 class EndpointOperationStepContext;
-class WorkflowMaterializeStepContext;
-class WorkflowConvertRawToDNGStepContext;
-class WorkflowRenderProcessedImageStepContext;
-class WorkflowApplyEXIFStepContext;
-class WorkflowApplyIPTCStepContext;
-class WorkflowStripMetadataStepContext;
 class WorkflowCreateCullableStepContext;
 struct WorkflowOperationState;
 struct Cullable;
@@ -61,190 +55,163 @@ enum class MediaEndpointKind;
 // state the operation's steps share (one at a time, so without a lock).
 // `stop` is triggered when the operation's own task is cancelled;
 // `isRunCancelled` answers whether the whole run was cancelled.
-class MediaOperationRunner {
-public:
-    using IsRunCancelled = std::function<bool()>;
+namespace MediaOperationRunner {
 
-    // The outcome of one step: the last seven fields of an operation result.
-    struct StepExecutionResult {
-        MediaOperationStatus status = MediaOperationStatus::success();
-        std::vector<MediaOperationOutput> outputs;
-        std::vector<MediaEndpointOperationResult> endpointResults;
-        std::vector<MediaEndpointOperationWarning> warnings;
-        bool allowsAutomaticRetry = true;
-        std::optional<QString> sourceFingerprint;
-        std::optional<MediaOperationInterruption> interruption;
+using IsRunCancelled = std::function<bool()>;
 
-        // Nothing produced, retry allowed, no fingerprint, no interruption.
-        static StepExecutionResult success() { return {}; }
-        static StepExecutionResult cancelled() { return withStatus(MediaOperationStatus::cancelled()); }
-        static StepExecutionResult failed(QString message, bool allowsAutomaticRetry)
-        {
-            auto result = withStatus(MediaOperationStatus::failed(std::move(message)));
-            result.allowsAutomaticRetry = allowsAutomaticRetry;
-            return result;
-        }
-        static StepExecutionResult skipped(QString message)
-        {
-            return withStatus(MediaOperationStatus::skipped(std::move(message)));
-        }
-        static StepExecutionResult withStatus(MediaOperationStatus status)
-        {
-            StepExecutionResult result;
-            result.status = std::move(status);
-            return result;
-        }
-    };
+// The outcome of one step: the last seven fields of an operation result.
+struct StepExecutionResult {
+    MediaOperationStatus status = MediaOperationStatus::success();
+    std::vector<MediaOperationOutput> outputs;
+    std::vector<MediaEndpointOperationResult> endpointResults;
+    std::vector<MediaEndpointOperationWarning> warnings;
+    bool allowsAutomaticRetry = true;
+    std::optional<QString> sourceFingerprint;
+    std::optional<MediaOperationInterruption> interruption;
 
-    MediaOperationRunner() = delete;
-
-    using StepHandler = std::function<StepExecutionResult(
-        const MediaOperationStep& step, const MediaOperation& operation, WorkflowOperationState& state,
-        const IsRunCancelled& isRunCancelled, std::stop_token stop)>;
-
-    // Runs `operation` and returns its result; never throws. Fits
-    // MediaOperationExecute, the scheduler's way of running a node.
-    static MediaOperationResult execute(const MediaOperation& operation, const IsRunCancelled& isRunCancelled,
-                                        std::stop_token stop);
-    // execute() in the form the scheduler takes.
-    static MediaOperationExecute schedulerExecute();
-    // The same with another way of running each step (executeStep for the
-    // real one).
-    static MediaOperationResult execute(const MediaOperation& operation, const IsRunCancelled& isRunCancelled,
-                                        std::stop_token stop, const StepHandler& handleStep);
-
-    // Hands the step to the handler for its context's case.
-    static StepExecutionResult executeStep(const MediaOperationStep& step, const MediaOperation& operation,
-                                           WorkflowOperationState& state, const IsRunCancelled& isRunCancelled,
-                                           std::stop_token stop);
-
-    // Whether the operation should stop before its next piece of work: its
-    // task was cancelled, else the run answers that it was.
-    static bool isCancelled(const IsRunCancelled& isRunCancelled, const std::stop_token& stop);
-
-    // Releases the materialised files of the workflow item, when there are
-    // any, and forgets them.
-    static StepExecutionResult executeWorkflowCleanup(WorkflowOperationState& state);
-
-    // Ingest: creates the subject on the destination (cancellation checked
-    // once more before any work).
-    static StepExecutionResult executeCreateCullable(const CreateCullableStepContext& context,
-                                                     const MediaOperation& operation,
-                                                     const IsRunCancelled& isRunCancelled, std::stop_token stop);
-
-    // Changes on the subject's own endpoint.
-    static StepExecutionResult executeUpdateMetadata(const UpdateMetadataStepContext& context,
-                                                     const MediaOperation& operation, std::stop_token stop);
-    static StepExecutionResult executeUpdateEXIF(const UpdateEXIFStepContext& context, const MediaOperation& operation,
-                                                 std::stop_token stop);
-    static StepExecutionResult executeEndpointOperation(const EndpointOperationStepContext& context,
-                                                        const MediaOperation& operation, std::stop_token stop);
-
-    // Workflow steps. Each lives in a file of its own
-    // (MediaOperationRunnerWorkflow*.cpp).
-    static StepExecutionResult executeWorkflowMaterialize(const WorkflowMaterializeStepContext& context,
-                                                          const MediaOperation& operation,
-                                                          WorkflowOperationState& state,
-                                                          const IsRunCancelled& isRunCancelled, std::stop_token stop);
-    static StepExecutionResult executeWorkflowConvertRawToDNG(const WorkflowConvertRawToDNGStepContext& context,
-                                                              WorkflowOperationState& state, std::stop_token stop);
-    static StepExecutionResult
-    executeWorkflowRenderProcessedImage(const WorkflowRenderProcessedImageStepContext& context,
-                                        const MediaOperation& operation, WorkflowOperationState& state,
-                                        std::stop_token stop);
-    static StepExecutionResult executeWorkflowExtractEmbeddedJPEG(const MediaOperation& operation,
-                                                                  WorkflowOperationState& state, std::stop_token stop);
-    static StepExecutionResult executeWorkflowApplyEXIF(const WorkflowApplyEXIFStepContext& context,
-                                                        WorkflowOperationState& state, std::stop_token stop);
-    static StepExecutionResult executeWorkflowApplyIPTC(const WorkflowApplyIPTCStepContext& context,
-                                                        const MediaOperation& operation, WorkflowOperationState& state,
-                                                        std::stop_token stop);
-    static StepExecutionResult executeWorkflowStripMetadata(const WorkflowStripMetadataStepContext& context,
-                                                            const MediaOperation& operation,
-                                                            WorkflowOperationState& state, std::stop_token stop);
-    static StepExecutionResult executeWorkflowCreateCullable(const WorkflowCreateCullableStepContext& context,
-                                                             const MediaOperation& operation,
-                                                             WorkflowOperationState& state,
-                                                             const IsRunCancelled& isRunCancelled,
-                                                             std::stop_token stop);
-
-    // The delivery of a workflow item by the destination moving the source
-    // item itself, without local files (MediaOperationRunnerWorkflowCreateCullable.cpp).
-    static StepExecutionResult executeNativeMove(const WorkflowCreateCullableStepContext& context,
-                                                 const MediaAssetSelection& nativeMoveSelection,
-                                                 const MediaOperation& operation, const IsRunCancelled& isRunCancelled,
-                                                 std::stop_token stop);
-    // The create request of one materialised workflow output: names,
-    // destinations and metadata patch rendered for the item from the
-    // context's templates.
-    static CreateCullableRequest
-    makeWorkflowCreateRequest(const QString& requestID, const Cullable& cullable, const CullableRef& originalRef,
-                              const std::optional<CullableDetails>& details, const std::optional<XMPPayload>& payload,
-                              MediaEndpointKind sourceKind, const std::optional<QDateTime>& creationDate,
-                              const MaterializedWorkflowOutput& output,
-                              const WorkflowCreateCullableStepContext& context);
-    // The outputs a workflow step works on: all of them, or all but the
-    // original files, in their order.
-    static std::vector<MaterializedWorkflowOutput>
-    selectWorkflowOutputs(const std::vector<MaterializedWorkflowOutput>& outputs, bool includesOriginalFiles);
-    // Judges a destination's answer for the `expected` requests of a
-    // workflow delivery.
-    static StepExecutionResult workflowCreateStepResult(const CreateCullableResult& result,
-                                                        const std::vector<CreateCullableRequestID>& expected,
-                                                        const MediaEndpointID& destinationID);
-
-    // The step result for one item of an endpoint's answer: success when the
-    // endpoint lists it as done, else failed with its first failure's text,
-    // else skipped with its first warning's text, else failed with
-    // `fallbackMessage`. The answer is kept whole; only the item's own
-    // warnings are passed on.
-    static StepExecutionResult stepResult(const MediaEndpointOperationResult& result, const CullableRef& ref,
-                                          const QString& fallbackMessage);
-    // The step result for one create request of a destination's answer. A
-    // destination out of room stops the operation with an insufficient-
-    // storage interruption and no automatic retry.
-    static StepExecutionResult createStepResult(const CreateCullableResult& result,
-                                                const CreateCullableRequestID& requestID,
-                                                const MediaEndpointID& destinationID);
-    static QString failureMessage(const MediaEndpointOperationFailureReason& reason);
-    static QString warningMessage(const MediaEndpointOperationWarningReason& reason);
-    // When `copies` is set, copies the item's XMP sidecar (its first xmp
-    // asset, when that is a local file that exists) to `targetBaseURL` plus
-    // the sidecar's own extension. Throws std::filesystem::filesystem_error
-    // when the copy fails.
-    static void copyXMPSidecar(const Cullable& cullable, const QUrl& targetBaseURL, bool copies);
-    // Runs a release of local files, when there is one. A release never
-    // fails; one that throws anyway is logged and otherwise ignored.
-    static void releaseLocalFiles(const std::function<void()>& cleanup);
-
-    // The create request of an ingest item: names and folder rendered from
-    // the context's templates for the item (its stored metadata with the
-    // snapshot merged in), the files of `handed`, and the metadata patch the
-    // new item gets (MediaOperationRunnerIngestCreateRequest.cpp).
-    static CreateCullableRequest makeIngestCreateRequest(const MediaOperation& operation, const Cullable& cullable,
-                                                         const std::optional<CullableDetails>& details,
-                                                         const MaterializedIngestItem& handed,
-                                                         const CreateCullableStepContext& context);
-
-    // Ingest RAW processing (MediaOperationRunnerIngestRAW.cpp). Each makes
-    // the processed file in a temporary folder of its own and returns the
-    // item standing for it, whose cleanup removes that folder and then runs
-    // `materialized`'s cleanup. Both throw when the file cannot be made,
-    // having removed what they made.
-    static MaterializedIngestItem extractIngestEmbeddedJPEG(const MaterializedIngestItem& materialized,
-                                                            const Cullable& cullable,
-                                                            const std::optional<CaptureTimestamp>& captureTimestamp,
-                                                            bool destinationIsPhotos, std::stop_token stop);
-    static MaterializedIngestItem convertIngestRAW(const MaterializedIngestItem& materialized, const Cullable& cullable,
-                                                   const IngestRAWConversionResolution& resolution,
-                                                   const ProcessedImageEncoding& encoding, bool destinationIsPhotos,
-                                                   std::stop_token stop);
-    // Writes the embedded JPEG of `rawFileURL` beside the base path a
-    // filesystem destination gives it (base path + ".jpg"), stamped with the
-    // capture time. The producer throws on failure.
-    using BasePathProducer = std::function<void(const QString& basePath)>;
-    static BasePathProducer embeddedJPEGProducer(QUrl rawFileURL, std::optional<CaptureTimestamp> captureTimestamp,
-                                                 std::stop_token stop);
+    // Nothing produced, retry allowed, no fingerprint, no interruption.
+    static StepExecutionResult success() { return {}; }
+    static StepExecutionResult cancelled() { return withStatus(MediaOperationStatus::cancelled()); }
+    static StepExecutionResult failed(QString message, bool allowsAutomaticRetry)
+    {
+        auto result = withStatus(MediaOperationStatus::failed(std::move(message)));
+        result.allowsAutomaticRetry = allowsAutomaticRetry;
+        return result;
+    }
+    static StepExecutionResult skipped(QString message)
+    {
+        return withStatus(MediaOperationStatus::skipped(std::move(message)));
+    }
+    static StepExecutionResult withStatus(MediaOperationStatus status)
+    {
+        StepExecutionResult result;
+        result.status = std::move(status);
+        return result;
+    }
 };
+
+using StepHandler = std::function<StepExecutionResult(const MediaOperationStep& step, const MediaOperation& operation,
+                                                      WorkflowOperationState& state,
+                                                      const IsRunCancelled& isRunCancelled, std::stop_token stop)>;
+
+// Runs `operation` and returns its result; never throws. Fits
+// MediaOperationExecute, the scheduler's way of running a node.
+MediaOperationResult execute(const MediaOperation& operation, const IsRunCancelled& isRunCancelled,
+                             std::stop_token stop);
+// execute() in the form the scheduler takes.
+MediaOperationExecute schedulerExecute();
+// The same with another way of running each step (executeStep for the
+// real one).
+MediaOperationResult execute(const MediaOperation& operation, const IsRunCancelled& isRunCancelled,
+                             std::stop_token stop, const StepHandler& handleStep);
+
+// Hands the step to the handler for its context's case.
+StepExecutionResult executeStep(const MediaOperationStep& step, const MediaOperation& operation,
+                                WorkflowOperationState& state, const IsRunCancelled& isRunCancelled,
+                                std::stop_token stop);
+
+// Whether the operation should stop before its next piece of work: its
+// task was cancelled, else the run answers that it was.
+bool isCancelled(const IsRunCancelled& isRunCancelled, const std::stop_token& stop);
+
+// Releases the materialised files of the workflow item, when there are
+// any, and forgets them.
+StepExecutionResult executeWorkflowCleanup(WorkflowOperationState& state);
+
+// Ingest: creates the subject on the destination (cancellation checked
+// once more before any work).
+StepExecutionResult executeCreateCullable(const CreateCullableStepContext& context, const MediaOperation& operation,
+                                          const IsRunCancelled& isRunCancelled, std::stop_token stop);
+
+// Changes on the subject's own endpoint.
+StepExecutionResult executeUpdateMetadata(const UpdateMetadataStepContext& context, const MediaOperation& operation,
+                                          std::stop_token stop);
+StepExecutionResult executeUpdateEXIF(const UpdateEXIFStepContext& context, const MediaOperation& operation,
+                                      std::stop_token stop);
+StepExecutionResult executeEndpointOperation(const EndpointOperationStepContext& context,
+                                             const MediaOperation& operation, std::stop_token stop);
+
+// The workflow step that delivers the item to its destination
+// (MediaOperationRunnerWorkflowCreateCullable.cpp). The steps that change
+// the item's local files are WorkflowFileSteps'.
+StepExecutionResult executeWorkflowCreateCullable(const WorkflowCreateCullableStepContext& context,
+                                                  const MediaOperation& operation, WorkflowOperationState& state,
+                                                  const IsRunCancelled& isRunCancelled, std::stop_token stop);
+
+// The delivery of a workflow item by the destination moving the source
+// item itself, without local files (MediaOperationRunnerWorkflowCreateCullable.cpp).
+StepExecutionResult executeNativeMove(const WorkflowCreateCullableStepContext& context,
+                                      const MediaAssetSelection& nativeMoveSelection, const MediaOperation& operation,
+                                      const IsRunCancelled& isRunCancelled, std::stop_token stop);
+// The create request of one materialised workflow output: names,
+// destinations and metadata patch rendered for the item from the
+// context's templates.
+CreateCullableRequest
+makeWorkflowCreateRequest(const QString& requestID, const Cullable& cullable, const CullableRef& originalRef,
+                          const std::optional<CullableDetails>& details, const std::optional<XMPPayload>& payload,
+                          MediaEndpointKind sourceKind, const std::optional<QDateTime>& creationDate,
+                          const MaterializedWorkflowOutput& output, const WorkflowCreateCullableStepContext& context);
+// The outputs a workflow step works on: all of them, or all but the
+// original files, in their order.
+std::vector<MaterializedWorkflowOutput> selectWorkflowOutputs(const std::vector<MaterializedWorkflowOutput>& outputs,
+                                                              bool includesOriginalFiles);
+// Judges a destination's answer for the `expected` requests of a
+// workflow delivery.
+StepExecutionResult workflowCreateStepResult(const CreateCullableResult& result,
+                                             const std::vector<CreateCullableRequestID>& expected,
+                                             const MediaEndpointID& destinationID);
+
+// The step result for one item of an endpoint's answer: success when the
+// endpoint lists it as done, else failed with its first failure's text,
+// else skipped with its first warning's text, else failed with
+// `fallbackMessage`. The answer is kept whole; only the item's own
+// warnings are passed on.
+StepExecutionResult stepResult(const MediaEndpointOperationResult& result, const CullableRef& ref,
+                               const QString& fallbackMessage);
+// The step result for one create request of a destination's answer. A
+// destination out of room stops the operation with an insufficient-
+// storage interruption and no automatic retry.
+StepExecutionResult createStepResult(const CreateCullableResult& result, const CreateCullableRequestID& requestID,
+                                     const MediaEndpointID& destinationID);
+QString failureMessage(const MediaEndpointOperationFailureReason& reason);
+QString warningMessage(const MediaEndpointOperationWarningReason& reason);
+// When `copies` is set, copies the item's XMP sidecar (its first xmp
+// asset, when that is a local file that exists) to `targetBaseURL` plus
+// the sidecar's own extension. Throws std::filesystem::filesystem_error
+// when the copy fails.
+void copyXMPSidecar(const Cullable& cullable, const QUrl& targetBaseURL, bool copies);
+// Runs a release of local files, when there is one. A release never
+// fails; one that throws anyway is logged and otherwise ignored.
+void releaseLocalFiles(const std::function<void()>& cleanup);
+
+// The create request of an ingest item: names and folder rendered from
+// the context's templates for the item (its stored metadata with the
+// snapshot merged in), the files of `handed`, and the metadata patch the
+// new item gets (MediaOperationRunnerIngestCreateRequest.cpp).
+CreateCullableRequest makeIngestCreateRequest(const MediaOperation& operation, const Cullable& cullable,
+                                              const std::optional<CullableDetails>& details,
+                                              const MaterializedIngestItem& handed,
+                                              const CreateCullableStepContext& context);
+
+// Ingest RAW processing (MediaOperationRunnerIngestRAW.cpp). Each makes
+// the processed file in a temporary folder of its own and returns the
+// item standing for it, whose cleanup removes that folder and then runs
+// `materialized`'s cleanup. Both throw when the file cannot be made,
+// having removed what they made.
+MaterializedIngestItem extractIngestEmbeddedJPEG(const MaterializedIngestItem& materialized, const Cullable& cullable,
+                                                 const std::optional<CaptureTimestamp>& captureTimestamp,
+                                                 bool destinationIsPhotos, std::stop_token stop);
+MaterializedIngestItem convertIngestRAW(const MaterializedIngestItem& materialized, const Cullable& cullable,
+                                        const IngestRAWConversionResolution& resolution,
+                                        const ProcessedImageEncoding& encoding, bool destinationIsPhotos,
+                                        std::stop_token stop);
+// Writes the embedded JPEG of `rawFileURL` beside the base path a
+// filesystem destination gives it (base path + ".jpg"), stamped with the
+// capture time. The producer throws on failure.
+using BasePathProducer = std::function<void(const QString& basePath)>;
+BasePathProducer embeddedJPEGProducer(QUrl rawFileURL, std::optional<CaptureTimestamp> captureTimestamp,
+                                      std::stop_token stop);
+
+} // namespace MediaOperationRunner
 
 } // namespace kestrum

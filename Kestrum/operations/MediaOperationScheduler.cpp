@@ -78,6 +78,7 @@ MediaOperationRunHandle MediaOperationScheduler::Core::submit(const ScheduledMed
             sources.push_back(sourceResources(node.operation()));
     }
 
+    const RetiredMonitorsJoin join(*this); // a run finished here may retire monitors
     Lock lock(mutex_);
     const auto count = std::int64_t(run.graph.nodes().size());
     auto state = std::make_shared<RunState>(run, MediaActivityProgress(count, 0, 0, 0, 0, 0, 0));
@@ -132,6 +133,7 @@ MediaOperationRunHandle MediaOperationScheduler::Core::submit(const ScheduledMed
 
 void MediaOperationScheduler::Core::cancel(const QUuid& runID)
 {
+    const RetiredMonitorsJoin join(*this);
     std::vector<std::stop_source> runningStops;
     {
         Lock lock(mutex_);
@@ -170,6 +172,7 @@ void MediaOperationScheduler::Core::suspend(const QUuid& runID)
 
 void MediaOperationScheduler::Core::resume(const QUuid& runID)
 {
+    const RetiredMonitorsJoin join(*this);
     Lock lock(mutex_);
     auto state = findRunning(runID);
     if (!state || !state->isSuspended)
@@ -181,6 +184,7 @@ void MediaOperationScheduler::Core::resume(const QUuid& runID)
 
 void MediaOperationScheduler::Core::retryInsufficientStorage(const QUuid& runID)
 {
+    const RetiredMonitorsJoin join(*this);
     Lock lock(mutex_);
     auto state = findRunning(runID);
     if (!state || state->insufficientStorageEndpointIDs.isEmpty())
@@ -213,7 +217,10 @@ MediaOperationScheduler::MediaOperationScheduler(MediaOperationExecute execute,
 {
 }
 
-MediaOperationScheduler::~MediaOperationScheduler() = default;
+MediaOperationScheduler::~MediaOperationScheduler()
+{
+    core_->stopConnectionMonitors();
+}
 
 MediaOperationRunHandle MediaOperationScheduler::submit(const ScheduledMediaOperationRun& run, bool startsSuspended)
 {

@@ -34,8 +34,9 @@ class MediaOperationScheduler {
 public:
     explicit MediaOperationScheduler(MediaOperationExecute execute, std::shared_ptr<MediaActivityLog> activityLog = {},
                                      std::optional<MediaLocationSnapshot> activitySourceLocation = std::nullopt);
-    // Running operations keep the scheduler's state alive until they return;
-    // their results then finish their nodes as usual.
+    // Stops and waits for the threads that follow the endpoints'
+    // connections. Running operations keep the scheduler's state alive until
+    // they return; their results then finish their nodes as usual.
     ~MediaOperationScheduler();
     MediaOperationScheduler(const MediaOperationScheduler&) = delete;
     MediaOperationScheduler& operator=(const MediaOperationScheduler&) = delete;

@@ -4,11 +4,18 @@
 #include "Kestrum/endpoint/MediaEndpointInterfaceQuery.h"
 
 #include <algorithm>
-#include <thread>
 
 namespace kestrum {
 
 using namespace scheduler;
+
+namespace {
+
+// Set on the threads of connection monitors: they must never join a
+// monitor, their own least of all.
+thread_local bool onMonitorThread = false;
+
+} // namespace
 
 // MARK: - Connections and blockers
 
@@ -28,7 +35,7 @@ void MediaOperationScheduler::Core::monitorConnections(Lock& lock, const Schedul
         const auto state = endpoint->loadConnectionState({});
         lock.lock();
         const auto reserved = endpointConnectionTasks_.find(id);
-        if (reserved == endpointConnectionTasks_.end() || reserved->generation != generation)
+        if (reserved == endpointConnectionTasks_.end() || reserved->second.generation != generation)
             continue; // no longer wanted
         endpointConnectionStates_.insert(id, state);
         startMonitor(endpoint, std::move(changes), id, generation);
@@ -39,25 +46,28 @@ void MediaOperationScheduler::Core::startMonitor(const std::shared_ptr<Connectio
                                                  ChannelReceiver<MediaEndpointConnectionState> changes,
                                                  const QString& id, std::uint64_t generation)
 {
-    auto& monitor = endpointConnectionTasks_[id];
-    std::thread([weak = weak_from_this(), endpoint, changes = std::move(changes), id, generation,
-                 stop = monitor.stop.get_token()]() mutable {
-        while (auto state = changes.next(stop)) {
-            const auto core = weak.lock();
-            if (!core)
-                return;
-            Lock lock(core->mutex_);
-            core->applyConnectionState(lock, id, endpoint->kind(), *state, generation);
-        }
-    }).detach(); // ends when stopped or when the endpoint ends its stream; holds the scheduler only weakly
+    auto stream = std::make_shared<ChannelReceiver<MediaEndpointConnectionState>>(std::move(changes));
+    // Ends when cancelled or when the endpoint ends its stream. It holds the
+    // scheduler only weakly, and strongly only while it applies a report.
+    endpointConnectionTasks_[id].task =
+        OwnedTask([weak = weak_from_this(), endpoint, stream, id, generation](std::stop_token stop) {
+            onMonitorThread = true;
+            while (auto state = stream->next(stop)) {
+                const auto core = weak.lock();
+                if (!core)
+                    return;
+                Lock lock(core->mutex_);
+                core->applyConnectionState(lock, id, endpoint->kind(), *state, generation);
+            }
+        });
 }
 
 void MediaOperationScheduler::Core::applyConnectionState(Lock& lock, const QString& endpointID, MediaEndpointKind kind,
                                                          const MediaEndpointConnectionState& state,
                                                          std::uint64_t generation)
 {
-    const auto monitor = endpointConnectionTasks_.constFind(endpointID);
-    if (monitor == endpointConnectionTasks_.constEnd() || monitor->generation != generation)
+    const auto monitor = endpointConnectionTasks_.find(endpointID);
+    if (monitor == endpointConnectionTasks_.end() || monitor->second.generation != generation)
         return; // a monitor that was stopped meanwhile
     endpointConnectionStates_.insert(endpointID, state);
     ++endpointConnectionVersions_[endpointID];
@@ -163,21 +173,46 @@ void MediaOperationScheduler::Core::stopUnusedConnectionMonitors()
         }
     }
     for (auto it = endpointConnectionTasks_.begin(); it != endpointConnectionTasks_.end();) {
-        if (used.contains(it.key())) {
+        auto& [id, monitor] = *it;
+        if (used.contains(id)) {
             ++it;
             continue;
         }
-        it->stop.request_stop();
-        endpointConnectionStates_.remove(it.key());
-        endpointConnectionVersions_.remove(it.key());
+        // Joined later, without the lock; this may be the monitor's own thread.
+        monitor.task.cancel();
+        retiredMonitors_.push_back(std::move(monitor.task));
+        endpointConnectionStates_.remove(id);
+        endpointConnectionVersions_.remove(id);
         it = endpointConnectionTasks_.erase(it);
     }
 }
 
-void MediaOperationScheduler::Core::stopMonitors()
+void MediaOperationScheduler::Core::joinRetiredMonitors()
 {
-    for (auto& monitor : endpointConnectionTasks_)
-        monitor.stop.request_stop();
+    if (onMonitorThread)
+        return; // left for a caller's thread or stopConnectionMonitors
+    std::vector<OwnedTask> retired;
+    {
+        std::lock_guard lock(mutex_);
+        retired.swap(retiredMonitors_);
+    }
+    // Destroying the tasks joins them, now without the lock.
+}
+
+void MediaOperationScheduler::Core::stopConnectionMonitors()
+{
+    std::vector<OwnedTask> stopped;
+    {
+        std::lock_guard lock(mutex_);
+        stopped.swap(retiredMonitors_);
+        for (auto& [id, monitor] : endpointConnectionTasks_) {
+            monitor.task.cancel();
+            stopped.push_back(std::move(monitor.task));
+        }
+        endpointConnectionTasks_.clear();
+    }
+    // A monitor applying a report waits for the lock, finds itself stopped
+    // and returns; only then is it joined here.
 }
 
 } // namespace kestrum

@@ -4,6 +4,7 @@
 // implement them by topic. Private to the scheduler.
 
 #include "Kestrum/activity/MediaActivityLog.h"
+#include "Kestrum/core/OwnedTask.h"
 #include "Kestrum/endpoint/ConnectionReportingMediaEndpoint.h"
 #include "Kestrum/model/MediaLocationSnapshot.h"
 #include "Kestrum/operations/MediaOperationScheduler.h"
@@ -99,9 +100,10 @@ public:
           pool_(scheduler::workerThreadLimit)
     {
     }
+    // The connection monitors are stopped before (stopConnectionMonitors),
+    // so that none of them can hold the last reference to the scheduler.
     ~Core()
     {
-        stopMonitors();
         // The streams end with the scheduler, so that no subscriber waits forever.
         std::vector<Subscribers::Sender> senders;
         {
@@ -124,11 +126,30 @@ public:
     void retryInsufficientStorage(const QUuid& runID);
     std::vector<ScheduledMediaOperationRunSnapshot> activeRunSnapshots();
     ChannelReceiver<MediaOperationSchedulerUpdate> subscribe(std::optional<QUuid> runID);
+    // Cancels every connection monitor and waits for them, without the lock.
+    // Called when the scheduler goes; no monitor starts afterwards.
+    void stopConnectionMonitors();
 
 private:
+    // Joins, when it goes, the monitors retired while it lived: declared
+    // before the caller's lock, it runs after that lock is released. Never
+    // used on a monitor's own thread.
+    class RetiredMonitorsJoin {
+    public:
+        explicit RetiredMonitorsJoin(Core& core) : core_(core) {}
+        ~RetiredMonitorsJoin() { core_.joinRetiredMonitors(); }
+        RetiredMonitorsJoin(const RetiredMonitorsJoin&) = delete;
+        RetiredMonitorsJoin& operator=(const RetiredMonitorsJoin&) = delete;
+
+    private:
+        Core& core_;
+    };
+
+    // The thread that follows one endpoint's connection changes. Reserved
+    // (generation set, no task yet) while the endpoint's state loads.
     struct ConnectionMonitor {
         std::uint64_t generation = 0;
-        std::stop_source stop;
+        OwnedTask task;
     };
     struct RunningTask {
         std::stop_source stop;
@@ -181,7 +202,7 @@ private:
     void recomputeBlockers(RunState& state) const;
     void recomputeBlockersOfRunningRuns();
     void stopUnusedConnectionMonitors();
-    void stopMonitors();
+    void joinRetiredMonitors();
 
     // Activity and log.
     void logOperationFinished(const QUuid& runID, const MediaOperationNode& node,
@@ -212,7 +233,12 @@ private:
     QHash<QUuid, MediaOperationCullableMutationClaim> activeCullableMutationClaimsByNode_;
     QHash<QString, MediaEndpointConnectionState> endpointConnectionStates_;
     QHash<QString, std::int64_t> endpointConnectionVersions_;
-    QHash<QString, ConnectionMonitor> endpointConnectionTasks_;
+    std::map<QString, ConnectionMonitor> endpointConnectionTasks_;
+    // Monitors cancelled under the lock and not joined yet: a monitor may
+    // retire itself (its report finishes the last run on its endpoint) and
+    // cannot join itself, so the tasks wait here for a RetiredMonitorsJoin
+    // or stopConnectionMonitors on another thread.
+    std::vector<OwnedTask> retiredMonitors_;
     QSet<QUuid> cancelledRunIDs_;
     std::uint64_t nextMonitorGeneration_ = 1;
 

@@ -115,6 +115,7 @@ void MediaOperationScheduler::Core::runNodeTask(const QUuid& runID, const QUuid&
             return failure(QString());
         }
     }();
+    const RetiredMonitorsJoin join(*this);
     // The node this completion starts next runs on this thread once it returns.
     const OperationWorkerPool::FollowUpScope followUp;
     Lock lock(mutex_);

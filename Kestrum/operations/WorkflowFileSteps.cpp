@@ -137,10 +137,12 @@ StepExecutionResult renderProcessedImage(const WorkflowRenderProcessedImageStepC
 }
 
 StepExecutionResult applyEXIF(const WorkflowApplyEXIFStepContext& context, WorkflowOperationState& state,
-                              const WorkflowProcessingServices& services)
+                              std::stop_token stop, const WorkflowProcessingServices& services)
 {
     if (!state.materialized)
         return notMaterialized();
+    if (stop.stop_requested())
+        return StepExecutionResult::cancelled();
     try {
         services.applyEXIFPatchToOutputs(
             context.patch(), selectWorkflowOutputs(state.materialized->outputs, context.appliesToOriginalFiles()));
@@ -152,17 +154,22 @@ StepExecutionResult applyEXIF(const WorkflowApplyEXIFStepContext& context, Workf
 }
 
 StepExecutionResult applyIPTC(const WorkflowApplyIPTCStepContext& context, const MediaOperation& operation,
-                              WorkflowOperationState& state, const WorkflowProcessingServices& services)
+                              WorkflowOperationState& state, std::stop_token stop,
+                              const WorkflowProcessingServices& services)
 {
     if (!state.materialized)
         return notMaterialized();
     const WorkflowMetadataTracks tracks =
         WorkflowMetadataTracks::of(state).afterIPTC(context, baselinePayload(operation));
     if (context.writesToMaterializedFiles()) {
+        if (stop.stop_requested())
+            return StepExecutionResult::cancelled();
         try {
             services.writeMetadataPayloadToOutputs(*tracks.effectiveMetadataPayload, context.writePolicy(),
                                                    selectWorkflowOutputs(state.materialized->outputs, false));
             if (context.appliesToOriginalFiles()) {
+                if (stop.stop_requested())
+                    return StepExecutionResult::cancelled();
                 std::vector<MaterializedWorkflowOutput> originals;
                 for (const auto& output : state.materialized->outputs)
                     if (output.role == WorkflowOutputRole::originalFiles)
@@ -179,10 +186,13 @@ StepExecutionResult applyIPTC(const WorkflowApplyIPTCStepContext& context, const
 }
 
 StepExecutionResult stripMetadata(const WorkflowStripMetadataStepContext& context, const MediaOperation& operation,
-                                  WorkflowOperationState& state, const WorkflowProcessingServices& services)
+                                  WorkflowOperationState& state, std::stop_token stop,
+                                  const WorkflowProcessingServices& services)
 {
     if (!state.materialized)
         return notMaterialized();
+    if (stop.stop_requested())
+        return StepExecutionResult::cancelled();
     bool stripped = false;
     try {
         stripped = services.stripMetadataFromOutputs(

@@ -3,8 +3,9 @@
 // The bodies of the runner's workflow steps that change an item's local
 // files and the metadata the operation carries: materialise, extract the
 // embedded JPEG, convert to DNG, render, apply EXIF, apply IPTC and strip
-// metadata. The runner calls them with the standard processing services;
-// each never throws and reports every problem through its result's status.
+// metadata. The runner calls them with the standard processing services and
+// the operation's stop token; each never throws and reports every problem
+// through its result's status.
 
 #include "Kestrum/operations/MediaOperationRunner.h"
 #include "Kestrum/workflow/MaterializedWorkflowOutput.h"
@@ -46,12 +47,17 @@ StepExecutionResult convertRawToDNG(const WorkflowConvertRawToDNGStepContext& co
 StepExecutionResult renderProcessedImage(const WorkflowRenderProcessedImageStepContext& context,
                                          const MediaOperation& operation, WorkflowOperationState& state,
                                          std::stop_token stop, const WorkflowProcessingServices& services);
+// The metadata writes below cannot be interrupted: `stop` is checked before
+// each of them, and a step stopped there ends `cancelled` without recording
+// its metadata in `state`.
 StepExecutionResult applyEXIF(const WorkflowApplyEXIFStepContext& context, WorkflowOperationState& state,
-                              const WorkflowProcessingServices& services);
+                              std::stop_token stop, const WorkflowProcessingServices& services);
 StepExecutionResult applyIPTC(const WorkflowApplyIPTCStepContext& context, const MediaOperation& operation,
-                              WorkflowOperationState& state, const WorkflowProcessingServices& services);
+                              WorkflowOperationState& state, std::stop_token stop,
+                              const WorkflowProcessingServices& services);
 StepExecutionResult stripMetadata(const WorkflowStripMetadataStepContext& context, const MediaOperation& operation,
-                                  WorkflowOperationState& state, const WorkflowProcessingServices& services);
+                                  WorkflowOperationState& state, std::stop_token stop,
+                                  const WorkflowProcessingServices& services);
 
 // The outputs a metadata step works on: all of them with
 // `includesOriginalFiles`, else those whose role is not `originalFiles`, in

@@ -13,7 +13,7 @@
 namespace kestrum::test {
 namespace {
 
-using Runner = MediaOperationRunner;
+namespace Runner = MediaOperationRunner;
 using Failure = MediaEndpointOperationFailureReason;
 using Warning = MediaEndpointOperationWarningReason;
 

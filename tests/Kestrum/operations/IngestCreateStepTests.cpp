@@ -20,7 +20,7 @@
 namespace kestrum::test {
 namespace {
 
-using Runner = MediaOperationRunner;
+namespace Runner = MediaOperationRunner;
 
 // Hands out the item's own reference as its local file, with a cleanup the
 // test counts; or fails as scripted.

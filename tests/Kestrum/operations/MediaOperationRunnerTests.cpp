@@ -1,12 +1,23 @@
+#include "Kestrum/metadata/EXIFPatch.h"
+#include "Kestrum/metadata/StripMetadataOptions.h"
 #include "Kestrum/operations/MediaOperationResult.h"
 #include "Kestrum/operations/MediaOperationRunner.h"
+#include "Kestrum/operations/WorkflowApplyEXIFStepContext.h"
+#include "Kestrum/operations/WorkflowApplyIPTCStepContext.h"
 #include "Kestrum/operations/WorkflowGraphSourceState.h"
+#include "Kestrum/operations/WorkflowStripMetadataStepContext.h"
 #include "Kestrum/workflow/WorkflowOperationState.h"
 #include "tests/Kestrum/operations/OperationTestSupport.h"
 #include "tests/Kestrum/operations/RunnerTestSupport.h"
+#include "tests/support/TestSupport.h"
+
+#include <QDir>
+#include <QImage>
+#include <QTimeZone>
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <stdexcept>
 
 namespace kestrum::test {
@@ -321,6 +332,74 @@ TEST_F(RunnerTest, OnlySuccessfulStepsAreRecordedInTheGraph)
     MediaOperationRunner::execute(
         operation, [] { return false; }, {}, succeeding.handler());
     EXPECT_TRUE(graphState->value(subject.cullable().ref)->details);
+}
+
+// Every file of `folder` with its contents.
+std::map<QString, QByteArray> folderContents(const QString& folder)
+{
+    std::map<QString, QByteArray> contents;
+    for (const QString& name : QDir(folder).entryList(QDir::Files)) {
+        QFile file(QDir(folder).filePath(name));
+        contents[name] = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    return contents;
+}
+
+// The metadata steps of the real dispatch write with the standard services
+// (ExifTool, the sidecar writer) into a real JPEG. Stopped, they leave the
+// files alone; not stopped, the same step changes them (EXIF written, a
+// sidecar added, then metadata and sidecar stripped).
+TEST_F(RunnerTest, MetadataStepsOfTheRealDispatchHonourTheOperationsStop)
+{
+    const vantrel::test::TempFolder folder;
+    QImage image(24, 16, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    ASSERT_TRUE(image.save(folder.filePath("IMG_1.jpg"), "JPEG"));
+
+    EXIFPatch patch;
+    patch.dateTimeOriginal =
+        EXIFPatchValue<QDateTime>::set(QDateTime(QDate(2011, 5, 1), QTime(9, 30), QTimeZone::utc()));
+    XMPPayload payload;
+    payload.iptcCore.headline = QStringLiteral("Harbour");
+    struct Case {
+        const char* name;
+        MediaOperationStepContext context;
+    };
+    const Case cases[] = {
+        {"apply EXIF", MediaOperationStepContext::workflowApplyEXIF(WorkflowApplyEXIFStepContext(patch, true))},
+        {"apply IPTC", MediaOperationStepContext::workflowApplyIPTC(
+                           WorkflowApplyIPTCStepContext(payload, XMPWritePolicy::sidecarOnly, true, true))},
+        {"strip metadata", MediaOperationStepContext::workflowStripMetadata(
+                               WorkflowStripMetadataStepContext(StripMetadataOptions{true, true, true}, true))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MediaOperationStep step(c.context);
+        const auto operation = makeOperation(source, QStringLiteral("IMG_1"), {step});
+        for (const bool stopped : {true, false}) {
+            SCOPED_TRACE(stopped ? "stopped" : "not stopped");
+            WorkflowOperationState state;
+            MaterializedWorkflowOutput output;
+            output.localBaseURL = QUrl::fromLocalFile(folder.filePath("IMG_1"));
+            output.localAssetURLs = std::vector<QUrl>{QUrl::fromLocalFile(folder.filePath("IMG_1.jpg"))};
+            state.materialized = MaterializedWorkflowItem{{output}, false, {}};
+            std::stop_source stop;
+            if (stopped)
+                stop.request_stop();
+            const auto before = folderContents(folder.path());
+
+            const auto result = MediaOperationRunner::executeStep(
+                step, operation, state, [] { return false; }, stop.get_token());
+            if (stopped) {
+                EXPECT_EQ(result.status, MediaOperationStatus::cancelled());
+                EXPECT_EQ(folderContents(folder.path()), before);
+                EXPECT_FALSE(state.effectiveMetadataPayload.has_value());
+            } else {
+                EXPECT_EQ(result.status, MediaOperationStatus::success()) << result.status.description().toStdString();
+                EXPECT_NE(folderContents(folder.path()), before) << "the step changed the files";
+            }
+        }
+    }
 }
 
 } // namespace

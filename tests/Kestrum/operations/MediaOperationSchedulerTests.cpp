@@ -26,8 +26,7 @@ struct SchedulerFixture : ::testing::Test {
     {
         // Let every run end before the runner goes: running operations call it.
         runner.releaseAll();
-        for (int i = 0; i < 500 && (!scheduler->activeRunSnapshots().empty() || runner.running() > 0); ++i)
-            std::this_thread::sleep_for(10ms);
+        waitUntil([&] { return scheduler->activeRunSnapshots().empty() && runner.running() == 0; });
         scheduler.reset();
     }
 
@@ -105,12 +104,15 @@ TEST_F(SchedulerFixture, UpdatesOfARunArriveInOrderAndItsStreamEnds)
     EXPECT_EQ(last.status, MediaActivityStatus::partialSuccess);
     EXPECT_EQ(last.progress, MediaActivityProgress(3, 3, 2, 0, 1, 0, 0));
     // The per-run stream ends after runFinished; the all-updates stream goes on.
-    EXPECT_FALSE(nextWithin(perRun, 200ms));
+    EXPECT_TRUE(endsWithin(perRun));
     EXPECT_EQ(collectUntilFinished(all, run.id).size(), seen.size());
 
-    // A per-run stream of a finished run receives nothing.
+    // A per-run stream of a finished run receives nothing, neither when it
+    // is opened nor while the scheduler runs another run to its end.
     auto late = scheduler->updatesForRun(run.id);
-    EXPECT_FALSE(nextWithin(late, 100ms));
+    EXPECT_EQ(runWithin(*scheduler, makeRun({nodeFor(makeOperation(folder, "later"))})).snapshot.status,
+              MediaActivityStatus::success);
+    EXPECT_FALSE(late.tryNext());
 }
 
 TEST_F(SchedulerFixture, FailedAttemptsAreRetriedUpToTheNodesLimit)
@@ -259,8 +261,10 @@ TEST_F(SchedulerFixture, FolderEndpointRunsEightOperationsAtOnce)
     const auto run = makeRun(nodes(ops));
     auto updates = scheduler->updatesForRun(run.id);
     scheduler->submit(run);
+    // submit() returns once its dispatch is done, and while every operation
+    // is held nothing else dispatches: the starts it made are all there are.
+    EXPECT_EQ(countOf(drainAvailable(updates), Kind::operationStarted), 8);
     ASSERT_TRUE(runner.waitForRunning(8));
-    std::this_thread::sleep_for(50ms);
     EXPECT_EQ(runner.running(), 8);
     EXPECT_EQ(runner.attempts(ops[8]), 0);
     runner.releaseOne();
@@ -345,8 +349,12 @@ TEST_F(SchedulerFixture, LimitsAndClaimsHoldAcrossRuns)
             auto firstUpdates = scheduler.updatesForRun(first.id), secondUpdates = scheduler.updatesForRun(second.id);
             scheduler.submit(first);
             scheduler.submit(second);
+            // Both dispatches are done, and nothing else dispatches while
+            // every operation is held.
+            EXPECT_EQ(countOf(drainAvailable(firstUpdates), Kind::operationStarted) +
+                          countOf(drainAvailable(secondUpdates), Kind::operationStarted),
+                      c.runTogether);
             ASSERT_TRUE(local.waitForRunning(c.runTogether));
-            std::this_thread::sleep_for(30ms);
             EXPECT_EQ(local.running(), c.runTogether);
             local.releaseAll();
             EXPECT_TRUE(waitForRunFinished(firstUpdates, first.id));
@@ -380,7 +388,10 @@ TEST_F(SchedulerFixture, DisconnectedEndpointRequeuesWithoutCountingAndResumesOn
          MediaOperationRunBlockerReason::endpointDisconnected(MediaEndpointDisconnectionReason::rootUnavailable())}};
     EXPECT_EQ(blocked->snapshot()->blockers, expected);
     EXPECT_EQ(blocked->snapshot()->progress.completedUnitCount, 0);
-    std::this_thread::sleep_for(50ms);
+    // The completion that requeued the node dispatched under the same lock
+    // hold: once the lock is free again, that dispatch is over.
+    scheduler->activeRunSnapshots();
+    EXPECT_EQ(countOf(drainAvailable(updates), Kind::operationStarted), 0);
     EXPECT_EQ(runner.attempts(operation), 1) << "no restart while disconnected";
 
     share->setState(MediaEndpointConnectionState::connected());
@@ -473,10 +484,15 @@ TEST_F(SchedulerFixture, PhotosLibraryWithoutAuthorizationFailsItsPendingWork)
     const auto dependent = makeOperation(folder, "c");
     const auto notAuthorized =
         MediaEndpointConnectionState::disconnected(MediaEndpointDisconnectionReason::notAuthorized());
-    // The running node fails after the library lost its authorization: final, not requeued.
+    // The running node fails after the library lost its authorization: final,
+    // not requeued. It answers once the library's monitor has failed the
+    // waiting node.
+    auto all = scheduler->updates();
     runner.script(running, {[&](const MediaOperation& op, const auto&) {
                       library->setState(notAuthorized);
-                      std::this_thread::sleep_for(50ms);
+                      waitForUpdate(all, [&](const auto& u) {
+                          return u.kind() == Kind::operationFinished && u.operationID() == waiting.id();
+                      });
                       return resultFor(op, Status::failed("Denied"));
                   }});
     const auto camera = makeEndpoint("c", MediaEndpointKind::camera);
@@ -565,9 +581,9 @@ TEST_F(SchedulerFixture, SuspendedRunStartsNothingUntilResumed)
     EXPECT_TRUE(submitted->snapshot()->isSuspended);
 
     const auto other = makeRun({}, {}, std::nullopt, "A");
-    scheduler->suspend(run.id);  // already suspended: nothing
-    scheduler->resume(other.id); // unknown: nothing
-    EXPECT_FALSE(nextWithin(updates, 100ms));
+    scheduler->suspend(run.id);      // already suspended: nothing
+    scheduler->resume(other.id);     // unknown: nothing
+    EXPECT_FALSE(updates.tryNext()); // both would have broadcast before returning
     EXPECT_EQ(runner.attempts(ops[0]), 0);
     ASSERT_EQ(scheduler->activeRunSnapshots().size(), 1u);
 
@@ -617,27 +633,24 @@ TEST_F(SchedulerFixture, WaitingCallerGivesUpWhenStoppedWhileTheRunGoesOn)
 
 TEST_F(SchedulerFixture, OverlappingSubmissionsShareOneConnectionMonitor)
 {
-    const auto share = makeConnectionEndpoint("share", MediaEndpointKind::ftp);
-    share->setLoadDelay(100ms); // both submissions wait on the first load at once
+    const auto share = makeGatedConnectionEndpoint("share", MediaEndpointKind::ftp);
     runner.hold();
     const auto first = makeRun({nodeFor(makeOperation(share, "a"))});
     const auto second = makeRun({nodeFor(makeOperation(share, "b"))});
     auto firstUpdates = scheduler->updatesForRun(first.id), secondUpdates = scheduler->updatesForRun(second.id);
     std::jthread a([&] { scheduler->submit(first); });
+    ASSERT_TRUE(share->waitForLoad()); // the first submission waits on the load
     std::jthread b([&] { scheduler->submit(second); });
+    b.join(); // the second one meanwhile, without a load of its own
+    share->open();
     a.join();
-    b.join();
-    for (int i = 0; i < 100 && share->openStreamCount() == 0; ++i)
-        std::this_thread::sleep_for(10ms);
-    std::this_thread::sleep_for(50ms);
     EXPECT_EQ(share->openStreamCount(), 1);
     EXPECT_EQ(share->loadCount(), 1);
     runner.releaseAll();
     collectUntilFinished(firstUpdates, first.id);
     collectUntilFinished(secondUpdates, second.id);
     // The monitor stops once no run uses the endpoint.
-    for (int i = 0; i < 100 && share->openStreamCount() > 0; ++i)
-        std::this_thread::sleep_for(10ms);
+    waitUntil([&] { return share->openStreamCount() == 0; });
     EXPECT_EQ(share->openStreamCount(), 0);
 
     // A later run follows the endpoint afresh.
@@ -675,8 +688,8 @@ TEST_F(SchedulerFixture, SubscribersAreIndependentAndStreamsEndWithTheScheduler)
 
     auto pending = scheduler->updatesForRun(QUuid::createUuid());
     scheduler.reset();
-    EXPECT_FALSE(nextWithin(second, 1s));
-    EXPECT_FALSE(nextWithin(pending, 1s));
+    EXPECT_TRUE(endsWithin(second));
+    EXPECT_TRUE(endsWithin(pending));
     scheduler = std::make_unique<MediaOperationScheduler>(runner.execute());
 }
 
@@ -773,7 +786,9 @@ TEST_F(SchedulerFixture, BlockersListStorageBeforeDisconnectionAndReachOnlyAffec
         {destination->id(), MediaOperationRunBlockerReason::insufficientStorage()},
         {destination->id(), MediaOperationRunBlockerReason::endpointDisconnected(reason)}};
     EXPECT_EQ(both->snapshot()->blockers, expected);
-    EXPECT_FALSE(nextWithin(unrelatedUpdates, 100ms)) << "no update for a run that does not use the endpoint";
+    // The report's updates to every run were broadcast under one lock hold.
+    scheduler->activeRunSnapshots();
+    EXPECT_FALSE(unrelatedUpdates.tryNext()) << "no update for a run that does not use the endpoint";
 
     runner.script(ingest, {ScriptedRunner::succeed()});
     runner.releaseAll();
@@ -789,16 +804,15 @@ TEST_F(SchedulerFixture, CancellingWhileTheSubmissionLoadsConnectionStatesFinish
 {
     auto log = std::make_shared<MediaActivityLog>();
     MediaOperationScheduler logging(runner.execute(), log);
-    const auto share = makeConnectionEndpoint("share", MediaEndpointKind::ftp);
-    share->setLoadDelay(300ms); // the submission waits here while the caller cancels
+    const auto share = makeGatedConnectionEndpoint("share", MediaEndpointKind::ftp);
     const auto ops = operations(2, share);
     const auto run = makeRun(nodes(ops), {}, MediaActivityGroupKind::ingest, "Ingest");
     auto all = logging.updates();
     std::jthread submitter([&] { logging.submit(run); });
-    for (int i = 0; i < 500 && share->loadCount() == 0; ++i)
-        std::this_thread::sleep_for(2ms);
+    ASSERT_TRUE(share->waitForLoad()); // the submission waits here while the caller cancels
     ASSERT_EQ(share->loadCount(), 1);
     logging.cancel(run.id);
+    share->open();
     submitter.join();
 
     const auto seen = collectUntilFinished(all, run.id);
@@ -806,7 +820,8 @@ TEST_F(SchedulerFixture, CancellingWhileTheSubmissionLoadsConnectionStatesFinish
     EXPECT_EQ(seen.back().snapshot()->status, MediaActivityStatus::cancelled);
     EXPECT_EQ(countOf(seen, Kind::operationFinished), 2);
     EXPECT_EQ(countOf(seen, Kind::operationStarted), 0);
-    EXPECT_FALSE(nextWithin(all, 100ms)) << "nothing of the run after its runFinished";
+    // The submission has returned: whatever it broadcast is in the stream.
+    EXPECT_FALSE(all.tryNext()) << "nothing of the run after its runFinished";
     EXPECT_TRUE(logging.activeRunSnapshots().empty());
     EXPECT_EQ(runner.attempts(ops[0]), 0);
 
@@ -860,8 +875,7 @@ TEST_F(SchedulerFixture, CancellationReachesARunningOperationThatAsksAboutItsRun
     const auto run = makeRun({nodeFor(makeOperation(folder, "a"))});
     auto updates = local.updatesForRun(run.id);
     local.submit(run);
-    for (int i = 0; i < 1000 && !started; ++i)
-        std::this_thread::sleep_for(2ms);
+    waitUntil([&] { return started.load(); });
     ASSERT_TRUE(started);
 
     auto cancelled = std::async(std::launch::async, [&] { local.cancel(run.id); });
@@ -959,7 +973,7 @@ TEST(SchedulerConcurrencyTest, OverlappingRunsFromManyThreadsEachFinishOnceWithE
         SCOPED_TRACE(r);
         const auto seen = collectUntilFinished(streams[size_t(r)], runs[size_t(r)].id);
         ASSERT_TRUE(endsFinished(seen));
-        EXPECT_FALSE(nextWithin(streams[size_t(r)], 10ms)) << "the stream ends after runFinished";
+        EXPECT_TRUE(endsWithin(streams[size_t(r)])) << "the stream ends after runFinished";
         EXPECT_EQ(countOf(seen, Kind::runSubmitted), 1);
         EXPECT_EQ(countOf(seen, Kind::runFinished), 1);
         std::set<QUuid> finished;
@@ -1004,11 +1018,36 @@ TEST_F(SchedulerFixture, EndpointsOfFinishedNodesBlockNothing)
         updates, [&](const auto& u) { return u.kind() == Kind::operationFinished && u.operationID() == onCard.id(); }));
     ASSERT_EQ(nextWithin(updates)->kind(), Kind::runUpdated);
 
-    // The card goes away after its only node finished, and says so twice.
+    // A witness: another run whose node is running on the card. Its blockers
+    // show when the card's reports have been applied.
+    std::promise<void> releaseWitness;
+    auto witnessReleased = releaseWitness.get_future().share();
+    const auto onCardToo = makeOperation(card, "w");
+    runner.script(onCardToo, {[witnessReleased](const MediaOperation& op, const auto&) {
+                      witnessReleased.wait_for(waitLimit);
+                      return resultFor(op, Status::success());
+                  }});
+    const auto witness = makeRun({nodeFor(onCardToo)});
+    auto witnessUpdates = scheduler->updatesForRun(witness.id);
+    scheduler->submit(witness);
+
+    // The card goes away after its only node finished, and says so twice;
+    // then once more for another reason, which the witness shows.
     const auto gone = MediaEndpointConnectionState::disconnected(MediaEndpointDisconnectionReason::rootUnavailable());
     card->setState(gone);
     card->setState(gone);
-    EXPECT_FALSE(nextWithin(updates, 200ms)) << "the run's blockers did not change";
+    const auto ejected = MediaEndpointDisconnectionReason::unknown("ejected");
+    card->setState(MediaEndpointConnectionState::disconnected(ejected));
+    const std::vector<MediaOperationRunBlocker> witnessBlockers{
+        {card->id(), MediaOperationRunBlockerReason::endpointDisconnected(ejected)}};
+    ASSERT_TRUE(waitForUpdate(witnessUpdates, [&](const auto& u) {
+        return u.kind() == Kind::runUpdated && u.snapshot()->blockers == witnessBlockers;
+    }));
+    scheduler->activeRunSnapshots(); // the report's updates to every run went out under one lock hold
+    EXPECT_FALSE(updates.tryNext()) << "the run's blockers did not change";
+    releaseWitness.set_value();
+    ASSERT_TRUE(waitForRunFinished(witnessUpdates, witness.id));
+
     const auto snapshots = scheduler->activeRunSnapshots();
     ASSERT_EQ(snapshots.size(), 1u);
     EXPECT_TRUE(snapshots[0].blockers.empty());
@@ -1018,4 +1057,54 @@ TEST_F(SchedulerFixture, EndpointsOfFinishedNodesBlockNothing)
     ASSERT_TRUE(finished);
     EXPECT_EQ(finished->snapshot()->status, MediaActivityStatus::success);
     EXPECT_TRUE(finished->snapshot()->blockers.empty());
+}
+
+TEST_F(SchedulerFixture, TheSchedulerGoingStopsItsConnectionMonitorsAtOnce)
+{
+    const auto share = makeConnectionEndpoint("share", MediaEndpointKind::ftp);
+    runner.hold();
+    const auto run = makeRun({nodeFor(makeOperation(share, "a"))});
+    auto updates = scheduler->updatesForRun(run.id);
+    scheduler->submit(run);
+    ASSERT_TRUE(runner.waitForRunning(1));
+    ASSERT_EQ(share->openStreamCount(), 1);
+
+    // The running operation keeps the scheduler's state alive, but not its
+    // monitor: that one has ended when the scheduler is gone.
+    scheduler.reset();
+    EXPECT_EQ(share->openStreamCount(), 0);
+
+    runner.releaseAll();
+    const auto finished = waitForRunFinished(updates, run.id);
+    ASSERT_TRUE(finished);
+    EXPECT_EQ(finished->snapshot()->status, MediaActivityStatus::success);
+    scheduler = std::make_unique<MediaOperationScheduler>(runner.execute());
+}
+
+TEST_F(SchedulerFixture, AMonitorWhoseReportEndsTheLastRunOnItsEndpointStopsItself)
+{
+    // Nothing runs while the library is locked; its monitor then reports that
+    // authorization was denied, which fails every node on its own thread,
+    // finishes the run and so ends the monitoring of the library.
+    const auto library = makeConnectionEndpoint("library", MediaEndpointKind::applePhotos);
+    library->setStateSilently(
+        MediaEndpointConnectionState::disconnected(MediaEndpointDisconnectionReason::unknown("locked")));
+    const auto ops = operations(2, library);
+    const auto run = makeRun(nodes(ops));
+    auto updates = scheduler->updatesForRun(run.id);
+    scheduler->submit(run);
+    library->setState(MediaEndpointConnectionState::disconnected(MediaEndpointDisconnectionReason::notAuthorized()));
+
+    const auto finished = waitForRunFinished(updates, run.id);
+    ASSERT_TRUE(finished);
+    EXPECT_EQ(finished->snapshot()->status, MediaActivityStatus::failed);
+    EXPECT_EQ(finished->snapshot()->progress.failedCount, 2);
+    EXPECT_EQ(runner.attempts(ops[0]), 0);
+    EXPECT_TRUE(waitUntil([&] { return library->openStreamCount() == 0; })) << "the monitor has ended";
+
+    // The scheduler goes on: a later run follows the library afresh.
+    library->setStateSilently(MediaEndpointConnectionState::connected());
+    EXPECT_EQ(runWithin(*scheduler, makeRun({nodeFor(makeOperation(library, "c"))})).snapshot.status,
+              MediaActivityStatus::success);
+    EXPECT_EQ(library->loadCount(), 2);
 }

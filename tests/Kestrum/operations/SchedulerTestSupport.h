@@ -1,7 +1,14 @@
 #pragma once
 
-// A scripted runner for the scheduler's tests, and helpers that read update
-// streams with a time limit (no test may hang).
+// A scripted runner for the scheduler's tests, an endpoint whose state loads
+// wait for the test, and helpers that read update streams with a time limit
+// (no test may hang).
+//
+// The tests show that something did not happen by waiting for an event that
+// must come after it, never for a while: submit() returns once its dispatch
+// is done, and every update is broadcast under the scheduler's lock, so a
+// call that takes that lock (activeRunSnapshots) returns only after the
+// updates of whatever held it are in the streams.
 
 #include "Kestrum/operations/MediaOperationExecute.h"
 #include "Kestrum/operations/MediaOperationResult.h"
@@ -14,7 +21,10 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace kestrum::test {
 
@@ -163,10 +173,9 @@ private:
     int maxRunning_ = 0;
 };
 
-// The next value of a stream, or nothing when none arrives within `limit`
-// (or the stream has ended).
+// The next value of a stream and whether the time ran out first.
 template <typename T>
-std::optional<T> nextWithin(ChannelReceiver<T>& receiver, std::chrono::milliseconds limit = waitLimit)
+std::pair<std::optional<T>, bool> nextOrTimeout(ChannelReceiver<T>& receiver, std::chrono::milliseconds limit)
 {
     std::stop_source timeout;
     std::mutex mutex;
@@ -178,7 +187,86 @@ std::optional<T> nextWithin(ChannelReceiver<T>& receiver, std::chrono::milliseco
     });
     auto value = receiver.next(timeout.get_token());
     watchdog.request_stop();
-    return value;
+    watchdog.join();
+    return {std::move(value), timeout.stop_requested()};
+}
+
+// The next value of a stream, or nothing when none arrives within `limit`
+// (or the stream has ended).
+template <typename T>
+std::optional<T> nextWithin(ChannelReceiver<T>& receiver, std::chrono::milliseconds limit = waitLimit)
+{
+    return nextOrTimeout(receiver, limit).first;
+}
+
+// Whether the stream ends, with nothing more in it, within `limit`.
+template <typename T> bool endsWithin(ChannelReceiver<T>& receiver, std::chrono::milliseconds limit = waitLimit)
+{
+    const auto [value, timedOut] = nextOrTimeout(receiver, limit);
+    return !value && !timedOut;
+}
+
+// What a stream holds already, without waiting.
+template <typename T> std::vector<T> drainAvailable(ChannelReceiver<T>& receiver)
+{
+    std::vector<T> values;
+    while (auto value = receiver.tryNext())
+        values.push_back(std::move(*value));
+    return values;
+}
+
+// Whether `condition` holds within `limit`, asked every millisecond: for
+// states that no update reports (an endpoint's open streams).
+inline bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit = waitLimit)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(1ms);
+    }
+    return true;
+}
+
+// A connection endpoint whose state loads wait, once counted, until the
+// test opens its gate (or the time limit passes); the gate stays open.
+class GatedConnectionEndpoint : public FakeConnectionEndpoint {
+public:
+    using FakeConnectionEndpoint::FakeConnectionEndpoint;
+
+    MediaEndpointConnectionState loadConnectionState(std::stop_token stop) override
+    {
+        auto state = FakeConnectionEndpoint::loadConnectionState(stop);
+        std::unique_lock lock(gateMutex_);
+        ++waiting_;
+        gateChanged_.notify_all();
+        gateChanged_.wait_for(lock, waitLimit, [&] { return open_; });
+        --waiting_;
+        return state;
+    }
+    // Waits until a load waits at the gate.
+    bool waitForLoad()
+    {
+        std::unique_lock lock(gateMutex_);
+        return gateChanged_.wait_for(lock, waitLimit, [&] { return waiting_ > 0; });
+    }
+    void open()
+    {
+        std::lock_guard lock(gateMutex_);
+        open_ = true;
+        gateChanged_.notify_all();
+    }
+
+private:
+    std::mutex gateMutex_;
+    std::condition_variable gateChanged_;
+    int waiting_ = 0;   // guarded by gateMutex_
+    bool open_ = false; // guarded by gateMutex_
+};
+
+inline std::shared_ptr<GatedConnectionEndpoint> makeGatedConnectionEndpoint(const QString& id, MediaEndpointKind kind)
+{
+    return std::make_shared<GatedConnectionEndpoint>(MediaEndpointID{id}, kind);
 }
 
 // Reads updates until the run's `runFinished` (included); stops early when

@@ -98,9 +98,7 @@ MediaOperation operationWith(std::optional<CullableDetails> details)
 {
     const Cullable cullable{test::itemRef("file:///card/IMG_1.CR3"), QStringLiteral("IMG_1"), {}};
     return MediaOperation(QUuid::createUuid(),
-                          MediaOperationSubject(test::makeEndpoint("source"), cullable,
-                                                std::move(details)),
-                          {});
+                          MediaOperationSubject(test::makeEndpoint("source"), cullable, std::move(details)), {});
 }
 
 CullableDetails detailsWith(const std::optional<XMPPayload>& payload, std::optional<EXIFData> exif = std::nullopt)
@@ -227,11 +225,11 @@ TEST(WorkflowFileSteps, stepsWithoutMaterializedFilesFail)
             WorkflowConvertRawToDNGStepContext({}, WorkflowExtensionCaseOption::preserve), state, {}, services),
         WorkflowFileSteps::renderProcessedImage(WorkflowRenderProcessedImageStepContext({}), operation, state, {},
                                                 services),
-        WorkflowFileSteps::applyEXIF(WorkflowApplyEXIFStepContext({}, true), state, services),
+        WorkflowFileSteps::applyEXIF(WorkflowApplyEXIFStepContext({}, true), state, {}, services),
         WorkflowFileSteps::applyIPTC(WorkflowApplyIPTCStepContext({}, XMPWritePolicy::sidecarOnly, true, true),
-                                     operation, state, services),
+                                     operation, state, {}, services),
         WorkflowFileSteps::stripMetadata(WorkflowStripMetadataStepContext({true, true, true}, true), operation, state,
-                                         services),
+                                         {}, services),
     };
     for (const auto& result : results) {
         EXPECT_EQ(result.status, MediaOperationStatus::failed("Workflow source was not materialized"));
@@ -398,7 +396,7 @@ TEST(WorkflowFileSteps, applyEXIFCarriesTheCaptureDate)
         state.originalFilesCreationDate = utc(2000);
         EXIFPatch patch;
         patch.dateTimeOriginal = c.date;
-        EXPECT_EQ(WorkflowFileSteps::applyEXIF(WorkflowApplyEXIFStepContext(patch, c.originals), state, fake.make())
+        EXPECT_EQ(WorkflowFileSteps::applyEXIF(WorkflowApplyEXIFStepContext(patch, c.originals), state, {}, fake.make())
                       .status.kind(),
                   Kind::success);
         EXPECT_EQ(state.creationDate, c.creation);
@@ -412,7 +410,8 @@ TEST(WorkflowFileSteps, applyEXIFCarriesTheCaptureDate)
     state.creationDate = utc(2000);
     EXIFPatch patch;
     patch.dateTimeOriginal = EXIFPatchValue<QDateTime>::remove();
-    const auto result = WorkflowFileSteps::applyEXIF(WorkflowApplyEXIFStepContext(patch, true), state, failing.make());
+    const auto result =
+        WorkflowFileSteps::applyEXIF(WorkflowApplyEXIFStepContext(patch, true), state, {}, failing.make());
     EXPECT_EQ(result.status, MediaOperationStatus::failed("exiftool crashed"));
     EXPECT_EQ(state.creationDate, utc(2000));
 }
@@ -463,7 +462,7 @@ TEST(WorkflowFileSteps, applyIPTCMergesOnlyWhatTheStepChangesAgainstTheSource)
         const MediaOperation operation = operationWith(c.stored ? std::optional(detailsWith(*c.stored)) : std::nullopt);
         const auto result =
             WorkflowFileSteps::applyIPTC(WorkflowApplyIPTCStepContext(c.step, XMPWritePolicy::sidecarOnly, false, true),
-                                         operation, state, fake.make());
+                                         operation, state, {}, fake.make());
         EXPECT_EQ(result.status.kind(), Kind::success);
         EXPECT_EQ(state.effectiveMetadataPayload->iptcCore.headline, c.expected.iptcCore.headline);
         EXPECT_EQ(state.effectiveMetadataPayload->iptcCore.city, c.expected.iptcCore.city);
@@ -484,7 +483,7 @@ TEST(WorkflowFileSteps, applyIPTCWritesEachTrackToItsOutputs)
         state.originalFilesMetadataPayload = carriedOriginals;
         ASSERT_EQ(WorkflowFileSteps::applyIPTC(
                       WorkflowApplyIPTCStepContext(headline("New"), XMPWritePolicy::sidecarOnly, true, originals),
-                      operation, state, fake.make())
+                      operation, state, {}, fake.make())
                       .status.kind(),
                   Kind::success);
         EXPECT_EQ(state.effectiveMetadataPayload, headline("New"));
@@ -501,7 +500,7 @@ TEST(WorkflowFileSteps, applyIPTCWritesEachTrackToItsOutputs)
     failing.fail = [] { throw WorkflowProcessingError::unsupported("No writable XMP target was found"); };
     WorkflowOperationState state = materializedState();
     const auto result = WorkflowFileSteps::applyIPTC(
-        WorkflowApplyIPTCStepContext(headline("New"), XMPWritePolicy::sidecarOnly, true, true), operation, state,
+        WorkflowApplyIPTCStepContext(headline("New"), XMPWritePolicy::sidecarOnly, true, true), operation, state, {},
         failing.make());
     EXPECT_EQ(result.status,
               MediaOperationStatus::failed("Unsupported image processing: No writable XMP target was found"));
@@ -532,11 +531,67 @@ TEST(WorkflowFileSteps, stripMetadataChangesTheCarriedPayloadsOnlyWhenFilesWereS
         fake.strips = c.strips;
         WorkflowOperationState state = materializedState();
         ASSERT_EQ(WorkflowFileSteps::stripMetadata(WorkflowStripMetadataStepContext(c.options, c.originals), operation,
-                                                   state, fake.make())
+                                                   state, {}, fake.make())
                       .status.kind(),
                   Kind::success);
         EXPECT_EQ(state.effectiveMetadataPayload, c.effective);
         EXPECT_EQ(state.originalFilesMetadataPayload, c.originalsPayload);
         EXPECT_EQ(fake.calls.front().size(), c.originals ? 3u : 2u);
+    }
+}
+
+// The metadata writes cannot be interrupted: a stop that has arrived before
+// one of them ends the step there, with nothing more written and nothing
+// recorded in the carried state.
+TEST(WorkflowFileSteps, metadataStepsStopAtTheirNextWriteOnceCancelled)
+{
+    const MediaOperation operation = operationWith(detailsWith(headline("Stored")));
+    using Step = std::function<WorkflowFileSteps::StepExecutionResult(WorkflowOperationState&, std::stop_token,
+                                                                      const WorkflowProcessingServices&)>;
+    EXIFPatch patch;
+    patch.dateTimeOriginal = EXIFPatchValue<QDateTime>::set(utc(2011));
+    const Step applyEXIF = [&](auto& state, auto stop, const auto& services) {
+        return WorkflowFileSteps::applyEXIF(WorkflowApplyEXIFStepContext(patch, true), state, stop, services);
+    };
+    const Step applyIPTC = [&](auto& state, auto stop, const auto& services) {
+        return WorkflowFileSteps::applyIPTC(
+            WorkflowApplyIPTCStepContext(headline("New"), XMPWritePolicy::sidecarOnly, true, true), operation, state,
+            stop, services);
+    };
+    const Step strip = [&](auto& state, auto stop, const auto& services) {
+        return WorkflowFileSteps::stripMetadata(WorkflowStripMetadataStepContext({false, false, true}, true), operation,
+                                                state, stop, services);
+    };
+    struct Case {
+        const char* name;
+        Step step;
+        int stopAfterWrites; // 0: stopped before the step
+        std::vector<std::vector<QString>> written;
+    };
+    const Case cases[] = {
+        {"apply EXIF", applyEXIF, 0, {}},
+        {"apply IPTC", applyIPTC, 0, {}},
+        {"apply IPTC, stopped between its outputs and the originals", applyIPTC, 1, {{"a", "b"}}},
+        {"strip metadata", strip, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::stop_source stop;
+        FakeServices fake;
+        if (c.stopAfterWrites == 0)
+            stop.request_stop();
+        else
+            fake.fail = [&] {
+                if (int(fake.calls.size()) == c.stopAfterWrites)
+                    stop.request_stop();
+            };
+        WorkflowOperationState state = materializedState();
+        state.creationDate = utc(2000);
+        const auto result = c.step(state, stop.get_token(), fake.make());
+        EXPECT_EQ(result.status, MediaOperationStatus::cancelled());
+        EXPECT_EQ(fake.calls, c.written);
+        EXPECT_EQ(state.creationDate, utc(2000));
+        EXPECT_FALSE(state.effectiveMetadataPayload.has_value());
+        EXPECT_FALSE(state.originalFilesMetadataPayload.has_value());
     }
 }
