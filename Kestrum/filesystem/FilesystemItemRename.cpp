@@ -69,7 +69,7 @@ void moveRenamedFile(const Move& move)
     moveItemWithoutReplacing(move.source, move.destination);
 }
 
-bool isMediaFile(const QString& path)
+bool isNonSidecarFile(const QString& path)
 {
     return !isSidecarKind(mediaAssetKindOfPath(path));
 }
@@ -185,7 +185,7 @@ std::vector<MediaEndpointOperationOutput> FilesystemItemRename::moveFiles()
 void FilesystemItemRename::relockMovedFiles() const
 {
     for (const Move& move : unlocked_) {
-        if (isMediaFile(move.source))
+        if (isNonSidecarFile(move.source))
             setUserImmutable(move.destination, true);
     }
 }
@@ -233,7 +233,7 @@ void FilesystemItemRename::rollback() const
         }
     }
     for (const Move& move : unlocked_) {
-        if (!isMediaFile(move.source))
+        if (!isNonSidecarFile(move.source))
             continue;
         try {
             setUserImmutable(move.source, true);
