@@ -12,6 +12,7 @@
 #include "Kestrum/endpoint/TargetedCullableListingMediaEndpoint.h"
 #include "Kestrum/endpoint/WatchableMediaEndpoint.h"
 #include "Kestrum/filesystem/FilesystemBackupPlan.h"
+#include "Kestrum/filesystem/FilesystemEndpointTasks.h"
 #include "Kestrum/filesystem/StaleTemporaryCleanup.h"
 #include "Kestrum/model/MediaEndpointReadError.h"
 
@@ -76,8 +77,8 @@ struct XMPWriteTarget;
 // (FileNameRules.h).
 //
 // A value: copy it freely. Copies share the asset URL index and the
-// connection state tracker; the capabilities and the deletion file lists
-// belong to each copy. It has no thread of its own: each operation runs in
+// connection state tracker; the capabilities, the deletion file lists and
+// the background tasks belong to each copy. It has no thread of its own: each operation runs in
 // the calling thread with blocking file-system calls, and may be called from
 // any thread. Every operation that touches files takes access to the roots
 // once at its start (accessibleRootURLs) and ends it before it returns.
@@ -184,7 +185,9 @@ public:
     // --- Connection state -----------------------------------------------------------
 
     MediaEndpointConnectionState loadConnectionState(std::stop_token stop) override;
-    // Probes the roots every two seconds and sends each change of state.
+    // Probes the roots every two seconds and sends each change of state, on
+    // a task of this copy that ends when the receiver goes away or the copy
+    // is destroyed (the channel is then finished).
     ChannelReceiver<MediaEndpointConnectionState> connectionChanges() override;
     // The first root that cannot be listed now, and why; nothing when all can.
     std::optional<FilesystemConnectionProbeFailure> probeRoots() const;
@@ -446,6 +449,8 @@ private:
     std::shared_ptr<FilesystemConnectionStateTracker> connectionStateTracker_;
     MediaEndpointCapabilities capabilities_;
     std::shared_ptr<StaleTemporaryCleanup> staleTemporaryCleanup_ = std::make_shared<StaleTemporaryCleanup>();
+    // Declared last: destroyed first, its tasks stop while the rest is whole.
+    FilesystemEndpointTasks tasks_;
 };
 
 } // namespace kestrum
