@@ -249,7 +249,7 @@ void FilesystemEndpoint::createItem(const CreateCullableRequest& request, Create
     const auto collides = [&](const QString& candidate) { return planFor(candidate).collides(folder, candidate); };
 
     // The name is held from here to the end of the request, whatever happens.
-    auto& coordinator = *FilesystemNameReservationCoordinator::shared();
+    auto& coordinator = *services_.nameReservations;
     const QString requestedName = request.requestedBaseName();
     FilesystemNameReservationCoordinator::Reservation reservation;
     switch (request.collisionPolicy()) {

@@ -155,7 +155,7 @@ void FilesystemEndpoint::renameItem(const RenameRequest& request, MediaEndpointO
     const auto collides = [&](const QString& candidate) {
         return renameCollides(candidate, paths, request.extensionCase);
     };
-    auto& coordinator = *FilesystemNameReservationCoordinator::shared();
+    auto& coordinator = *services_.nameReservations;
 
     // The reservation is held until the end of the item, whatever happens.
     FilesystemNameReservationCoordinator::Reservation reservation;

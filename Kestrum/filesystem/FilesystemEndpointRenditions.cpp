@@ -120,9 +120,9 @@ FilesystemEndpoint::readRenditionImage(const ImageReadRequest& request, const st
     const QStringList candidates = renditionCandidateURLs(paths, request.preferences.assetPreference);
     if (candidates.isEmpty())
         return std::nullopt;
-    MediaImageDecodeQueue& queue = target.kind() == Kind::thumbnail && !isNetworkBacked_
-                                       ? MediaImageDecodeQueue::sharedWide()
-                                       : MediaImageDecodeQueue::sharedNarrow();
+    MediaImageDecodeQueue& queue = target.kind() == Kind::thumbnail && !isNetworkBacked()
+                                       ? *services_.thumbnailDecodeQueue
+                                       : *services_.decodeQueue;
 
     for (const QString& candidate : candidates) {
         try {
@@ -146,7 +146,7 @@ FilesystemEndpoint::readRenditionImage(const ImageReadRequest& request, const st
             case MediaAssetKind::processed: {
                 QImage image = queue.decode<QImage>(
                     [candidate, bound = *bound, request,
-                     isNetworkBacked = isNetworkBacked_](const MediaImageDecodeCancellation&) {
+                     isNetworkBacked = isNetworkBacked()](const MediaImageDecodeCancellation&) {
                         return decodeProcessedRendition(isNetworkBacked, candidate, bound, request);
                     },
                     stop);

@@ -37,7 +37,8 @@ void FilesystemEndpointTasks::start(std::function<void(std::stop_token)> work)
 std::size_t FilesystemEndpointTasks::runningCount() const
 {
     const std::lock_guard lock(mutex_);
-    return std::size_t(std::count_if(tasks_.begin(), tasks_.end(), [](const OwnedTask& task) { return task.isRunning(); }));
+    return std::size_t(
+        std::count_if(tasks_.begin(), tasks_.end(), [](const OwnedTask& task) { return task.isRunning(); }));
 }
 
 } // namespace kestrum
