@@ -57,7 +57,7 @@ CreateCullableResult FilesystemEndpoint::processCreateRequests(const std::vector
     const FilesystemItemCreation::Services services{
         id_,
         rootPaths(),
-        FilesystemNameReservationCoordinator::shared(),
+        services_.nameReservations,
         &FilesystemEndpoint::xmpWriteTargets,
         [this](const std::vector<XMPWriteTarget>& targets) { return canWriteXMPTargets(targets); },
         [this](const XMPPayloadPatch& patch, const XMPWriteTarget& target) { writeXMP(patch, target); },

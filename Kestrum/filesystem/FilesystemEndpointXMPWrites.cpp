@@ -155,7 +155,7 @@ FilesystemEndpoint::updateMetadata(const std::vector<MetadataUpdate>& updates,
         for (const XMPWriteTarget& target : targets)
             targetPaths.append(target.path);
         if (mutationID)
-            FilesystemMutationEventTracker::shared()->registerPaths(*mutationID, targetPaths);
+            services_.mutationEvents->registerPaths(*mutationID, targetPaths);
 
         try {
             for (const XMPWriteTarget& target : targets)
@@ -163,7 +163,7 @@ FilesystemEndpoint::updateMetadata(const std::vector<MetadataUpdate>& updates,
         } catch (...) {
             const std::exception_ptr error = std::current_exception();
             if (mutationID)
-                FilesystemMutationEventTracker::shared()->unregister(*mutationID);
+                services_.mutationEvents->unregister(*mutationID);
             try {
                 std::rethrow_exception(error);
             } catch (const FilesystemEndpointError& endpointError) {
