@@ -152,9 +152,6 @@ public:
     // Throws CancellationError or MediaEndpointReadError (rootUnavailable).
     std::vector<Cullable> getCullables(std::stop_token stop);
 
-    // The local path a reference's raw value names: "file:" followed by an
-    // absolute path, or a file URL text. A plain path names nothing.
-    static std::optional<QString> fileURLForRawValue(QStringView rawValue);
     // The current files of each reference, by listing their folders; a
     // vanished folder leaves its references out. Throws std::system_error.
     AssetURLsByRef assetURLsForRefs(const std::vector<CullableRef>& refs, const MediaAssetSelection& selection) const;

@@ -15,6 +15,7 @@
 #include "Kestrum/filesystem/SidecarMerge.h"
 #include "Kestrum/metadata/EXIFData.h"
 #include "Kestrum/model/MediaAssetSelection.h"
+#include "Kestrum/model/PathText.h"
 #include "Kestrum/xmp/XMPMeta.h"
 #include "Kestrum/xmp/XMPPayloadReader.h"
 
@@ -299,7 +300,7 @@ std::optional<CullableMetadata> FilesystemEndpoint::loadMetadata(const CullableR
     if (ref.endpointID != id_)
         throw MediaEndpointReadError::wrongEndpoint();
     const RootAccessScope access(accessibleRootURLs());
-    const std::optional<QString> path = fileURLForRawValue(ref.rawValue);
+    const std::optional<QString> path = localPathFromReferenceText(ref.rawValue);
     if (!path || !containsURL(*path))
         throw MediaEndpointReadError::notFound();
     QStringList paths;

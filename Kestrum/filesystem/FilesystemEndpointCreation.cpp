@@ -89,7 +89,7 @@ void FilesystemEndpoint::indexCreatedCullables(const std::vector<CreatedCullable
     for (const CreatedCullable& item : created) {
         QStringList paths;
         for (const MediaAsset& asset : item.cullable.assets) {
-            if (const auto path = fileURLForRawValue(asset.ref.rawValue))
+            if (const auto path = localPathFromReferenceText(asset.ref.rawValue))
                 paths.append(*path);
         }
         if (paths.isEmpty())

@@ -164,13 +164,6 @@ void FilesystemEndpoint::scanRoot(const QString& rootPath, QStringList& paths, c
     }
 }
 
-std::optional<QString> FilesystemEndpoint::fileURLForRawValue(QStringView rawValue)
-{
-    if (rawValue.startsWith(u"file:/") && !rawValue.startsWith(u"file://"))
-        return rawValue.mid(5).toString();
-    return localPathFromFileURLText(rawValue);
-}
-
 FilesystemEndpoint::AssetURLsByRef FilesystemEndpoint::assetURLsForRefs(const std::vector<CullableRef>& refs,
                                                                         const MediaAssetSelection& selection) const
 {
@@ -201,7 +194,7 @@ FilesystemEndpoint::AssetURLsByRef FilesystemEndpoint::assetURLsForRefs(const st
 
 QStringList FilesystemEndpoint::assetURLs(const QString& cullableRawValue, const MediaAssetSelection& selection) const
 {
-    const std::optional<QString> itemPath = fileURLForRawValue(cullableRawValue);
+    const std::optional<QString> itemPath = localPathFromReferenceText(cullableRawValue);
     if (!itemPath)
         throw FilesystemEndpointError(MediaEndpointOperationFailureReason::notFound());
     std::vector<DirectoryEntry> entries;

@@ -279,7 +279,7 @@ TEST(FilesystemEndpointListing, rawValuesReadBackAsFiles)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rawValue);
-        EXPECT_EQ(FilesystemEndpoint::fileURLForRawValue(QString::fromUtf8(c.rawValue)), c.path);
+        EXPECT_EQ(localPathFromReferenceText(QString::fromUtf8(c.rawValue)), c.path);
     }
 }
 
