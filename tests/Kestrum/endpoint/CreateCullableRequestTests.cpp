@@ -1,17 +1,17 @@
 #include "Kestrum/endpoint/CreateCullableLocalFiles.h"
 #include "Kestrum/endpoint/CreateCullableRequest.h"
 
-#include "tests/support/TestSupport.h"
-#include "tests/support/TestEndpoint.h"
 #include "tests/support/RatingPatch.h"
+#include "tests/support/TestEndpoint.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
 using namespace kestrum;
-using vantrel::test::testEndpoint;
 using vantrel::test::ratingPatch;
+using vantrel::test::testEndpoint;
 
 namespace {
 

@@ -35,15 +35,22 @@ TEST(MediaEndpointCapabilities, MembersHaveTheirRawValues)
         EXPECT_EQ(c.member.rawValue(), c.rawValue);
         EXPECT_EQ(EndpointCaps(c.rawValue), c.member);
     }
-    const EndpointCaps everything{EndpointCaps::permanentlyDelete, EndpointCaps::trash,      EndpointCaps::rename,         EndpointCaps::writeXMPSidecar,
-                          EndpointCaps::writeEmbeddedXMP,  EndpointCaps::updateEXIF, EndpointCaps::setFinderLabel, EndpointCaps::setUserImmutable,
-                          EndpointCaps::updateMetadata};
+    const EndpointCaps everything{EndpointCaps::permanentlyDelete,
+                                  EndpointCaps::trash,
+                                  EndpointCaps::rename,
+                                  EndpointCaps::writeXMPSidecar,
+                                  EndpointCaps::writeEmbeddedXMP,
+                                  EndpointCaps::updateEXIF,
+                                  EndpointCaps::setFinderLabel,
+                                  EndpointCaps::setUserImmutable,
+                                  EndpointCaps::updateMetadata};
     EXPECT_EQ(everything.rawValue(), 3943);
 }
 
 TEST(MediaEndpointCapabilities, SeveralFlagsAreMetOnlyWhenAllArePresent)
 {
-    const EndpointCaps ftp{EndpointCaps::permanentlyDelete, EndpointCaps::writeXMPSidecar, EndpointCaps::updateMetadata};
+    const EndpointCaps ftp{EndpointCaps::permanentlyDelete, EndpointCaps::writeXMPSidecar,
+                           EndpointCaps::updateMetadata};
     EXPECT_TRUE(ftp.contains(EndpointCaps::updateMetadata));
     EXPECT_TRUE(ftp.contains(EndpointCaps{EndpointCaps::permanentlyDelete, EndpointCaps::updateMetadata}));
     EXPECT_FALSE(ftp.contains(EndpointCaps{EndpointCaps::trash, EndpointCaps::updateMetadata}));

@@ -1,12 +1,12 @@
 #include "Kestrum/endpoint/MediaEndpointOperation.h"
-#include "tests/support/TestEndpoint.h"
 #include "tests/support/RatingPatch.h"
+#include "tests/support/TestEndpoint.h"
 
 #include <gtest/gtest.h>
 
 using namespace kestrum;
-using vantrel::test::testEndpoint;
 using vantrel::test::ratingPatch;
+using vantrel::test::testEndpoint;
 using Operation = MediaEndpointOperation;
 using Selection = MediaEndpointOperation::MediaAssetSelection;
 
@@ -20,7 +20,8 @@ const MediaEndpointContainerRef albumRef{testEndpoint, "album-1"};
 
 TEST(MediaEndpointOperation, CasesNameTheirItemsAndSelections)
 {
-    const RenameRequest renameB{shotB, "Trip", NameCollisionPolicy::appendNumber, WorkflowExtensionCaseOption::preserve};
+    const RenameRequest renameB{shotB, "Trip", NameCollisionPolicy::appendNumber,
+                                WorkflowExtensionCaseOption::preserve};
     const MetadataUpdate update{shotA, ratingPatch(3), XMPWritePolicy::sidecarOnly, std::nullopt};
     struct Case {
         const char* name;
@@ -118,8 +119,8 @@ TEST(MetadataUpdate, ComparesItsFourFields)
               (MetadataUpdate{shotA, ratingPatch(3), XMPWritePolicy::embeddedJPEG, std::vector<MediaAssetRef>{jpeg}}));
     EXPECT_NE(update,
               (MetadataUpdate{shotB, ratingPatch(3), XMPWritePolicy::embeddedJPEG, std::vector<MediaAssetRef>{jpeg}}));
-    EXPECT_NE(update,
-              (MetadataUpdate{shotA, XMPPayloadPatch{}, XMPWritePolicy::embeddedJPEG, std::vector<MediaAssetRef>{jpeg}}));
+    EXPECT_NE(update, (MetadataUpdate{shotA, XMPPayloadPatch{}, XMPWritePolicy::embeddedJPEG,
+                                      std::vector<MediaAssetRef>{jpeg}}));
     EXPECT_NE(update,
               (MetadataUpdate{shotA, ratingPatch(3), XMPWritePolicy::embeddedDNG, std::vector<MediaAssetRef>{jpeg}}));
     // An absent list equals only an absent list.

@@ -90,7 +90,8 @@ QSet<MediaSourceContainerID> expand(const QStringList& names)
 TEST(MediaSourceContainerBrowser, DisconnectedRootListingEndsTheLoad)
 {
     FakeBrowser browser;
-    browser.rootListing = listing({node("A"), node("B")}, State::disconnected(Disconnection::rootUnavailable()), "B is gone");
+    browser.rootListing =
+        listing({node("A"), node("B")}, State::disconnected(Disconnection::rootUnavailable()), "B is gone");
     browser.childListings["A"] = listing({node("A1", true, "A")});
 
     const auto tree = browser.loadContainerTree(expand({"A", "B"}));

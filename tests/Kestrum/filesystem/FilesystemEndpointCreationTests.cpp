@@ -12,6 +12,7 @@
 
 #include "ImmutableFlag.h"
 #include "WritingEndpointSupport.h"
+#include "tests/support/RatingPatch.h"
 
 #include <QDir>
 #include <QHash>
@@ -23,6 +24,8 @@
 
 namespace kestrum {
 namespace {
+
+using vantrel::test::ratingPatch;
 
 using test::WritingFilesystemEndpoint;
 using Kind = MediaEndpointOperationFailureReason::Kind;
@@ -84,13 +87,6 @@ struct CreationFixture {
 QString fileURLForRawValueForTest(const QString& rawValue)
 {
     return FilesystemEndpoint::fileURLForRawValue(rawValue).value_or(QString());
-}
-
-XMPPayloadPatch ratingPatch(std::int64_t rating)
-{
-    XMPPayloadPatch patch;
-    patch.workflow.rating = PatchValue<std::int64_t>::set(rating);
-    return patch;
 }
 
 TEST(FilesystemEndpointCreation, RequestsOfOneBatchSucceedOrFailOnTheirOwn)

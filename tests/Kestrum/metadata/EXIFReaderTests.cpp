@@ -119,8 +119,8 @@ QString writeFakeDng(const TempFolder& folder, const QString& name)
     const QString path = folder.filePath(name);
     EXPECT_TRUE(image.save(path, "TIFF"));
     stampOneWithExifTool(path, {"-DNGVersion=1.4.0.0", "-PhotometricInterpretation#=32803", "-CFARepeatPatternDim=2 2",
-                             "-CFAPattern2=0 1 1 2", "-Make=Canon", "-Model=Test Body", "-ColorSpace#=65535",
-                             "-InteropIndex=R03"});
+                                "-CFAPattern2=0 1 1 2", "-Make=Canon", "-Model=Test Body", "-ColorSpace#=65535",
+                                "-InteropIndex=R03"});
     stampWithExiv2(path, {"set Exif.Image.ActiveArea Short 2 2 46 62", "set Exif.Image.ExposureTime Rational 1/125"});
     return path;
 }
@@ -941,8 +941,8 @@ TEST(EXIFReaderFile, HEIFItemsThatExifToolAddedAreRead)
     const QString heic = folder.filePath("IMG_0001.HEIC");
     ASSERT_NO_FATAL_FAILURE(vantrel::test::makeHEIC(heic, 128, 96));
     stampOneWithExifTool(heic, {"-Make=Apple", "-Model=iPhone 13 Pro", "-DateTimeOriginal=2024:05:06 14:03:22",
-                             "-OffsetTimeOriginal=+02:00", "-GPSLatitude=48.5", "-GPSLatitudeRef=N", "-Orientation#=6",
-                             "-XMP:Rating=4"});
+                                "-OffsetTimeOriginal=+02:00", "-GPSLatitude=48.5", "-GPSLatitudeRef=N",
+                                "-Orientation#=6", "-XMP:Rating=4"});
 
     const EXIFData expected{.dateTimeOriginal = utc(2024, 5, 6, 12, 3, 22),
                             .offsetTimeOriginal = "+02:00",

@@ -104,8 +104,8 @@ TEST(MediaAsset, EqualityComparesTextsCanonicallyAndReferencesExactly)
     const QString decomposed = QStringLiteral("E\u0301te\u0301.jpg");
     const QDateTime date = QDateTime::fromSecsSinceEpoch(1'700'000'000, Qt::UTC);
     const auto make = [&](const QString& rawValue, const QString& name) {
-        return MediaAsset(MediaAssetRef{testEndpoint, rawValue}, MediaAssetKind::processed, name, std::nullopt, 10, false,
-                          {name}, 2, date, date);
+        return MediaAsset(MediaAssetRef{testEndpoint, rawValue}, MediaAssetKind::processed, name, std::nullopt, 10,
+                          false, {name}, 2, date, date);
     };
     EXPECT_EQ(make(QStringLiteral("id"), composed), make(QStringLiteral("id"), decomposed));
     EXPECT_NE(make(composed, QStringLiteral("a.jpg")), make(decomposed, QStringLiteral("a.jpg")));

@@ -73,7 +73,7 @@ TEST(PersistentMediaSourceIdentifying, RemotePathKeysFollowTheFolderScope)
     const QString withNul = QStringLiteral("/shoot/a") + QChar(0) + QStringLiteral("b.jpg");
     EXPECT_EQ(kestrum::persistentKeyForRemotePath(ftpServerSource, kOwn, CullableRef{kOwn, withNul}, u"/shoot", false),
               std::nullopt);
-    EXPECT_EQ(kestrum::persistentKeyForRemotePath(ftpServerSource, kOwn, CullableRef{{"ftp:other"}, "/shoot/a.jpg"}, u"/shoot",
-                                                  false),
+    EXPECT_EQ(kestrum::persistentKeyForRemotePath(ftpServerSource, kOwn, CullableRef{{"ftp:other"}, "/shoot/a.jpg"},
+                                                  u"/shoot", false),
               std::nullopt);
 }

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 using namespace kestrum;
-using kestrum::test::S;
 using kestrum::test::E;
+using kestrum::test::S;
 
 namespace {
 } // namespace

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 using namespace kestrum;
-using kestrum::test::S;
 using kestrum::test::E;
+using kestrum::test::S;
 
 namespace {
 
@@ -114,8 +114,8 @@ TEST(XMPWriteTarget, DuplicatesAreDroppedByStandardizedPath)
 
 TEST(XMPWriteTarget, NoTargetFailsWithItsMessage)
 {
-    EXPECT_TRUE(
-        XMPWriteTarget::choose({itemFile("DSC_0001.NEF")}, "/shoot/DSC_0001", XMPWritePolicy::embeddedJPEGWithoutFallback)
-            .empty());
+    EXPECT_TRUE(XMPWriteTarget::choose({itemFile("DSC_0001.NEF")}, "/shoot/DSC_0001",
+                                       XMPWritePolicy::embeddedJPEGWithoutFallback)
+                    .empty());
     EXPECT_EQ(XMPWriteTarget::noTargetMessage(), "No writable XMP target was found");
 }

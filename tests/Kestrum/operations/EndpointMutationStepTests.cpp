@@ -41,11 +41,13 @@ TEST(EndpointStepResult, JudgesOnlyTheSubjectsItem)
         {"listed as done wins over its failure", succeededAndFailed, MediaOperationStatus::success(), 0},
         {"first failure of the item",
          MediaEndpointOperationResult::failingAll(
-             {bystanderItem, subjectItem}, Failure::endpointUnavailable(MediaEndpointDisconnectionReason::rootUnavailable())),
+             {bystanderItem, subjectItem},
+             Failure::endpointUnavailable(MediaEndpointDisconnectionReason::rootUnavailable())),
          MediaOperationStatus::failed(QStringLiteral("The endpoint is unavailable: rootUnavailable")), 0},
         {"unknown disconnection is quoted",
          MediaEndpointOperationResult::failingAll(
-             {subjectItem}, Failure::endpointUnavailable(MediaEndpointDisconnectionReason::unknown(QStringLiteral("gone")))),
+             {subjectItem},
+             Failure::endpointUnavailable(MediaEndpointDisconnectionReason::unknown(QStringLiteral("gone")))),
          MediaOperationStatus::failed(QStringLiteral("The endpoint is unavailable: unknown(\"gone\")")), 0},
         {"two warnings: skipped with the first",
          withWarnings({{bystanderItem, Warning::skippedCollision(QStringLiteral("other's"))},
@@ -186,7 +188,8 @@ TEST(EndpointMutationSteps, WritesCarryTheOperationAsMutationOnlyWhereTheEndpoin
         const auto operation = makeOperation(endpoint, QStringLiteral("a"), {}, {asset});
         const UpdateMetadataStepContext metadata(XMPPayloadPatch{}, XMPWritePolicy::sidecarOnly);
         const UpdateEXIFStepContext exif(EXIFPatch{}, MediaAssetSelection::all());
-        const EndpointOperationStepContext trash(MediaEndpointOperation::trash({subjectItem}, MediaAssetSelection::all()));
+        const EndpointOperationStepContext trash(
+            MediaEndpointOperation::trash({subjectItem}, MediaAssetSelection::all()));
         const struct {
             const char* name;
             Runner::StepExecutionResult step;
@@ -221,9 +224,9 @@ TEST(EndpointMutationSteps, FallbackTextsNameTheStep)
     EXPECT_EQ(
         Runner::executeUpdateEXIF(UpdateEXIFStepContext(EXIFPatch{}, MediaAssetSelection::all()), operation, {}).status,
         MediaOperationStatus::failed(QStringLiteral("Endpoint did not update EXIF")));
-    EXPECT_EQ(Runner::executeEndpointOperation(
-                  EndpointOperationStepContext(MediaEndpointOperation::trash({subjectItem}, MediaAssetSelection::all())),
-                  operation, {})
+    EXPECT_EQ(Runner::executeEndpointOperation(EndpointOperationStepContext(MediaEndpointOperation::trash(
+                                                   {subjectItem}, MediaAssetSelection::all())),
+                                               operation, {})
                   .status,
               MediaOperationStatus::failed(QStringLiteral("Endpoint did not perform operation")));
 }
@@ -245,7 +248,8 @@ TEST(CopyXMPSidecar, CopiesOnlyAnExistingLocalSidecarWhenAsked)
 
     Runner::copyXMPSidecar(withSidecar, target, false);
     Runner::copyXMPSidecar(Cullable{subjectItem, {}, {}}, target, true);
-    Runner::copyXMPSidecar(Cullable{subjectItem, {}, {xmpAsset(dir.filePath(QStringLiteral("missing.xmp")))}}, target, true);
+    Runner::copyXMPSidecar(Cullable{subjectItem, {}, {xmpAsset(dir.filePath(QStringLiteral("missing.xmp")))}}, target,
+                           true);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("IMG_0001.xmp")});
 
     Runner::copyXMPSidecar(withSidecar, target, true);

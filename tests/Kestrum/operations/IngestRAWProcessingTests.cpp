@@ -55,11 +55,11 @@ SourceItem sourceItem(const TempFolder& source, bool withPreview = true)
     test::writeFile(base + ".JPG", test::tinyJPEG(8, 8, Qt::blue));
     test::writeFile(base + ".xmp", "<x:xmpmeta xmlns:x='adobe:ns:meta/'/>");
     SourceItem item;
-    item.cullable =
-        Cullable{CullableRef{MediaEndpointID{"card"}, QUrl::fromLocalFile(base + ".CR3").toString()},
-                 QStringLiteral("IMG_0001"),
-                 {cardAsset(base + ".JPG", MediaAssetKind::processed, "JPG"),
-                  cardAsset(base + ".CR3", MediaAssetKind::raw, "CR3"), cardAsset(base + ".xmp", MediaAssetKind::xmp, "xmp")}};
+    item.cullable = Cullable{CullableRef{MediaEndpointID{"card"}, QUrl::fromLocalFile(base + ".CR3").toString()},
+                             QStringLiteral("IMG_0001"),
+                             {cardAsset(base + ".JPG", MediaAssetKind::processed, "JPG"),
+                              cardAsset(base + ".CR3", MediaAssetKind::raw, "CR3"),
+                              cardAsset(base + ".xmp", MediaAssetKind::xmp, "xmp")}};
     item.materialized.localBaseURL = QUrl::fromLocalFile(base);
     item.materialized.cleanup = [count = item.cleanups] { ++*count; };
     return item;

@@ -22,7 +22,8 @@ const CullableRef otherItem{MediaEndpointID{QStringLiteral("src")}, QStringLiter
 
 MediaEndpointOperationOutput updatedOutput(const QString& name)
 {
-    return {MediaEndpointOperationOutput::UpdatedResource{MediaResourceSnapshot{MediaResourceRef{resultItem}, name, {}}}};
+    return {
+        MediaEndpointOperationOutput::UpdatedResource{MediaResourceSnapshot{MediaResourceRef{resultItem}, name, {}}}};
 }
 
 MediaOperationResult resultWith(Status status, std::vector<MediaEndpointOperationWarning> warnings,
@@ -151,7 +152,9 @@ TEST(MediaOperationReportOutcomeTests, EndpointReportIsReadForTheSubjectItemOnly
          0},
         {"first failure of the item",
          {{},
-          {{otherItem, Failure::notFound()}, {resultItem, Failure::conflict("C1")}, {resultItem, Failure::conflict("C2")}},
+          {{otherItem, Failure::notFound()},
+           {resultItem, Failure::conflict("C1")},
+           {resultItem, Failure::conflict("C2")}},
           {},
           {},
           {}},

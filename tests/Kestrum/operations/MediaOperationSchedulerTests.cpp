@@ -268,8 +268,9 @@ TEST_F(SchedulerFixture, FolderEndpointRunsEightOperationsAtOnce)
     EXPECT_EQ(runner.running(), 8);
     EXPECT_EQ(runner.attempts(ops[8]), 0);
     runner.releaseOne();
-    ASSERT_TRUE(waitForUpdate(
-        updates, [&](const auto& u) { return u.kind() == UpdateKind::operationStarted && u.operationID() == ops[8].id(); }));
+    ASSERT_TRUE(waitForUpdate(updates, [&](const auto& u) {
+        return u.kind() == UpdateKind::operationStarted && u.operationID() == ops[8].id();
+    }));
     runner.releaseAll();
     collectUntilFinished(updates, run.id);
     EXPECT_EQ(runner.maxRunning(), 8);
@@ -764,8 +765,9 @@ TEST_F(SchedulerFixture, BlockersListStorageBeforeDisconnectionAndReachOnlyAffec
                              MediaActivityGroupKind::ingest);
     auto updates = scheduler->updatesForRun(run.id);
     scheduler->submit(run);
-    ASSERT_TRUE(waitForUpdate(
-        updates, [](const auto& u) { return u.kind() == UpdateKind::runUpdated && u.snapshot()->blockers.size() == 1; }));
+    ASSERT_TRUE(waitForUpdate(updates, [](const auto& u) {
+        return u.kind() == UpdateKind::runUpdated && u.snapshot()->blockers.size() == 1;
+    }));
 
     // An unrelated run, held in the runner, sees nothing of the destination.
     const auto camera = makeEndpoint("camera", MediaEndpointKind::camera);
@@ -779,8 +781,9 @@ TEST_F(SchedulerFixture, BlockersListStorageBeforeDisconnectionAndReachOnlyAffec
 
     const auto reason = MediaEndpointDisconnectionReason::serverUnavailable();
     destination->setState(MediaEndpointConnectionState::disconnected(reason));
-    const auto both = waitForUpdate(
-        updates, [](const auto& u) { return u.kind() == UpdateKind::runUpdated && u.snapshot()->blockers.size() == 2; });
+    const auto both = waitForUpdate(updates, [](const auto& u) {
+        return u.kind() == UpdateKind::runUpdated && u.snapshot()->blockers.size() == 2;
+    });
     ASSERT_TRUE(both);
     const std::vector<MediaOperationRunBlocker> expected{
         {destination->id(), MediaOperationRunBlockerReason::insufficientStorage()},
@@ -1014,8 +1017,9 @@ TEST_F(SchedulerFixture, EndpointsOfFinishedNodesBlockNothing)
     const auto run = makeRun({nodeFor(onCard), nodeFor(onFolder)});
     auto updates = scheduler->updatesForRun(run.id);
     scheduler->submit(run);
-    ASSERT_TRUE(waitForUpdate(
-        updates, [&](const auto& u) { return u.kind() == UpdateKind::operationFinished && u.operationID() == onCard.id(); }));
+    ASSERT_TRUE(waitForUpdate(updates, [&](const auto& u) {
+        return u.kind() == UpdateKind::operationFinished && u.operationID() == onCard.id();
+    }));
     ASSERT_EQ(nextWithin(updates)->kind(), UpdateKind::runUpdated);
 
     // A witness: another run whose node is running on the card. Its blockers

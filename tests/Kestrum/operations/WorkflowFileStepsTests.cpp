@@ -117,10 +117,10 @@ CullableDetails detailsWith(const std::optional<XMPPayload>& payload, std::optio
 WorkflowOperationState materializedState()
 {
     WorkflowOperationState state;
-    state.materialized = MaterializedWorkflowItem{
-        {workOutput("a"), workOutput("b", WorkflowOutputRole::processedImage), workOutput("c", WorkflowOutputRole::originalFiles)},
-        false,
-        {}};
+    state.materialized = MaterializedWorkflowItem{{workOutput("a"), workOutput("b", WorkflowOutputRole::processedImage),
+                                                   workOutput("c", WorkflowOutputRole::originalFiles)},
+                                                  false,
+                                                  {}};
     return state;
 }
 
@@ -316,7 +316,8 @@ TEST(WorkflowFileSteps, dngConversionAndRendering)
 
     FakeServices fake;
     WorkflowOperationState originalsOnly;
-    originalsOnly.materialized = MaterializedWorkflowItem{{workOutput("c", WorkflowOutputRole::originalFiles)}, false, {}};
+    originalsOnly.materialized =
+        MaterializedWorkflowItem{{workOutput("c", WorkflowOutputRole::originalFiles)}, false, {}};
     EXPECT_EQ(WorkflowFileSteps::renderProcessedImage(WorkflowRenderProcessedImageStepContext({}), operation,
                                                       originalsOnly, {}, fake.make())
                   .status.kind(),
@@ -378,9 +379,24 @@ TEST(WorkflowFileSteps, applyEXIFCarriesTheCaptureDate)
         std::vector<QString> written;
     };
     const Case cases[] = {
-        {"delete, not originals", EXIFPatchValue<QDateTime>::remove(), false, std::nullopt, newYearNoonUTC(2000), {"a", "b"}},
-        {"set with originals", EXIFPatchValue<QDateTime>::set(newYearNoonUTC(2011)), true, newYearNoonUTC(2011), newYearNoonUTC(2011), {"a", "b", "c"}},
-        {"unchanged", EXIFPatchValue<QDateTime>::unchanged(), true, newYearNoonUTC(2000), newYearNoonUTC(2000), {"a", "b", "c"}},
+        {"delete, not originals",
+         EXIFPatchValue<QDateTime>::remove(),
+         false,
+         std::nullopt,
+         newYearNoonUTC(2000),
+         {"a", "b"}},
+        {"set with originals",
+         EXIFPatchValue<QDateTime>::set(newYearNoonUTC(2011)),
+         true,
+         newYearNoonUTC(2011),
+         newYearNoonUTC(2011),
+         {"a", "b", "c"}},
+        {"unchanged",
+         EXIFPatchValue<QDateTime>::unchanged(),
+         true,
+         newYearNoonUTC(2000),
+         newYearNoonUTC(2000),
+         {"a", "b", "c"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

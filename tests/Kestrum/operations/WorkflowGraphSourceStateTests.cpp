@@ -28,10 +28,12 @@ Cullable photoItem(const QString& base, std::vector<MediaAsset> assets)
     return Cullable{CullableRef{sourceID, QStringLiteral("file:///photos/") + base}, base, std::move(assets)};
 }
 
-const Cullable original = photoItem(QStringLiteral("a"), {photoAsset(QStringLiteral("a.CR3"), MediaAssetKind::raw),
-                                                     photoAsset(QStringLiteral("a.JPG"), MediaAssetKind::processed)});
-const Cullable renamed = photoItem(QStringLiteral("b"), {photoAsset(QStringLiteral("b.CR3"), MediaAssetKind::raw),
-                                                    photoAsset(QStringLiteral("b.JPG"), MediaAssetKind::processed)});
+const Cullable original =
+    photoItem(QStringLiteral("a"), {photoAsset(QStringLiteral("a.CR3"), MediaAssetKind::raw),
+                                    photoAsset(QStringLiteral("a.JPG"), MediaAssetKind::processed)});
+const Cullable renamed =
+    photoItem(QStringLiteral("b"), {photoAsset(QStringLiteral("b.CR3"), MediaAssetKind::raw),
+                                    photoAsset(QStringLiteral("b.JPG"), MediaAssetKind::processed)});
 
 std::shared_ptr<MediaEndpoint> source()
 {

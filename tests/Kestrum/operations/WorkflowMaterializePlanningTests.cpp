@@ -24,8 +24,8 @@ Cullable itemWith(std::vector<MediaAsset> assets)
 }
 
 const Cullable rawAndJPEG = itemWith({asset(QStringLiteral("a.CR3"), MediaAssetKind::raw),
-                                  asset(QStringLiteral("a.JPG"), MediaAssetKind::processed),
-                                  asset(QStringLiteral("a.xmp"), MediaAssetKind::xmp)});
+                                      asset(QStringLiteral("a.JPG"), MediaAssetKind::processed),
+                                      asset(QStringLiteral("a.xmp"), MediaAssetKind::xmp)});
 const Cullable rawOnlyItem = itemWith({asset(QStringLiteral("a.NEF"), MediaAssetKind::raw)});
 const Cullable videoOnlyItem = itemWith({asset(QStringLiteral("a.mov"), MediaAssetKind::video)});
 
@@ -77,7 +77,8 @@ TEST(WorkflowMaterializePlanningTests, effectiveRenderPlan)
     const auto plan = renderFrom(Source::automatic);
     EXPECT_EQ(MaterializePlanning::effectiveRenderPlan(plan, Filter::all, rawAndJPEG), plan);
     EXPECT_EQ(MaterializePlanning::effectiveRenderPlan(plan, Filter::all, videoOnlyItem), std::nullopt);
-    EXPECT_EQ(MaterializePlanning::effectiveRenderPlan(plan, Filter::videoOnly, rawAndJPEG), plan); // nothing passes at all
+    EXPECT_EQ(MaterializePlanning::effectiveRenderPlan(plan, Filter::videoOnly, rawAndJPEG),
+              plan); // nothing passes at all
     EXPECT_EQ(MaterializePlanning::effectiveRenderPlan(std::nullopt, Filter::all, rawAndJPEG), std::nullopt);
 }
 
@@ -125,8 +126,8 @@ TEST(WorkflowMaterializePlanningTests, filesTakenForTheLaterSteps)
         workflow.photoVersionFilter = Versions::both;
         workflow.extractsEmbeddedJPEG = row.extractsEmbeddedJPEG;
         const auto renderPlan = row.renderSource ? std::optional(renderFrom(*row.renderSource)) : std::nullopt;
-        const auto context =
-            MaterializePlanning::makeContext(nullptr, workflow, renderPlan, MediaEndpointKind::filesystem, *row.cullable);
+        const auto context = MaterializePlanning::makeContext(nullptr, workflow, renderPlan,
+                                                              MediaEndpointKind::filesystem, *row.cullable);
         EXPECT_EQ(context.fileTypeFilter(), row.expectedFilter);
         EXPECT_EQ(context.mediaAssetSelection(), row.expectedSelection);
         EXPECT_EQ(context.photoVersionFilter(), row.expectedVersions);
@@ -158,8 +159,8 @@ TEST(WorkflowMaterializePlanningTests, originalFilesBesideAProcessedImage)
         workflow.retainsOriginalFilesWithProcessedImage = row.retains;
         workflow.includeXmpSidecars = row.askedSidecars;
         workflow.extensionCase = WorkflowExtensionCaseOption::uppercase;
-        const auto context =
-            MaterializePlanning::makeContext(nullptr, workflow, renderFrom(Source::automatic), row.destination, rawAndJPEG);
+        const auto context = MaterializePlanning::makeContext(nullptr, workflow, renderFrom(Source::automatic),
+                                                              row.destination, rawAndJPEG);
         EXPECT_EQ(context.includeXmpSidecars(), row.expectedSidecars);
         EXPECT_EQ(context.extensionCase(), WorkflowExtensionCaseOption::uppercase);
         ASSERT_EQ(context.additionalMaterialization().has_value(), row.expectedOriginalSidecars.has_value());

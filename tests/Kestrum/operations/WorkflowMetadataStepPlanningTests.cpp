@@ -34,7 +34,8 @@ TEST(WorkflowMetadataStepPlanningTests, exifStepOnlyForAChange)
 
 TEST(WorkflowMetadataStepPlanningTests, iptcAndStripSteps)
 {
-    EXPECT_FALSE(MetadataPlanning::iptcStep(std::nullopt, XMPWritePolicy::sidecarOnly, MediaEndpointKind::filesystem, false));
+    EXPECT_FALSE(
+        MetadataPlanning::iptcStep(std::nullopt, XMPWritePolicy::sidecarOnly, MediaEndpointKind::filesystem, false));
     const auto toFolder =
         MetadataPlanning::iptcStep(XMPPayload{}, XMPWritePolicy::embeddedJPEG, MediaEndpointKind::filesystem, true);
     ASSERT_TRUE(toFolder);

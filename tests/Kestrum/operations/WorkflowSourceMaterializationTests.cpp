@@ -112,12 +112,14 @@ TEST(WorkflowSourceMaterializationTests, failedSecondCallReleasesTheFirst)
 {
     auto materializer = std::make_shared<RecordingMaterializer>();
     materializer->failingCall = 1;
-    EXPECT_THROW(materializeWorkflowSource(contextFor(materializer, true), sourceCullable, nullptr, {}), std::runtime_error);
+    EXPECT_THROW(materializeWorkflowSource(contextFor(materializer, true), sourceCullable, nullptr, {}),
+                 std::runtime_error);
     EXPECT_EQ(materializer->cleanedUp, std::vector{0});
 
     auto failingFirst = std::make_shared<RecordingMaterializer>();
     failingFirst->failingCall = 0;
-    EXPECT_THROW(materializeWorkflowSource(contextFor(failingFirst, true), sourceCullable, nullptr, {}), std::runtime_error);
+    EXPECT_THROW(materializeWorkflowSource(contextFor(failingFirst, true), sourceCullable, nullptr, {}),
+                 std::runtime_error);
     EXPECT_EQ(failingFirst->calls.size(), 1u);
     EXPECT_TRUE(failingFirst->cleanedUp.empty());
 }

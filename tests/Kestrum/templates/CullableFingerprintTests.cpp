@@ -85,26 +85,27 @@ TEST(CullableFingerprint, PrimaryAssetChoice)
     const Case cases[] = {
         {"RAW beats a larger JPEG",
          cullableOf({asset("a.jpg", MediaAssetKind::processed, 900), asset("a.raf", MediaAssetKind::raw, 10),
-               asset("b.raf", MediaAssetKind::raw, 99)}),
+                     asset("b.raf", MediaAssetKind::raw, 99)}),
          all, "a.raf"},
         {"largest processed",
-         cullableOf({asset("s.jpg", MediaAssetKind::processed, 10), asset("l.jpg", MediaAssetKind::processed, 20)}), all,
-         "l.jpg"},
+         cullableOf({asset("s.jpg", MediaAssetKind::processed, 10), asset("l.jpg", MediaAssetKind::processed, 20)}),
+         all, "l.jpg"},
         {"first of equal sizes",
-         cullableOf({asset("1.jpg", MediaAssetKind::processed, 20), asset("2.jpg", MediaAssetKind::processed, 20)}), all,
-         "1.jpg"},
+         cullableOf({asset("1.jpg", MediaAssetKind::processed, 20), asset("2.jpg", MediaAssetKind::processed, 20)}),
+         all, "1.jpg"},
         {"unknown size loses",
-         cullableOf({asset("u.jpg", MediaAssetKind::processed), asset("k.jpg", MediaAssetKind::processed, 5)}), all, "k.jpg"},
+         cullableOf({asset("u.jpg", MediaAssetKind::processed), asset("k.jpg", MediaAssetKind::processed, 5)}), all,
+         "k.jpg"},
         {"largest video",
          cullableOf({asset("v1.mov", MediaAssetKind::video, 5), asset("v2.mov", MediaAssetKind::video, 50),
-               asset("t.jpg", MediaAssetKind::thumbnail, 500)}),
+                     asset("t.jpg", MediaAssetKind::thumbnail, 500)}),
          all, "v2.mov"},
         {"first other asset",
          cullableOf({asset("a.xmp", MediaAssetKind::xmp, 9), asset("t.jpg", MediaAssetKind::thumbnail, 1),
-               asset("x.bin", MediaAssetKind::unsupported, 9)}),
+                     asset("x.bin", MediaAssetKind::unsupported, 9)}),
          all, "t.jpg"},
-        {"sidecars only", cullableOf({asset("a.xmp", MediaAssetKind::xmp), asset("a.pp3", MediaAssetKind::companion)}), all,
-         "(none)"},
+        {"sidecars only", cullableOf({asset("a.xmp", MediaAssetKind::xmp), asset("a.pp3", MediaAssetKind::companion)}),
+         all, "(none)"},
         {"xmp selected", cullableOf({asset("a.xmp", MediaAssetKind::xmp), asset("a.raf", MediaAssetKind::raw)}),
          MediaAssetSelection::kind(MediaAssetKind::xmp), "(none)"},
         {"kinds", cullableOf({asset("a.raf", MediaAssetKind::raw), asset("a.jpg", MediaAssetKind::processed)}),
@@ -190,7 +191,7 @@ TEST(CullableFingerprint, ItemFingerprintOnTheThreadPool)
     const QString raw = writeFile(dir, "a.raf", patternBytes(300));
     const QString jpeg = writeFile(dir, "a.jpg", patternBytes(5000));
     const auto cullable = cullableOf({asset("a.jpg", MediaAssetKind::processed, 5000, fileURLText(jpeg)),
-                                asset("a.raf", MediaAssetKind::raw, 300, fileURLText(raw))});
+                                      asset("a.raf", MediaAssetKind::raw, 300, fileURLText(raw))});
 
     auto future = F::fingerprintAsync(cullable, MediaAssetSelection::all());
     future.waitForFinished();

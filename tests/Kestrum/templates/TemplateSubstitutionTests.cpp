@@ -118,7 +118,9 @@ TEST(TemplateRenderer, ExpandsCodeReplacements)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.templateText.toStdString());
-        EXPECT_EQ(TemplateRenderer::substitute(c.templateText, itemValues, optionsFor(c.style, {teamsWithCodeReference()})), c.expected);
+        EXPECT_EQ(
+            TemplateRenderer::substitute(c.templateText, itemValues, optionsFor(c.style, {teamsWithCodeReference()})),
+            c.expected);
     }
 }
 
