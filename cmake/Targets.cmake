@@ -44,6 +44,16 @@ endfunction()
 function(vantrel_add_test_suite name)
   cmake_parse_arguments(ARG "GUI;QTTEST" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  # Test files of one folder share batches like the engine's: names in their
+  # anonymous namespaces must differ across the folder.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ${VANTREL_UNITY_BUILD})
+  # GCC warns when a class with linkage (the one TEST_F makes) derives from a
+  # fixture in an anonymous namespace, unless the fixture is in the main file.
+  # In a batch no test file is the main file, and each batch is still a
+  # single translation unit, so the warning only says the file was included.
+  if(VANTREL_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+  endif()
   if(ARG_GUI)
     target_link_libraries(${name} PRIVATE vantrel_test_gui_main)
   else()

@@ -1,4 +1,5 @@
 #include "Kestrum/core/Json.h"
+#include "tests/support/UTCDateTime.h"
 
 #include <QTimeZone>
 
@@ -6,6 +7,7 @@
 
 using kestrum::DecodingError;
 using kestrum::Json;
+using vantrel::test::utc;
 
 namespace {
 
@@ -13,11 +15,6 @@ template <typename T>
 T roundTrip(const T& value)
 {
     return kestrum::decodeJson<T>(kestrum::encodeJson(value));
-}
-
-QDateTime utc(int y, int mo, int d, int h, int mi, int s, int ms = 0)
-{
-    return QDateTime(QDate(y, mo, d), QTime(h, mi, s, ms), QTimeZone::utc());
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "Kestrum/endpoint/CreateCullableLocalFiles.h"
 #include "Kestrum/endpoint/CreateCullableRequest.h"
 
+#include "tests/support/RatingPatch.h"
+#include "tests/support/TestEndpoint.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -8,17 +10,10 @@
 #include <functional>
 
 using namespace kestrum;
+using vantrel::test::ratingPatch;
+using vantrel::test::testEndpoint;
 
 namespace {
-
-const MediaEndpointID endpoint{"E1"};
-
-XMPPayloadPatch ratingPatch(int rating)
-{
-    XMPPayloadPatch patch;
-    patch.workflow.rating = decltype(patch.workflow.rating)::set(rating);
-    return patch;
-}
 
 // The sixteen fields of a request, to be changed one at a time.
 struct Fields {
@@ -27,7 +22,7 @@ struct Fields {
     std::optional<std::vector<QUrl>> localAssetURLs;
     CreateCullableSourceFileOperation sourceFileOperation = CreateCullableSourceFileOperation::copy;
     std::optional<QString> preferredBaseName;
-    std::optional<MediaEndpointDestinationRef> destination = MediaEndpointDestinationRef{endpoint, "file:///out/"};
+    std::optional<MediaEndpointDestinationRef> destination = MediaEndpointDestinationRef{testEndpoint, "file:///out/"};
     std::vector<MediaEndpointDestinationRef> additionalDestinations;
     MediaAssetSelection selection = MediaAssetSelection::all();
     NameCollisionPolicy collisionPolicy = NameCollisionPolicy::appendNumber;
@@ -63,7 +58,7 @@ TEST(CreateCullableRequest, EveryFieldTakesPartInEquality)
         {"destination", [](Fields& f) { f.destination.reset(); }},
         {"additionalDestinations",
          [](Fields& f) {
-             f.additionalDestinations = {{endpoint, "album"}};
+             f.additionalDestinations = {{testEndpoint, "album"}};
          }},
         {"selection", [](Fields& f) { f.selection = MediaAssetSelection::kind(MediaAssetKind::processed); }},
         {"collisionPolicy", [](Fields& f) { f.collisionPolicy = NameCollisionPolicy::skip; }},
@@ -75,7 +70,7 @@ TEST(CreateCullableRequest, EveryFieldTakesPartInEquality)
         {"copiesAssetsConcurrently", [](Fields& f) { f.copiesAssetsConcurrently = true; }},
         {"protectedSources",
          [](Fields& f) {
-             f.protectedSources = {{CullableRef{endpoint, "x"}, MediaAssetSelection::all()}};
+             f.protectedSources = {{CullableRef{testEndpoint, "x"}, MediaAssetSelection::all()}};
          }},
     };
     for (const auto& [name, change] : changes) {

@@ -1,16 +1,17 @@
 #include "Kestrum/endpoint/CullableDetails.h"
+#include "tests/support/TestEndpoint.h"
 
 #include <gtest/gtest.h>
 
 using namespace kestrum;
+using vantrel::test::testEndpoint;
 
 namespace {
 
-const MediaEndpointID endpoint{"endpoint-1"};
-const CullableRef item{endpoint, "file:///shoot/IMG_1"};
-const MediaAssetRef raw{endpoint, "file:///shoot/IMG_1.CR3"};
-const MediaAssetRef sidecar{endpoint, "file:///shoot/IMG_1.xmp"};
-const PersistentCullableKey overlayKey{{MediaEndpointKind::camera, "camera-1"}, item.rawValue};
+const CullableRef imageRef{testEndpoint, "file:///shoot/IMG_1"};
+const MediaAssetRef raw{testEndpoint, "file:///shoot/IMG_1.CR3"};
+const MediaAssetRef sidecar{testEndpoint, "file:///shoot/IMG_1.xmp"};
+const PersistentCullableKey overlayKey{{MediaEndpointKind::camera, "camera-1"}, imageRef.rawValue};
 
 XMPPayload ratedPayload(std::int64_t rating)
 {
@@ -26,7 +27,7 @@ XMPMetadataLayer layer(XMPMetadataSource source)
 
 CullableMetadata embeddedThenSidecar()
 {
-    return {item, ratedPayload(3),
+    return {imageRef, ratedPayload(3),
             {layer(XMPMetadataSource::embedded(raw)), layer(XMPMetadataSource::sidecar(sidecar))}};
 }
 
@@ -39,7 +40,7 @@ CullableDetails fullDetails()
     asFileHoldsIt.gpsLatitude = std::nullopt;
     VideoMetadata video;
     video.durationSeconds = 12.5;
-    return {item, embeddedThenSidecar(), MediaAssetEXIFData{raw, corrected}, MediaAssetEXIFData{raw, asFileHoldsIt},
+    return {imageRef, embeddedThenSidecar(), MediaAssetEXIFData{raw, corrected}, MediaAssetEXIFData{raw, asFileHoldsIt},
             MediaAssetVideoMetadata{raw, video}};
 }
 
@@ -76,40 +77,40 @@ TEST(CullableDetails, AnyChangedPartMakesDetailsUnequal)
 
 TEST(CullableDetails, DetailsWithNothingReadAreEqualForTheSameItem)
 {
-    const CullableDetails empty{item, std::nullopt, std::nullopt, std::nullopt, std::nullopt};
-    EXPECT_EQ(empty, (CullableDetails{item, std::nullopt, std::nullopt, std::nullopt, std::nullopt}));
-    EXPECT_NE(empty, (CullableDetails{{endpoint, "file:///shoot/IMG_2"}, {}, {}, {}, {}}));
+    const CullableDetails empty{imageRef, std::nullopt, std::nullopt, std::nullopt, std::nullopt};
+    EXPECT_EQ(empty, (CullableDetails{imageRef, std::nullopt, std::nullopt, std::nullopt, std::nullopt}));
+    EXPECT_NE(empty, (CullableDetails{{testEndpoint, "file:///shoot/IMG_2"}, {}, {}, {}, {}}));
     // No metadata differs from metadata with an empty payload and no layers.
-    EXPECT_NE(empty, (CullableDetails{item, CullableMetadata{item, {}, {}}, {}, {}, {}}));
+    EXPECT_NE(empty, (CullableDetails{imageRef, CullableMetadata{imageRef, {}, {}}, {}, {}, {}}));
 }
 
 TEST(CullableMetadata, LayersCompareInOrder)
 {
     const auto metadata = embeddedThenSidecar();
-    CullableMetadata reversed{item, ratedPayload(3),
+    CullableMetadata reversed{imageRef, ratedPayload(3),
                               {layer(XMPMetadataSource::sidecar(sidecar)), layer(XMPMetadataSource::embedded(raw))}};
     EXPECT_NE(metadata, reversed);
-    EXPECT_NE(metadata, (CullableMetadata{item, ratedPayload(3),
+    EXPECT_NE(metadata, (CullableMetadata{imageRef, ratedPayload(3),
                                           {layer(XMPMetadataSource::embedded(raw)),
                                            layer(XMPMetadataSource::embedded(sidecar))}}));
-    EXPECT_NE(metadata, (CullableMetadata{{MediaEndpointID{"endpoint-2"}, item.rawValue}, ratedPayload(3),
+    EXPECT_NE(metadata, (CullableMetadata{{MediaEndpointID{"endpoint-2"}, imageRef.rawValue}, ratedPayload(3),
                                           metadata.layers}));
 }
 
 TEST(CullableMetadata, RenamedFilesRewriteEmbeddedAndSidecarLayersOnly)
 {
-    const MediaAssetRef renamedSidecar{endpoint, "file:///shoot/Wedding_001.xmp"};
-    const MediaAssetRef unmapped{endpoint, "file:///shoot/IMG_1.JPG"};
-    const CullableMetadata before{item,
+    const MediaAssetRef renamedSidecar{testEndpoint, "file:///shoot/Wedding_001.xmp"};
+    const MediaAssetRef unmapped{testEndpoint, "file:///shoot/IMG_1.JPG"};
+    const CullableMetadata before{imageRef,
                                   ratedPayload(5),
                                   {layer(XMPMetadataSource::embedded(unmapped)),
                                    layer(XMPMetadataSource::sidecar(sidecar)),
                                    layer(XMPMetadataSource::persistentOverlay(overlayKey)),
                                    layer(XMPMetadataSource::native())}};
 
-    const auto after = before.rewritingAssetRefs({{sidecar, renamedSidecar}, {raw, MediaAssetRef{endpoint, "x"}}});
+    const auto after = before.rewritingAssetRefs({{sidecar, renamedSidecar}, {raw, MediaAssetRef{testEndpoint, "x"}}});
 
-    EXPECT_EQ(after, (CullableMetadata{item,
+    EXPECT_EQ(after, (CullableMetadata{imageRef,
                                        ratedPayload(5),
                                        {layer(XMPMetadataSource::embedded(unmapped)),
                                         layer(XMPMetadataSource::sidecar(renamedSidecar)),

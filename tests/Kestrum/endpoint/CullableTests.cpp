@@ -1,4 +1,5 @@
 #include "Kestrum/endpoint/Cullable.h"
+#include "tests/support/TestEndpoint.h"
 
 #include <gtest/gtest.h>
 
@@ -16,10 +17,9 @@ using kestrum::Cullable;
 using kestrum::FinderLabel;
 using kestrum::MediaAsset;
 using kestrum::MediaAssetKind;
+using vantrel::test::testEndpoint;
 
 namespace {
-
-const kestrum::MediaEndpointID endpoint{QStringLiteral("endpoint-1")};
 
 struct AssetRow {
     MediaAssetKind kind;
@@ -29,13 +29,13 @@ struct AssetRow {
     std::optional<qint64> labelNumber = std::nullopt;
 };
 
-Cullable item(std::initializer_list<AssetRow> rows)
+Cullable cullableWith(std::initializer_list<AssetRow> rows)
 {
-    Cullable cullable{{endpoint, QStringLiteral("item")}, QStringLiteral("IMG_0001"), {}};
+    Cullable cullable{{testEndpoint, QStringLiteral("item")}, QStringLiteral("IMG_0001"), {}};
     int index = 0;
     for (const AssetRow& row : rows) {
         const QString rawValue = QStringLiteral("asset-%1-%2").arg(index++).arg(row.name ? row.name : "");
-        cullable.assets.emplace_back(kestrum::MediaAssetRef{endpoint, rawValue}, row.kind,
+        cullable.assets.emplace_back(kestrum::MediaAssetRef{testEndpoint, rawValue}, row.kind,
                                      row.name ? std::optional(QString::fromUtf8(row.name)) : std::nullopt,
                                      std::nullopt, row.byteSize, row.locked, QStringList{}, row.labelNumber);
     }
@@ -52,13 +52,13 @@ TEST(Cullable, LockedWhenAnyNonSidecarAssetIsLocked)
         bool expected;
     };
     const Case cases[] = {
-        {"locked XMP only", item({{MediaAssetKind::raw}, {MediaAssetKind::xmp, "a.xmp", {}, true}}), false},
-        {"locked companion only", item({{MediaAssetKind::raw}, {MediaAssetKind::companion, "a.aae", {}, true}}), false},
-        {"locked JPEG", item({{MediaAssetKind::raw}, {MediaAssetKind::processed, "a.jpg", {}, true}}), true},
-        {"locked thumbnail", item({{MediaAssetKind::raw}, {MediaAssetKind::thumbnail, "t", {}, true}}), true},
-        {"locked unsupported", item({{MediaAssetKind::unsupported, "a.txt", {}, true}}), true},
-        {"nothing locked", item({{MediaAssetKind::raw}, {MediaAssetKind::video}}), false},
-        {"no assets", item({}), false},
+        {"locked XMP only", cullableWith({{MediaAssetKind::raw}, {MediaAssetKind::xmp, "a.xmp", {}, true}}), false},
+        {"locked companion only", cullableWith({{MediaAssetKind::raw}, {MediaAssetKind::companion, "a.aae", {}, true}}), false},
+        {"locked JPEG", cullableWith({{MediaAssetKind::raw}, {MediaAssetKind::processed, "a.jpg", {}, true}}), true},
+        {"locked thumbnail", cullableWith({{MediaAssetKind::raw}, {MediaAssetKind::thumbnail, "t", {}, true}}), true},
+        {"locked unsupported", cullableWith({{MediaAssetKind::unsupported, "a.txt", {}, true}}), true},
+        {"nothing locked", cullableWith({{MediaAssetKind::raw}, {MediaAssetKind::video}}), false},
+        {"no assets", cullableWith({}), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -76,15 +76,15 @@ TEST(Cullable, TotalSizeNeedsEverySize)
     };
     const Case cases[] = {
         {"one size unknown",
-         item({{MediaAssetKind::raw, "a", 10}, {MediaAssetKind::processed, "b", 20}, {MediaAssetKind::xmp}}),
+         cullableWith({{MediaAssetKind::raw, "a", 10}, {MediaAssetKind::processed, "b", 20}, {MediaAssetKind::xmp}}),
          std::nullopt},
         {"sidecar counted",
-         item({{MediaAssetKind::raw, "a", 10}, {MediaAssetKind::processed, "b", 20}, {MediaAssetKind::xmp, "c", 5}}),
+         cullableWith({{MediaAssetKind::raw, "a", 10}, {MediaAssetKind::processed, "b", 20}, {MediaAssetKind::xmp, "c", 5}}),
          35},
-        {"zero sizes", item({{MediaAssetKind::raw, "a", 0}}), 0},
-        {"no assets", item({}), std::nullopt},
-        {"sum overflows", item({{MediaAssetKind::raw, "a", max}, {MediaAssetKind::xmp, "b", 1}}), std::nullopt},
-        {"largest sum", item({{MediaAssetKind::raw, "a", max - 1}, {MediaAssetKind::xmp, "b", 1}}), max},
+        {"zero sizes", cullableWith({{MediaAssetKind::raw, "a", 0}}), 0},
+        {"no assets", cullableWith({}), std::nullopt},
+        {"sum overflows", cullableWith({{MediaAssetKind::raw, "a", max}, {MediaAssetKind::xmp, "b", 1}}), std::nullopt},
+        {"largest sum", cullableWith({{MediaAssetKind::raw, "a", max - 1}, {MediaAssetKind::xmp, "b", 1}}), max},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -101,48 +101,48 @@ TEST(Cullable, FinderLabelComesFromTheFirstAssetByPrecedence)
     };
     const Case cases[] = {
         {"JPEG unlabelled, RAW red",
-         item({{MediaAssetKind::processed, "a.jpg", {}, false, 0}, {MediaAssetKind::raw, "a.cr3", {}, false, 6}}),
+         cullableWith({{MediaAssetKind::processed, "a.jpg", {}, false, 0}, {MediaAssetKind::raw, "a.cr3", {}, false, 6}}),
          FinderLabel::red},
         {"processed ranks before raw",
-         item({{MediaAssetKind::raw, "a.cr3", {}, false, 6}, {MediaAssetKind::processed, "a.jpg", {}, false, 2}}),
+         cullableWith({{MediaAssetKind::raw, "a.cr3", {}, false, 6}, {MediaAssetKind::processed, "a.jpg", {}, false, 2}}),
          FinderLabel::green},
         {"raw before video",
-         item({{MediaAssetKind::video, "a.mov", {}, false, 4}, {MediaAssetKind::raw, "a.cr3", {}, false, 1}}),
+         cullableWith({{MediaAssetKind::video, "a.mov", {}, false, 4}, {MediaAssetKind::raw, "a.cr3", {}, false, 1}}),
          FinderLabel::gray},
         {"video before thumbnail before unsupported",
-         item({{MediaAssetKind::unsupported, "a.txt", {}, false, 7},
+         cullableWith({{MediaAssetKind::unsupported, "a.txt", {}, false, 7},
                {MediaAssetKind::thumbnail, "t", {}, false, 5},
                {MediaAssetKind::video, "a.mov", {}, false, 3}}),
          FinderLabel::purple},
         {"thumbnail before unsupported",
-         item({{MediaAssetKind::unsupported, "a.txt", {}, false, 7}, {MediaAssetKind::thumbnail, "t", {}, false, 5}}),
+         cullableWith({{MediaAssetKind::unsupported, "a.txt", {}, false, 7}, {MediaAssetKind::thumbnail, "t", {}, false, 5}}),
          FinderLabel::yellow},
-        {"only an XMP sidecar", item({{MediaAssetKind::xmp, "a.xmp", {}, false, 4}}), FinderLabel::none},
+        {"only an XMP sidecar", cullableWith({{MediaAssetKind::xmp, "a.xmp", {}, false, 4}}), FinderLabel::none},
         {"sidecars skipped",
-         item({{MediaAssetKind::companion, "a.aae", {}, false, 4}, {MediaAssetKind::unsupported, "z", {}, false, 2}}),
+         cullableWith({{MediaAssetKind::companion, "a.aae", {}, false, 4}, {MediaAssetKind::unsupported, "z", {}, false, 2}}),
          FinderLabel::green},
         {"out of range everywhere",
-         item({{MediaAssetKind::processed, "a.jpg", {}, false, 9}, {MediaAssetKind::raw, "a.cr3", {}, false, 9}}),
+         cullableWith({{MediaAssetKind::processed, "a.jpg", {}, false, 9}, {MediaAssetKind::raw, "a.cr3", {}, false, 9}}),
          FinderLabel::none},
         {"negative and absent don't stop the walk",
-         item({{MediaAssetKind::processed, "a.jpg", {}, false, -1},
+         cullableWith({{MediaAssetKind::processed, "a.jpg", {}, false, -1},
                {MediaAssetKind::processed, "b.jpg"},
                {MediaAssetKind::raw, "a.cr3", {}, false, 7}}),
          FinderLabel::orange},
         {"names order case-insensitively",
-         item({{MediaAssetKind::processed, "b.jpg", {}, false, 3}, {MediaAssetKind::processed, "A.jpg", {}, false, 5}}),
+         cullableWith({{MediaAssetKind::processed, "b.jpg", {}, false, 3}, {MediaAssetKind::processed, "A.jpg", {}, false, 5}}),
          FinderLabel::yellow},
         {"reference text stands in for a missing name",
-         item({{MediaAssetKind::processed, nullptr, {}, false, 5},
+         cullableWith({{MediaAssetKind::processed, nullptr, {}, false, 5},
                {MediaAssetKind::processed, "aaa.jpg", {}, false, 3}}),
          FinderLabel::purple}, // "aaa.jpg" sorts before "asset-0-"
         {"equal names keep their order",
-         item({{MediaAssetKind::raw, "a.cr3", {}, false, 2}, {MediaAssetKind::raw, "A.CR3", {}, false, 4}}),
+         cullableWith({{MediaAssetKind::raw, "a.cr3", {}, false, 2}, {MediaAssetKind::raw, "A.CR3", {}, false, 4}}),
          FinderLabel::green},
         {"equal names keep their order, reversed",
-         item({{MediaAssetKind::raw, "A.CR3", {}, false, 4}, {MediaAssetKind::raw, "a.cr3", {}, false, 2}}),
+         cullableWith({{MediaAssetKind::raw, "A.CR3", {}, false, 4}, {MediaAssetKind::raw, "a.cr3", {}, false, 2}}),
          FinderLabel::blue},
-        {"no assets", item({}), FinderLabel::none},
+        {"no assets", cullableWith({}), FinderLabel::none},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -155,10 +155,10 @@ TEST(Cullable, FinderLabelSortIsStableForManyEqualNames)
     // Enough assets that an unstable sort would reorder equal ones.
     for (int first = 1; first <= 7; ++first) {
         SCOPED_TRACE(first);
-        Cullable cullable = item({});
+        Cullable cullable = cullableWith({});
         for (int i = 0; i < 64; ++i) {
             const QString name = i % 2 ? QStringLiteral("X.CR3") : QStringLiteral("x.cr3");
-            cullable.assets.emplace_back(kestrum::MediaAssetRef{endpoint, QString::number(i)}, MediaAssetKind::raw,
+            cullable.assets.emplace_back(kestrum::MediaAssetRef{testEndpoint, QString::number(i)}, MediaAssetKind::raw,
                                          name, std::nullopt, std::nullopt, false, QStringList{},
                                          (first - 1 + i) % 7 + 1);
         }
@@ -169,7 +169,7 @@ TEST(Cullable, FinderLabelSortIsStableForManyEqualNames)
 TEST(Cullable, FinderLabelLeavesTheAssetOrderAlone)
 {
     const Cullable cullable =
-        item({{MediaAssetKind::raw, "b.cr3", {}, false, 6}, {MediaAssetKind::processed, "a.jpg"}});
+        cullableWith({{MediaAssetKind::raw, "b.cr3", {}, false, 6}, {MediaAssetKind::processed, "a.jpg"}});
     const Cullable copy = cullable;
     EXPECT_EQ(cullable.finderLabel(), FinderLabel::red);
     EXPECT_EQ(cullable, copy);
@@ -178,7 +178,7 @@ TEST(Cullable, FinderLabelLeavesTheAssetOrderAlone)
 
 TEST(Cullable, Equality)
 {
-    const Cullable base = item({{MediaAssetKind::raw, "a.cr3"}, {MediaAssetKind::processed, "a.jpg"}});
+    const Cullable base = cullableWith({{MediaAssetKind::raw, "a.cr3"}, {MediaAssetKind::processed, "a.jpg"}});
     Cullable other = base;
     other.baseName = QStringLiteral("IMG_0001");
     EXPECT_EQ(base, other);

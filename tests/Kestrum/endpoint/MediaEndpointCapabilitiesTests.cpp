@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 using namespace kestrum;
-using Caps = MediaEndpointCapabilities;
+using EndpointCaps = MediaEndpointCapabilities;
 
 namespace kestrum {
 void PrintTo(const MediaEndpointCapabilities& caps, std::ostream* os)
@@ -16,55 +16,62 @@ TEST(MediaEndpointCapabilities, MembersHaveTheirRawValues)
 {
     struct Case {
         const char* name;
-        Caps member;
+        EndpointCaps member;
         qint64 rawValue;
     };
     const Case cases[] = {
-        {"permanentlyDelete", Caps::permanentlyDelete, 1},
-        {"trash", Caps::trash, 2},
-        {"rename", Caps::rename, 4},
-        {"writeXMPSidecar", Caps::writeXMPSidecar, 32},
-        {"writeEmbeddedXMP", Caps::writeEmbeddedXMP, 64},
-        {"updateEXIF", Caps::updateEXIF, 256},
-        {"setFinderLabel", Caps::setFinderLabel, 512},
-        {"setUserImmutable", Caps::setUserImmutable, 1024},
-        {"updateMetadata", Caps::updateMetadata, 2048},
+        {"permanentlyDelete", EndpointCaps::permanentlyDelete, 1},
+        {"trash", EndpointCaps::trash, 2},
+        {"rename", EndpointCaps::rename, 4},
+        {"writeXMPSidecar", EndpointCaps::writeXMPSidecar, 32},
+        {"writeEmbeddedXMP", EndpointCaps::writeEmbeddedXMP, 64},
+        {"updateEXIF", EndpointCaps::updateEXIF, 256},
+        {"setFinderLabel", EndpointCaps::setFinderLabel, 512},
+        {"setUserImmutable", EndpointCaps::setUserImmutable, 1024},
+        {"updateMetadata", EndpointCaps::updateMetadata, 2048},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.member.rawValue(), c.rawValue);
-        EXPECT_EQ(Caps(c.rawValue), c.member);
+        EXPECT_EQ(EndpointCaps(c.rawValue), c.member);
     }
-    const Caps everything{Caps::permanentlyDelete, Caps::trash,      Caps::rename,         Caps::writeXMPSidecar,
-                          Caps::writeEmbeddedXMP,  Caps::updateEXIF, Caps::setFinderLabel, Caps::setUserImmutable,
-                          Caps::updateMetadata};
+    const EndpointCaps everything{EndpointCaps::permanentlyDelete,
+                                  EndpointCaps::trash,
+                                  EndpointCaps::rename,
+                                  EndpointCaps::writeXMPSidecar,
+                                  EndpointCaps::writeEmbeddedXMP,
+                                  EndpointCaps::updateEXIF,
+                                  EndpointCaps::setFinderLabel,
+                                  EndpointCaps::setUserImmutable,
+                                  EndpointCaps::updateMetadata};
     EXPECT_EQ(everything.rawValue(), 3943);
 }
 
 TEST(MediaEndpointCapabilities, SeveralFlagsAreMetOnlyWhenAllArePresent)
 {
-    const Caps ftp{Caps::permanentlyDelete, Caps::writeXMPSidecar, Caps::updateMetadata};
-    EXPECT_TRUE(ftp.contains(Caps::updateMetadata));
-    EXPECT_TRUE(ftp.contains(Caps{Caps::permanentlyDelete, Caps::updateMetadata}));
-    EXPECT_FALSE(ftp.contains(Caps{Caps::trash, Caps::updateMetadata}));
-    EXPECT_FALSE(ftp.contains(Caps::writeEmbeddedXMP));
-    EXPECT_TRUE(ftp.contains(Caps{}));
-    EXPECT_FALSE(Caps{}.contains(Caps::trash));
+    const EndpointCaps ftp{EndpointCaps::permanentlyDelete, EndpointCaps::writeXMPSidecar,
+                           EndpointCaps::updateMetadata};
+    EXPECT_TRUE(ftp.contains(EndpointCaps::updateMetadata));
+    EXPECT_TRUE(ftp.contains(EndpointCaps{EndpointCaps::permanentlyDelete, EndpointCaps::updateMetadata}));
+    EXPECT_FALSE(ftp.contains(EndpointCaps{EndpointCaps::trash, EndpointCaps::updateMetadata}));
+    EXPECT_FALSE(ftp.contains(EndpointCaps::writeEmbeddedXMP));
+    EXPECT_TRUE(ftp.contains(EndpointCaps{}));
+    EXPECT_FALSE(EndpointCaps{}.contains(EndpointCaps::trash));
 }
 
 TEST(MediaEndpointCapabilities, SetOperations)
 {
-    const Caps photos{Caps::trash, Caps::updateEXIF};
-    const Caps overlay = photos | Caps::updateMetadata;
-    EXPECT_EQ(overlay, (Caps{Caps::trash, Caps::updateEXIF, Caps::updateMetadata}));
-    EXPECT_EQ(overlay | Caps::updateMetadata, overlay);
+    const EndpointCaps photos{EndpointCaps::trash, EndpointCaps::updateEXIF};
+    const EndpointCaps overlay = photos | EndpointCaps::updateMetadata;
+    EXPECT_EQ(overlay, (EndpointCaps{EndpointCaps::trash, EndpointCaps::updateEXIF, EndpointCaps::updateMetadata}));
+    EXPECT_EQ(overlay | EndpointCaps::updateMetadata, overlay);
     EXPECT_EQ(overlay.unionWith(photos), overlay);
 
-    EXPECT_EQ((overlay & Caps{Caps::trash, Caps::rename}), Caps::trash);
-    EXPECT_EQ(overlay.intersection(Caps::rename), Caps{});
-    EXPECT_EQ((overlay ^ Caps{Caps::trash, Caps::rename}),
-              (Caps{Caps::rename, Caps::updateEXIF, Caps::updateMetadata}));
-    EXPECT_EQ(overlay.subtracting(photos), Caps::updateMetadata);
+    EXPECT_EQ((overlay & EndpointCaps{EndpointCaps::trash, EndpointCaps::rename}), EndpointCaps::trash);
+    EXPECT_EQ(overlay.intersection(EndpointCaps::rename), EndpointCaps{});
+    EXPECT_EQ((overlay ^ EndpointCaps{EndpointCaps::trash, EndpointCaps::rename}),
+              (EndpointCaps{EndpointCaps::rename, EndpointCaps::updateEXIF, EndpointCaps::updateMetadata}));
+    EXPECT_EQ(overlay.subtracting(photos), EndpointCaps::updateMetadata);
 
     EXPECT_TRUE(photos.isSubsetOf(overlay));
     EXPECT_TRUE(photos.isStrictSubsetOf(overlay));
@@ -73,16 +80,16 @@ TEST(MediaEndpointCapabilities, SetOperations)
     EXPECT_TRUE(overlay.isStrictSupersetOf(photos));
     EXPECT_TRUE(photos.isSubsetOf(photos));
     EXPECT_FALSE(photos.isStrictSubsetOf(photos));
-    EXPECT_TRUE(photos.isDisjointWith(Caps::rename));
+    EXPECT_TRUE(photos.isDisjointWith(EndpointCaps::rename));
     EXPECT_FALSE(photos.isDisjointWith(overlay));
 
-    Caps camera;
+    EndpointCaps camera;
     EXPECT_TRUE(camera.isEmpty());
-    camera.insert(Caps::permanentlyDelete);
-    camera.insert(Caps::permanentlyDelete);
-    EXPECT_EQ(camera, Caps::permanentlyDelete);
-    camera.remove(Caps::permanentlyDelete);
-    camera.remove(Caps::trash);
+    camera.insert(EndpointCaps::permanentlyDelete);
+    camera.insert(EndpointCaps::permanentlyDelete);
+    EXPECT_EQ(camera, EndpointCaps::permanentlyDelete);
+    camera.remove(EndpointCaps::permanentlyDelete);
+    camera.remove(EndpointCaps::trash);
     EXPECT_TRUE(camera.isEmpty());
-    EXPECT_EQ(camera, Caps(0));
+    EXPECT_EQ(camera, EndpointCaps(0));
 }

@@ -1,18 +1,19 @@
 #include "Kestrum/endpoint/MediaEndpointChangeSignal.h"
+#include "tests/support/TestEndpoint.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
 using namespace kestrum;
+using vantrel::test::testEndpoint;
 using Signal = MediaEndpointChangeSignal;
 using Refs = std::vector<CullableRef>;
 
 namespace {
 
-const MediaEndpointID endpoint{"E1"};
-const CullableRef a{endpoint, "file:///shoot/a.jpg"};
-const CullableRef b{endpoint, "file:///shoot/b.jpg"};
+const CullableRef jpegA{testEndpoint, "file:///shoot/a.jpg"};
+const CullableRef jpegB{testEndpoint, "file:///shoot/b.jpg"};
 
 // One signal of every case, with the refs given where the case takes them.
 std::vector<Signal> everyCase(const Refs& refs, const MediaEndpointMutationID& mutation)
@@ -33,7 +34,7 @@ std::vector<Signal> everyCase(const Refs& refs, const MediaEndpointMutationID& m
 TEST(MediaEndpointChangeSignal, CullableRefsOfEachCase)
 {
     const auto mutation = MediaEndpointMutationID::create();
-    const Refs refs{a, b, a};
+    const Refs refs{jpegA, jpegB, jpegA};
     const auto all = everyCase(refs, mutation);
     const Refs expected[] = {{}, {}, refs, refs, refs, refs, {}, {}, refs};
     for (size_t i = 0; i < all.size(); ++i) {
@@ -48,15 +49,15 @@ TEST(MediaEndpointChangeSignal, NestedAttributionKeepsTheInnerSignal)
     const auto outer = MediaEndpointMutationID::create();
     const auto inner = MediaEndpointMutationID::create();
     const Signal signal = Signal::attributedToMutation(
-        outer, Signal::attributedToMutation(inner, Signal::cullableRefsMayHaveChanged({a, a})));
+        outer, Signal::attributedToMutation(inner, Signal::cullableRefsMayHaveChanged({jpegA, jpegA})));
 
-    EXPECT_EQ(signal.cullableRefs(), (Refs{a, a}));
+    EXPECT_EQ(signal.cullableRefs(), (Refs{jpegA, jpegA}));
     EXPECT_TRUE(signal.refs().empty());
     EXPECT_EQ(signal.mutationID(), outer);
     ASSERT_NE(signal.attributedSignal(), nullptr);
     EXPECT_EQ(signal.attributedSignal()->kind(), Signal::Kind::attributedToMutation);
     EXPECT_EQ(signal.attributedSignal()->mutationID(), inner);
-    EXPECT_EQ(*signal.attributedSignal()->attributedSignal(), Signal::cullableRefsMayHaveChanged({a, a}));
+    EXPECT_EQ(*signal.attributedSignal()->attributedSignal(), Signal::cullableRefsMayHaveChanged({jpegA, jpegA}));
 
     EXPECT_EQ(Signal::reset().attributedSignal(), nullptr);
     EXPECT_EQ(Signal::reset().mutationID(), std::nullopt);
@@ -69,8 +70,8 @@ TEST(MediaEndpointChangeSignal, Equality)
     ASSERT_NE(m1, m2);
 
     // Every case equals only itself.
-    const auto first = everyCase({a, b}, m1);
-    const auto second = everyCase({a, b}, m1);
+    const auto first = everyCase({jpegA, jpegB}, m1);
+    const auto second = everyCase({jpegA, jpegB}, m1);
     for (size_t i = 0; i < first.size(); ++i) {
         for (size_t j = 0; j < second.size(); ++j) {
             SCOPED_TRACE(testing::Message() << i << " vs " << j);
@@ -78,12 +79,12 @@ TEST(MediaEndpointChangeSignal, Equality)
         }
     }
 
-    EXPECT_NE(Signal::cullableRefsMayHaveChanged({a, b}), Signal::cullableRefsMayHaveChanged({b, a}));
-    EXPECT_NE(Signal::cullableRefsMayHaveChanged({a}), Signal::cullableRefsMayHaveChanged({a, a}));
-    EXPECT_NE(Signal::cullableRefsMayHaveChanged({a}), Signal::cullableMetadataRefsMayHaveChanged({a}));
+    EXPECT_NE(Signal::cullableRefsMayHaveChanged({jpegA, jpegB}), Signal::cullableRefsMayHaveChanged({jpegB, jpegA}));
+    EXPECT_NE(Signal::cullableRefsMayHaveChanged({jpegA}), Signal::cullableRefsMayHaveChanged({jpegA, jpegA}));
+    EXPECT_NE(Signal::cullableRefsMayHaveChanged({jpegA}), Signal::cullableMetadataRefsMayHaveChanged({jpegA}));
     EXPECT_EQ(Signal::loadedCullablesMayHaveChanged({}), Signal::loadedCullablesMayHaveChanged({}));
 
-    const Signal inner = Signal::cullableRefsMayHaveChanged({a});
+    const Signal inner = Signal::cullableRefsMayHaveChanged({jpegA});
     EXPECT_EQ(Signal::attributedToMutation(m1, inner), Signal::attributedToMutation(m1, inner));
     EXPECT_NE(Signal::attributedToMutation(m1, inner), Signal::attributedToMutation(m2, inner));
     EXPECT_NE(Signal::attributedToMutation(m1, inner), Signal::attributedToMutation(m1, Signal::reset()));
@@ -93,8 +94,8 @@ TEST(MediaEndpointChangeSignal, Equality)
     std::function<Signal(int, Signal)> wrap = [&](int depth, Signal s) {
         return depth == 0 ? s : wrap(depth - 1, Signal::attributedToMutation(m1, std::move(s)));
     };
-    EXPECT_EQ(wrap(5, inner), wrap(5, Signal::cullableRefsMayHaveChanged({a})));
-    EXPECT_NE(wrap(5, inner), wrap(5, Signal::cullableRefsMayHaveChanged({b})));
+    EXPECT_EQ(wrap(5, inner), wrap(5, Signal::cullableRefsMayHaveChanged({jpegA})));
+    EXPECT_NE(wrap(5, inner), wrap(5, Signal::cullableRefsMayHaveChanged({jpegB})));
     EXPECT_NE(wrap(5, inner), wrap(4, inner));
 }
 
@@ -103,9 +104,9 @@ TEST(MediaEndpointChangeSignal, CopiesAreIndependentValues)
     const auto m1 = MediaEndpointMutationID::create();
     Signal copy = Signal::reset();
     {
-        const Signal original = Signal::attributedToMutation(m1, Signal::loadedCullablesMayHaveChanged({b}));
+        const Signal original = Signal::attributedToMutation(m1, Signal::loadedCullablesMayHaveChanged({jpegB}));
         copy = original;
     }
-    EXPECT_EQ(copy, Signal::attributedToMutation(m1, Signal::loadedCullablesMayHaveChanged({b})));
-    EXPECT_EQ(copy.cullableRefs(), Refs{b});
+    EXPECT_EQ(copy, Signal::attributedToMutation(m1, Signal::loadedCullablesMayHaveChanged({jpegB})));
+    EXPECT_EQ(copy.cullableRefs(), Refs{jpegB});
 }

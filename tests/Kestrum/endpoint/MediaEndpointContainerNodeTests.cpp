@@ -12,16 +12,16 @@ using Kind = MediaEndpointContainerNodeKind;
 
 namespace {
 
-const MediaEndpointID endpoint{"photos"};
+const MediaEndpointID photoLibrary{"photos"};
 
 MediaEndpointContainerNode album()
 {
-    return {MediaEndpointContainerNodeRef{endpoint, "album-1"},
-            MediaEndpointContainerNodeRef{endpoint, "folder-1"},
+    return {MediaEndpointContainerNodeRef{photoLibrary, "album-1"},
+            MediaEndpointContainerNodeRef{photoLibrary, "folder-1"},
             QString::fromUtf8("\u00c9t\u00e9"),
             Kind::album,
             12,
-            MediaEndpointContainerRef{endpoint, "album-1"},
+            MediaEndpointContainerRef{photoLibrary, "album-1"},
             Caps{Caps::addToContainer, Caps::createCullables}};
 }
 

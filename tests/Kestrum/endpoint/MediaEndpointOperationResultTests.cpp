@@ -1,36 +1,36 @@
 #include "Kestrum/endpoint/CreateCullableResult.h"
 #include "Kestrum/endpoint/MediaEndpointOperationResult.h"
+#include "tests/support/TestEndpoint.h"
 
 #include <gtest/gtest.h>
 
 using namespace kestrum;
+using vantrel::test::testEndpoint;
 using Output = MediaEndpointOperationOutput;
 
 namespace {
-
-const MediaEndpointID endpoint{"E1"};
 
 MediaResourceSnapshot snapshot(std::optional<QString> name, std::optional<QString> path = std::nullopt,
                                std::optional<QString> endpointName = std::nullopt)
 {
     std::optional<MediaLocationSnapshot> location;
     if (path || endpointName)
-        location = MediaLocationSnapshot{endpoint, MediaEndpointKind::filesystem, endpointName, path};
-    return {MediaResourceRef{MediaAssetRef{endpoint, "file:///shoot/IMG_0001.JPG"}}, std::move(name),
+        location = MediaLocationSnapshot{testEndpoint, MediaEndpointKind::filesystem, endpointName, path};
+    return {MediaResourceRef{MediaAssetRef{testEndpoint, "file:///shoot/IMG_0001.JPG"}}, std::move(name),
             std::move(location)};
 }
 
-Cullable item(const QString& base)
+Cullable cullableNamed(const QString& base)
 {
-    return Cullable{CullableRef{endpoint, "file:///shoot/" + base}, base, {}};
+    return Cullable{CullableRef{testEndpoint, "file:///shoot/" + base}, base, {}};
 }
 
 } // namespace
 
 TEST(MediaEndpointOperationResult, FailingAllFailsEveryRefInOrder)
 {
-    const CullableRef a{endpoint, "a"};
-    const CullableRef b{endpoint, "b"};
+    const CullableRef a{testEndpoint, "a"};
+    const CullableRef b{testEndpoint, "b"};
     const auto reason = MediaEndpointOperationFailureReason::unsupportedOperation("Trash is not supported");
 
     EXPECT_EQ(MediaEndpointOperationResult::failingAll({}, reason), MediaEndpointOperationResult{});
@@ -45,7 +45,7 @@ TEST(MediaEndpointOperationResult, FailingAllFailsEveryRefInOrder)
     EXPECT_NE(MediaEndpointOperationResult::failingAll({a, b}, reason),
               MediaEndpointOperationResult::failingAll({b, a}, reason));
     auto changed = result;
-    changed.cullableChanges.push_back({a, item("Trip")});
+    changed.cullableChanges.push_back({a, cullableNamed("Trip")});
     EXPECT_NE(changed, result);
     auto other = changed;
     other.cullableChanges.back().updatedCullable.baseName = "Trip-1";
@@ -56,7 +56,7 @@ TEST(MediaEndpointOperationResult, CreateResultsCompareEveryList)
 {
     const CreateCullableRequestID id{"R-0"};
     CreateCullableResult result;
-    result.created.push_back({id, item("IMG_0001")});
+    result.created.push_back({id, cullableNamed("IMG_0001")});
     result.warnings.emplace_back(id, MediaEndpointOperationWarningReason::adjustedNameForCollision("A", "A-1"));
     result.endpointChangeSignals.push_back(MediaEndpointChangeSignal::cullablesMayHaveChanged());
     auto copy = result;
@@ -77,7 +77,7 @@ TEST(MediaEndpointOperationOutput, ActivityLogTexts)
     const auto named = snapshot("IMG_0001.JPG");
     const auto bare = snapshot(std::nullopt);
     const auto emptyPath = snapshot("Album", "", "");
-    const CullableRef ref{endpoint, "file:///shoot/IMG_0001"};
+    const CullableRef ref{testEndpoint, "file:///shoot/IMG_0001"};
     struct Case {
         const char* name;
         Output output;
@@ -90,7 +90,9 @@ TEST(MediaEndpointOperationOutput, ActivityLogTexts)
         {"moved, nothing", {Output::MovedAsset{located, bare}}, QString::fromUtf8("Moved to \u2014")},
         {"renamed", {Output::RenamedAsset{named, snapshot("Trip.JPG", "Shoots")}}, "Renamed IMG_0001.JPG to Trip.JPG"},
         {"renamed, unnamed", {Output::RenamedAsset{bare, bare}}, "Renamed Item to Item"},
-        {"created", {Output::CreatedCullable{{CreateCullableRequestID{"R"}, item("A")}, located}}, "Shoots/2024"},
+        {"created",
+         {Output::CreatedCullable{{CreateCullableRequestID{"R"}, cullableNamed("A")}, located}},
+         "Shoots/2024"},
         {"updated", {Output::UpdatedResource{named}}, "IMG_0001.JPG"},
         {"updated, nothing", {Output::UpdatedResource{bare}}, QString::fromUtf8("\u2014")},
         {"added", {Output::AddedToContainer{ref, emptyPath}}, "Added to Album"},

@@ -1,31 +1,28 @@
 #include "Kestrum/endpoint/MediaEndpointOperation.h"
+#include "tests/support/RatingPatch.h"
+#include "tests/support/TestEndpoint.h"
 
 #include <gtest/gtest.h>
 
 using namespace kestrum;
+using vantrel::test::ratingPatch;
+using vantrel::test::testEndpoint;
 using Operation = MediaEndpointOperation;
 using Selection = MediaEndpointOperation::MediaAssetSelection;
 
 namespace {
 
-const MediaEndpointID endpoint{"E1"};
-const CullableRef a{endpoint, "file:///shoot/A"};
-const CullableRef b{endpoint, "file:///shoot/B"};
-const MediaEndpointContainerRef album{endpoint, "album-1"};
-
-XMPPayloadPatch ratingPatch(int rating)
-{
-    XMPPayloadPatch patch;
-    patch.workflow.rating = decltype(patch.workflow.rating)::set(rating);
-    return patch;
-}
+const CullableRef shotA{testEndpoint, "file:///shoot/A"};
+const CullableRef shotB{testEndpoint, "file:///shoot/B"};
+const MediaEndpointContainerRef albumRef{testEndpoint, "album-1"};
 
 } // namespace
 
 TEST(MediaEndpointOperation, CasesNameTheirItemsAndSelections)
 {
-    const RenameRequest renameB{b, "Trip", NameCollisionPolicy::appendNumber, WorkflowExtensionCaseOption::preserve};
-    const MetadataUpdate update{a, ratingPatch(3), XMPWritePolicy::sidecarOnly, std::nullopt};
+    const RenameRequest renameB{shotB, "Trip", NameCollisionPolicy::appendNumber,
+                                WorkflowExtensionCaseOption::preserve};
+    const MetadataUpdate update{shotA, ratingPatch(3), XMPWritePolicy::sidecarOnly, std::nullopt};
     struct Case {
         const char* name;
         Operation operation;
@@ -35,34 +32,34 @@ TEST(MediaEndpointOperation, CasesNameTheirItemsAndSelections)
     };
     const Case cases[] = {
         {"trash",
-         Operation::trash({a, b, a}, Selection::kind(MediaAssetKind::raw)),
+         Operation::trash({shotA, shotB, shotA}, Selection::kind(MediaAssetKind::raw)),
          Operation::Kind::trash,
-         {a, b, a},
+         {shotA, shotB, shotA},
          Selection::kind(MediaAssetKind::raw)},
         {"delete",
-         Operation::permenentlyDelete({b}, Selection::all()),
+         Operation::permenentlyDelete({shotB}, Selection::all()),
          Operation::Kind::permenentlyDelete,
-         {b},
+         {shotB},
          Selection::all()},
-        {"rename", Operation::rename({renameB, renameB}), Operation::Kind::rename, {b, b}, std::nullopt},
-        {"metadata", Operation::updateMetadata({update}), Operation::Kind::updateMetadata, {a}, std::nullopt},
+        {"rename", Operation::rename({renameB, renameB}), Operation::Kind::rename, {shotB, shotB}, std::nullopt},
+        {"metadata", Operation::updateMetadata({update}), Operation::Kind::updateMetadata, {shotA}, std::nullopt},
         {"label",
-         Operation::setFinderLabel({a}, FinderLabel::red, Selection::fileExtensions({"jpg"})),
+         Operation::setFinderLabel({shotA}, FinderLabel::red, Selection::fileExtensions({"jpg"})),
          Operation::Kind::setFinderLabel,
-         {a},
+         {shotA},
          Selection::fileExtensions({"jpg"})},
         {"lock",
-         Operation::setUserImmutable({a, b}, true, Selection::all()),
+         Operation::setUserImmutable({shotA, shotB}, true, Selection::all()),
          Operation::Kind::setUserImmutable,
-         {a, b},
+         {shotA, shotB},
          Selection::all()},
         {"add",
-         Operation::addToContainer({b}, album, Selection::all()),
+         Operation::addToContainer({shotB}, albumRef, Selection::all()),
          Operation::Kind::addToContainer,
-         {b},
+         {shotB},
          Selection::all()},
         {"remove",
-         Operation::removeFromContainer({}, album, Selection::all()),
+         Operation::removeFromContainer({}, albumRef, Selection::all()),
          Operation::Kind::removeFromContainer,
          {},
          Selection::all()},
@@ -81,28 +78,28 @@ TEST(MediaEndpointOperation, CasesNameTheirItemsAndSelections)
 
 TEST(MediaEndpointOperation, EqualityComparesPayloadsInOrder)
 {
-    EXPECT_EQ(Operation::trash({a, b}, Selection::all()), Operation::trash({a, b}, Selection::all()));
-    EXPECT_NE(Operation::trash({a, b}, Selection::all()), Operation::trash({b, a}, Selection::all()));
+    EXPECT_EQ(Operation::trash({shotA, shotB}, Selection::all()), Operation::trash({shotA, shotB}, Selection::all()));
+    EXPECT_NE(Operation::trash({shotA, shotB}, Selection::all()), Operation::trash({shotB, shotA}, Selection::all()));
     // The same payload under another case is another operation.
-    EXPECT_NE(Operation::trash({a}, Selection::all()), Operation::permenentlyDelete({a}, Selection::all()));
-    EXPECT_NE(Operation::addToContainer({a}, album, Selection::all()),
-              Operation::removeFromContainer({a}, album, Selection::all()));
-    EXPECT_NE(Operation::addToContainer({a}, album, Selection::all()),
-              Operation::addToContainer({a}, {endpoint, "album-2"}, Selection::all()));
-    EXPECT_NE(Operation::setFinderLabel({a}, FinderLabel::red, Selection::all()),
-              Operation::setFinderLabel({a}, FinderLabel::none, Selection::all()));
-    EXPECT_NE(Operation::setUserImmutable({a}, true, Selection::all()),
-              Operation::setUserImmutable({a}, false, Selection::all()));
-    EXPECT_NE(Operation::setUserImmutable({a}, true, Selection::all()),
-              Operation::setUserImmutable({a}, true, Selection::kind(MediaAssetKind::raw)));
-    EXPECT_NE(Operation::updateMetadata({{a, ratingPatch(3), XMPWritePolicy::sidecarOnly, std::nullopt}}),
-              Operation::updateMetadata({{a, ratingPatch(4), XMPWritePolicy::sidecarOnly, std::nullopt}}));
+    EXPECT_NE(Operation::trash({shotA}, Selection::all()), Operation::permenentlyDelete({shotA}, Selection::all()));
+    EXPECT_NE(Operation::addToContainer({shotA}, albumRef, Selection::all()),
+              Operation::removeFromContainer({shotA}, albumRef, Selection::all()));
+    EXPECT_NE(Operation::addToContainer({shotA}, albumRef, Selection::all()),
+              Operation::addToContainer({shotA}, {testEndpoint, "album-2"}, Selection::all()));
+    EXPECT_NE(Operation::setFinderLabel({shotA}, FinderLabel::red, Selection::all()),
+              Operation::setFinderLabel({shotA}, FinderLabel::none, Selection::all()));
+    EXPECT_NE(Operation::setUserImmutable({shotA}, true, Selection::all()),
+              Operation::setUserImmutable({shotA}, false, Selection::all()));
+    EXPECT_NE(Operation::setUserImmutable({shotA}, true, Selection::all()),
+              Operation::setUserImmutable({shotA}, true, Selection::kind(MediaAssetKind::raw)));
+    EXPECT_NE(Operation::updateMetadata({{shotA, ratingPatch(3), XMPWritePolicy::sidecarOnly, std::nullopt}}),
+              Operation::updateMetadata({{shotA, ratingPatch(4), XMPWritePolicy::sidecarOnly, std::nullopt}}));
 }
 
 TEST(MediaEndpointOperation, LockingLeavesSidecarsUnlocked)
 {
-    const Operation::SetUserImmutable lock{{a}, true, Selection::all()};
-    const Operation::SetUserImmutable unlock{{a}, false, Selection::all()};
+    const Operation::SetUserImmutable lock{{shotA}, true, Selection::all()};
+    const Operation::SetUserImmutable unlock{{shotA}, false, Selection::all()};
     for (const auto kind : {MediaAssetKind::raw, MediaAssetKind::processed, MediaAssetKind::video,
                             MediaAssetKind::thumbnail, MediaAssetKind::unsupported}) {
         EXPECT_TRUE(lock.lockStateFor(kind)) << toString(kind).toStdString();
@@ -116,19 +113,19 @@ TEST(MediaEndpointOperation, LockingLeavesSidecarsUnlocked)
 
 TEST(MetadataUpdate, ComparesItsFourFields)
 {
-    const MediaAssetRef jpeg{endpoint, "file:///shoot/A.JPG"};
-    const MetadataUpdate update{a, ratingPatch(3), XMPWritePolicy::embeddedJPEG, std::vector<MediaAssetRef>{jpeg}};
+    const MediaAssetRef jpeg{testEndpoint, "file:///shoot/A.JPG"};
+    const MetadataUpdate update{shotA, ratingPatch(3), XMPWritePolicy::embeddedJPEG, std::vector<MediaAssetRef>{jpeg}};
     EXPECT_EQ(update,
-              (MetadataUpdate{a, ratingPatch(3), XMPWritePolicy::embeddedJPEG, std::vector<MediaAssetRef>{jpeg}}));
+              (MetadataUpdate{shotA, ratingPatch(3), XMPWritePolicy::embeddedJPEG, std::vector<MediaAssetRef>{jpeg}}));
     EXPECT_NE(update,
-              (MetadataUpdate{b, ratingPatch(3), XMPWritePolicy::embeddedJPEG, std::vector<MediaAssetRef>{jpeg}}));
+              (MetadataUpdate{shotB, ratingPatch(3), XMPWritePolicy::embeddedJPEG, std::vector<MediaAssetRef>{jpeg}}));
+    EXPECT_NE(update, (MetadataUpdate{shotA, XMPPayloadPatch{}, XMPWritePolicy::embeddedJPEG,
+                                      std::vector<MediaAssetRef>{jpeg}}));
     EXPECT_NE(update,
-              (MetadataUpdate{a, XMPPayloadPatch{}, XMPWritePolicy::embeddedJPEG, std::vector<MediaAssetRef>{jpeg}}));
-    EXPECT_NE(update,
-              (MetadataUpdate{a, ratingPatch(3), XMPWritePolicy::embeddedDNG, std::vector<MediaAssetRef>{jpeg}}));
+              (MetadataUpdate{shotA, ratingPatch(3), XMPWritePolicy::embeddedDNG, std::vector<MediaAssetRef>{jpeg}}));
     // An absent list equals only an absent list.
-    const MetadataUpdate unknownAssets{a, ratingPatch(3), XMPWritePolicy::embeddedJPEG, std::nullopt};
-    const MetadataUpdate noAssets{a, ratingPatch(3), XMPWritePolicy::embeddedJPEG, std::vector<MediaAssetRef>{}};
+    const MetadataUpdate unknownAssets{shotA, ratingPatch(3), XMPWritePolicy::embeddedJPEG, std::nullopt};
+    const MetadataUpdate noAssets{shotA, ratingPatch(3), XMPWritePolicy::embeddedJPEG, std::vector<MediaAssetRef>{}};
     EXPECT_NE(unknownAssets, noAssets);
-    EXPECT_EQ(unknownAssets, (MetadataUpdate{a, ratingPatch(3), XMPWritePolicy::embeddedJPEG, std::nullopt}));
+    EXPECT_EQ(unknownAssets, (MetadataUpdate{shotA, ratingPatch(3), XMPWritePolicy::embeddedJPEG, std::nullopt}));
 }

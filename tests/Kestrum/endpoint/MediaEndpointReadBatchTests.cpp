@@ -8,11 +8,11 @@ namespace {
 
 using Batch = MediaEndpointReadBatch<QString>;
 
-const MediaEndpointID own{"endpoint-own"};
-const CullableRef a{own, "file:///photos/a.jpg"};
-const CullableRef b{own, "file:///photos/b.jpg"};
-const CullableRef c{own, "file:///photos/c.jpg"};
-const CullableRef d{own, "file:///photos/d.jpg"};
+const MediaEndpointID ownEndpoint{"endpoint-own"};
+const CullableRef photoA{ownEndpoint, "file:///photos/a.jpg"};
+const CullableRef photoB{ownEndpoint, "file:///photos/b.jpg"};
+const CullableRef photoC{ownEndpoint, "file:///photos/c.jpg"};
+const CullableRef photoD{ownEndpoint, "file:///photos/d.jpg"};
 
 // Every requested ref is in exactly one bucket, and no other ref is in any.
 void expectEachRequestedRefInExactlyOneBucket(const Batch& batch, const std::vector<CullableRef>& requested)
@@ -42,16 +42,16 @@ TEST(MediaEndpointReadBatch, AssemblyPutsEachRequestedRefInExactlyOneBucket)
         Batch::FailuresByRef expectedFailures;
     };
     const Case cases[] = {
-        {"nothing requested", {}, {{a, "A"}}, {{b, MediaEndpointReadError::notFound()}}, {}, {}, {}},
-        {"value, failure and absent", {a, b, c}, {{a, "A"}}, {{b, MediaEndpointReadError::unreadable()}},
-         {{a, "A"}}, {c}, {{b, MediaEndpointReadError::unreadable()}}},
-        {"unrequested value and failure dropped", {a}, {{a, "A"}, {c, "C"}},
-         {{d, MediaEndpointReadError::unreadable()}}, {{a, "A"}}, {}, {}},
-        {"duplicates listed once", {a, b, a, b, b}, {{a, "A"}}, {}, {{a, "A"}}, {b}, {}},
-        {"nothing read", {a, b}, {}, {}, {}, {a, b}, {}},
+        {"nothing requested", {}, {{photoA, "A"}}, {{photoB, MediaEndpointReadError::notFound()}}, {}, {}, {}},
+        {"value, failure and absent", {photoA, photoB, photoC}, {{photoA, "A"}}, {{photoB, MediaEndpointReadError::unreadable()}},
+         {{photoA, "A"}}, {photoC}, {{photoB, MediaEndpointReadError::unreadable()}}},
+        {"unrequested value and failure dropped", {photoA}, {{photoA, "A"}, {photoC, "C"}},
+         {{photoD, MediaEndpointReadError::unreadable()}}, {{photoA, "A"}}, {}, {}},
+        {"duplicates listed once", {photoA, photoB, photoA, photoB, photoB}, {{photoA, "A"}}, {}, {{photoA, "A"}}, {photoB}, {}},
+        {"nothing read", {photoA, photoB}, {}, {}, {}, {photoA, photoB}, {}},
         // A ref outside the request may have both: it is dropped before the check.
-        {"unrequested ref with value and failure", {a}, {{d, "D"}}, {{d, MediaEndpointReadError::notFound()}},
-         {}, {a}, {}},
+        {"unrequested ref with value and failure", {photoA}, {{photoD, "D"}}, {{photoD, MediaEndpointReadError::notFound()}},
+         {}, {photoA}, {}},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
@@ -66,7 +66,7 @@ TEST(MediaEndpointReadBatch, AssemblyPutsEachRequestedRefInExactlyOneBucket)
 TEST(MediaEndpointReadBatch, ForeignRefsOnlyFailWithWrongEndpoint)
 {
     const MediaEndpointID other{"endpoint-other"};
-    const std::vector<CullableRef> requested{{other, a.rawValue}, {other, b.rawValue}};
+    const std::vector<CullableRef> requested{{other, photoA.rawValue}, {other, photoB.rawValue}};
     Batch::FailuresByRef failures;
     for (const auto& ref : requested)
         failures.insert_or_assign(ref, MediaEndpointReadError::wrongEndpoint());
@@ -86,18 +86,18 @@ TEST(MediaEndpointReadBatch, EmptyAndEquality)
     EXPECT_TRUE(Batch::empty().failuresByRef().empty());
     EXPECT_EQ(Batch::empty(), Batch({}, {}, {}));
 
-    const Batch batch({{a, "A"}}, {b}, {{c, MediaEndpointReadError::notFound()}});
-    EXPECT_EQ(batch, Batch({{a, "A"}}, {b}, {{c, MediaEndpointReadError::notFound()}}));
-    EXPECT_NE(batch, Batch({{a, "a"}}, {b}, {{c, MediaEndpointReadError::notFound()}}));
-    EXPECT_NE(batch, Batch({{a, "A"}}, {}, {{c, MediaEndpointReadError::notFound()}}));
-    EXPECT_NE(batch, Batch({{a, "A"}}, {b}, {{c, MediaEndpointReadError::unreadable()}}));
+    const Batch batch({{photoA, "A"}}, {photoB}, {{photoC, MediaEndpointReadError::notFound()}});
+    EXPECT_EQ(batch, Batch({{photoA, "A"}}, {photoB}, {{photoC, MediaEndpointReadError::notFound()}}));
+    EXPECT_NE(batch, Batch({{photoA, "a"}}, {photoB}, {{photoC, MediaEndpointReadError::notFound()}}));
+    EXPECT_NE(batch, Batch({{photoA, "A"}}, {}, {{photoC, MediaEndpointReadError::notFound()}}));
+    EXPECT_NE(batch, Batch({{photoA, "A"}}, {photoB}, {{photoC, MediaEndpointReadError::unreadable()}}));
 }
 
 TEST(MediaEndpointReadBatchDeathTest, ARefInTwoBucketsStopsTheProcess)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_DEATH(Batch::assemble({a}, {{a, "A"}}, {{a, MediaEndpointReadError::notFound()}}), "two buckets");
-    EXPECT_DEATH(Batch({{a, "A"}}, {a}, {}), "two buckets");
-    EXPECT_DEATH(Batch({}, {a}, {{a, MediaEndpointReadError::notFound()}}), "two buckets");
-    EXPECT_DEATH(Batch({{a, "A"}}, {}, {{a, MediaEndpointReadError::notFound()}}), "two buckets");
+    EXPECT_DEATH(Batch::assemble({photoA}, {{photoA, "A"}}, {{photoA, MediaEndpointReadError::notFound()}}), "two buckets");
+    EXPECT_DEATH(Batch({{photoA, "A"}}, {photoA}, {}), "two buckets");
+    EXPECT_DEATH(Batch({}, {photoA}, {{photoA, MediaEndpointReadError::notFound()}}), "two buckets");
+    EXPECT_DEATH(Batch({{photoA, "A"}}, {}, {{photoA, MediaEndpointReadError::notFound()}}), "two buckets");
 }

@@ -29,7 +29,7 @@ namespace {
 const MediaEndpointID ownID{"endpoint-own"};
 const MediaEndpointID otherID{"endpoint-other"};
 
-CullableRef own(const char* name)
+CullableRef ownRef(const char* name)
 {
     return {ownID, QStringLiteral("file:///photos/") + QLatin1String(name)};
 }
@@ -225,14 +225,14 @@ std::vector<std::string> names(const std::vector<const char*>& list)
 TEST(MediaEndpoint, DefaultContainerMembershipsHaveNoContainersAndFailForeignRefs)
 {
     FakeMediaEndpoint endpoint(ownID);
-    const std::vector<CullableRef> requested{own("a"), foreign("b"), own("c"), own("a"), foreign("b")};
+    const std::vector<CullableRef> requested{ownRef("a"), foreign("b"), ownRef("c"), ownRef("a"), foreign("b")};
 
     const auto batch = endpoint.loadContainerMemberships(requested, {});
 
     EXPECT_EQ(batch.valuesByRef(),
               (MediaEndpointReadBatch<CullableContainerMembership>::ValuesByRef{
-                  {own("a"), CullableContainerMembership{own("a"), {}}},
-                  {own("c"), CullableContainerMembership{own("c"), {}}}}));
+                  {ownRef("a"), CullableContainerMembership{ownRef("a"), {}}},
+                  {ownRef("c"), CullableContainerMembership{ownRef("c"), {}}}}));
     EXPECT_TRUE(batch.absentRefs().empty());
     EXPECT_EQ(batch.failuresByRef(), (MediaEndpointReadBatch<CullableContainerMembership>::FailuresByRef{
                                          {foreign("b"), MediaEndpointReadError::wrongEndpoint()}}));
@@ -245,7 +245,7 @@ TEST(MediaEndpoint, DefaultContainerMembershipsEndWithCancellationWhenTheCallerI
     FakeMediaEndpoint endpoint(ownID);
     std::stop_source cancelled;
     cancelled.request_stop();
-    EXPECT_THROW(endpoint.loadContainerMemberships({own("a")}, cancelled.get_token()), CancellationError);
+    EXPECT_THROW(endpoint.loadContainerMemberships({ownRef("a")}, cancelled.get_token()), CancellationError);
     EXPECT_THROW(endpoint.loadContainerMemberships({}, cancelled.get_token()), CancellationError);
 }
 
@@ -255,13 +255,13 @@ TEST(MediaEndpoint, DefaultRefsNeedingAssetSummariesIsEveryGivenItemInOrder)
     const auto item = [](CullableRef ref) { return Cullable{std::move(ref), std::nullopt, {}}; };
 
     EXPECT_TRUE(endpoint.refsNeedingAssetSummaries({}, {}).empty());
-    EXPECT_EQ(endpoint.refsNeedingAssetSummaries({item(own("b")), item(own("a")), item(own("b"))}, {}),
-              (std::vector<CullableRef>{own("b"), own("a"), own("b")}));
+    EXPECT_EQ(endpoint.refsNeedingAssetSummaries({item(ownRef("b")), item(ownRef("a")), item(ownRef("b"))}, {}),
+              (std::vector<CullableRef>{ownRef("b"), ownRef("a"), ownRef("b")}));
     // Refs of other endpoints too, and no cancellation check.
     std::stop_source cancelled;
     cancelled.request_stop();
-    EXPECT_EQ(endpoint.refsNeedingAssetSummaries({item(foreign("x")), item(own("a"))}, cancelled.get_token()),
-              (std::vector<CullableRef>{foreign("x"), own("a")}));
+    EXPECT_EQ(endpoint.refsNeedingAssetSummaries({item(foreign("x")), item(ownRef("a"))}, cancelled.get_token()),
+              (std::vector<CullableRef>{foreign("x"), ownRef("a")}));
 }
 
 TEST(MediaEndpoint, AnEndpointAdoptsExactlyTheInterfacesItImplements)
@@ -278,7 +278,7 @@ TEST(MediaEndpoint, AnEndpointAdoptsExactlyTheInterfacesItImplements)
     // The interface shares ownership of the endpoint and reaches the same object.
     const auto bulk = adoptedInterface<BulkDetailsMediaEndpoint>(folder);
     EXPECT_EQ(folder.use_count(), 2);
-    const auto batch = bulk->loadDetails({own("a"), foreign("b")}, ImageAssetPreference::rawThenProcessed, {});
+    const auto batch = bulk->loadDetails({ownRef("a"), foreign("b")}, ImageAssetPreference::rawThenProcessed, {});
     EXPECT_EQ(batch.valuesByRef().size(), 1u);
     EXPECT_EQ(batch.failuresByRef().at(foreign("b")), MediaEndpointReadError::wrongEndpoint());
 }
@@ -300,7 +300,7 @@ TEST(MediaEndpoint, ADecoratorAnswersPassThroughQueriesAsTheEndpointItWraps)
     const std::shared_ptr<MediaEndpoint> nested = std::make_shared<PassThroughDecorator>(overFolder);
     EXPECT_EQ(names(adoptedInterfaces(nested)), names(adoptedInterfaces(overFolder)));
     const auto batch = adoptedInterface<BulkDetailsMediaEndpoint>(nested)->loadDetails(
-        {own("a")}, ImageAssetPreference::processedOnly, {});
+        {ownRef("a")}, ImageAssetPreference::processedOnly, {});
     EXPECT_EQ(batch.valuesByRef().size(), 1u);
 
     const std::shared_ptr<MediaEndpoint> nestedOverPlain = std::make_shared<PassThroughDecorator>(overPlain);
@@ -311,15 +311,15 @@ TEST(MediaEndpoint, BaseWritesOfAMutationAttributingEndpointCarryNoMutation)
 {
     const auto attributing = std::make_shared<AttributingEndpoint>();
     const std::shared_ptr<MediaEndpoint> endpoint = attributing;
-    const EXIFUpdate update{own("a"), MediaAssetSelection::all(), EXIFPatch{}};
+    const EXIFUpdate update{ownRef("a"), MediaAssetSelection::all(), EXIFPatch{}};
     const auto mutation = MediaEndpointMutationID::create();
 
-    const auto trash = MediaEndpointOperation::trash({own("b")}, MediaAssetSelection::all());
+    const auto trash = MediaEndpointOperation::trash({ownRef("b")}, MediaAssetSelection::all());
     const auto attributed = adoptedInterface<MutationAttributingMediaEndpoint>(endpoint);
 
-    EXPECT_EQ(endpoint->updateEXIF({update}, {}).succeeded, std::vector<CullableRef>{own("a")});
+    EXPECT_EQ(endpoint->updateEXIF({update}, {}).succeeded, std::vector<CullableRef>{ownRef("a")});
     attributed->updateEXIF({update}, mutation, {});
-    EXPECT_EQ(endpoint->perform(trash, {}).succeeded, std::vector<CullableRef>{own("b")});
+    EXPECT_EQ(endpoint->perform(trash, {}).succeeded, std::vector<CullableRef>{ownRef("b")});
     attributed->perform(trash, mutation, {});
 
     EXPECT_EQ(attributing->receivedMutationIDs,

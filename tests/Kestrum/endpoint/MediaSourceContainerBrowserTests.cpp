@@ -9,7 +9,7 @@
 
 using namespace kestrum;
 using State = MediaEndpointConnectionState;
-using Reason = MediaEndpointDisconnectionReason;
+using Disconnection = MediaEndpointDisconnectionReason;
 
 namespace {
 
@@ -90,14 +90,15 @@ QSet<MediaSourceContainerID> expand(const QStringList& names)
 TEST(MediaSourceContainerBrowser, DisconnectedRootListingEndsTheLoad)
 {
     FakeBrowser browser;
-    browser.rootListing = listing({node("A"), node("B")}, State::disconnected(Reason::rootUnavailable()), "B is gone");
+    browser.rootListing =
+        listing({node("A"), node("B")}, State::disconnected(Disconnection::rootUnavailable()), "B is gone");
     browser.childListings["A"] = listing({node("A1", true, "A")});
 
     const auto tree = browser.loadContainerTree(expand({"A", "B"}));
 
     EXPECT_EQ(outline(tree.roots), "A,B");
     EXPECT_EQ(tree.roots[0].node, node("A"));
-    EXPECT_EQ(tree.connectionState, State::disconnected(Reason::rootUnavailable()));
+    EXPECT_EQ(tree.connectionState, State::disconnected(Disconnection::rootUnavailable()));
     EXPECT_EQ(tree.errorMessage, "B is gone");
     EXPECT_EQ(browser.requests, QStringList{"<root>"});
 }
@@ -159,9 +160,9 @@ TEST(MediaSourceContainerBrowser, FirstFailureAndFirstMessageWin)
         State state;
         std::optional<QString> message;
     };
-    const auto rootUnavailable = State::disconnected(Reason::rootUnavailable());
-    const auto permissionDenied = State::disconnected(Reason::permissionDenied());
-    const auto networkUnavailable = State::disconnected(Reason::networkUnavailable());
+    const auto rootUnavailable = State::disconnected(Disconnection::rootUnavailable());
+    const auto permissionDenied = State::disconnected(Disconnection::permissionDenied());
+    const auto networkUnavailable = State::disconnected(Disconnection::networkUnavailable());
     const Case cases[] = {
         {"second and third roots fail",
          std::nullopt,

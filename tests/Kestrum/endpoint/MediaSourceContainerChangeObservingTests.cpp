@@ -9,7 +9,7 @@
 #include <vector>
 
 using namespace kestrum;
-using Signal = MediaSourceContainerChangeSignal;
+using ContainerSignal = MediaSourceContainerChangeSignal;
 
 namespace {
 
@@ -23,15 +23,15 @@ public:
         return {};
     }
 
-    ChannelReceiver<Signal> containerChangeSignals() override
+    ChannelReceiver<ContainerSignal> containerChangeSignals() override
     {
-        auto [sender, receiver] = makeChannel<Signal>(ChannelBuffering::unbounded());
+        auto [sender, receiver] = makeChannel<ContainerSignal>(ChannelBuffering::unbounded());
         std::lock_guard lock(mutex_);
         senders_.push_back(sender);
         return std::move(receiver);
     }
 
-    void announce(Signal signal)
+    void announce(ContainerSignal signal)
     {
         std::lock_guard lock(mutex_);
         for (const auto& sender : senders_)
@@ -40,7 +40,7 @@ public:
 
 private:
     std::mutex mutex_;
-    std::vector<ChannelSender<Signal>> senders_;
+    std::vector<ChannelSender<ContainerSignal>> senders_;
 };
 
 } // namespace
@@ -55,19 +55,19 @@ TEST(MediaSourceContainerChangeObserving, EachCallGetsItsOwnUnboundedStream)
     auto first = observing->containerChangeSignals();
     auto second = observing->containerChangeSignals();
     for (int i = 0; i < 100; ++i)
-        fake->announce(Signal::countsMayHaveChanged);
-    fake->announce(Signal::containersMayHaveChanged);
+        fake->announce(ContainerSignal::countsMayHaveChanged);
+    fake->announce(ContainerSignal::containersMayHaveChanged);
     second.cancel();
-    fake->announce(Signal::connectionStateMayHaveChanged);
+    fake->announce(ContainerSignal::connectionStateMayHaveChanged);
 
-    std::vector<Signal> received;
+    std::vector<ContainerSignal> received;
     while (auto signal = first.tryNext())
         received.push_back(*signal);
     ASSERT_EQ(received.size(), 102u);
-    EXPECT_EQ(received[100], Signal::containersMayHaveChanged);
-    EXPECT_EQ(received[101], Signal::connectionStateMayHaveChanged);
+    EXPECT_EQ(received[100], ContainerSignal::containersMayHaveChanged);
+    EXPECT_EQ(received[101], ContainerSignal::connectionStateMayHaveChanged);
     EXPECT_EQ(second.tryNext(), std::nullopt);
 
-    const QSet<Signal> kinds(received.begin(), received.end());
+    const QSet<ContainerSignal> kinds(received.begin(), received.end());
     EXPECT_EQ(kinds.size(), 3);
 }

@@ -2,6 +2,7 @@
 
 #include "Kestrum/model/PathText.h"
 #include "tests/support/TestSupport.h"
+#include "tests/Kestrum/filesystem/FilesystemTestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,13 +18,13 @@
 
 using namespace kestrum;
 using State = MediaEndpointConnectionState;
-using Reason = MediaEndpointDisconnectionReason;
+using Disconnection = MediaEndpointDisconnectionReason;
 using AccessMode = ScopedURL::AccessMode;
 
 namespace {
 
 const PersistentMediaSourceID bookmarks{MediaEndpointKind::filesystem, "bookmarks"};
-const State rootUnavailable = State::disconnected(Reason::rootUnavailable());
+using kestrum::test::rootUnavailable;
 
 // Records every start and stop of scoped access; refuses starts when told to.
 class RecordingAccess final : public ScopedResourceAccess {
@@ -254,7 +255,7 @@ TEST_F(FilesystemContainerBrowserTest, ContainersOfAnotherSourceAreRefused)
     folder("Card/DCIM");
     FilesystemContainerBrowser browser(bookmarks, {root("saved-1", path("Card"))}, true);
     const MediaSourceContainerListing refused{
-        {}, State::disconnected(Reason::unknown("Container belongs to a different source")), std::nullopt};
+        {}, State::disconnected(Disconnection::unknown("Container belongs to a different source")), std::nullopt};
 
     const PersistentMediaSourceID others[] = {
         {MediaEndpointKind::camera, "bookmarks"},

@@ -3,16 +3,17 @@
 #include "ImmutableFlag.h"
 #include "Kestrum/endpoint/Cullable.h"
 #include "Kestrum/model/PathText.h"
+#include "tests/support/TestEndpoint.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 using namespace kestrum;
+using vantrel::test::testEndpoint;
 
 namespace {
 
-const MediaEndpointID endpointID{QStringLiteral("endpoint-1")};
 const MediaEndpointID otherEndpointID{QStringLiteral("endpoint-2")};
 
 class FilesystemDirectoryCleanupTest : public ::testing::Test {
@@ -26,7 +27,7 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
     // An item whose files (relative paths) were taken away from the source.
-    Cullable item(const QStringList& files, const MediaEndpointID& id = endpointID) const
+    Cullable item(const QStringList& files, const MediaEndpointID& id = testEndpoint) const
     {
         Cullable cullable{{id, fileURLText(path(files.value(0)))}, std::nullopt, {}};
         for (const auto& file : files)
@@ -37,7 +38,7 @@ protected:
     {
         if (roots.isEmpty())
             roots = {temp.path()};
-        return cleanUpEmptyDirectories(endpointID, roots, items);
+        return cleanUpEmptyDirectories(testEndpoint, roots, items);
     }
 
     QTemporaryDir temp;
@@ -101,10 +102,10 @@ TEST_F(FilesystemDirectoryCleanupTest, OnlyThisEndpointsFilesUnderItsRootsCount)
     const auto result =
         cleanUp({item({"A/x.jpg"}, otherEndpointID),
                  mixed,
-                 {{endpointID, "x"}, std::nullopt, {MediaAsset({endpointID, "B/x.jpg"}, MediaAssetKind::raw)}},
-                 {{endpointID, "y"},
+                 {{testEndpoint, "x"}, std::nullopt, {MediaAsset({testEndpoint, "B/x.jpg"}, MediaAssetKind::raw)}},
+                 {{testEndpoint, "y"},
                   std::nullopt,
-                  {MediaAsset({endpointID, fileURLText(outside.filePath("Day1/x.jpg"))}, MediaAssetKind::raw)}}});
+                  {MediaAsset({testEndpoint, fileURLText(outside.filePath("Day1/x.jpg"))}, MediaAssetKind::raw)}}});
     EXPECT_EQ(result.removedDirectories, (std::vector{url("C")}));
     EXPECT_TRUE(QFileInfo(path("A")).isDir());
     EXPECT_TRUE(QFileInfo(path("B")).isDir());
@@ -116,9 +117,9 @@ TEST_F(FilesystemDirectoryCleanupTest, AnInnerRootStopsTheWalk)
 {
     mkdir("Outer/Inner/Day1");
     // "file:" followed by a plain path names a file too.
-    Cullable plainPath{{endpointID, "x"},
+    Cullable plainPath{{testEndpoint, "x"},
                        std::nullopt,
-                       {MediaAsset({endpointID, "file:" + path("Outer/Inner/Day1/x.jpg")}, MediaAssetKind::raw)}};
+                       {MediaAsset({testEndpoint, "file:" + path("Outer/Inner/Day1/x.jpg")}, MediaAssetKind::raw)}};
     const auto result = cleanUp({plainPath}, {path("Outer"), path("Outer/Inner")});
     EXPECT_EQ(result.removedDirectories, (std::vector{url("Outer/Inner/Day1")}));
     EXPECT_TRUE(QFileInfo(path("Outer/Inner")).isDir());

@@ -32,8 +32,7 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-const auto disconnected =
-    MediaEndpointConnectionState::disconnected(MediaEndpointDisconnectionReason::rootUnavailable());
+using test::rootUnavailable;
 
 // Runs `body` on `count` threads until `until`, then joins them.
 template <typename Body> void onThreads(int count, Clock::time_point until, Body body)
@@ -191,7 +190,7 @@ TEST(FilesystemEndpointConcurrency, connectionIsTrackedFromManyThreadsWhileTheRo
     ASSERT_TRUE(QDir().rename(root, away));
     for (int i = 0; i < 3; ++i)
         FilesystemEndpoint(endpoint).loadConnectionState({});
-    EXPECT_EQ(endpoint.connectionStateTracker()->state(), disconnected);
+    EXPECT_EQ(endpoint.connectionStateTracker()->state(), rootUnavailable);
     ASSERT_TRUE(QDir().rename(away, root));
     EXPECT_EQ(endpoint.loadConnectionState({}), MediaEndpointConnectionState::connected());
     changes.cancel();

@@ -15,8 +15,7 @@ namespace {
 
 using test::ReadingFilesystemEndpoint;
 
-const auto disconnected =
-    MediaEndpointConnectionState::disconnected(MediaEndpointDisconnectionReason::rootUnavailable());
+using test::rootUnavailable;
 
 TEST(FilesystemEndpointConnection, aSourceIsDisconnectedAfterThreeFailedProbesInARow)
 {
@@ -29,8 +28,8 @@ TEST(FilesystemEndpointConnection, aSourceIsDisconnectedAfterThreeFailedProbesIn
     } steps[] = {
         {true, MediaEndpointConnectionState::connected(), 1},
         {true, MediaEndpointConnectionState::connected(), 2},
-        {true, disconnected, 3},
-        {true, disconnected, 4},
+        {true, rootUnavailable, 3},
+        {true, rootUnavailable, 4},
         {false, MediaEndpointConnectionState::connected(), 0},
         {true, MediaEndpointConnectionState::connected(), 1},
         {false, MediaEndpointConnectionState::connected(), 0},
@@ -99,7 +98,7 @@ TEST(FilesystemEndpointConnection, probesStopAtTheFirstUnreadableRoot)
     for (int i = 0; i < 2; ++i)
         EXPECT_EQ(endpoint.loadConnectionState({}), MediaEndpointConnectionState::connected());
     const ReadingFilesystemEndpoint copy(endpoint);
-    EXPECT_EQ(ReadingFilesystemEndpoint(copy).loadConnectionState({}), disconnected) << "copies count together";
+    EXPECT_EQ(ReadingFilesystemEndpoint(copy).loadConnectionState({}), rootUnavailable) << "copies count together";
     QDir().mkpath(dir.path() + "/A");
     EXPECT_EQ(endpoint.loadConnectionState({}), MediaEndpointConnectionState::connected());
 }

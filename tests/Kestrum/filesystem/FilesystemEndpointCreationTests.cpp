@@ -13,6 +13,7 @@
 
 #include "ImmutableFlag.h"
 #include "WritingEndpointSupport.h"
+#include "tests/support/RatingPatch.h"
 
 #include <QDir>
 #include <QHash>
@@ -24,6 +25,8 @@
 
 namespace kestrum {
 namespace {
+
+using vantrel::test::ratingPatch;
 
 using test::WritingFilesystemEndpoint;
 using Kind = MediaEndpointOperationFailureReason::Kind;
@@ -85,13 +88,6 @@ struct CreationFixture {
 QString fileURLForRawValueForTest(const QString& rawValue)
 {
     return localPathFromReferenceText(rawValue).value_or(QString());
-}
-
-XMPPayloadPatch ratingPatch(std::int64_t rating)
-{
-    XMPPayloadPatch patch;
-    patch.workflow.rating = PatchValue<std::int64_t>::set(rating);
-    return patch;
 }
 
 TEST(FilesystemEndpointCreation, RequestsOfOneBatchSucceedOrFailOnTheirOwn)

@@ -5,6 +5,7 @@
 
 #include "ChangeSignalTesting.h"
 #include "Kestrum/model/PathText.h"
+#include "tests/support/TestEndpoint.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
@@ -19,12 +20,11 @@ using namespace kestrum;
 using namespace std::chrono_literals;
 using kestrum::testing_support::collectSignals;
 using kestrum::testing_support::nextSignal;
+using vantrel::test::testEndpoint;
 using Signal = MediaEndpointChangeSignal;
 using Watcher = FilesystemEndpointWatcher;
 
 namespace {
-
-const MediaEndpointID endpointID{QStringLiteral("endpoint-1")};
 
 QString stemRawValue(const QString& path)
 {
@@ -51,7 +51,7 @@ protected:
         file.write(bytes);
         return path(relative);
     }
-    CullableRef ref(const QString& relativeStem) const { return {endpointID, fileURLText(path(relativeStem))}; }
+    CullableRef ref(const QString& relativeStem) const { return {testEndpoint, fileURLText(path(relativeStem))}; }
 
     // `latency` of an hour keeps the real event stream from ever handing a
     // batch over, for tests that feed batches themselves.
@@ -65,7 +65,7 @@ protected:
         environment.consumeMutationIDs = [this](const QString& p) { return tracker->consumeMutationIDs(p); };
         environment.cullableRawValue = stemRawValue;
         environment.latency = latency;
-        watcher = std::make_shared<Watcher>(endpointID, roots, recursive, sender, environment);
+        watcher = std::make_shared<Watcher>(testEndpoint, roots, recursive, sender, environment);
         watcher->start();
     }
 
@@ -100,7 +100,7 @@ protected:
 
 TEST(FilesystemEndpointWatcherTargetedChanges, MakeSignalsLetsStructuralChangesHideTheOthers)
 {
-    const CullableRef a{endpointID, "file:///r/A"}, b{endpointID, "file:///r/B"}, c{endpointID, "file:///r/C"};
+    const CullableRef a{testEndpoint, "file:///r/A"}, b{testEndpoint, "file:///r/B"}, c{testEndpoint, "file:///r/C"};
     using K = Watcher::CullableChange::Kind;
     struct Case {
         const char* name;
@@ -136,7 +136,7 @@ TEST(FilesystemEndpointWatcherTargetedChanges, MakeSignalsLetsStructuralChangesH
 TEST_F(FilesystemEndpointWatcherTest, WithoutRootsTheStreamEndsAtOnce)
 {
     auto [sender, receiver] = makeChannel<Signal>();
-    auto lonely = std::make_shared<Watcher>(endpointID, QStringList{}, true, sender,
+    auto lonely = std::make_shared<Watcher>(testEndpoint, QStringList{}, true, sender,
                                             Watcher::Environment{{}, stemRawValue, 50ms});
     lonely->start();
     EXPECT_TRUE(sender.isTerminated());

@@ -8,6 +8,7 @@
 
 #include "ImmutableFlag.h"
 #include "WritingEndpointSupport.h"
+#include "tests/support/RatingPatch.h"
 
 #include <QDateTime>
 
@@ -18,15 +19,10 @@
 namespace kestrum {
 namespace {
 
+using vantrel::test::ratingPatch;
+
 using test::WritingFilesystemEndpoint;
 using Kind = MediaEndpointOperationFailureReason::Kind;
-
-XMPPayloadPatch ratingPatch(std::int64_t rating)
-{
-    XMPPayloadPatch patch;
-    patch.workflow.rating = PatchValue<std::int64_t>::set(rating);
-    return patch;
-}
 
 struct XMPWriteFixture {
     QTemporaryDir dir;

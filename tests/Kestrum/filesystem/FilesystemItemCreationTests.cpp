@@ -10,6 +10,7 @@
 #include "Kestrum/xmp/XMPPayloadPatch.h"
 
 #include "FilesystemTestSupport.h"
+#include "tests/support/TestEndpoint.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -22,10 +23,10 @@
 namespace kestrum {
 namespace {
 
+using vantrel::test::testEndpoint;
+
 using Operation = CreateCullableSourceFileOperation;
 using Kind = MediaEndpointOperationFailureReason::Kind;
-
-const MediaEndpointID endpointID{QStringLiteral("ENDPOINT")};
 
 // Every file under `folder` (hidden ones too) with its bytes, by relative path.
 QMap<QString, QByteArray> snapshot(const QString& folder)
@@ -42,7 +43,7 @@ QMap<QString, QByteArray> snapshot(const QString& folder)
 // A card to create from and a library (the only root) to create into, with
 // an XMP writer that the test scripts: it writes the sidecar it is asked for
 // and then fails when `xmpWriteFails` is set.
-struct CreationFixture {
+struct ItemCreationFixture {
     QTemporaryDir dir;
     QString card = dir.path() + "/card";
     QString library = dir.path() + "/library";
@@ -50,7 +51,7 @@ struct CreationFixture {
         std::make_shared<FilesystemNameReservationCoordinator>(std::make_shared<NameReservationTable>());
     bool xmpWriteFails = false;
 
-    CreationFixture()
+    ItemCreationFixture()
     {
         QDir().mkpath(card);
         QDir().mkpath(library);
@@ -58,7 +59,7 @@ struct CreationFixture {
 
     FilesystemItemCreation::Services services()
     {
-        return {endpointID,
+        return {testEndpoint,
                 {library},
                 reservations,
                 [](const QStringList&, const QString& defaultSidecar, const XMPWritePolicy&) {
@@ -72,7 +73,7 @@ struct CreationFixture {
                 },
                 [](const QString& baseName, const QStringList& paths) {
                     Cullable cullable;
-                    cullable.ref = CullableRef{endpointID, fileURLText(parentPath(paths.first()) + u'/' + baseName)};
+                    cullable.ref = CullableRef{testEndpoint, fileURLText(parentPath(paths.first()) + u'/' + baseName)};
                     cullable.baseName = baseName;
                     return cullable;
                 }};
@@ -106,7 +107,7 @@ TEST(FilesystemItemCreation, AFailedMetadataWriteLeavesSourceAndDestinationAsThe
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CreationFixture f;
+        ItemCreationFixture f;
         test::touch(f.card + "/IMG_0001.CR3", "raw");
         test::touch(f.card + "/IMG_0001.JPG", "jpeg");
         test::touch(f.library + "/IMG_0001.CR3", "older raw");
@@ -133,7 +134,7 @@ TEST(FilesystemItemCreation, AFailedMetadataWriteLeavesSourceAndDestinationAsThe
 
 TEST(FilesystemItemCreation, ASettledOverwriteDeletesTheReplacedFilesAndItsBackups)
 {
-    CreationFixture f;
+    ItemCreationFixture f;
     test::touch(f.card + "/IMG_0001.JPG", "jpeg");
     test::touch(f.library + "/IMG_0001.JPG", "older jpeg");
     test::touch(f.library + "/IMG_0001.xmp", "older sidecar");
@@ -151,7 +152,7 @@ TEST(FilesystemItemCreation, ASettledOverwriteDeletesTheReplacedFilesAndItsBacku
 
 TEST(FilesystemItemCreation, HoldsItsNameUntilItEnds)
 {
-    CreationFixture f;
+    ItemCreationFixture f;
     test::touch(f.card + "/IMG_0001.JPG", "jpeg");
     const FilesystemReservationName name{f.library, "IMG_0001"};
     const CreateCullableRequest request = f.request(Operation::copy, NameCollisionPolicy::skip, false);

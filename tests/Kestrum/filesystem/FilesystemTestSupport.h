@@ -24,6 +24,10 @@
 
 namespace kestrum::test {
 
+// The state of a source whose root folder cannot be reached.
+inline const MediaEndpointConnectionState rootUnavailable =
+    MediaEndpointConnectionState::disconnected(MediaEndpointDisconnectionReason::rootUnavailable());
+
 // Tests of the reading side use the endpoint as it is.
 using ReadingFilesystemEndpoint = FilesystemEndpoint;
 

@@ -15,17 +15,17 @@ namespace {
 
 // A folder of files and a Trash of its own (XDG_DATA_HOME points into the
 // temporary folder, so the user's real Trash is never touched).
-struct TrashFixture {
+struct TrashFolderFixture {
     QTemporaryDir dir;
     QByteArray savedDataHome = qgetenv("XDG_DATA_HOME");
     bool setDataHome = qputenv("XDG_DATA_HOME", QFile::encodeName(dir.path() + "/data"));
 
-    TrashFixture()
+    TrashFolderFixture()
     {
         QDir().mkpath(dir.path() + "/photos");
         QDir().mkpath(dir.path() + "/data");
     }
-    ~TrashFixture()
+    ~TrashFolderFixture()
     {
         if (savedDataHome.isNull())
             qunsetenv("XDG_DATA_HOME");
@@ -40,7 +40,7 @@ struct TrashFixture {
 
 TEST(FilesystemTrash, AFileMovedBackLeavesNoRecordInTheTrash)
 {
-    TrashFixture f;
+    TrashFolderFixture f;
     test::touch(f.path("A.JPG"), "jpeg");
     const QString trashedPath = FilesystemTrash::trashFile(f.path("A.JPG"));
     ASSERT_EQ(f.trashed(), QStringList{"A.JPG"});
@@ -55,7 +55,7 @@ TEST(FilesystemTrash, AFileMovedBackLeavesNoRecordInTheTrash)
 
 TEST(FilesystemTrash, MovingBackNeverReplacesWhatStandsAtTheSourceNow)
 {
-    TrashFixture f;
+    TrashFolderFixture f;
     test::touch(f.path("A.JPG"), "trashed");
     const QString trashedPath = FilesystemTrash::trashFile(f.path("A.JPG"));
     test::touch(f.path("A.JPG"), "newer");
@@ -69,7 +69,7 @@ TEST(FilesystemTrash, MovingBackNeverReplacesWhatStandsAtTheSourceNow)
 
 TEST(FilesystemTrash, AFailureBringsBackTheFilesTrashedBeforeIt)
 {
-    TrashFixture f;
+    TrashFolderFixture f;
     test::touch(f.path("A.CR3"), "raw");
     test::touch(f.path("A.JPG"), "jpeg");
     const QStringList paths{f.path("A.CR3"), f.path("A.JPG"), f.path("A.missing"), f.path("A.xmp")};

@@ -3,6 +3,7 @@
 #include "Kestrum/metadata/EXIFData.h"
 #include "Kestrum/metadata/MediaAssetEXIFData.h"
 #include "Kestrum/core/Json.h"
+#include "tests/support/UTCDateTime.h"
 
 #include <QTimeZone>
 
@@ -14,13 +15,9 @@
 #include <vector>
 
 using namespace kestrum;
+using vantrel::test::utc;
 
 namespace {
-
-QDateTime utc(int y, int mo, int d, int h, int mi, int s, int ms = 0)
-{
-    return QDateTime(QDate(y, mo, d), QTime(h, mi, s, ms), QTimeZone::utc());
-}
 
 // A record with every field present.
 EXIFData fullRecord()

@@ -4,7 +4,16 @@
 
 #include "Kestrum/metadata/EXIFPatch.h"
 
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
+#include <QTimeZone>
+
 namespace vantrel::test {
+
+// The capture time the writer tests stamp: 08:30 UTC, 17:30 at +09:00,
+// 02:30 in Denver (summer time, -06:00).
+inline const QDateTime kCapture(QDate(2024, 5, 1), QTime(8, 30, 0), QTimeZone::utc());
 
 // A patch that deletes every field it can carry.
 inline kestrum::EXIFPatch everyFieldDeleted()

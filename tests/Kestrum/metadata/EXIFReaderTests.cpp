@@ -9,6 +9,7 @@
 #include "tests/Kestrum/metadata/MetadataFilePeers.h"
 #include "tests/support/FullEXIFSample.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/UTCDateTime.h"
 
 #include <QColorSpace>
 #include <QDir>
@@ -25,6 +26,7 @@
 
 using namespace kestrum;
 using vantrel::test::TempFolder;
+using vantrel::test::utc;
 namespace keys = exifPropertyKeys;
 
 namespace {
@@ -43,11 +45,6 @@ std::string describe(const std::optional<EXIFData>& data)
                                          << "\n  expected: " << describe(expected);
 }
 
-QDateTime utc(int year, int month, int day, int hour, int minute, int second)
-{
-    return QDateTime(QDate(year, month, day), QTime(hour, minute, second), QTimeZone::utc());
-}
-
 // Runs a peer tool with an argument list; a failure fails the test.
 void runTool(const QString& program, const QStringList& arguments)
 {
@@ -56,7 +53,7 @@ void runTool(const QString& program, const QStringList& arguments)
         ADD_FAILURE() << program.toStdString() << " failed: " << run.errors.toStdString();
 }
 
-void stampWithExifTool(const QString& path, const QStringList& tags)
+void stampOneWithExifTool(const QString& path, const QStringList& tags)
 {
     if (tags.isEmpty())
         return;
@@ -103,7 +100,7 @@ QString stampedJpeg(const TempFolder& folder, const QString& name, const QString
                     const QStringList& exiv2 = {})
 {
     const QString path = writeJpeg(folder, name);
-    stampWithExifTool(path, exifTool);
+    stampOneWithExifTool(path, exifTool);
     stampWithExiv2(path, exiv2);
     return path;
 }
@@ -121,14 +118,14 @@ QString writeFakeDng(const TempFolder& folder, const QString& name)
     }
     const QString path = folder.filePath(name);
     EXPECT_TRUE(image.save(path, "TIFF"));
-    stampWithExifTool(path, {"-DNGVersion=1.4.0.0", "-PhotometricInterpretation#=32803", "-CFARepeatPatternDim=2 2",
-                             "-CFAPattern2=0 1 1 2", "-Make=Canon", "-Model=Test Body", "-ColorSpace#=65535",
-                             "-InteropIndex=R03"});
+    stampOneWithExifTool(path, {"-DNGVersion=1.4.0.0", "-PhotometricInterpretation#=32803", "-CFARepeatPatternDim=2 2",
+                                "-CFAPattern2=0 1 1 2", "-Make=Canon", "-Model=Test Body", "-ColorSpace#=65535",
+                                "-InteropIndex=R03"});
     stampWithExiv2(path, {"set Exif.Image.ActiveArea Short 2 2 46 62", "set Exif.Image.ExposureTime Rational 1/125"});
     return path;
 }
 
-QByteArray readBytes(const QString& path)
+QByteArray readExistingFile(const QString& path)
 {
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));
@@ -852,7 +849,7 @@ TEST(EXIFReaderFile, MalformedFilesGiveNothingOrWhatWasReadBeforeTheDamage)
 {
     const TempFolder folder;
     const QString jpeg = stampedJpeg(folder, "whole.jpg", {"-Make=Canon", "-Orientation#=3"});
-    const QByteArray bytes = readBytes(jpeg);
+    const QByteArray bytes = readExistingFile(jpeg);
     const qsizetype exifEnd = endOfExifSegment(bytes);
 
     struct Case {
@@ -907,7 +904,7 @@ TEST(EXIFReaderFile, HeaderBytesGiveWhatTheyHold)
     const TempFolder folder;
     const QString path = stampedJpeg(folder, "camera.jpg", {"-Make=Canon", "-Model=EOS R5", "-Orientation#=6"},
                                      {"set Exif.Canon.FirmwareVersion Ascii Firmware Version 1.8.1"});
-    const QByteArray bytes = readBytes(path);
+    const QByteArray bytes = readExistingFile(path);
     const qsizetype exifEnd = endOfExifSegment(bytes);
 
     const auto whole = EXIFReader::readEXIFFromHeaderData(bytes, "jpg", true);
@@ -943,9 +940,9 @@ TEST(EXIFReaderFile, HEIFItemsThatExifToolAddedAreRead)
     const TempFolder folder;
     const QString heic = folder.filePath("IMG_0001.HEIC");
     ASSERT_NO_FATAL_FAILURE(vantrel::test::makeHEIC(heic, 128, 96));
-    stampWithExifTool(heic, {"-Make=Apple", "-Model=iPhone 13 Pro", "-DateTimeOriginal=2024:05:06 14:03:22",
-                             "-OffsetTimeOriginal=+02:00", "-GPSLatitude=48.5", "-GPSLatitudeRef=N", "-Orientation#=6",
-                             "-XMP:Rating=4"});
+    stampOneWithExifTool(heic, {"-Make=Apple", "-Model=iPhone 13 Pro", "-DateTimeOriginal=2024:05:06 14:03:22",
+                                "-OffsetTimeOriginal=+02:00", "-GPSLatitude=48.5", "-GPSLatitudeRef=N",
+                                "-Orientation#=6", "-XMP:Rating=4"});
 
     const EXIFData expected{.dateTimeOriginal = utc(2024, 5, 6, 12, 3, 22),
                             .offsetTimeOriginal = "+02:00",
@@ -958,7 +955,7 @@ TEST(EXIFReaderFile, HEIFItemsThatExifToolAddedAreRead)
                             .orientation = EXIFOrientation::rotate90CW,
                             .rating = 4};
     EXPECT_TRUE(sameRecord(EXIFReader::readEXIF(urlOf(heic)), expected));
-    EXPECT_TRUE(sameRecord(EXIFReader::readEXIFFromHeaderData(readBytes(heic), "heic", true), expected));
+    EXPECT_TRUE(sameRecord(EXIFReader::readEXIFFromHeaderData(readExistingFile(heic), "heic", true), expected));
     EXPECT_EQ(EXIFReader::readOrientation(urlOf(heic)), EXIFOrientation::rotate90CW);
 
     const auto withPacket = readEXIFPropertiesWithXMPPacket(heic);

@@ -21,15 +21,12 @@ using namespace vantrel::test;
 
 namespace {
 
-// 08:30 UTC: 17:30 at +09:00.
-const QDateTime kCapture(QDate(2024, 5, 1), QTime(8, 30, 0), QTimeZone::utc());
-
 template <typename T> EXIFPatchValue<T> set(T value)
 {
     return EXIFPatchValue<T>::set(std::move(value));
 }
 
-EXIFPatch everyFieldSet()
+EXIFPatch everyFieldSetForExifTool()
 {
     EXIFPatch patch;
     patch.dateTimeOriginal = set(kCapture);
@@ -238,7 +235,7 @@ TEST(ExifToolEXIFWriter, WritesEveryFieldIntoAJPEGAndDeletesThemAgain)
     stampWithExifTool(photo, {"-Artist=Kept Artist"});
     QFile::setPermissions(photo, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
 
-    ASSERT_NO_THROW(writeEXIFWithExifTool(everyFieldSet(), QUrl::fromLocalFile(photo)));
+    ASSERT_NO_THROW(writeEXIFWithExifTool(everyFieldSetForExifTool(), QUrl::fromLocalFile(photo)));
     QJsonObject tags = exifToolTags(photo);
     EXPECT_EQ(tags.value("EXIF:DateTimeOriginal").toString(), "2024:05:01 17:30:00");
     EXPECT_EQ(tags.value("EXIF:CreateDate").toString(), "2024:05:01 17:30:00");

@@ -6,6 +6,7 @@
 #include "tests/Kestrum/metadata/EXIFPatchSamples.h"
 #include "tests/Kestrum/metadata/MetadataFilePeers.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/NonFiniteNumbers.h"
 
 #include <QTimeZone>
 
@@ -23,11 +24,6 @@ using namespace kestrum;
 using namespace vantrel::test;
 
 namespace {
-
-// 08:30 UTC: 17:30 at +09:00, 02:30 in Denver (summer time, -06:00).
-const QDateTime kCapture(QDate(2024, 5, 1), QTime(8, 30, 0), QTimeZone::utc());
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 class Exiv2EXIFWriterTest : public ::testing::Test {
 protected:

@@ -1,5 +1,6 @@
 #include "IPTCSamples.h"
 #include "IPTCTestSupport.h"
+#include "tests/support/NonFiniteNumbers.h"
 
 #include <gtest/gtest.h>
 
@@ -8,12 +9,7 @@
 using namespace kestrum;
 using vantrel::test::decodeText;
 using vantrel::test::jsonRoundTrip;
-
-namespace {
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-} // namespace
+using vantrel::test::kNaN;
 
 TEST(ImageRegion, EmptyBoundaryDiffersFromAbsentBoundary)
 {

@@ -1,5 +1,6 @@
 #include "Kestrum/core/Json.h"
 #include "Kestrum/metadata/XMPWorkflow.h"
+#include "tests/support/UTCDateTime.h"
 
 #include <QTimeZone>
 
@@ -10,13 +11,9 @@
 using kestrum::ColorLabel;
 using kestrum::Json;
 using kestrum::XMPWorkflow;
+using vantrel::test::utc;
 
 namespace {
-
-QDateTime utc(int y, int mo, int d, int h, int mi, int s)
-{
-    return QDateTime(QDate(y, mo, d), QTime(h, mi, s), QTimeZone::utc());
-}
 
 XMPWorkflow fullWorkflow()
 {

@@ -1,39 +1,39 @@
 #include "Kestrum/model/CompanionFiles.h"
+#include "tests/support/TestEndpoint.h"
 
 #include <gtest/gtest.h>
 
 using kestrum::MediaAsset;
 using kestrum::MediaAssetKind;
+using vantrel::test::testEndpoint;
 
 namespace {
 
-const kestrum::MediaEndpointID endpoint{QStringLiteral("endpoint-1")};
-
 // An asset of a folder: reference "file:///photos/<name>", shown as `name`.
-MediaAsset file(const QString& name, MediaAssetKind kind)
+MediaAsset folderAsset(const QString& name, MediaAssetKind kind)
 {
-    return MediaAsset(kestrum::MediaAssetRef{endpoint, QStringLiteral("file:///photos/") + name}, kind, name);
+    return MediaAsset(kestrum::MediaAssetRef{testEndpoint, QStringLiteral("file:///photos/") + name}, kind, name);
 }
 
 MediaAsset raw(const QString& name)
 {
-    return file(name, MediaAssetKind::raw);
+    return folderAsset(name, MediaAssetKind::raw);
 }
 MediaAsset processed(const QString& name)
 {
-    return file(name, MediaAssetKind::processed);
+    return folderAsset(name, MediaAssetKind::processed);
 }
 MediaAsset video(const QString& name)
 {
-    return file(name, MediaAssetKind::video);
+    return folderAsset(name, MediaAssetKind::video);
 }
 MediaAsset companion(const QString& name)
 {
-    return file(name, MediaAssetKind::companion);
+    return folderAsset(name, MediaAssetKind::companion);
 }
 MediaAsset xmp(const QString& name)
 {
-    return file(name, MediaAssetKind::xmp);
+    return folderAsset(name, MediaAssetKind::xmp);
 }
 
 // The display names (or reference texts) of assets, for readable failures.
@@ -136,7 +136,7 @@ TEST(CompanionFiles, NamedCompanionTravelsWithItsPrimaryExtension)
 TEST(CompanionFiles, ExtensionsMatchInAnyLetterCase)
 {
     // The primary's stored extension is lower case, the companion's upper.
-    const MediaAsset nef(kestrum::MediaAssetRef{endpoint, QStringLiteral("file:///photos/dsc_0001.nef")},
+    const MediaAsset nef(kestrum::MediaAssetRef{testEndpoint, QStringLiteral("file:///photos/dsc_0001.nef")},
                          MediaAssetKind::raw, QStringLiteral("dsc_0001.nef"));
     ASSERT_EQ(nef.fileExtension, "nef");
     const MediaAsset dop = companion("DSC_0001.NEF.dop");
@@ -174,8 +174,8 @@ TEST(CompanionFiles, OnlyCompanionAssetsAreEverAdded)
 {
     const MediaAsset jpg = processed("IMG_0001.JPG");
     const MediaAsset sidecar = xmp("IMG_0001.xmp");
-    const MediaAsset thumbnail = file("IMG_0001.THM", MediaAssetKind::thumbnail);
-    const MediaAsset other = file("IMG_0001.txt", MediaAssetKind::unsupported);
+    const MediaAsset thumbnail = folderAsset("IMG_0001.THM", MediaAssetKind::thumbnail);
+    const MediaAsset other = folderAsset("IMG_0001.txt", MediaAssetKind::unsupported);
     const MediaAsset sidecarNamedLikeACompanion = xmp("IMG_0001.JPG.dop");
     const std::vector<MediaAsset> all{jpg, sidecar, thumbnail, other, sidecarNamedLikeACompanion};
     expectSelections(all, {{"every primary", {jpg}, {"IMG_0001.JPG"}}});
@@ -186,7 +186,7 @@ TEST(CompanionFiles, CompanionWithoutDisplayNameIsJudgedByItsReference)
     const MediaAsset nef = raw("My Shot.NEF");
     const MediaAsset jpg = processed("My Shot.JPG");
     const auto nameless = [](const char* rawValue) {
-        return MediaAsset(kestrum::MediaAssetRef{endpoint, QString::fromUtf8(rawValue)}, MediaAssetKind::companion);
+        return MediaAsset(kestrum::MediaAssetRef{testEndpoint, QString::fromUtf8(rawValue)}, MediaAssetKind::companion);
     };
     const MediaAsset encoded = nameless("file:///photos/My%20Shot.NEF.dop");
     const MediaAsset plainPath = nameless("/photos/My Shot.NEF.pp3"); // not a URL (space): a path

@@ -1,18 +1,18 @@
 #include "Kestrum/model/MediaAssetSelection.h"
 #include "Kestrum/model/MediaFileTypes.h"
 #include "Kestrum/model/PathText.h"
+#include "tests/support/TestEndpoint.h"
 
 #include <gtest/gtest.h>
 
 using namespace kestrum;
+using vantrel::test::testEndpoint;
 
 namespace {
 
-const MediaEndpointID endpoint{"E1"};
-
 MediaAsset asset(const QString& name)
 {
-    return MediaAsset(MediaAssetRef{endpoint, "file:///shoot/" + name},
+    return MediaAsset(MediaAssetRef{testEndpoint, "file:///shoot/" + name},
                       mediaAssetKindFromFileExtension(pathExtension(name)), name);
 }
 

@@ -1,14 +1,14 @@
 #include "Kestrum/model/MediaAsset.h"
+#include "tests/support/TestEndpoint.h"
 
 #include <gtest/gtest.h>
 
 using kestrum::MediaAsset;
 using kestrum::MediaAssetKind;
 using kestrum::MediaAssetRef;
+using vantrel::test::testEndpoint;
 
 namespace {
-
-const kestrum::MediaEndpointID endpoint{QStringLiteral("endpoint-1")};
 
 std::optional<QString> text(const char16_t* value)
 {
@@ -87,7 +87,7 @@ TEST(MediaAsset, ConstructionNormalizesOrInfersOnlyTheExtension)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(QString::fromUtf16(c.rawValue).toStdString());
-        const MediaAsset asset(MediaAssetRef{endpoint, QString::fromUtf16(c.rawValue)}, MediaAssetKind::raw,
+        const MediaAsset asset(MediaAssetRef{testEndpoint, QString::fromUtf16(c.rawValue)}, MediaAssetKind::raw,
                                text(c.displayName), text(c.fileExtension), 42, true, {QStringLiteral("Red")}, 6);
         EXPECT_EQ(asset.fileExtension, text(c.expected));
         EXPECT_EQ(asset.displayName, text(c.displayName)); // untouched, spaces and empty text included
@@ -104,8 +104,8 @@ TEST(MediaAsset, EqualityComparesTextsCanonicallyAndReferencesExactly)
     const QString decomposed = QStringLiteral("E\u0301te\u0301.jpg");
     const QDateTime date = QDateTime::fromSecsSinceEpoch(1'700'000'000, Qt::UTC);
     const auto make = [&](const QString& rawValue, const QString& name) {
-        return MediaAsset(MediaAssetRef{endpoint, rawValue}, MediaAssetKind::processed, name, std::nullopt, 10, false,
-                          {name}, 2, date, date);
+        return MediaAsset(MediaAssetRef{testEndpoint, rawValue}, MediaAssetKind::processed, name, std::nullopt, 10,
+                          false, {name}, 2, date, date);
     };
     EXPECT_EQ(make(QStringLiteral("id"), composed), make(QStringLiteral("id"), decomposed));
     EXPECT_NE(make(composed, QStringLiteral("a.jpg")), make(decomposed, QStringLiteral("a.jpg")));

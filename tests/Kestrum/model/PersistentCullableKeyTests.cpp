@@ -1,4 +1,5 @@
 #include "Kestrum/model/PersistentCullableKey.h"
+#include "tests/Kestrum/model/ModelTestValues.h"
 
 #include <QHash>
 
@@ -9,11 +10,11 @@ using kestrum::Json;
 using kestrum::MediaEndpointKind;
 using kestrum::PersistentCullableKey;
 using kestrum::PersistentMediaSourceID;
+using kestrum::test::ftpServerSource;
 
 namespace {
 
 const PersistentMediaSourceID kLibrary{MediaEndpointKind::applePhotos, "system-library"};
-const PersistentMediaSourceID kServer{MediaEndpointKind::ftp, "6f1c2b7e-0a3d-4e8b-9c55-1d2e3f4a5b6c"};
 
 } // namespace
 
@@ -26,7 +27,7 @@ TEST(PersistentCullableKey, EqualAndHashedOverSourceAndExactRawID)
 
     QHash<PersistentCullableKey, int> overlays;
     overlays[key] = 1;
-    overlays[PersistentCullableKey{kServer, "/shoot/a.jpg"}] = 2;
+    overlays[PersistentCullableKey{ftpServerSource, "/shoot/a.jpg"}] = 2;
     overlays[PersistentCullableKey{kLibrary, "A1B2C3D4-0000/L0/001"}] = 3;
     EXPECT_EQ(overlays.size(), 2);
     EXPECT_EQ(overlays.value(key), 3);
@@ -34,7 +35,7 @@ TEST(PersistentCullableKey, EqualAndHashedOverSourceAndExactRawID)
 
 TEST(PersistentCullableKey, CodesWithNestedSourceID)
 {
-    const PersistentCullableKey key{kServer, "/shoot/day 1/IMG_0001.CR3"};
+    const PersistentCullableKey key{ftpServerSource, "/shoot/day 1/IMG_0001.CR3"};
     const Json encoded = key;
     EXPECT_EQ(encoded, Json::parse(R"({"sourceID": {"kind": "ftp", "rawValue": "6f1c2b7e-0a3d-4e8b-9c55-1d2e3f4a5b6c"},
                                        "cullableRawID": "/shoot/day 1/IMG_0001.CR3"})"));

@@ -1,4 +1,5 @@
 #include "Kestrum/model/PersistentMediaSourceIdentifying.h"
+#include "tests/Kestrum/model/ModelTestValues.h"
 
 #include <gtest/gtest.h>
 
@@ -7,11 +8,11 @@ using kestrum::MediaEndpointID;
 using kestrum::MediaEndpointKind;
 using kestrum::PersistentCullableKey;
 using kestrum::PersistentMediaSourceID;
+using kestrum::test::ftpServerSource;
 
 namespace {
 
 const MediaEndpointID kOwn{"ftp:6f1c2b7e:/shoot"};
-const PersistentMediaSourceID kServer{MediaEndpointKind::ftp, "6f1c2b7e-0a3d-4e8b-9c55-1d2e3f4a5b6c"};
 
 } // namespace
 
@@ -61,18 +62,18 @@ TEST(PersistentMediaSourceIdentifying, RemotePathKeysFollowTheFolderScope)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.path) + " in " + c.scope + (c.recursive ? " (recursive)" : ""));
-        const auto key = kestrum::persistentKeyForRemotePath(kServer, kOwn, CullableRef{kOwn, c.path},
+        const auto key = kestrum::persistentKeyForRemotePath(ftpServerSource, kOwn, CullableRef{kOwn, c.path},
                                                              QString::fromUtf8(c.scope), c.recursive);
         if (c.rawID)
-            EXPECT_EQ(key, (PersistentCullableKey{kServer, *c.rawID}));
+            EXPECT_EQ(key, (PersistentCullableKey{ftpServerSource, *c.rawID}));
         else
             EXPECT_EQ(key, std::nullopt);
     }
 
     const QString withNul = QStringLiteral("/shoot/a") + QChar(0) + QStringLiteral("b.jpg");
-    EXPECT_EQ(kestrum::persistentKeyForRemotePath(kServer, kOwn, CullableRef{kOwn, withNul}, u"/shoot", false),
+    EXPECT_EQ(kestrum::persistentKeyForRemotePath(ftpServerSource, kOwn, CullableRef{kOwn, withNul}, u"/shoot", false),
               std::nullopt);
-    EXPECT_EQ(kestrum::persistentKeyForRemotePath(kServer, kOwn, CullableRef{{"ftp:other"}, "/shoot/a.jpg"}, u"/shoot",
-                                                  false),
+    EXPECT_EQ(kestrum::persistentKeyForRemotePath(ftpServerSource, kOwn, CullableRef{{"ftp:other"}, "/shoot/a.jpg"},
+                                                  u"/shoot", false),
               std::nullopt);
 }

@@ -1,14 +1,15 @@
 #include "Kestrum/model/XMPMetadataLayer.h"
+#include "tests/support/TestEndpoint.h"
 
 #include <gtest/gtest.h>
 
 using namespace kestrum;
+using vantrel::test::testEndpoint;
 
 namespace {
 
-const MediaEndpointID endpoint{"endpoint-1"};
-const MediaAssetRef photo{endpoint, "file:///shoot/IMG_1.CR3"};
-const MediaAssetRef sidecarFile{endpoint, "file:///shoot/IMG_1.xmp"};
+const MediaAssetRef photo{testEndpoint, "file:///shoot/IMG_1.CR3"};
+const MediaAssetRef sidecarFile{testEndpoint, "file:///shoot/IMG_1.xmp"};
 const PersistentMediaSourceID camera{MediaEndpointKind::camera, "camera-1"};
 
 } // namespace
@@ -39,12 +40,12 @@ TEST(XMPMetadataSource, EqualOnlyForTheSameCaseWithEqualPayloads)
 
 TEST(XMPMetadataSource, RewritesOnlyMappedAssetsOfEmbeddedAndSidecarSources)
 {
-    const MediaAssetRef renamedPhoto{endpoint, "file:///shoot/Wedding_001.CR3"};
-    const MediaAssetRef renamedSidecar{endpoint, "file:///shoot/Wedding_001.xmp"};
+    const MediaAssetRef renamedPhoto{testEndpoint, "file:///shoot/Wedding_001.CR3"};
+    const MediaAssetRef renamedSidecar{testEndpoint, "file:///shoot/Wedding_001.xmp"};
     const std::unordered_map<MediaAssetRef, MediaAssetRef> renames{{photo, renamedPhoto},
                                                                    {sidecarFile, renamedSidecar}};
     const PersistentCullableKey overlayKey{camera, photo.rawValue};
-    const MediaAssetRef unrelated{endpoint, "file:///shoot/IMG_2.JPG"};
+    const MediaAssetRef unrelated{testEndpoint, "file:///shoot/IMG_2.JPG"};
 
     struct Case {
         const char* name;

@@ -1,14 +1,15 @@
 #include "Kestrum/model/XMPWritePolicy.h"
+#include "tests/Kestrum/model/ModelTestValues.h"
 
 #include <QSet>
 
 #include <gtest/gtest.h>
 
 using namespace kestrum;
+using kestrum::test::E;
+using kestrum::test::S;
 
 namespace {
-constexpr auto S = XMPWritePlacement::sidecar;
-constexpr auto E = XMPWritePlacement::embedded;
 } // namespace
 
 TEST(XMPWritePolicy, PresetsHoldTheirFixedValues)

@@ -1,15 +1,15 @@
 #include "Kestrum/model/XMPWriteTarget.h"
+#include "tests/Kestrum/model/ModelTestValues.h"
 
 #include <gtest/gtest.h>
 
 using namespace kestrum;
+using kestrum::test::E;
+using kestrum::test::S;
 
 namespace {
 
-constexpr auto S = XMPWritePlacement::sidecar;
-constexpr auto E = XMPWritePlacement::embedded;
-
-XMPWriteTarget::ItemFile file(const char* name, bool locked = false)
+XMPWriteTarget::ItemFile itemFile(const char* name, bool locked = false)
 {
     return {QStringLiteral("/shoot/") + QString::fromUtf8(name), locked};
 }
@@ -25,16 +25,16 @@ const QString itemBase = QStringLiteral("/shoot/IMG_0001");
 
 TEST(XMPWriteTarget, ChoosesTargetsPerPresetAndFile)
 {
-    const std::vector<XMPWriteTarget::ItemFile> rawOnly{file("IMG_0001.NEF")};
-    const std::vector<XMPWriteTarget::ItemFile> rawAndJPEG{file("IMG_0001.NEF"), file("IMG_0001.JPG")};
-    const std::vector<XMPWriteTarget::ItemFile> lockedJPEG{file("IMG_0001.JPG", true)};
-    const std::vector<XMPWriteTarget::ItemFile> jpegWithSidecar{file("IMG_0001.JPG"), file("IMG_0001.XMP")};
-    const std::vector<XMPWriteTarget::ItemFile> dng{file("IMG_0001.DNG")};
-    const std::vector<XMPWriteTarget::ItemFile> lockedDNG{file("IMG_0001.dng", true)};
-    const std::vector<XMPWriteTarget::ItemFile> heic{file("IMG_0001.HEIC")};
-    const std::vector<XMPWriteTarget::ItemFile> onlySidecars{file("IMG_0001.xmp"), file("IMG_0001.NEF.dop"),
-                                                             file("IMG_0001.txt")};
-    const std::vector<XMPWriteTarget::ItemFile> video{file("IMG_0001.MOV"), file("IMG_0001.tif")};
+    const std::vector<XMPWriteTarget::ItemFile> rawOnly{itemFile("IMG_0001.NEF")};
+    const std::vector<XMPWriteTarget::ItemFile> rawAndJPEG{itemFile("IMG_0001.NEF"), itemFile("IMG_0001.JPG")};
+    const std::vector<XMPWriteTarget::ItemFile> lockedJPEG{itemFile("IMG_0001.JPG", true)};
+    const std::vector<XMPWriteTarget::ItemFile> jpegWithSidecar{itemFile("IMG_0001.JPG"), itemFile("IMG_0001.XMP")};
+    const std::vector<XMPWriteTarget::ItemFile> dng{itemFile("IMG_0001.DNG")};
+    const std::vector<XMPWriteTarget::ItemFile> lockedDNG{itemFile("IMG_0001.dng", true)};
+    const std::vector<XMPWriteTarget::ItemFile> heic{itemFile("IMG_0001.HEIC")};
+    const std::vector<XMPWriteTarget::ItemFile> onlySidecars{itemFile("IMG_0001.xmp"), itemFile("IMG_0001.NEF.dop"),
+                                                             itemFile("IMG_0001.txt")};
+    const std::vector<XMPWriteTarget::ItemFile> video{itemFile("IMG_0001.MOV"), itemFile("IMG_0001.tif")};
 
     struct Case {
         const char* name;
@@ -78,7 +78,7 @@ TEST(XMPWriteTarget, ChoosesTargetsPerPresetAndFile)
          XMPWritePolicy::sidecarOnly,
          {target("IMG_0001.XMP", S)}},
         {"embedded JPEG alone, sidecar alongside",
-         {file("IMG_0001.jpeg")},
+         {itemFile("IMG_0001.jpeg")},
          XMPWritePolicy::embeddedJPEGWithSidecar,
          {target("IMG_0001.jpeg", E), target("IMG_0001.xmp", S)}},
         {"DNG under embeddedDNG", dng, XMPWritePolicy::embeddedDNG, {target("IMG_0001.DNG", E)}},
@@ -107,15 +107,15 @@ TEST(XMPWriteTarget, DuplicatesAreDroppedByStandardizedPath)
 {
     // The same JPEG listed twice, once through "..": one target.
     const std::vector<XMPWriteTarget::ItemFile> files{
-        file("IMG_0001.JPG"), {"/shoot/x/../IMG_0001.JPG", false}, file("IMG_0001.xmp")};
+        itemFile("IMG_0001.JPG"), {"/shoot/x/../IMG_0001.JPG", false}, itemFile("IMG_0001.xmp")};
     const auto targets = XMPWriteTarget::choose(files, "/shoot/./IMG_0001", XMPWritePolicy::embeddedJPEGWithSidecar);
     EXPECT_EQ(targets, (std::vector<XMPWriteTarget>{target("IMG_0001.JPG", E), target("IMG_0001.xmp", S)}));
 }
 
 TEST(XMPWriteTarget, NoTargetFailsWithItsMessage)
 {
-    EXPECT_TRUE(
-        XMPWriteTarget::choose({file("DSC_0001.NEF")}, "/shoot/DSC_0001", XMPWritePolicy::embeddedJPEGWithoutFallback)
-            .empty());
+    EXPECT_TRUE(XMPWriteTarget::choose({itemFile("DSC_0001.NEF")}, "/shoot/DSC_0001",
+                                       XMPWritePolicy::embeddedJPEGWithoutFallback)
+                    .empty());
     EXPECT_EQ(XMPWriteTarget::noTargetMessage(), "No writable XMP target was found");
 }

@@ -14,9 +14,9 @@
 namespace kestrum {
 namespace {
 
-namespace Mapping = CreateCullableRequestMapping;
+using test::destinationID;
 
-const MediaEndpointID destinationID{QStringLiteral("dest")};
+namespace Mapping = CreateCullableRequestMapping;
 
 // Renders a template to itself, except the names of a few fixed renderings.
 QString render(const QString& text)
@@ -45,7 +45,7 @@ XMPPayload payloadWithHeadline(const QString& headline)
     return payload;
 }
 
-CullableDetails detailsWith(const XMPPayload& payload, XMPMetadataSource layer)
+CullableDetails detailsWithLayer(const XMPPayload& payload, XMPMetadataSource layer)
 {
     CullableDetails details;
     details.ref = test::itemRef(QStringLiteral("file:///card/a.cr3"));
@@ -307,7 +307,7 @@ TEST(CreateCullableRequestMappingTests, ingestRequestCarriesOnlyWhatDiffers)
         test::IngestCreateFields fields;
         fields.endpoint = test::makeEndpoint("dest", row.destinationKind);
         fields.rawProcessing = row.rawProcessing;
-        const auto details = detailsWith(stored, row.layer);
+        const auto details = detailsWithLayer(stored, row.layer);
         const auto request = Mapping::makeIngestCreateRequest(operationID, cullable, details, item, fields.make(),
                                                               stored, render, renderPayload);
         ASSERT_EQ(request.metadataPatch().has_value(), row.expectsPatch);
@@ -329,7 +329,7 @@ TEST(CreateCullableRequestMappingTests, ingestRequestCleansOnlyATemplatesResult)
         MediaAssetRef{MediaEndpointID{QStringLiteral("source")}, QStringLiteral("file:///card/a.xmp")});
     const Cullable cullable{test::itemRef(QStringLiteral("file:///card/a.cr3")), QStringLiteral("a"), {}};
     const MaterializedIngestItem item{QUrl(QStringLiteral("file:///card/a")), std::nullopt, {}};
-    const auto details = detailsWith(stored, sidecar);
+    const auto details = detailsWithLayer(stored, sidecar);
     const auto identity = [](const XMPPayload& payload) { return payload; };
 
     test::IngestCreateFields plain;

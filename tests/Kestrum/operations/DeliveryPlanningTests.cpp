@@ -18,7 +18,7 @@ CullableRef ref(int n)
     return test::itemRef(QStringLiteral("file:///card/%1.cr3").arg(n));
 }
 
-MediaAsset asset(const QString& name, MediaAssetKind kind)
+MediaAsset assetNamed(const QString& name, MediaAssetKind kind)
 {
     return MediaAsset(MediaAssetRef{MediaEndpointID{QStringLiteral("source")}, name}, kind);
 }
@@ -83,12 +83,12 @@ TEST(DeliveryPlanningTests, protectedSourceSelection)
     using Operation = WorkflowTransferOperation;
     const Cullable mixed{ref(1),
                          QStringLiteral("1"),
-                         {asset(QStringLiteral("file:///card/1.CR3"), MediaAssetKind::raw),
-                          asset(QStringLiteral("file:///card/1.jpg"), MediaAssetKind::processed)}};
+                         {assetNamed(QStringLiteral("file:///card/1.CR3"), MediaAssetKind::raw),
+                          assetNamed(QStringLiteral("file:///card/1.jpg"), MediaAssetKind::processed)}};
     const Cullable withoutExtension{ref(2),
                                     QStringLiteral("2"),
-                                    {asset(QStringLiteral("file:///card/2.cr3"), MediaAssetKind::raw),
-                                     asset(QStringLiteral("file:///card/README"), MediaAssetKind::unsupported)}};
+                                    {assetNamed(QStringLiteral("file:///card/2.cr3"), MediaAssetKind::raw),
+                                     assetNamed(QStringLiteral("file:///card/README"), MediaAssetKind::unsupported)}};
     const Cullable empty{ref(3), QStringLiteral("3"), {}};
     const WorkflowMediaAssetSelection extensions({QStringLiteral("CR3")});
 
@@ -133,11 +133,11 @@ TEST(DeliveryPlanningTests, protectedSourceSelection)
 TEST(DeliveryPlanningTests, nativeMoveNeedsUnchangedFilesPickedExactlyByExtension)
 {
     namespace Delivery = WorkflowDeliveryPlanning;
-    const auto raw = asset(QStringLiteral("file:///f/1.CR3"), MediaAssetKind::raw);
-    const auto jpeg = asset(QStringLiteral("file:///f/1.jpg"), MediaAssetKind::processed);
-    const auto sidecar = asset(QStringLiteral("file:///f/1.xmp"), MediaAssetKind::xmp);
-    const auto secondJPEG = asset(QStringLiteral("file:///f/1.JPG"), MediaAssetKind::processed);
-    const auto bare = asset(QStringLiteral("file:///f/README"), MediaAssetKind::unsupported);
+    const auto raw = assetNamed(QStringLiteral("file:///f/1.CR3"), MediaAssetKind::raw);
+    const auto jpeg = assetNamed(QStringLiteral("file:///f/1.jpg"), MediaAssetKind::processed);
+    const auto sidecar = assetNamed(QStringLiteral("file:///f/1.xmp"), MediaAssetKind::xmp);
+    const auto secondJPEG = assetNamed(QStringLiteral("file:///f/1.JPG"), MediaAssetKind::processed);
+    const auto bare = assetNamed(QStringLiteral("file:///f/README"), MediaAssetKind::unsupported);
     const Delivery::FileChanges unchanged;
     Delivery::FileChanges labelled;
     labelled.setsFinderLabel = true;

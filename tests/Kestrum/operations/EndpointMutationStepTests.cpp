@@ -17,9 +17,9 @@ namespace Runner = MediaOperationRunner;
 using Failure = MediaEndpointOperationFailureReason;
 using Warning = MediaEndpointOperationWarningReason;
 
-const MediaEndpointID source{QStringLiteral("src")};
-const CullableRef item{source, QStringLiteral("item")};
-const CullableRef other{source, QStringLiteral("other")};
+const MediaEndpointID stepSource{QStringLiteral("src")};
+const CullableRef subjectItem{stepSource, QStringLiteral("item")};
+const CullableRef bystanderItem{stepSource, QStringLiteral("other")};
 
 TEST(EndpointStepResult, JudgesOnlyTheSubjectsItem)
 {
@@ -29,8 +29,8 @@ TEST(EndpointStepResult, JudgesOnlyTheSubjectsItem)
         return result;
     };
     MediaEndpointOperationResult succeededAndFailed;
-    succeededAndFailed.succeeded = {item};
-    succeededAndFailed.failed = {{item, Failure::notFound()}};
+    succeededAndFailed.succeeded = {subjectItem};
+    succeededAndFailed.failed = {{subjectItem, Failure::notFound()}};
 
     const struct Case {
         const char* name;
@@ -41,29 +41,31 @@ TEST(EndpointStepResult, JudgesOnlyTheSubjectsItem)
         {"listed as done wins over its failure", succeededAndFailed, MediaOperationStatus::success(), 0},
         {"first failure of the item",
          MediaEndpointOperationResult::failingAll(
-             {other, item}, Failure::endpointUnavailable(MediaEndpointDisconnectionReason::rootUnavailable())),
+             {bystanderItem, subjectItem},
+             Failure::endpointUnavailable(MediaEndpointDisconnectionReason::rootUnavailable())),
          MediaOperationStatus::failed(QStringLiteral("The endpoint is unavailable: rootUnavailable")), 0},
         {"unknown disconnection is quoted",
          MediaEndpointOperationResult::failingAll(
-             {item}, Failure::endpointUnavailable(MediaEndpointDisconnectionReason::unknown(QStringLiteral("gone")))),
+             {subjectItem},
+             Failure::endpointUnavailable(MediaEndpointDisconnectionReason::unknown(QStringLiteral("gone")))),
          MediaOperationStatus::failed(QStringLiteral("The endpoint is unavailable: unknown(\"gone\")")), 0},
         {"two warnings: skipped with the first",
-         withWarnings({{other, Warning::skippedCollision(QStringLiteral("other's"))},
-                       {item, Warning::skippedCollision(QStringLiteral("first"))},
+         withWarnings({{bystanderItem, Warning::skippedCollision(QStringLiteral("other's"))},
+                       {subjectItem, Warning::skippedCollision(QStringLiteral("first"))},
                        {CreateCullableRequestID{QStringLiteral("r")}, Warning::skippedCollision(QStringLiteral("req"))},
-                       {item, Warning::skippedCollision(QStringLiteral("second"))}}),
+                       {subjectItem, Warning::skippedCollision(QStringLiteral("second"))}}),
          MediaOperationStatus::skipped(QStringLiteral("first")), 2},
-        {"nothing about the item", MediaEndpointOperationResult::failingAll({other}, Failure::notFound()),
+        {"nothing about the item", MediaEndpointOperationResult::failingAll({bystanderItem}, Failure::notFound()),
          MediaOperationStatus::failed(QStringLiteral("Fallback")), 0},
         {"empty answer", {}, MediaOperationStatus::failed(QStringLiteral("Fallback")), 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto step = Runner::stepResult(c.result, item, QStringLiteral("Fallback"));
+        const auto step = Runner::stepResult(c.result, subjectItem, QStringLiteral("Fallback"));
         EXPECT_EQ(step.status, c.status);
         EXPECT_EQ(step.warnings.size(), c.warnings);
         for (const auto& warning : step.warnings)
-            EXPECT_EQ(*warning.subject.cullable(), item);
+            EXPECT_EQ(*warning.subject.cullable(), subjectItem);
         EXPECT_EQ(step.endpointResults, std::vector<MediaEndpointOperationResult>{c.result});
         EXPECT_TRUE(step.allowsAutomaticRetry);
         EXPECT_TRUE(step.outputs.empty());
@@ -175,18 +177,19 @@ TEST(CreateStepResult, TurnsTheDestinationsAnswerForOneRequestIntoAStepResult)
 
 TEST(EndpointMutationSteps, WritesCarryTheOperationAsMutationOnlyWhereTheEndpointCanCarryIt)
 {
-    auto plain = std::make_shared<ScriptedEndpoint>(source);
-    auto attributing = std::make_shared<ScriptedAttributingEndpoint>(source);
-    const MediaAsset asset{MediaAssetRef{source, QStringLiteral("a.jpg")}, MediaAssetKind::processed};
+    auto plain = std::make_shared<ScriptedEndpoint>(stepSource);
+    auto attributing = std::make_shared<ScriptedAttributingEndpoint>(stepSource);
+    const MediaAsset asset{MediaAssetRef{stepSource, QStringLiteral("a.jpg")}, MediaAssetKind::processed};
     for (auto* script : {&plain->script, &attributing->script})
-        script->writeResult.succeeded = {CullableRef{source, QStringLiteral("item:a")}};
+        script->writeResult.succeeded = {CullableRef{stepSource, QStringLiteral("item:a")}};
 
     for (const std::shared_ptr<MediaEndpoint>& endpoint :
          std::vector<std::shared_ptr<MediaEndpoint>>{plain, attributing}) {
         const auto operation = makeOperation(endpoint, QStringLiteral("a"), {}, {asset});
         const UpdateMetadataStepContext metadata(XMPPayloadPatch{}, XMPWritePolicy::sidecarOnly);
         const UpdateEXIFStepContext exif(EXIFPatch{}, MediaAssetSelection::all());
-        const EndpointOperationStepContext trash(MediaEndpointOperation::trash({item}, MediaAssetSelection::all()));
+        const EndpointOperationStepContext trash(
+            MediaEndpointOperation::trash({subjectItem}, MediaAssetSelection::all()));
         const struct {
             const char* name;
             Runner::StepExecutionResult step;
@@ -206,13 +209,13 @@ TEST(EndpointMutationSteps, WritesCarryTheOperationAsMutationOnlyWhereTheEndpoin
 
         const auto& update = script.performed.at(0);
         ASSERT_EQ(update.kind(), MediaEndpointOperation::Kind::updateMetadata);
-        EXPECT_EQ(script.performed.at(1).cullableRefs(), std::vector<CullableRef>{item});
+        EXPECT_EQ(script.performed.at(1).cullableRefs(), std::vector<CullableRef>{subjectItem});
     }
 }
 
 TEST(EndpointMutationSteps, FallbackTextsNameTheStep)
 {
-    auto endpoint = std::make_shared<ScriptedEndpoint>(source);
+    auto endpoint = std::make_shared<ScriptedEndpoint>(stepSource);
     const auto operation = makeOperation(endpoint, QStringLiteral("a"));
     EXPECT_EQ(Runner::executeUpdateMetadata(UpdateMetadataStepContext(XMPPayloadPatch{}, XMPWritePolicy::sidecarOnly),
                                             operation, {})
@@ -221,9 +224,9 @@ TEST(EndpointMutationSteps, FallbackTextsNameTheStep)
     EXPECT_EQ(
         Runner::executeUpdateEXIF(UpdateEXIFStepContext(EXIFPatch{}, MediaAssetSelection::all()), operation, {}).status,
         MediaOperationStatus::failed(QStringLiteral("Endpoint did not update EXIF")));
-    EXPECT_EQ(Runner::executeEndpointOperation(
-                  EndpointOperationStepContext(MediaEndpointOperation::trash({item}, MediaAssetSelection::all())),
-                  operation, {})
+    EXPECT_EQ(Runner::executeEndpointOperation(EndpointOperationStepContext(MediaEndpointOperation::trash(
+                                                   {subjectItem}, MediaAssetSelection::all())),
+                                               operation, {})
                   .status,
               MediaOperationStatus::failed(QStringLiteral("Endpoint did not perform operation")));
 }
@@ -238,14 +241,15 @@ TEST(CopyXMPSidecar, CopiesOnlyAnExistingLocalSidecarWhenAsked)
     sidecar.write("<x:xmpmeta/>");
     sidecar.close();
     const auto xmpAsset = [&](const QString& path) {
-        return MediaAsset{MediaAssetRef{source, QUrl::fromLocalFile(path).toString()}, MediaAssetKind::xmp};
+        return MediaAsset{MediaAssetRef{stepSource, QUrl::fromLocalFile(path).toString()}, MediaAssetKind::xmp};
     };
-    const Cullable withSidecar{item, {}, {xmpAsset(sidecarPath)}};
+    const Cullable withSidecar{subjectItem, {}, {xmpAsset(sidecarPath)}};
     const QUrl target = QUrl::fromLocalFile(dir.filePath(QStringLiteral("IMG_0001-converted")));
 
     Runner::copyXMPSidecar(withSidecar, target, false);
-    Runner::copyXMPSidecar(Cullable{item, {}, {}}, target, true);
-    Runner::copyXMPSidecar(Cullable{item, {}, {xmpAsset(dir.filePath(QStringLiteral("missing.xmp")))}}, target, true);
+    Runner::copyXMPSidecar(Cullable{subjectItem, {}, {}}, target, true);
+    Runner::copyXMPSidecar(Cullable{subjectItem, {}, {xmpAsset(dir.filePath(QStringLiteral("missing.xmp")))}}, target,
+                           true);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("IMG_0001.xmp")});
 
     Runner::copyXMPSidecar(withSidecar, target, true);

@@ -33,7 +33,7 @@ QStringList ingestFolders(const ScopedTemporaryDirectory& temporary)
     return QDir(temporary.path()).entryList({QStringLiteral("Vantrel-Ingest-*")}, QDir::Dirs | QDir::Hidden);
 }
 
-MediaAsset asset(const QString& path, MediaAssetKind kind, std::optional<QString> extension)
+MediaAsset cardAsset(const QString& path, MediaAssetKind kind, std::optional<QString> extension)
 {
     return MediaAsset(MediaAssetRef{MediaEndpointID{"card"}, QUrl::fromLocalFile(path).toString()}, kind, std::nullopt,
                       extension);
@@ -55,11 +55,11 @@ SourceItem sourceItem(const TempFolder& source, bool withPreview = true)
     test::writeFile(base + ".JPG", test::tinyJPEG(8, 8, Qt::blue));
     test::writeFile(base + ".xmp", "<x:xmpmeta xmlns:x='adobe:ns:meta/'/>");
     SourceItem item;
-    item.cullable =
-        Cullable{CullableRef{MediaEndpointID{"card"}, QUrl::fromLocalFile(base + ".CR3").toString()},
-                 QStringLiteral("IMG_0001"),
-                 {asset(base + ".JPG", MediaAssetKind::processed, "JPG"),
-                  asset(base + ".CR3", MediaAssetKind::raw, "CR3"), asset(base + ".xmp", MediaAssetKind::xmp, "xmp")}};
+    item.cullable = Cullable{CullableRef{MediaEndpointID{"card"}, QUrl::fromLocalFile(base + ".CR3").toString()},
+                             QStringLiteral("IMG_0001"),
+                             {cardAsset(base + ".JPG", MediaAssetKind::processed, "JPG"),
+                              cardAsset(base + ".CR3", MediaAssetKind::raw, "CR3"),
+                              cardAsset(base + ".xmp", MediaAssetKind::xmp, "xmp")}};
     item.materialized.localBaseURL = QUrl::fromLocalFile(base);
     item.materialized.cleanup = [count = item.cleanups] { ++*count; };
     return item;
@@ -137,10 +137,10 @@ TEST(IngestRAWProcessing, itemsWithoutAUsableRAWFile)
         std::vector<MediaAsset> assets;
     };
     const Case cases[] = {
-        {"processed only", {asset(base + ".JPG", MediaAssetKind::processed, "JPG")}},
+        {"processed only", {cardAsset(base + ".JPG", MediaAssetKind::processed, "JPG")}},
         // The first RAW asset decides, even when a later one has an extension.
         {"first raw without extension",
-         {asset(base, MediaAssetKind::raw, std::nullopt), asset(base + ".CR3", MediaAssetKind::raw, "CR3")}},
+         {cardAsset(base, MediaAssetKind::raw, std::nullopt), cardAsset(base + ".CR3", MediaAssetKind::raw, "CR3")}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -214,7 +214,7 @@ TEST(IngestRAWProcessing, conversionSettingsAreCheckedInOrder)
 
     // A RAW asset whose extension is not a RAW extension.
     Cullable tiff = item.cullable;
-    tiff.assets = {asset(source.filePath("IMG_0001.JPG"), MediaAssetKind::raw, "JPG")};
+    tiff.assets = {cardAsset(source.filePath("IMG_0001.JPG"), MediaAssetKind::raw, "JPG")};
     EXPECT_EQ(failureText([&] {
                   MediaOperationRunner::convertIngestRAW(item.materialized, tiff, longEdge(16), encoding(), false, {});
               }),

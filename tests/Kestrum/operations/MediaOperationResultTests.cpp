@@ -4,6 +4,7 @@
 #include "Kestrum/operations/MediaOperationReportOutcome.h"
 #include "Kestrum/operations/MediaOperationResult.h"
 #include "tests/Kestrum/operations/OperationTestSupport.h"
+#include "tests/Kestrum/operations/OperationsTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -16,19 +17,19 @@ using Status = MediaOperationStatus;
 using Failure = MediaEndpointOperationFailureReason;
 using Warning = MediaEndpointOperationWarningReason;
 
-const MediaEndpointID destinationID{QStringLiteral("dest")};
-const CullableRef item{MediaEndpointID{QStringLiteral("src")}, QStringLiteral("file:///a.jpg")};
+const CullableRef resultItem{MediaEndpointID{QStringLiteral("src")}, QStringLiteral("file:///a.jpg")};
 const CullableRef otherItem{MediaEndpointID{QStringLiteral("src")}, QStringLiteral("file:///b.jpg")};
 
 MediaEndpointOperationOutput updatedOutput(const QString& name)
 {
-    return {MediaEndpointOperationOutput::UpdatedResource{MediaResourceSnapshot{MediaResourceRef{item}, name, {}}}};
+    return {
+        MediaEndpointOperationOutput::UpdatedResource{MediaResourceSnapshot{MediaResourceRef{resultItem}, name, {}}}};
 }
 
 MediaOperationResult resultWith(Status status, std::vector<MediaEndpointOperationWarning> warnings,
                                 std::vector<MediaEndpointOperationResult> endpointResults)
 {
-    return MediaOperationResult(QUuid::createUuid(), QUuid::createUuid(), item, std::move(status), {},
+    return MediaOperationResult(QUuid::createUuid(), QUuid::createUuid(), resultItem, std::move(status), {},
                                 std::move(endpointResults), std::move(warnings), true, std::nullopt, std::nullopt);
 }
 
@@ -69,10 +70,10 @@ TEST(MediaOperationOutputTests, ChangeSignalsCompareEndpointThenSignalsInOrder)
 
 TEST(MediaOperationResultTests, ActivityStatusCountsWarningsOfTheResultAndItsEndpointResults)
 {
-    const MediaEndpointOperationWarning warning(item, Warning::skippedCollision("taken"));
-    MediaEndpointOperationResult clean{{item}, {}, {}, {}, {}};
-    MediaEndpointOperationResult withFailures{{item}, {{otherItem, Failure::notFound()}}, {}, {}, {}};
-    MediaEndpointOperationResult withWarning{{item}, {}, {warning}, {}, {}};
+    const MediaEndpointOperationWarning warning(resultItem, Warning::skippedCollision("taken"));
+    MediaEndpointOperationResult clean{{resultItem}, {}, {}, {}, {}};
+    MediaEndpointOperationResult withFailures{{resultItem}, {{otherItem, Failure::notFound()}}, {}, {}, {}};
+    MediaEndpointOperationResult withWarning{{resultItem}, {}, {warning}, {}, {}};
 
     struct Case {
         const char* name;
@@ -134,7 +135,7 @@ TEST(MediaOperationReportTextTests, WarningsReadAsTableTexts)
 
 TEST(MediaOperationReportOutcomeTests, EndpointReportIsReadForTheSubjectItemOnly)
 {
-    const MediaEndpointOperationWarning warningAboutItem(item, Warning::skippedCollision("Kept"));
+    const MediaEndpointOperationWarning warningAboutItem(resultItem, Warning::skippedCollision("Kept"));
     const MediaEndpointOperationWarning warningAboutOther(otherItem, Warning::skippedCollision("Other"));
     struct Case {
         const char* name;
@@ -145,13 +146,15 @@ TEST(MediaOperationReportOutcomeTests, EndpointReportIsReadForTheSubjectItemOnly
     };
     const Case cases[] = {
         {"succeeded wins over failed",
-         {{item}, {{item, Failure::notFound()}}, {}, {}, {}},
+         {{resultItem}, {{resultItem, Failure::notFound()}}, {}, {}, {}},
          EndpointBackedStep::updateMetadata,
          Status::success(),
          0},
         {"first failure of the item",
          {{},
-          {{otherItem, Failure::notFound()}, {item, Failure::conflict("C1")}, {item, Failure::conflict("C2")}},
+          {{otherItem, Failure::notFound()},
+           {resultItem, Failure::conflict("C1")},
+           {resultItem, Failure::conflict("C2")}},
           {},
           {},
           {}},
@@ -181,7 +184,7 @@ TEST(MediaOperationReportOutcomeTests, EndpointReportIsReadForTheSubjectItemOnly
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto outcome = readEndpointReport(c.report, item, c.step);
+        const auto outcome = readEndpointReport(c.report, resultItem, c.step);
         EXPECT_EQ(outcome.status, c.expected);
         EXPECT_EQ(outcome.warnings.size(), c.warnings);
         EXPECT_TRUE(outcome.allowsAutomaticRetry);

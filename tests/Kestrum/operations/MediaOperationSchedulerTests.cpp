@@ -14,7 +14,7 @@ using namespace kestrum::test;
 
 namespace {
 
-using Kind = MediaOperationSchedulerUpdate::Kind;
+using UpdateKind = MediaOperationSchedulerUpdate::Kind;
 using Status = MediaOperationStatus;
 
 struct SchedulerFixture : ::testing::Test {
@@ -70,9 +70,9 @@ TEST_F(SchedulerFixture, RunWithoutNodesIsSubmittedAndFinishedAtOnce)
     EXPECT_TRUE(result.operationResults.empty());
     const auto seen = collectUntilFinished(updates, run.id);
     ASSERT_EQ(seen.size(), 2u);
-    EXPECT_EQ(seen[0].kind(), Kind::runSubmitted);
+    EXPECT_EQ(seen[0].kind(), UpdateKind::runSubmitted);
     EXPECT_EQ(seen[0].snapshot()->status, MediaActivityStatus::running);
-    EXPECT_EQ(seen[1].kind(), Kind::runFinished);
+    EXPECT_EQ(seen[1].kind(), UpdateKind::runFinished);
     const auto groups = log->groups();
     ASSERT_EQ(groups.size(), 1u);
     EXPECT_EQ(groups[0].status, MediaActivityStatus::success);
@@ -91,13 +91,13 @@ TEST_F(SchedulerFixture, UpdatesOfARunArriveInOrderAndItsStreamEnds)
 
     const auto seen = collectUntilFinished(perRun, run.id);
     ASSERT_TRUE(endsFinished(seen));
-    EXPECT_EQ(seen.front().kind(), Kind::runSubmitted);
-    EXPECT_EQ(countOf(seen, Kind::operationStarted), 3);
-    EXPECT_EQ(countOf(seen, Kind::operationFinished), 3);
+    EXPECT_EQ(seen.front().kind(), UpdateKind::runSubmitted);
+    EXPECT_EQ(countOf(seen, UpdateKind::operationStarted), 3);
+    EXPECT_EQ(countOf(seen, UpdateKind::operationFinished), 3);
     for (size_t i = 0; i < seen.size(); ++i) {
-        if (seen[i].kind() == Kind::operationFinished) {
+        if (seen[i].kind() == UpdateKind::operationFinished) {
             ASSERT_LT(i + 1, seen.size());
-            EXPECT_EQ(seen[i + 1].kind(), Kind::runUpdated) << "a final result is followed by the run's snapshot";
+            EXPECT_EQ(seen[i + 1].kind(), UpdateKind::runUpdated) << "a final result is followed by the run's snapshot";
         }
     }
     const auto& last = *seen.back().snapshot();
@@ -143,8 +143,8 @@ TEST_F(SchedulerFixture, FailedAttemptsAreRetriedUpToTheNodesLimit)
         const auto result = runWithin(*scheduler, makeRun({nodeFor(operation, c.maximumRetryCount)}),
                                       [&](const auto& u) { seen.push_back(u); });
         EXPECT_EQ(runner.attempts(operation), c.expectedAttempts);
-        EXPECT_EQ(countOf(seen, Kind::operationStarted), c.expectedAttempts);
-        EXPECT_EQ(countOf(seen, Kind::operationFinished), 1);
+        EXPECT_EQ(countOf(seen, UpdateKind::operationStarted), c.expectedAttempts);
+        EXPECT_EQ(countOf(seen, UpdateKind::operationFinished), 1);
         EXPECT_EQ(onlyResult(result).status(), c.expectedStatus);
         EXPECT_EQ(result.snapshot.progress.completedUnitCount, 1);
     }
@@ -161,7 +161,7 @@ TEST_F(SchedulerFixture, RetriedNodeStartsBeforeUntouchedNodes)
         serial.push_back(makeOperation(camera, QString::number(i)));
     runner.script(serial[0], {ScriptedRunner::fail("Again"), ScriptedRunner::succeed()});
     runWithin(*scheduler, makeRun(nodes(serial, 1)), [&](const auto& u) {
-        if (u.kind() == Kind::operationStarted)
+        if (u.kind() == UpdateKind::operationStarted)
             starts.push_back(u.operationID());
     });
     const std::vector<QUuid> expected{serial[0].id(), serial[0].id(), serial[1].id(), serial[2].id()};
@@ -263,13 +263,14 @@ TEST_F(SchedulerFixture, FolderEndpointRunsEightOperationsAtOnce)
     scheduler->submit(run);
     // submit() returns once its dispatch is done, and while every operation
     // is held nothing else dispatches: the starts it made are all there are.
-    EXPECT_EQ(countOf(drainAvailable(updates), Kind::operationStarted), 8);
+    EXPECT_EQ(countOf(drainAvailable(updates), UpdateKind::operationStarted), 8);
     ASSERT_TRUE(runner.waitForRunning(8));
     EXPECT_EQ(runner.running(), 8);
     EXPECT_EQ(runner.attempts(ops[8]), 0);
     runner.releaseOne();
-    ASSERT_TRUE(waitForUpdate(
-        updates, [&](const auto& u) { return u.kind() == Kind::operationStarted && u.operationID() == ops[8].id(); }));
+    ASSERT_TRUE(waitForUpdate(updates, [&](const auto& u) {
+        return u.kind() == UpdateKind::operationStarted && u.operationID() == ops[8].id();
+    }));
     runner.releaseAll();
     collectUntilFinished(updates, run.id);
     EXPECT_EQ(runner.maxRunning(), 8);
@@ -351,8 +352,8 @@ TEST_F(SchedulerFixture, LimitsAndClaimsHoldAcrossRuns)
             scheduler.submit(second);
             // Both dispatches are done, and nothing else dispatches while
             // every operation is held.
-            EXPECT_EQ(countOf(drainAvailable(firstUpdates), Kind::operationStarted) +
-                          countOf(drainAvailable(secondUpdates), Kind::operationStarted),
+            EXPECT_EQ(countOf(drainAvailable(firstUpdates), UpdateKind::operationStarted) +
+                          countOf(drainAvailable(secondUpdates), UpdateKind::operationStarted),
                       c.runTogether);
             ASSERT_TRUE(local.waitForRunning(c.runTogether));
             EXPECT_EQ(local.running(), c.runTogether);
@@ -381,7 +382,7 @@ TEST_F(SchedulerFixture, DisconnectedEndpointRequeuesWithoutCountingAndResumesOn
     scheduler->submit(run);
 
     const auto blocked = waitForUpdate(
-        updates, [](const auto& u) { return u.kind() == Kind::runUpdated && !u.snapshot()->blockers.empty(); });
+        updates, [](const auto& u) { return u.kind() == UpdateKind::runUpdated && !u.snapshot()->blockers.empty(); });
     ASSERT_TRUE(blocked);
     const std::vector<MediaOperationRunBlocker> expected{
         {share->id(),
@@ -391,7 +392,7 @@ TEST_F(SchedulerFixture, DisconnectedEndpointRequeuesWithoutCountingAndResumesOn
     // The completion that requeued the node dispatched under the same lock
     // hold: once the lock is free again, that dispatch is over.
     scheduler->activeRunSnapshots();
-    EXPECT_EQ(countOf(drainAvailable(updates), Kind::operationStarted), 0);
+    EXPECT_EQ(countOf(drainAvailable(updates), UpdateKind::operationStarted), 0);
     EXPECT_EQ(runner.attempts(operation), 1) << "no restart while disconnected";
 
     share->setState(MediaEndpointConnectionState::connected());
@@ -399,7 +400,7 @@ TEST_F(SchedulerFixture, DisconnectedEndpointRequeuesWithoutCountingAndResumesOn
     ASSERT_TRUE(endsFinished(rest));
     EXPECT_EQ(rest.back().snapshot()->status, MediaActivityStatus::success);
     EXPECT_TRUE(rest.back().snapshot()->blockers.empty());
-    EXPECT_EQ(countOf(rest, Kind::operationFinished), 1);
+    EXPECT_EQ(countOf(rest, UpdateKind::operationFinished), 1);
     EXPECT_EQ(runner.attempts(operation), 2); // maximumRetryCount 0: the lost attempt was given back
 }
 
@@ -415,7 +416,7 @@ TEST_F(SchedulerFixture, DisconnectedEndpointBlocksOnlyItsOwnNodes)
     auto updates = scheduler->updatesForRun(run.id);
     scheduler->submit(run);
     ASSERT_TRUE(waitForUpdate(updates, [&](const auto& u) {
-        return u.kind() == Kind::operationFinished && u.operationID() == onFolder.id();
+        return u.kind() == UpdateKind::operationFinished && u.operationID() == onFolder.id();
     }));
     EXPECT_EQ(runner.attempts(onCard), 0);
     const auto snapshots = scheduler->activeRunSnapshots();
@@ -449,7 +450,7 @@ TEST_F(SchedulerFixture, InsufficientStorageHoldsIngestRunsUntilRetried)
     scheduler->submit(run);
 
     const auto blocked = waitForUpdate(
-        updates, [](const auto& u) { return u.kind() == Kind::runUpdated && !u.snapshot()->blockers.empty(); });
+        updates, [](const auto& u) { return u.kind() == UpdateKind::runUpdated && !u.snapshot()->blockers.empty(); });
     ASSERT_TRUE(blocked);
     const std::vector<MediaOperationRunBlocker> expected{
         {destination->id(), MediaOperationRunBlockerReason::insufficientStorage()}};
@@ -491,7 +492,7 @@ TEST_F(SchedulerFixture, PhotosLibraryWithoutAuthorizationFailsItsPendingWork)
     runner.script(running, {[&](const MediaOperation& op, const auto&) {
                       library->setState(notAuthorized);
                       waitForUpdate(all, [&](const auto& u) {
-                          return u.kind() == Kind::operationFinished && u.operationID() == waiting.id();
+                          return u.kind() == UpdateKind::operationFinished && u.operationID() == waiting.id();
                       });
                       return resultFor(op, Status::failed("Denied"));
                   }});
@@ -560,8 +561,8 @@ TEST_F(SchedulerFixture, CancellingARunFinishesPendingAndRunningNodes)
         ASSERT_TRUE(endsFinished(seen));
         EXPECT_EQ(seen.back().snapshot()->status, MediaActivityStatus::cancelled);
         EXPECT_EQ(seen.back().snapshot()->progress.cancelledCount, 3);
-        EXPECT_EQ(countOf(seen, Kind::operationStarted), 1);
-        EXPECT_EQ(countOf(seen, Kind::operationFinished), 3);
+        EXPECT_EQ(countOf(seen, UpdateKind::operationStarted), 1);
+        EXPECT_EQ(countOf(seen, UpdateKind::operationFinished), 3);
         EXPECT_EQ(runner.attempts(ops[0]), 1);
         // Cancelling again, or an unknown run, changes nothing.
         scheduler->cancel(run.id);
@@ -590,7 +591,7 @@ TEST_F(SchedulerFixture, SuspendedRunStartsNothingUntilResumed)
     scheduler->resume(run.id);
     const auto seen = collectUntilFinished(updates, run.id);
     ASSERT_TRUE(endsFinished(seen));
-    EXPECT_EQ(seen.front().kind(), Kind::runUpdated);
+    EXPECT_EQ(seen.front().kind(), UpdateKind::runUpdated);
     EXPECT_FALSE(seen.front().snapshot()->isSuspended);
     EXPECT_EQ(seen.back().snapshot()->status, MediaActivityStatus::success);
 }
@@ -666,9 +667,9 @@ TEST_F(SchedulerFixture, UpdatesNameOperationsByTheOperationsID)
     std::vector<MediaOperationSchedulerUpdate> seen;
     const auto result = runWithin(*scheduler, makeRun({MediaOperationNode(nodeID, operation)}),
                                   [&](const auto& u) { seen.push_back(u); });
-    ASSERT_EQ(countOf(seen, Kind::operationStarted), 1);
+    ASSERT_EQ(countOf(seen, UpdateKind::operationStarted), 1);
     const auto started =
-        std::find_if(seen.begin(), seen.end(), [](const auto& u) { return u.kind() == Kind::operationStarted; });
+        std::find_if(seen.begin(), seen.end(), [](const auto& u) { return u.kind() == UpdateKind::operationStarted; });
     EXPECT_EQ(started->operationID(), operation.id());
     EXPECT_EQ(onlyResult(result).operationID(), operation.id());
 }
@@ -710,7 +711,7 @@ TEST_F(SchedulerFixture, RunsTakeTurnsInTheOrderOfTheirIDs)
     share->setState(MediaEndpointConnectionState::connected()); // one dispatch finds room for all four
     std::vector<QUuid> starts;
     while (starts.size() < 4) {
-        const auto update = waitForUpdate(all, [](const auto& u) { return u.kind() == Kind::operationStarted; });
+        const auto update = waitForUpdate(all, [](const auto& u) { return u.kind() == UpdateKind::operationStarted; });
         if (!update)
             break;
         starts.push_back(update->operationID());
@@ -746,8 +747,8 @@ TEST_F(SchedulerFixture, SuspensionStopsStartsButNotEndings)
     const auto ended = collectUntilFinished(suspendedUpdates, suspended.id);
     ASSERT_TRUE(endsFinished(ended));
     EXPECT_EQ(ended.back().snapshot()->status, MediaActivityStatus::cancelled);
-    EXPECT_EQ(countOf(ended, Kind::operationFinished), 2);
-    EXPECT_EQ(countOf(ended, Kind::operationStarted), 0);
+    EXPECT_EQ(countOf(ended, UpdateKind::operationFinished), 2);
+    EXPECT_EQ(countOf(ended, UpdateKind::operationStarted), 0);
 }
 
 TEST_F(SchedulerFixture, BlockersListStorageBeforeDisconnectionAndReachOnlyAffectedRuns)
@@ -764,8 +765,9 @@ TEST_F(SchedulerFixture, BlockersListStorageBeforeDisconnectionAndReachOnlyAffec
                              MediaActivityGroupKind::ingest);
     auto updates = scheduler->updatesForRun(run.id);
     scheduler->submit(run);
-    ASSERT_TRUE(waitForUpdate(
-        updates, [](const auto& u) { return u.kind() == Kind::runUpdated && u.snapshot()->blockers.size() == 1; }));
+    ASSERT_TRUE(waitForUpdate(updates, [](const auto& u) {
+        return u.kind() == UpdateKind::runUpdated && u.snapshot()->blockers.size() == 1;
+    }));
 
     // An unrelated run, held in the runner, sees nothing of the destination.
     const auto camera = makeEndpoint("camera", MediaEndpointKind::camera);
@@ -774,13 +776,14 @@ TEST_F(SchedulerFixture, BlockersListStorageBeforeDisconnectionAndReachOnlyAffec
     auto unrelatedUpdates = scheduler->updatesForRun(unrelated.id);
     scheduler->submit(unrelated);
     ASSERT_TRUE(runner.waitForRunning(1));
-    ASSERT_EQ(nextWithin(unrelatedUpdates)->kind(), Kind::runSubmitted);
-    ASSERT_EQ(nextWithin(unrelatedUpdates)->kind(), Kind::operationStarted);
+    ASSERT_EQ(nextWithin(unrelatedUpdates)->kind(), UpdateKind::runSubmitted);
+    ASSERT_EQ(nextWithin(unrelatedUpdates)->kind(), UpdateKind::operationStarted);
 
     const auto reason = MediaEndpointDisconnectionReason::serverUnavailable();
     destination->setState(MediaEndpointConnectionState::disconnected(reason));
-    const auto both = waitForUpdate(
-        updates, [](const auto& u) { return u.kind() == Kind::runUpdated && u.snapshot()->blockers.size() == 2; });
+    const auto both = waitForUpdate(updates, [](const auto& u) {
+        return u.kind() == UpdateKind::runUpdated && u.snapshot()->blockers.size() == 2;
+    });
     ASSERT_TRUE(both);
     const std::vector<MediaOperationRunBlocker> expected{
         {destination->id(), MediaOperationRunBlockerReason::insufficientStorage()},
@@ -818,8 +821,8 @@ TEST_F(SchedulerFixture, CancellingWhileTheSubmissionLoadsConnectionStatesFinish
     const auto seen = collectUntilFinished(all, run.id);
     ASSERT_TRUE(endsFinished(seen));
     EXPECT_EQ(seen.back().snapshot()->status, MediaActivityStatus::cancelled);
-    EXPECT_EQ(countOf(seen, Kind::operationFinished), 2);
-    EXPECT_EQ(countOf(seen, Kind::operationStarted), 0);
+    EXPECT_EQ(countOf(seen, UpdateKind::operationFinished), 2);
+    EXPECT_EQ(countOf(seen, UpdateKind::operationStarted), 0);
     // The submission has returned: whatever it broadcast is in the stream.
     EXPECT_FALSE(all.tryNext()) << "nothing of the run after its runFinished";
     EXPECT_TRUE(logging.activeRunSnapshots().empty());
@@ -974,11 +977,11 @@ TEST(SchedulerConcurrencyTest, OverlappingRunsFromManyThreadsEachFinishOnceWithE
         const auto seen = collectUntilFinished(streams[size_t(r)], runs[size_t(r)].id);
         ASSERT_TRUE(endsFinished(seen));
         EXPECT_TRUE(endsWithin(streams[size_t(r)])) << "the stream ends after runFinished";
-        EXPECT_EQ(countOf(seen, Kind::runSubmitted), 1);
-        EXPECT_EQ(countOf(seen, Kind::runFinished), 1);
+        EXPECT_EQ(countOf(seen, UpdateKind::runSubmitted), 1);
+        EXPECT_EQ(countOf(seen, UpdateKind::runFinished), 1);
         std::set<QUuid> finished;
         for (const auto& update : seen) {
-            if (update.kind() == Kind::operationFinished) {
+            if (update.kind() == UpdateKind::operationFinished) {
                 EXPECT_TRUE(finished.insert(update.result()->operationID()).second) << "one result per node";
             }
         }
@@ -1014,9 +1017,10 @@ TEST_F(SchedulerFixture, EndpointsOfFinishedNodesBlockNothing)
     const auto run = makeRun({nodeFor(onCard), nodeFor(onFolder)});
     auto updates = scheduler->updatesForRun(run.id);
     scheduler->submit(run);
-    ASSERT_TRUE(waitForUpdate(
-        updates, [&](const auto& u) { return u.kind() == Kind::operationFinished && u.operationID() == onCard.id(); }));
-    ASSERT_EQ(nextWithin(updates)->kind(), Kind::runUpdated);
+    ASSERT_TRUE(waitForUpdate(updates, [&](const auto& u) {
+        return u.kind() == UpdateKind::operationFinished && u.operationID() == onCard.id();
+    }));
+    ASSERT_EQ(nextWithin(updates)->kind(), UpdateKind::runUpdated);
 
     // A witness: another run whose node is running on the card. Its blockers
     // show when the card's reports have been applied.
@@ -1041,7 +1045,7 @@ TEST_F(SchedulerFixture, EndpointsOfFinishedNodesBlockNothing)
     const std::vector<MediaOperationRunBlocker> witnessBlockers{
         {card->id(), MediaOperationRunBlockerReason::endpointDisconnected(ejected)}};
     ASSERT_TRUE(waitForUpdate(witnessUpdates, [&](const auto& u) {
-        return u.kind() == Kind::runUpdated && u.snapshot()->blockers == witnessBlockers;
+        return u.kind() == UpdateKind::runUpdated && u.snapshot()->blockers == witnessBlockers;
     }));
     scheduler->activeRunSnapshots(); // the report's updates to every run went out under one lock hold
     EXPECT_FALSE(updates.tryNext()) << "the run's blockers did not change";

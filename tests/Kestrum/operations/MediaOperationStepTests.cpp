@@ -10,6 +10,7 @@
 #include "Kestrum/operations/WorkflowMaterializeStepContext.h"
 #include "Kestrum/operations/WorkflowRenderProcessedImageStepContext.h"
 #include "Kestrum/operations/WorkflowStripMetadataStepContext.h"
+#include "tests/Kestrum/operations/OperationTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -18,22 +19,15 @@
 namespace kestrum {
 namespace {
 
+using test::endpointStep;
+using test::step;
+
 using Case = MediaOperationStepContext::Case;
-using Kind = MediaOperationStepKind;
+using StepKind = MediaOperationStepKind;
 
 const CullableRef subject = test::itemRef(QStringLiteral("file:///photos/a.cr3"));
 const CullableRef other = test::itemRef(QStringLiteral("file:///photos/b.cr3"));
 const MediaEndpointContainerRef album{MediaEndpointID{QStringLiteral("source")}, QStringLiteral("album-1")};
-
-MediaOperationStep endpointStep(MediaEndpointOperation operation)
-{
-    return MediaOperationStep(MediaOperationStepContext::endpointOperation(EndpointOperationStepContext(operation)));
-}
-
-MediaOperationStep step(MediaOperationStepContext context)
-{
-    return MediaOperationStep(std::move(context));
-}
 
 MediaOperationStep workflowCreateStep(CreateCullableSourceFileOperation operation)
 {
@@ -60,65 +54,65 @@ TEST(MediaOperationStepTests, eachContextCaseHasItsKindAndTextForm)
         const char* name;
         std::function<MediaOperationStepContext()> make;
         Case expectedCase;
-        Kind expectedKind;
+        StepKind expectedKind;
         const char* expectedText;
     };
     const Row rows[] = {
         {"createCullable", [] { return MediaOperationStepContext::createCullable(test::IngestCreateFields{}.make()); },
-         Case::createCullable, Kind::createCullable, "createCullable"},
+         Case::createCullable, StepKind::createCullable, "createCullable"},
         {"updateMetadata",
          [] {
              return MediaOperationStepContext::updateMetadata(
                  UpdateMetadataStepContext(XMPPayloadPatch{}, XMPWritePolicy::sidecarOnly));
          },
-         Case::updateMetadata, Kind::updateMetadata, "updateMetadata"},
+         Case::updateMetadata, StepKind::updateMetadata, "updateMetadata"},
         {"updateEXIF",
          [] {
              return MediaOperationStepContext::updateEXIF(
                  UpdateEXIFStepContext(EXIFPatch{}, MediaAssetSelection::all()));
          },
-         Case::updateEXIF, Kind::updateEXIF, "updateEXIF"},
+         Case::updateEXIF, StepKind::updateEXIF, "updateEXIF"},
         {"endpoint permenentlyDelete",
          [] {
              return MediaOperationStepContext::endpointOperation(EndpointOperationStepContext(
                  MediaEndpointOperation::permenentlyDelete({subject}, MediaAssetSelection::all())));
          },
-         Case::endpointOperation, Kind::permanentlyDelete, "permanentlyDelete"},
+         Case::endpointOperation, StepKind::permanentlyDelete, "permanentlyDelete"},
         {"workflowMaterialize", [] { return materializeStep().context(); }, Case::workflowMaterialize,
-         Kind::workflowMaterialize, "workflowMaterialize"},
+         StepKind::workflowMaterialize, "workflowMaterialize"},
         {"workflowConvertRawToDNG",
          [] {
              return MediaOperationStepContext::workflowConvertRawToDNG(
                  WorkflowConvertRawToDNGStepContext(DNGConvertConfig{}, WorkflowExtensionCaseOption::preserve));
          },
-         Case::workflowConvertRawToDNG, Kind::workflowConvertRawToDNG, "workflowConvertRawToDNG"},
+         Case::workflowConvertRawToDNG, StepKind::workflowConvertRawToDNG, "workflowConvertRawToDNG"},
         {"workflowRenderProcessedImage",
          [] {
              return MediaOperationStepContext::workflowRenderProcessedImage(
                  WorkflowRenderProcessedImageStepContext(ProcessedImageRenderPlan{}));
          },
-         Case::workflowRenderProcessedImage, Kind::workflowRenderProcessedImage, "workflowRenderProcessedImage"},
+         Case::workflowRenderProcessedImage, StepKind::workflowRenderProcessedImage, "workflowRenderProcessedImage"},
         {"workflowApplyEXIF",
          [] { return MediaOperationStepContext::workflowApplyEXIF(WorkflowApplyEXIFStepContext(EXIFPatch{}, true)); },
-         Case::workflowApplyEXIF, Kind::workflowApplyEXIF, "workflowApplyEXIF"},
+         Case::workflowApplyEXIF, StepKind::workflowApplyEXIF, "workflowApplyEXIF"},
         {"workflowApplyIPTC",
          [] {
              return MediaOperationStepContext::workflowApplyIPTC(
                  WorkflowApplyIPTCStepContext(XMPPayload{}, XMPWritePolicy::sidecarOnly, true, false));
          },
-         Case::workflowApplyIPTC, Kind::workflowApplyIPTC, "workflowApplyIPTC"},
+         Case::workflowApplyIPTC, StepKind::workflowApplyIPTC, "workflowApplyIPTC"},
         {"workflowStripMetadata",
          [] {
              return MediaOperationStepContext::workflowStripMetadata(
                  WorkflowStripMetadataStepContext(StripMetadataOptions{true, false, false}, false));
          },
-         Case::workflowStripMetadata, Kind::workflowStripMetadata, "workflowStripMetadata"},
+         Case::workflowStripMetadata, StepKind::workflowStripMetadata, "workflowStripMetadata"},
         {"workflowCreateCullable", [] { return workflowCreateStep(CreateCullableSourceFileOperation::copy).context(); },
-         Case::workflowCreateCullable, Kind::createCullable, "createCullable"},
+         Case::workflowCreateCullable, StepKind::createCullable, "createCullable"},
         {"workflowExtractEmbeddedJPEG", [] { return MediaOperationStepContext::workflowExtractEmbeddedJPEG(); },
-         Case::workflowExtractEmbeddedJPEG, Kind::workflowExtractEmbeddedJPEG, "workflowExtractEmbeddedJPEG"},
+         Case::workflowExtractEmbeddedJPEG, StepKind::workflowExtractEmbeddedJPEG, "workflowExtractEmbeddedJPEG"},
         {"workflowCleanup", [] { return MediaOperationStepContext::workflowCleanup(); }, Case::workflowCleanup,
-         Kind::workflowCleanup, "workflowCleanup"},
+         StepKind::workflowCleanup, "workflowCleanup"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -150,28 +144,28 @@ TEST(MediaOperationStepTests, endpointOperationKindFollowsTheCaseOnly)
         const char* name;
         MediaEndpointOperation operation;
         MediaEndpointOperation differentPayload;
-        Kind expected;
+        StepKind expected;
     };
     const MetadataUpdate update{subject, XMPPayloadPatch{}, XMPWritePolicy::sidecarOnly, std::nullopt};
     const MetadataUpdate otherUpdate{other, XMPPayloadPatch{}, XMPWritePolicy::embeddedJPEG, std::nullopt};
     const MediaEndpointContainerRef otherAlbum{album.endpointID, QStringLiteral("album-2")};
     const Row rows[] = {
         {"trash", MediaEndpointOperation::trash({subject}, all),
-         MediaEndpointOperation::trash({other}, MediaAssetSelection::kind(MediaAssetKind::raw)), Kind::trash},
+         MediaEndpointOperation::trash({other}, MediaAssetSelection::kind(MediaAssetKind::raw)), StepKind::trash},
         {"permenentlyDelete", MediaEndpointOperation::permenentlyDelete({subject}, all),
-         MediaEndpointOperation::permenentlyDelete({other, subject}, all), Kind::permanentlyDelete},
+         MediaEndpointOperation::permenentlyDelete({other, subject}, all), StepKind::permanentlyDelete},
         {"rename", MediaEndpointOperation::rename({renameOf(subject)}),
-         MediaEndpointOperation::rename({renameOf(other)}), Kind::rename},
+         MediaEndpointOperation::rename({renameOf(other)}), StepKind::rename},
         {"updateMetadata", MediaEndpointOperation::updateMetadata({update}),
-         MediaEndpointOperation::updateMetadata({otherUpdate}), Kind::updateMetadata},
+         MediaEndpointOperation::updateMetadata({otherUpdate}), StepKind::updateMetadata},
         {"setFinderLabel", MediaEndpointOperation::setFinderLabel({subject}, FinderLabel::red, all),
-         MediaEndpointOperation::setFinderLabel({subject}, FinderLabel::none, all), Kind::setFinderLabel},
+         MediaEndpointOperation::setFinderLabel({subject}, FinderLabel::none, all), StepKind::setFinderLabel},
         {"setUserImmutable", MediaEndpointOperation::setUserImmutable({subject}, true, all),
-         MediaEndpointOperation::setUserImmutable({subject}, false, all), Kind::setUserImmutable},
+         MediaEndpointOperation::setUserImmutable({subject}, false, all), StepKind::setUserImmutable},
         {"addToContainer", MediaEndpointOperation::addToContainer({subject}, album, all),
-         MediaEndpointOperation::addToContainer({subject}, otherAlbum, all), Kind::addToContainer},
+         MediaEndpointOperation::addToContainer({subject}, otherAlbum, all), StepKind::addToContainer},
         {"removeFromContainer", MediaEndpointOperation::removeFromContainer({subject}, album, all),
-         MediaEndpointOperation::removeFromContainer({other}, otherAlbum, all), Kind::removeFromContainer},
+         MediaEndpointOperation::removeFromContainer({other}, otherAlbum, all), StepKind::removeFromContainer},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

@@ -1,4 +1,5 @@
 #include "Kestrum/operations/OperationWorkerPool.h"
+#include "tests/Kestrum/operations/SchedulerTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -10,12 +11,7 @@
 
 using namespace kestrum;
 using namespace std::chrono_literals;
-
-namespace {
-
-constexpr auto waitLimit = 5s;
-
-} // namespace
+using kestrum::test::waitLimit;
 
 TEST(OperationWorkerPoolTest, WorkBeyondTheThreadLimitWaitsInOrder)
 {

@@ -9,6 +9,7 @@
 #include "Kestrum/endpoint/CreateCullableSourceFileOperation.h"
 #include "Kestrum/operations/CreateCullableStepContext.h"
 #include "Kestrum/operations/WorkflowCreateCullableStepContext.h"
+#include "Kestrum/xmp/XMPPayload.h"
 
 #include <memory>
 
@@ -18,6 +19,17 @@ inline std::shared_ptr<FakeMediaEndpoint> makeEndpoint(const QString& id,
                                                        MediaEndpointKind kind = MediaEndpointKind::filesystem)
 {
     return std::make_shared<FakeMediaEndpoint>(MediaEndpointID{id}, kind);
+}
+
+// The endpoint that receives what the tests create.
+inline const MediaEndpointID destinationID{QStringLiteral("dest")};
+
+// A payload that sets only the IPTC headline.
+inline XMPPayload headline(const QString& text)
+{
+    XMPPayload payload;
+    payload.iptcCore.headline = text;
+    return payload;
 }
 
 inline CullableRef itemRef(const QString& rawValue, const QString& endpoint = QStringLiteral("source"))

@@ -14,6 +14,7 @@
 #include "Kestrum/operations/MediaOperationResult.h"
 #include "Kestrum/operations/MediaOperationSchedulerUpdate.h"
 #include "Kestrum/operations/ScheduledMediaOperationRun.h"
+#include "Kestrum/operations/ScheduledMediaOperationRunResult.h"
 #include "tests/Kestrum/operations/OperationTestSupport.h"
 
 #include <chrono>

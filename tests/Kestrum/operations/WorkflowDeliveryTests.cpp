@@ -23,6 +23,7 @@ using namespace kestrum;
 using Kind = MediaOperationStatus::Kind;
 using OutputKind = MediaOperationOutput::Kind;
 using vantrel::test::TempFolder;
+using kestrum::test::headline;
 
 namespace {
 
@@ -128,14 +129,7 @@ struct RecordingBuilder {
     }
 };
 
-XMPPayload headline(const QString& text)
-{
-    XMPPayload payload;
-    payload.iptcCore.headline = text;
-    return payload;
-}
-
-QDateTime utc(int year)
+QDateTime newYearUTC(int year)
 {
     return QDateTime(QDate(year, 1, 1), QTime(0, 0), QTimeZone::utc());
 }
@@ -158,9 +152,9 @@ TEST(WorkflowDelivery, oneRequestPerOutputWithTheTrackOfItsRole)
     state.materialized = MaterializedWorkflowItem{
         {output("/w/a"), output("/w/b"), output("/w/c", WorkflowOutputRole::originalFiles)}, false, {}};
     state.effectiveMetadataPayload = headline("Effective");
-    state.creationDate = utc(2001);
+    state.creationDate = newYearUTC(2001);
     state.originalFilesMetadataPayload = headline("Originals");
-    state.originalFilesCreationDate = utc(1999);
+    state.originalFilesCreationDate = newYearUTC(1999);
     RecordingBuilder builder;
 
     const auto result = WorkflowDelivery::deliver(
@@ -173,7 +167,7 @@ TEST(WorkflowDelivery, oneRequestPerOutputWithTheTrackOfItsRole)
         SCOPED_TRACE(i);
         EXPECT_EQ(builder.calls[i].id, prefix + "-" + QString::number(i));
         EXPECT_EQ(builder.calls[i].payload, headline(i < 2 ? "Effective" : "Originals"));
-        EXPECT_EQ(builder.calls[i].date, utc(i < 2 ? 2001 : 1999));
+        EXPECT_EQ(builder.calls[i].date, newYearUTC(i < 2 ? 2001 : 1999));
     }
     ASSERT_EQ(destination->received.size(), 1u); // all requests at once, in order
     EXPECT_EQ(destination->received[0].size(), 3u);

@@ -29,17 +29,18 @@
 
 using namespace kestrum;
 using kestrum::test::failureText;
+using kestrum::test::headline;
 using Kind = MediaOperationStatus::Kind;
 using Outputs = WorkflowProcessingServices::Outputs;
 
 namespace {
 
-QDateTime utc(int year)
+QDateTime newYearNoonUTC(int year)
 {
     return QDateTime(QDate(year, 1, 1), QTime(12, 0), QTimeZone::utc());
 }
 
-MaterializedWorkflowOutput output(const QString& name, WorkflowOutputRole role = WorkflowOutputRole::standard)
+MaterializedWorkflowOutput workOutput(const QString& name, WorkflowOutputRole role = WorkflowOutputRole::standard)
 {
     MaterializedWorkflowOutput out;
     out.localBaseURL = QUrl::fromLocalFile("/work/" + name);
@@ -116,18 +117,11 @@ CullableDetails detailsWith(const std::optional<XMPPayload>& payload, std::optio
 WorkflowOperationState materializedState()
 {
     WorkflowOperationState state;
-    state.materialized = MaterializedWorkflowItem{
-        {output("a"), output("b", WorkflowOutputRole::processedImage), output("c", WorkflowOutputRole::originalFiles)},
-        false,
-        {}};
+    state.materialized = MaterializedWorkflowItem{{workOutput("a"), workOutput("b", WorkflowOutputRole::processedImage),
+                                                   workOutput("c", WorkflowOutputRole::originalFiles)},
+                                                  false,
+                                                  {}};
     return state;
-}
-
-XMPPayload headline(const QString& text)
-{
-    XMPPayload payload;
-    payload.iptcCore.headline = text;
-    return payload;
 }
 
 class ScriptedMaterializer : public WorkflowSourceMaterializer {
@@ -140,7 +134,7 @@ public:
         if (calls == failingCall)
             throw WorkflowProcessingError::failed(QStringLiteral("card removed"));
         MaterializedWorkflowItem item;
-        item.outputs = {output(QString::number(calls))};
+        item.outputs = {workOutput(QString::number(calls))};
         item.cleanup = [this] { ++cleanups; };
         return item;
     }
@@ -241,7 +235,7 @@ TEST(WorkflowFileSteps, stepsWithoutMaterializedFilesFail)
 TEST(WorkflowFileSteps, embeddedJPEGExtraction)
 {
     EXIFData exif;
-    exif.dateTimeOriginal = utc(2020);
+    exif.dateTimeOriginal = newYearNoonUTC(2020);
     exif.offsetTimeOriginal = QStringLiteral("+01:00");
     struct Case {
         const char* name;
@@ -278,7 +272,7 @@ TEST(WorkflowFileSteps, embeddedJPEGExtraction)
             const bool hasEXIF = c.details.has_value();
             EXPECT_EQ(fake.timestamp->has_value(), hasEXIF);
             if (hasEXIF) {
-                EXPECT_EQ(**fake.timestamp, (CaptureTimestamp{utc(2020), QStringLiteral("+01:00")}));
+                EXPECT_EQ(**fake.timestamp, (CaptureTimestamp{newYearNoonUTC(2020), QStringLiteral("+01:00")}));
             }
         }
     }
@@ -322,7 +316,8 @@ TEST(WorkflowFileSteps, dngConversionAndRendering)
 
     FakeServices fake;
     WorkflowOperationState originalsOnly;
-    originalsOnly.materialized = MaterializedWorkflowItem{{output("c", WorkflowOutputRole::originalFiles)}, false, {}};
+    originalsOnly.materialized =
+        MaterializedWorkflowItem{{workOutput("c", WorkflowOutputRole::originalFiles)}, false, {}};
     EXPECT_EQ(WorkflowFileSteps::renderProcessedImage(WorkflowRenderProcessedImageStepContext({}), operation,
                                                       originalsOnly, {}, fake.make())
                   .status.kind(),
@@ -384,16 +379,31 @@ TEST(WorkflowFileSteps, applyEXIFCarriesTheCaptureDate)
         std::vector<QString> written;
     };
     const Case cases[] = {
-        {"delete, not originals", EXIFPatchValue<QDateTime>::remove(), false, std::nullopt, utc(2000), {"a", "b"}},
-        {"set with originals", EXIFPatchValue<QDateTime>::set(utc(2011)), true, utc(2011), utc(2011), {"a", "b", "c"}},
-        {"unchanged", EXIFPatchValue<QDateTime>::unchanged(), true, utc(2000), utc(2000), {"a", "b", "c"}},
+        {"delete, not originals",
+         EXIFPatchValue<QDateTime>::remove(),
+         false,
+         std::nullopt,
+         newYearNoonUTC(2000),
+         {"a", "b"}},
+        {"set with originals",
+         EXIFPatchValue<QDateTime>::set(newYearNoonUTC(2011)),
+         true,
+         newYearNoonUTC(2011),
+         newYearNoonUTC(2011),
+         {"a", "b", "c"}},
+        {"unchanged",
+         EXIFPatchValue<QDateTime>::unchanged(),
+         true,
+         newYearNoonUTC(2000),
+         newYearNoonUTC(2000),
+         {"a", "b", "c"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FakeServices fake;
         WorkflowOperationState state = materializedState();
-        state.creationDate = utc(2000);
-        state.originalFilesCreationDate = utc(2000);
+        state.creationDate = newYearNoonUTC(2000);
+        state.originalFilesCreationDate = newYearNoonUTC(2000);
         EXIFPatch patch;
         patch.dateTimeOriginal = c.date;
         EXPECT_EQ(WorkflowFileSteps::applyEXIF(WorkflowApplyEXIFStepContext(patch, c.originals), state, {}, fake.make())
@@ -407,13 +417,13 @@ TEST(WorkflowFileSteps, applyEXIFCarriesTheCaptureDate)
     FakeServices failing;
     failing.fail = [] { throw std::runtime_error("exiftool crashed"); };
     WorkflowOperationState state = materializedState();
-    state.creationDate = utc(2000);
+    state.creationDate = newYearNoonUTC(2000);
     EXIFPatch patch;
     patch.dateTimeOriginal = EXIFPatchValue<QDateTime>::remove();
     const auto result =
         WorkflowFileSteps::applyEXIF(WorkflowApplyEXIFStepContext(patch, true), state, {}, failing.make());
     EXPECT_EQ(result.status, MediaOperationStatus::failed("exiftool crashed"));
-    EXPECT_EQ(state.creationDate, utc(2000));
+    EXPECT_EQ(state.creationDate, newYearNoonUTC(2000));
 }
 
 // What the step payload does to the carried metadata, field by field,
@@ -549,7 +559,7 @@ TEST(WorkflowFileSteps, metadataStepsStopAtTheirNextWriteOnceCancelled)
     using Step = std::function<WorkflowFileSteps::StepExecutionResult(WorkflowOperationState&, std::stop_token,
                                                                       const WorkflowProcessingServices&)>;
     EXIFPatch patch;
-    patch.dateTimeOriginal = EXIFPatchValue<QDateTime>::set(utc(2011));
+    patch.dateTimeOriginal = EXIFPatchValue<QDateTime>::set(newYearNoonUTC(2011));
     const Step applyEXIF = [&](auto& state, auto stop, const auto& services) {
         return WorkflowFileSteps::applyEXIF(WorkflowApplyEXIFStepContext(patch, true), state, stop, services);
     };
@@ -586,11 +596,11 @@ TEST(WorkflowFileSteps, metadataStepsStopAtTheirNextWriteOnceCancelled)
                     stop.request_stop();
             };
         WorkflowOperationState state = materializedState();
-        state.creationDate = utc(2000);
+        state.creationDate = newYearNoonUTC(2000);
         const auto result = c.step(state, stop.get_token(), fake.make());
         EXPECT_EQ(result.status, MediaOperationStatus::cancelled());
         EXPECT_EQ(fake.calls, c.written);
-        EXPECT_EQ(state.creationDate, utc(2000));
+        EXPECT_EQ(state.creationDate, newYearNoonUTC(2000));
         EXPECT_FALSE(state.effectiveMetadataPayload.has_value());
         EXPECT_FALSE(state.originalFilesMetadataPayload.has_value());
     }

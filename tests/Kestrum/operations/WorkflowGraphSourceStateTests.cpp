@@ -5,40 +5,40 @@
 #include "Kestrum/operations/UpdateMetadataStepContext.h"
 #include "Kestrum/operations/WorkflowGraphSourceState.h"
 #include "tests/Kestrum/endpoint/FakeMediaEndpoint.h"
+#include "tests/Kestrum/operations/OperationTestSupport.h"
+#include "tests/Kestrum/operations/OperationsTestSupport.h"
 
 #include <gtest/gtest.h>
 
 namespace kestrum {
 namespace {
 
+using test::endpointStep;
+using test::headline;
+
 const MediaEndpointID sourceID{QStringLiteral("source")};
 
-MediaAsset asset(const QString& name, MediaAssetKind kind)
+MediaAsset photoAsset(const QString& name, MediaAssetKind kind)
 {
     return MediaAsset(MediaAssetRef{sourceID, QStringLiteral("file:///photos/") + name}, kind);
 }
 
-Cullable item(const QString& base, std::vector<MediaAsset> assets)
+Cullable photoItem(const QString& base, std::vector<MediaAsset> assets)
 {
     return Cullable{CullableRef{sourceID, QStringLiteral("file:///photos/") + base}, base, std::move(assets)};
 }
 
-const Cullable original = item(QStringLiteral("a"), {asset(QStringLiteral("a.CR3"), MediaAssetKind::raw),
-                                                     asset(QStringLiteral("a.JPG"), MediaAssetKind::processed)});
-const Cullable renamed = item(QStringLiteral("b"), {asset(QStringLiteral("b.CR3"), MediaAssetKind::raw),
-                                                    asset(QStringLiteral("b.JPG"), MediaAssetKind::processed)});
+const Cullable original =
+    photoItem(QStringLiteral("a"), {photoAsset(QStringLiteral("a.CR3"), MediaAssetKind::raw),
+                                    photoAsset(QStringLiteral("a.JPG"), MediaAssetKind::processed)});
+const Cullable renamed =
+    photoItem(QStringLiteral("b"), {photoAsset(QStringLiteral("b.CR3"), MediaAssetKind::raw),
+                                    photoAsset(QStringLiteral("b.JPG"), MediaAssetKind::processed)});
 
 std::shared_ptr<MediaEndpoint> source()
 {
     static const auto endpoint = std::make_shared<test::FakeMediaEndpoint>(sourceID, MediaEndpointKind::filesystem);
     return endpoint;
-}
-
-XMPPayload headline(const QString& text)
-{
-    XMPPayload payload;
-    payload.iptcCore.headline = text;
-    return payload;
 }
 
 // Details with metadata from the JPEG's sidecar and EXIF of both files.
@@ -56,11 +56,6 @@ CullableDetails detailsOf(const Cullable& cullable, const QString& title)
 MediaOperationSubject subjectOf(const Cullable& cullable, std::optional<CullableDetails> details)
 {
     return MediaOperationSubject(source(), cullable, std::move(details));
-}
-
-MediaOperationStep endpointStep(MediaEndpointOperation operation)
-{
-    return MediaOperationStep(MediaOperationStepContext::endpointOperation(EndpointOperationStepContext(operation)));
 }
 
 MediaOperationStep renameStep(const CullableRef& ref)

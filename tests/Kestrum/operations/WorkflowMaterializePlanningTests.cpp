@@ -6,7 +6,7 @@
 namespace kestrum {
 namespace {
 
-namespace Planning = WorkflowMaterializePlanning;
+namespace MaterializePlanning = WorkflowMaterializePlanning;
 using Filter = WorkflowFileTypeFilter;
 using Source = ProcessedImageSourceSelection;
 using Versions = WorkflowPhotoVersionFilter;
@@ -17,17 +17,17 @@ MediaAsset asset(const QString& name, MediaAssetKind kind)
                       kind);
 }
 
-Cullable item(std::vector<MediaAsset> assets)
+Cullable itemWith(std::vector<MediaAsset> assets)
 {
     return Cullable{CullableRef{MediaEndpointID{QStringLiteral("source")}, QStringLiteral("file:///p/a")},
                     QStringLiteral("a"), std::move(assets)};
 }
 
-const Cullable rawAndJPEG = item({asset(QStringLiteral("a.CR3"), MediaAssetKind::raw),
-                                  asset(QStringLiteral("a.JPG"), MediaAssetKind::processed),
-                                  asset(QStringLiteral("a.xmp"), MediaAssetKind::xmp)});
-const Cullable rawOnlyItem = item({asset(QStringLiteral("a.NEF"), MediaAssetKind::raw)});
-const Cullable videoOnlyItem = item({asset(QStringLiteral("a.mov"), MediaAssetKind::video)});
+const Cullable rawAndJPEG = itemWith({asset(QStringLiteral("a.CR3"), MediaAssetKind::raw),
+                                      asset(QStringLiteral("a.JPG"), MediaAssetKind::processed),
+                                      asset(QStringLiteral("a.xmp"), MediaAssetKind::xmp)});
+const Cullable rawOnlyItem = itemWith({asset(QStringLiteral("a.NEF"), MediaAssetKind::raw)});
+const Cullable videoOnlyItem = itemWith({asset(QStringLiteral("a.mov"), MediaAssetKind::video)});
 
 ProcessedImageRenderPlan renderFrom(Source source)
 {
@@ -68,17 +68,18 @@ TEST(WorkflowMaterializePlanningTests, assetRule)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(Planning::takesAsset(row.asset, row.filter, row.selection, row.sidecars), row.expected);
+        EXPECT_EQ(MaterializePlanning::takesAsset(row.asset, row.filter, row.selection, row.sidecars), row.expected);
     }
 }
 
 TEST(WorkflowMaterializePlanningTests, effectiveRenderPlan)
 {
     const auto plan = renderFrom(Source::automatic);
-    EXPECT_EQ(Planning::effectiveRenderPlan(plan, Filter::all, rawAndJPEG), plan);
-    EXPECT_EQ(Planning::effectiveRenderPlan(plan, Filter::all, videoOnlyItem), std::nullopt);
-    EXPECT_EQ(Planning::effectiveRenderPlan(plan, Filter::videoOnly, rawAndJPEG), plan); // nothing passes at all
-    EXPECT_EQ(Planning::effectiveRenderPlan(std::nullopt, Filter::all, rawAndJPEG), std::nullopt);
+    EXPECT_EQ(MaterializePlanning::effectiveRenderPlan(plan, Filter::all, rawAndJPEG), plan);
+    EXPECT_EQ(MaterializePlanning::effectiveRenderPlan(plan, Filter::all, videoOnlyItem), std::nullopt);
+    EXPECT_EQ(MaterializePlanning::effectiveRenderPlan(plan, Filter::videoOnly, rawAndJPEG),
+              plan); // nothing passes at all
+    EXPECT_EQ(MaterializePlanning::effectiveRenderPlan(std::nullopt, Filter::all, rawAndJPEG), std::nullopt);
 }
 
 TEST(WorkflowMaterializePlanningTests, filesTakenForTheLaterSteps)
@@ -119,14 +120,14 @@ TEST(WorkflowMaterializePlanningTests, filesTakenForTheLaterSteps)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        Planning::WorkflowSettings workflow;
+        MaterializePlanning::WorkflowSettings workflow;
         workflow.fileTypeFilter = row.planFilter;
         workflow.mediaAssetSelection = row.planSelection;
         workflow.photoVersionFilter = Versions::both;
         workflow.extractsEmbeddedJPEG = row.extractsEmbeddedJPEG;
         const auto renderPlan = row.renderSource ? std::optional(renderFrom(*row.renderSource)) : std::nullopt;
-        const auto context =
-            Planning::makeContext(nullptr, workflow, renderPlan, MediaEndpointKind::filesystem, *row.cullable);
+        const auto context = MaterializePlanning::makeContext(nullptr, workflow, renderPlan,
+                                                              MediaEndpointKind::filesystem, *row.cullable);
         EXPECT_EQ(context.fileTypeFilter(), row.expectedFilter);
         EXPECT_EQ(context.mediaAssetSelection(), row.expectedSelection);
         EXPECT_EQ(context.photoVersionFilter(), row.expectedVersions);
@@ -153,13 +154,13 @@ TEST(WorkflowMaterializePlanningTests, originalFilesBesideAProcessedImage)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        Planning::WorkflowSettings workflow;
+        MaterializePlanning::WorkflowSettings workflow;
         workflow.fileTypeFilter = Filter::imageOnly;
         workflow.retainsOriginalFilesWithProcessedImage = row.retains;
         workflow.includeXmpSidecars = row.askedSidecars;
         workflow.extensionCase = WorkflowExtensionCaseOption::uppercase;
-        const auto context =
-            Planning::makeContext(nullptr, workflow, renderFrom(Source::automatic), row.destination, rawAndJPEG);
+        const auto context = MaterializePlanning::makeContext(nullptr, workflow, renderFrom(Source::automatic),
+                                                              row.destination, rawAndJPEG);
         EXPECT_EQ(context.includeXmpSidecars(), row.expectedSidecars);
         EXPECT_EQ(context.extensionCase(), WorkflowExtensionCaseOption::uppercase);
         ASSERT_EQ(context.additionalMaterialization().has_value(), row.expectedOriginalSidecars.has_value());

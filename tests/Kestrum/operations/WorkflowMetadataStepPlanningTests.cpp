@@ -5,7 +5,7 @@
 namespace kestrum {
 namespace {
 
-namespace Planning = WorkflowMetadataStepPlanning;
+namespace MetadataPlanning = WorkflowMetadataStepPlanning;
 
 EXIFPatch commentPatch(const QString& comment)
 {
@@ -16,39 +16,40 @@ EXIFPatch commentPatch(const QString& comment)
 
 TEST(WorkflowMetadataStepPlanningTests, exifStepOnlyForAChange)
 {
-    EXPECT_FALSE(Planning::exifStep(std::nullopt, std::nullopt, false));
-    EXPECT_FALSE(Planning::exifStep(EXIFPatch{}, std::nullopt, false));
-    EXPECT_FALSE(Planning::exifStep(std::nullopt, EXIFPatch{}, false));
+    EXPECT_FALSE(MetadataPlanning::exifStep(std::nullopt, std::nullopt, false));
+    EXPECT_FALSE(MetadataPlanning::exifStep(EXIFPatch{}, std::nullopt, false));
+    EXPECT_FALSE(MetadataPlanning::exifStep(std::nullopt, EXIFPatch{}, false));
     // The item's own correction wins over the workflow's patch, even when it changes nothing.
-    EXPECT_FALSE(Planning::exifStep(EXIFPatch{}, commentPatch(QStringLiteral("w")), false));
+    EXPECT_FALSE(MetadataPlanning::exifStep(EXIFPatch{}, commentPatch(QStringLiteral("w")), false));
 
-    const auto fromWorkflow = Planning::exifStep(std::nullopt, commentPatch(QStringLiteral("w")), true);
+    const auto fromWorkflow = MetadataPlanning::exifStep(std::nullopt, commentPatch(QStringLiteral("w")), true);
     ASSERT_TRUE(fromWorkflow);
     EXPECT_EQ(fromWorkflow->patch(), commentPatch(QStringLiteral("w")));
     EXPECT_TRUE(fromWorkflow->appliesToOriginalFiles());
     const auto fromItem =
-        Planning::exifStep(commentPatch(QStringLiteral("i")), commentPatch(QStringLiteral("w")), false);
+        MetadataPlanning::exifStep(commentPatch(QStringLiteral("i")), commentPatch(QStringLiteral("w")), false);
     ASSERT_TRUE(fromItem);
     EXPECT_EQ(fromItem->patch(), commentPatch(QStringLiteral("i")));
 }
 
 TEST(WorkflowMetadataStepPlanningTests, iptcAndStripSteps)
 {
-    EXPECT_FALSE(Planning::iptcStep(std::nullopt, XMPWritePolicy::sidecarOnly, MediaEndpointKind::filesystem, false));
+    EXPECT_FALSE(
+        MetadataPlanning::iptcStep(std::nullopt, XMPWritePolicy::sidecarOnly, MediaEndpointKind::filesystem, false));
     const auto toFolder =
-        Planning::iptcStep(XMPPayload{}, XMPWritePolicy::embeddedJPEG, MediaEndpointKind::filesystem, true);
+        MetadataPlanning::iptcStep(XMPPayload{}, XMPWritePolicy::embeddedJPEG, MediaEndpointKind::filesystem, true);
     ASSERT_TRUE(toFolder);
     EXPECT_TRUE(toFolder->writesToMaterializedFiles());
     EXPECT_EQ(toFolder->writePolicy(), XMPWritePolicy::embeddedJPEG);
     EXPECT_TRUE(toFolder->appliesToOriginalFiles());
     const auto toLibrary =
-        Planning::iptcStep(XMPPayload{}, XMPWritePolicy::embeddedJPEG, MediaEndpointKind::applePhotos, false);
+        MetadataPlanning::iptcStep(XMPPayload{}, XMPWritePolicy::embeddedJPEG, MediaEndpointKind::applePhotos, false);
     ASSERT_TRUE(toLibrary);
     EXPECT_FALSE(toLibrary->writesToMaterializedFiles());
 
-    EXPECT_FALSE(Planning::stripStep(std::nullopt, false));
-    EXPECT_FALSE(Planning::stripStep(StripMetadataOptions{}, false));
-    const auto strip = Planning::stripStep(StripMetadataOptions{true, false, false}, false);
+    EXPECT_FALSE(MetadataPlanning::stripStep(std::nullopt, false));
+    EXPECT_FALSE(MetadataPlanning::stripStep(StripMetadataOptions{}, false));
+    const auto strip = MetadataPlanning::stripStep(StripMetadataOptions{true, false, false}, false);
     ASSERT_TRUE(strip);
     EXPECT_TRUE(strip->options().stripGPS);
 }

@@ -32,18 +32,18 @@ public:
         calls.push_back({filter, includeXmpSidecars, extensionCase});
         if (index == failingCall)
             throw std::runtime_error("card removed");
-        MaterializedWorkflowItem item;
+        MaterializedWorkflowItem sourceCullable;
         MaterializedWorkflowOutput output;
         output.localBaseURL = QUrl(QStringLiteral("file:///tmp/m/%1").arg(index));
-        item.outputs = {output};
-        item.usesReadOnlySourceFiles = index < readOnlyCalls;
-        item.cleanup = [this, index] {
+        sourceCullable.outputs = {output};
+        sourceCullable.usesReadOnlySourceFiles = index < readOnlyCalls;
+        sourceCullable.cleanup = [this, index] {
             std::lock_guard lock(mutex);
             cleanedUp.push_back(index);
             if (index == failingCleanup)
                 throw std::runtime_error("folder busy");
         };
-        return item;
+        return sourceCullable;
     }
 
     std::mutex mutex;
@@ -69,14 +69,14 @@ WorkflowMaterializeStepContext contextFor(const std::shared_ptr<RecordingMateria
         withOriginals ? WorkflowOutputRole::processedImage : WorkflowOutputRole::standard, additional);
 }
 
-const Cullable item{
+const Cullable sourceCullable{
     CullableRef{MediaEndpointID{QStringLiteral("s")}, QStringLiteral("file:///p/a")}, QStringLiteral("a"), {}};
 
 TEST(WorkflowSourceMaterializationTests, oneCallWithoutOriginals)
 {
     auto materializer = std::make_shared<RecordingMaterializer>();
     materializer->readOnlyCalls = 1;
-    const auto result = materializeWorkflowSource(contextFor(materializer, false), item, nullptr, {});
+    const auto result = materializeWorkflowSource(contextFor(materializer, false), sourceCullable, nullptr, {});
     ASSERT_EQ(materializer->calls.size(), 1u);
     ASSERT_EQ(result.outputs.size(), 1u);
     EXPECT_EQ(result.outputs[0].role, WorkflowOutputRole::standard);
@@ -87,7 +87,7 @@ TEST(WorkflowSourceMaterializationTests, originalsFollowTheProcessedFiles)
 {
     auto materializer = std::make_shared<RecordingMaterializer>();
     materializer->readOnlyCalls = 1; // only the first call hands back source files
-    const auto result = materializeWorkflowSource(contextFor(materializer, true), item, nullptr, {});
+    const auto result = materializeWorkflowSource(contextFor(materializer, true), sourceCullable, nullptr, {});
 
     ASSERT_EQ(materializer->calls.size(), 2u);
     EXPECT_EQ(materializer->calls[0].filter, WorkflowFileTypeFilter::rawOnly);
@@ -112,12 +112,14 @@ TEST(WorkflowSourceMaterializationTests, failedSecondCallReleasesTheFirst)
 {
     auto materializer = std::make_shared<RecordingMaterializer>();
     materializer->failingCall = 1;
-    EXPECT_THROW(materializeWorkflowSource(contextFor(materializer, true), item, nullptr, {}), std::runtime_error);
+    EXPECT_THROW(materializeWorkflowSource(contextFor(materializer, true), sourceCullable, nullptr, {}),
+                 std::runtime_error);
     EXPECT_EQ(materializer->cleanedUp, std::vector{0});
 
     auto failingFirst = std::make_shared<RecordingMaterializer>();
     failingFirst->failingCall = 0;
-    EXPECT_THROW(materializeWorkflowSource(contextFor(failingFirst, true), item, nullptr, {}), std::runtime_error);
+    EXPECT_THROW(materializeWorkflowSource(contextFor(failingFirst, true), sourceCullable, nullptr, {}),
+                 std::runtime_error);
     EXPECT_EQ(failingFirst->calls.size(), 1u);
     EXPECT_TRUE(failingFirst->cleanedUp.empty());
 }
@@ -128,7 +130,7 @@ TEST(WorkflowSourceMaterializationTests, aReleaseThatFailsKeepsNeitherTheOtherRe
     // still goes.
     auto materializer = std::make_shared<RecordingMaterializer>();
     materializer->failingCleanup = 1;
-    const auto result = materializeWorkflowSource(contextFor(materializer, true), item, nullptr, {});
+    const auto result = materializeWorkflowSource(contextFor(materializer, true), sourceCullable, nullptr, {});
     ASSERT_TRUE(result.cleanup);
     EXPECT_NO_THROW(result.cleanup());
     EXPECT_EQ(materializer->cleanedUp, (std::vector{1, 0}));
@@ -139,7 +141,7 @@ TEST(WorkflowSourceMaterializationTests, aReleaseThatFailsKeepsNeitherTheOtherRe
     failing->failingCall = 1;
     failing->failingCleanup = 0;
     try {
-        materializeWorkflowSource(contextFor(failing, true), item, nullptr, {});
+        materializeWorkflowSource(contextFor(failing, true), sourceCullable, nullptr, {});
         ADD_FAILURE() << "no error";
     } catch (const std::runtime_error& error) {
         EXPECT_STREQ(error.what(), "card removed");

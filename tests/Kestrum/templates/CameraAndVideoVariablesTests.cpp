@@ -2,6 +2,7 @@
 #include "Kestrum/metadata/VideoMetadata.h"
 #include "Kestrum/templates/TemplateRenderer.h"
 #include "VariableExpectations.h"
+#include "tests/Kestrum/templates/TemplateTestSupport.h"
 #include "tests/support/FullEXIFSample.h"
 
 #include <gtest/gtest.h>
@@ -10,9 +11,6 @@ using namespace kestrum;
 using namespace kestrum::testing;
 
 namespace {
-
-constexpr auto display = TemplateOutputStyle::display;
-constexpr auto path = TemplateOutputStyle::path;
 
 // The shared sample without a recorded APEX aperture, so that the APEX and
 // exposure values derive from the f-number.
@@ -28,7 +26,7 @@ EXIFData fullEXIF()
 TEST(CameraVariables, EveryNameFromFullEXIF)
 {
     TemplateVariableMap map;
-    TemplateRenderer::addCameraVariables(map, fullEXIF(), display);
+    TemplateRenderer::addCameraVariables(map, fullEXIF(), displayStyle);
     expectVariables(map, {
                              {"CameraMake", "FUJIFILM"},
                              {"CameraModel", "FUJIFILM X-T5"},
@@ -65,19 +63,19 @@ TEST(CameraVariables, EveryNameFromFullEXIF)
     EXPECT_EQ(map.size(), 30);
 
     map.clear();
-    TemplateRenderer::addCameraVariables(map, fullEXIF(), path);
+    TemplateRenderer::addCameraVariables(map, fullEXIF(), pathStyle);
     expectVariables(map, {{"ShutterSpeed", "1-250"}, {"AspectRatio", "3x2"}});
 }
 
 TEST(CameraVariables, MissingAndPartialSources)
 {
     TemplateVariableMap map;
-    TemplateRenderer::addCameraVariables(map, std::nullopt, display);
+    TemplateRenderer::addCameraVariables(map, std::nullopt, displayStyle);
     EXPECT_TRUE(map.isEmpty());
 
     EXIFData modelOnly;
     modelOnly.model = "X100V";
-    TemplateRenderer::addCameraVariables(map, modelOnly, display);
+    TemplateRenderer::addCameraVariables(map, modelOnly, displayStyle);
     TemplateRenderer::addGPSVariables(map, modelOnly);
     EXPECT_EQ(map, (TemplateVariableMap{{"CameraModel", "X100V"}, {"HasGPS", "0"}}));
 
@@ -126,7 +124,7 @@ TEST(CameraVariables, MissingAndPartialSources)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TemplateVariableMap m;
-        TemplateRenderer::addCameraVariables(m, c.exif, display);
+        TemplateRenderer::addCameraVariables(m, c.exif, displayStyle);
         expectVariables(m, c.expected);
     }
 }
@@ -171,7 +169,7 @@ TEST(VideoVariables, EveryNameByStyle)
     video.shutterAngle = 180;
 
     TemplateVariableMap map;
-    TemplateRenderer::addVideoVariables(map, video, display);
+    TemplateRenderer::addVideoVariables(map, video, displayStyle);
     expectVariables(map, {{"VideoDuration", "00:01:23"},
                           {"VideoDurationSeconds", "83.4"},
                           {"VideoFrameRate", "29.97"},
@@ -186,7 +184,7 @@ TEST(VideoVariables, EveryNameByStyle)
     video.shutterAngle = 172.8;
     video.hasAudio = false;
     map.clear();
-    TemplateRenderer::addVideoVariables(map, video, path);
+    TemplateRenderer::addVideoVariables(map, video, pathStyle);
     expectVariables(map, {{"VideoDuration", "00-01-23"},
                           {"VideoBitRate", "1.2Mbps"},
                           {"VideoHasAudio", "0"},
@@ -196,11 +194,11 @@ TEST(VideoVariables, EveryNameByStyle)
 TEST(VideoVariables, MissingSources)
 {
     TemplateVariableMap map;
-    TemplateRenderer::addVideoVariables(map, std::nullopt, display);
+    TemplateRenderer::addVideoVariables(map, std::nullopt, displayStyle);
     EXPECT_TRUE(map.isEmpty());
 
     VideoMetadata codecOnly;
     codecOnly.codec = "H.264";
-    TemplateRenderer::addVideoVariables(map, codecOnly, display);
+    TemplateRenderer::addVideoVariables(map, codecOnly, displayStyle);
     EXPECT_EQ(map, (TemplateVariableMap{{"VideoCodec", "H.264"}}));
 }

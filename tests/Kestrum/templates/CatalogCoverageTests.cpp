@@ -19,11 +19,6 @@ using namespace kestrum::testing;
 
 namespace {
 
-AltLang alt(const QString& text)
-{
-    return AltLang::fromText(text);
-}
-
 TemplateSubject richSubject()
 {
     TemplateSubject subject;

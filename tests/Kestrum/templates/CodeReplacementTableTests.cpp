@@ -26,7 +26,7 @@ void expectLookups(const CodeReplacementTable& table, std::initializer_list<Look
     }
 }
 
-QUrl writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
+QUrl writeTableFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
 {
     const QString path = dir.filePath(name);
     QFile file(path);
@@ -89,7 +89,7 @@ TEST(CodeReplacementTable, ParseDataRejectsInvalidUtf8)
 TEST(CodeReplacementFile, LoadsLatin1FilesAndNamesTheTableAfterTheFile)
 {
     QTemporaryDir dir;
-    const QUrl url = writeFile(dir, "a.b.tsv", QByteArray("caf\xe9\tCaf\xe9 cr\xe8me\n"));
+    const QUrl url = writeTableFile(dir, "a.b.tsv", QByteArray("caf\xe9\tCaf\xe9 cr\xe8me\n"));
     const auto file = CodeReplacementFile::load(url, false);
     EXPECT_FALSE(file.id.isNull());
     EXPECT_EQ(file.url, url);
@@ -105,9 +105,9 @@ TEST(CodeReplacementFile, LoadsLatin1FilesAndNamesTheTableAfterTheFile)
 TEST(CodeReplacementFile, ReloadReadsTheChangedFileThroughItsBookmark)
 {
     QTemporaryDir dir;
-    const QUrl url = writeFile(dir, "Teams.tsv", "07\tSeven\n");
+    const QUrl url = writeTableFile(dir, "Teams.tsv", "07\tSeven\n");
     const auto file = CodeReplacementFile::load(url, true);
-    writeFile(dir, "Teams.tsv", "07\tSieben\n12\tZwoelf\n");
+    writeTableFile(dir, "Teams.tsv", "07\tSieben\n12\tZwoelf\n");
     const auto again = file.reloaded();
     EXPECT_EQ(again.id, file.id);
     EXPECT_EQ(again.bookmarkData, file.bookmarkData);
@@ -124,7 +124,7 @@ TEST(CodeReplacementFile, ReadFailuresAreThrown)
                  CodeReplacementFileReadError);
     EXPECT_THROW(CodeReplacementFile::load(QUrl::fromLocalFile(dir.path()), true), CodeReplacementFileReadError);
 
-    const QUrl url = writeFile(dir, "Teams.tsv", "07\tSeven\n");
+    const QUrl url = writeTableFile(dir, "Teams.tsv", "07\tSeven\n");
     const auto file = CodeReplacementFile::load(url, true);
     QFile::remove(url.toLocalFile());
     try {
@@ -139,7 +139,7 @@ TEST(CodeReplacementFile, ReadFailuresAreThrown)
 TEST(CodeReplacementFile, BrokenBookmarkFallsBackToTheStoredURL)
 {
     QTemporaryDir dir;
-    const QUrl url = writeFile(dir, "Teams.tsv", "07\tSeven\n");
+    const QUrl url = writeTableFile(dir, "Teams.tsv", "07\tSeven\n");
     CodeReplacementFile file{QUuid::createUuid(), url, QByteArray("not a bookmark"), true, {}, {}};
     EXPECT_EQ(file.resolvedURL(), url);
     EXPECT_EQ(file.reloaded().entryCount(), 1);

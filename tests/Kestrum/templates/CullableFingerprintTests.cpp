@@ -29,7 +29,7 @@ MediaAsset asset(const QString& name, MediaAssetKind kind, std::optional<qint64>
                       size);
 }
 
-Cullable item(std::vector<MediaAsset> assets)
+Cullable cullableOf(std::vector<MediaAsset> assets)
 {
     Cullable c;
     c.assets = std::move(assets);
@@ -84,35 +84,36 @@ TEST(CullableFingerprint, PrimaryAssetChoice)
     };
     const Case cases[] = {
         {"RAW beats a larger JPEG",
-         item({asset("a.jpg", MediaAssetKind::processed, 900), asset("a.raf", MediaAssetKind::raw, 10),
-               asset("b.raf", MediaAssetKind::raw, 99)}),
+         cullableOf({asset("a.jpg", MediaAssetKind::processed, 900), asset("a.raf", MediaAssetKind::raw, 10),
+                     asset("b.raf", MediaAssetKind::raw, 99)}),
          all, "a.raf"},
         {"largest processed",
-         item({asset("s.jpg", MediaAssetKind::processed, 10), asset("l.jpg", MediaAssetKind::processed, 20)}), all,
-         "l.jpg"},
+         cullableOf({asset("s.jpg", MediaAssetKind::processed, 10), asset("l.jpg", MediaAssetKind::processed, 20)}),
+         all, "l.jpg"},
         {"first of equal sizes",
-         item({asset("1.jpg", MediaAssetKind::processed, 20), asset("2.jpg", MediaAssetKind::processed, 20)}), all,
-         "1.jpg"},
+         cullableOf({asset("1.jpg", MediaAssetKind::processed, 20), asset("2.jpg", MediaAssetKind::processed, 20)}),
+         all, "1.jpg"},
         {"unknown size loses",
-         item({asset("u.jpg", MediaAssetKind::processed), asset("k.jpg", MediaAssetKind::processed, 5)}), all, "k.jpg"},
+         cullableOf({asset("u.jpg", MediaAssetKind::processed), asset("k.jpg", MediaAssetKind::processed, 5)}), all,
+         "k.jpg"},
         {"largest video",
-         item({asset("v1.mov", MediaAssetKind::video, 5), asset("v2.mov", MediaAssetKind::video, 50),
-               asset("t.jpg", MediaAssetKind::thumbnail, 500)}),
+         cullableOf({asset("v1.mov", MediaAssetKind::video, 5), asset("v2.mov", MediaAssetKind::video, 50),
+                     asset("t.jpg", MediaAssetKind::thumbnail, 500)}),
          all, "v2.mov"},
         {"first other asset",
-         item({asset("a.xmp", MediaAssetKind::xmp, 9), asset("t.jpg", MediaAssetKind::thumbnail, 1),
-               asset("x.bin", MediaAssetKind::unsupported, 9)}),
+         cullableOf({asset("a.xmp", MediaAssetKind::xmp, 9), asset("t.jpg", MediaAssetKind::thumbnail, 1),
+                     asset("x.bin", MediaAssetKind::unsupported, 9)}),
          all, "t.jpg"},
-        {"sidecars only", item({asset("a.xmp", MediaAssetKind::xmp), asset("a.pp3", MediaAssetKind::companion)}), all,
-         "(none)"},
-        {"xmp selected", item({asset("a.xmp", MediaAssetKind::xmp), asset("a.raf", MediaAssetKind::raw)}),
+        {"sidecars only", cullableOf({asset("a.xmp", MediaAssetKind::xmp), asset("a.pp3", MediaAssetKind::companion)}),
+         all, "(none)"},
+        {"xmp selected", cullableOf({asset("a.xmp", MediaAssetKind::xmp), asset("a.raf", MediaAssetKind::raw)}),
          MediaAssetSelection::kind(MediaAssetKind::xmp), "(none)"},
-        {"kinds", item({asset("a.raf", MediaAssetKind::raw), asset("a.jpg", MediaAssetKind::processed)}),
+        {"kinds", cullableOf({asset("a.raf", MediaAssetKind::raw), asset("a.jpg", MediaAssetKind::processed)}),
          MediaAssetSelection::kinds({MediaAssetKind::processed, MediaAssetKind::video}), "a.jpg"},
         {"extension set lowers the asset's extension",
-         item({asset("A.RAF", MediaAssetKind::raw), asset("A.JPG", MediaAssetKind::processed)}),
+         cullableOf({asset("A.RAF", MediaAssetKind::raw), asset("A.JPG", MediaAssetKind::processed)}),
          MediaAssetSelection::fileExtensions({"jpg"}), "A.JPG"},
-        {"no assets", item({}), all, "(none)"},
+        {"no assets", cullableOf({}), all, "(none)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -158,7 +159,7 @@ TEST(CullableFingerprint, NothingForUnreadableEmptyOrForeignReferences)
     EXPECT_FALSE(F::fingerprintOfFile(QUrl::fromLocalFile(dir.path()))); // a folder
     EXPECT_FALSE(F::fingerprintOfFile(QUrl("https://example.com/a.jpg")));
 
-    const auto camera = item({asset("DSC_0001.NEF", MediaAssetKind::raw, 10, "ptp://camera/0001/DSC_0001.NEF")});
+    const auto camera = cullableOf({asset("DSC_0001.NEF", MediaAssetKind::raw, 10, "ptp://camera/0001/DSC_0001.NEF")});
     EXPECT_FALSE(F::fingerprint(camera, MediaAssetSelection::all()));
 }
 
@@ -189,8 +190,8 @@ TEST(CullableFingerprint, ItemFingerprintOnTheThreadPool)
     QTemporaryDir dir;
     const QString raw = writeFile(dir, "a.raf", patternBytes(300));
     const QString jpeg = writeFile(dir, "a.jpg", patternBytes(5000));
-    const auto cullable = item({asset("a.jpg", MediaAssetKind::processed, 5000, fileURLText(jpeg)),
-                                asset("a.raf", MediaAssetKind::raw, 300, fileURLText(raw))});
+    const auto cullable = cullableOf({asset("a.jpg", MediaAssetKind::processed, 5000, fileURLText(jpeg)),
+                                      asset("a.raf", MediaAssetKind::raw, 300, fileURLText(raw))});
 
     auto future = F::fingerprintAsync(cullable, MediaAssetSelection::all());
     future.waitForFinished();

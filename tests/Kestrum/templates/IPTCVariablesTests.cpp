@@ -11,11 +11,6 @@ using namespace kestrum::testing;
 
 namespace {
 
-AltLang alt(const QString& text)
-{
-    return AltLang::fromText(text);
-}
-
 TemplateVariableMap iptcVariables(const XMPPayload& payload, std::optional<QDateTime> captureDate = std::nullopt)
 {
     TemplateVariableMap map;

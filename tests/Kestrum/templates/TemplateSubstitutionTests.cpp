@@ -23,7 +23,7 @@ TemplateRenderOptions optionsFor(Style style, std::vector<CodeReplacementTable> 
     return options;
 }
 
-CodeReplacementTable teams()
+CodeReplacementTable teamsWithCodeReference()
 {
     return CodeReplacementTable::parse(QStringLiteral("Teams"), "07\tSeven\tRed\nNYY\tYankees\nX\t=NYY=\n");
 }
@@ -118,13 +118,15 @@ TEST(TemplateRenderer, ExpandsCodeReplacements)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.templateText.toStdString());
-        EXPECT_EQ(TemplateRenderer::substitute(c.templateText, itemValues, optionsFor(c.style, {teams()})), c.expected);
+        EXPECT_EQ(
+            TemplateRenderer::substitute(c.templateText, itemValues, optionsFor(c.style, {teamsWithCodeReference()})),
+            c.expected);
     }
 }
 
 TEST(TemplateRenderer, InsertsValuesLiterallyWithoutScanningThemAgain)
 {
-    const auto options = optionsFor(Style::path, {teams()});
+    const auto options = optionsFor(Style::path, {teamsWithCodeReference()});
     struct Case {
         QString value;
     };
@@ -174,7 +176,7 @@ TEST(TemplateRenderer, FileNamesWithBracesStayAsTheyAre)
     subject.cullable.assets = {MediaAsset(MediaAssetRef{MediaEndpointID{}, fileURLText(path)},
                                           MediaAssetKind::processed, QStringLiteral("a{b}.jpg"))};
     const auto renderer = kestrum::testing::fixedRenderer(kestrum::testing::utc(2025, 12, 25, 14, 30, 45));
-    const auto options = optionsFor(Style::path, {teams()});
+    const auto options = optionsFor(Style::path, {teamsWithCodeReference()});
     const auto values = renderer.variableValues(subject, options);
     EXPECT_EQ(TemplateRenderer::substitute("{FileName}", values, options), "a{b}");
     EXPECT_EQ(TemplateRenderer::substitute("{filename}", values, options), "a{b}.jpg");
@@ -183,7 +185,7 @@ TEST(TemplateRenderer, FileNamesWithBracesStayAsTheyAre)
 
 TEST(TemplateRenderer, SubstitutesFromSeveralThreadsAtOnce)
 {
-    const auto options = optionsFor(Style::path, {teams()});
+    const auto options = optionsFor(Style::path, {teamsWithCodeReference()});
     std::vector<std::thread> threads;
     std::atomic<int> mismatches{0};
     for (int t = 0; t < 4; ++t) {

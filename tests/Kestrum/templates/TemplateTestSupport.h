@@ -1,7 +1,10 @@
 #pragma once
 
+#include "Kestrum/metadata/AltLang.h"
 #include "Kestrum/templates/TemplateEnvironment.h"
 #include "Kestrum/templates/TemplateRenderer.h"
+
+#include "tests/support/UTCDateTime.h"
 
 #include <QDateTime>
 #include <QTimeZone>
@@ -17,9 +20,15 @@ inline TemplateRenderer fixedRenderer(const QDateTime& now, const QTimeZone& zon
     return TemplateRenderer(TemplateEnvironment{[now] { return now; }, TemplateCalendar{zone}, locale});
 }
 
-inline QDateTime utc(int year, int month, int day, int hour = 0, int minute = 0, int second = 0, int ms = 0)
+using vantrel::test::utc;
+
+// The two output styles, short enough for tables of cases.
+inline constexpr auto displayStyle = TemplateOutputStyle::display;
+inline constexpr auto pathStyle = TemplateOutputStyle::path;
+
+inline AltLang alt(const QString& text)
 {
-    return QDateTime(QDate(year, month, day), QTime(hour, minute, second, ms), QTimeZone::utc());
+    return AltLang::fromText(text);
 }
 
 } // namespace kestrum::testing

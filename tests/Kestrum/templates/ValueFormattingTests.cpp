@@ -1,6 +1,7 @@
 #include "Kestrum/endpoint/Cullable.h"
 #include "Kestrum/metadata/IPTCLocation.h"
 #include "Kestrum/templates/TemplateRenderer.h"
+#include "tests/Kestrum/templates/TemplateTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +9,9 @@
 #include <limits>
 
 using namespace kestrum;
+using kestrum::testing::displayStyle;
+using kestrum::testing::pathStyle;
 using R = TemplateRenderer;
-constexpr auto display = TemplateOutputStyle::display;
-constexpr auto path = TemplateOutputStyle::path;
 
 TEST(ValueFormatting, CameraNumbers)
 {
@@ -23,14 +24,14 @@ TEST(ValueFormatting, CameraNumbers)
         {R::apertureText(2.8), "f2.8"},
         {R::apertureText(5.6), "f5.6"},
         {R::apertureText(2.96), "f3.0"},
-        {R::shutterSpeedText(0.004, display), "1/250"},
-        {R::shutterSpeedText(0.004, path), "1-250"},
-        {R::shutterSpeedText(0.3, display), "1/3"},
-        {R::shutterSpeedText(0.8, display), "1/1"},
-        {R::shutterSpeedText(0.8, path), "1-1"},
-        {R::shutterSpeedText(1, display), "1s"},
-        {R::shutterSpeedText(2.5, path), "2.5s"},
-        {R::shutterSpeedText(30, path), "30s"},
+        {R::shutterSpeedText(0.004, displayStyle), "1/250"},
+        {R::shutterSpeedText(0.004, pathStyle), "1-250"},
+        {R::shutterSpeedText(0.3, displayStyle), "1/3"},
+        {R::shutterSpeedText(0.8, displayStyle), "1/1"},
+        {R::shutterSpeedText(0.8, pathStyle), "1-1"},
+        {R::shutterSpeedText(1, displayStyle), "1s"},
+        {R::shutterSpeedText(2.5, pathStyle), "2.5s"},
+        {R::shutterSpeedText(30, pathStyle), "30s"},
         {R::exposureCompensationText(0), "+0"},
         {R::exposureCompensationText(1), "+1"},
         {R::exposureCompensationText(-2), "-2"},
@@ -40,13 +41,13 @@ TEST(ValueFormatting, CameraNumbers)
         {R::oneDecimalText(5.96), "6"},
         {R::oneDecimalText(5.66), "5.7"},
         {R::oneDecimalText(-1.25), "-1.3"},
-        {R::aspectRatioText(6000, 4000, display), "3:2"},
-        {R::aspectRatioText(6000, 4000, path), "3x2"},
-        {R::aspectRatioText(1920, 1080, display), "16:9"},
-        {R::aspectRatioText(4000, 4000, path), "1x1"},
-        {R::aspectRatioText(5472, 3648, display), "3:2"},
-        {R::aspectRatioText(4000, 6000, display), "2:3"},
-        {R::aspectRatioText(0, 4000, display), "Unknown"},
+        {R::aspectRatioText(6000, 4000, displayStyle), "3:2"},
+        {R::aspectRatioText(6000, 4000, pathStyle), "3x2"},
+        {R::aspectRatioText(1920, 1080, displayStyle), "16:9"},
+        {R::aspectRatioText(4000, 4000, pathStyle), "1x1"},
+        {R::aspectRatioText(5472, 3648, displayStyle), "3:2"},
+        {R::aspectRatioText(4000, 6000, displayStyle), "2:3"},
+        {R::aspectRatioText(0, 4000, displayStyle), "Unknown"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expected);
@@ -60,12 +61,12 @@ TEST(ValueFormatting, DurationsRatesAndSizes)
         QString actual;
         const char* expected;
     } cases[] = {
-        {R::durationText(3725.4, display), "01:02:05"},
-        {R::durationText(3725.4, path), "01-02-05"},
-        {R::durationText(59.6, display), "00:01:00"},
-        {R::durationText(90000, display), "25:00:00"},
-        {R::durationText(-5, display), "00:00:00"},
-        {R::durationText(-5, path), "00-00-00"},
+        {R::durationText(3725.4, displayStyle), "01:02:05"},
+        {R::durationText(3725.4, pathStyle), "01-02-05"},
+        {R::durationText(59.6, displayStyle), "00:01:00"},
+        {R::durationText(90000, displayStyle), "25:00:00"},
+        {R::durationText(-5, displayStyle), "00:00:00"},
+        {R::durationText(-5, pathStyle), "00-00-00"},
         {R::twoDecimalText(25), "25"},
         {R::twoDecimalText(29.970029), "29.97"},
         {R::twoDecimalText(23.976), "23.98"},
@@ -94,15 +95,15 @@ TEST(ValueFormatting, ValuesOutsideTheUsualRangeGiveTextWithoutCrashing)
     for (double x : {inf, -inf, nan, 1e300, -1e300}) {
         SCOPED_TRACE(x);
         EXPECT_FALSE(R::apertureText(x).isEmpty());
-        EXPECT_FALSE(R::shutterSpeedText(x, display).isEmpty());
+        EXPECT_FALSE(R::shutterSpeedText(x, displayStyle).isEmpty());
         EXPECT_FALSE(R::exposureCompensationText(x).isEmpty());
         EXPECT_FALSE(R::oneDecimalText(x).isEmpty());
-        EXPECT_FALSE(R::durationText(x, path).isEmpty());
+        EXPECT_FALSE(R::durationText(x, pathStyle).isEmpty());
         EXPECT_FALSE(R::twoDecimalText(x).isEmpty());
     }
-    EXPECT_EQ(R::shutterSpeedText(0, display), "0s");
-    EXPECT_EQ(R::shutterSpeedText(1e-300, display).left(2), "1/");
-    EXPECT_EQ(R::durationText(nan, display), "00:00:00");
+    EXPECT_EQ(R::shutterSpeedText(0, displayStyle), "0s");
+    EXPECT_EQ(R::shutterSpeedText(1e-300, displayStyle).left(2), "1/");
+    EXPECT_EQ(R::durationText(nan, displayStyle), "00:00:00");
 }
 
 TEST(ValueFormatting, MediaType)

@@ -30,8 +30,6 @@ PatchValue<std::vector<T>> setList(std::vector<T> values)
     return PatchValue<std::vector<T>>::set(std::move(values));
 }
 
-QString packetOf(const XMPMeta& meta) { return meta.serialize().value_or(QString()); }
-
 } // namespace
 
 TEST(IPTCStructureXMPWriter, PatchValuesLeaveDeleteOrReplaceTheProperty)

@@ -1,6 +1,7 @@
 #include "Kestrum/bridges/XMPNamespaces.h"
 #include "Kestrum/xmp/XMPMeta.h"
 #include "Kestrum/xmp/XMPMetaWriteError.h"
+#include "tests/support/UTCDateTime.h"
 
 #include <QHash>
 #include <QTimeZone>
@@ -10,6 +11,7 @@
 #include <ctime>
 
 using namespace kestrum;
+using vantrel::test::utc;
 
 namespace {
 
@@ -29,11 +31,6 @@ QString packetWith(const QString& body)
                           " xmlns:Iptc4xmpExt=\"http://iptc.org/std/Iptc4xmpExt/2008-02-29/\">%1"
                           "</rdf:Description></rdf:RDF></x:xmpmeta>")
         .arg(body);
-}
-
-QDateTime utc(int y, int mo, int d, int h, int mi, int s = 0, int ms = 0)
-{
-    return QDateTime(QDate(y, mo, d), QTime(h, mi, s, ms), QTimeZone::utc());
 }
 
 } // namespace

@@ -24,9 +24,7 @@ namespace {
 constexpr auto dm = XMPNamespace::dynamicMedia;
 constexpr auto crs = XMPNamespace::cameraRawSettings;
 
-QString packetOf(const XMPMeta& meta) { return meta.serialize().value_or(QString()); }
-
-XMPPayloadPatch ratingPatch(XMPPatchValue<std::int64_t> rating, XMPPatchValue<bool> flag)
+XMPPayloadPatch ratingAndFlagPatch(XMPPatchValue<std::int64_t> rating, XMPPatchValue<bool> flag)
 {
     XMPPayloadPatch patch;
     patch.workflow.rating = rating;
@@ -88,26 +86,26 @@ TEST(XMPPatchWriter, PickAndGoodFollowTheRatingAndFlag)
     };
     const Case cases[] = {
         {"rejecting wins over a flag", "<vantrel:Flagged>True</vantrel:Flagged><xmpDM:pick>1</xmpDM:pick>",
-         ratingPatch(Rating::set(-1), Flag::unchanged()), {-1, false, -1, true}},
-        {"flagging an item without rating or pick", "", ratingPatch(Rating::unchanged(), Flag::set(true)),
+         ratingAndFlagPatch(Rating::set(-1), Flag::unchanged()), {-1, false, -1, true}},
+        {"flagging an item without rating or pick", "", ratingAndFlagPatch(Rating::unchanged(), Flag::set(true)),
          {1, true, std::nullopt, true}},
         {"unflagging an item without rating or pick", "<vantrel:Flagged>True</vantrel:Flagged><xmpDM:good>True</xmpDM:good>",
-         ratingPatch(Rating::unchanged(), Flag::remove()), {std::nullopt, std::nullopt, std::nullopt, std::nullopt}},
+         ratingAndFlagPatch(Rating::unchanged(), Flag::remove()), {std::nullopt, std::nullopt, std::nullopt, std::nullopt}},
         {"a rating keeps a zero pick", "<xmpDM:pick>0</xmpDM:pick><xmpDM:good>False</xmpDM:good>",
-         ratingPatch(Rating::set(3), Flag::unchanged()), {0, std::nullopt, 3, std::nullopt}},
+         ratingAndFlagPatch(Rating::set(3), Flag::unchanged()), {0, std::nullopt, 3, std::nullopt}},
         {"a rating turns a numeric pick into zero", "<xmpDM:pick>-1</xmpDM:pick><xmpDM:good>False</xmpDM:good>",
-         ratingPatch(Rating::set(3), Flag::unchanged()), {0, std::nullopt, 3, std::nullopt}},
-        {"a rating leaves a missing pick missing", "", ratingPatch(Rating::set(3), Flag::unchanged()),
+         ratingAndFlagPatch(Rating::set(3), Flag::unchanged()), {0, std::nullopt, 3, std::nullopt}},
+        {"a rating leaves a missing pick missing", "", ratingAndFlagPatch(Rating::set(3), Flag::unchanged()),
          {std::nullopt, std::nullopt, 3, std::nullopt}},
         {"a text pick stays", "<xmpDM:pick>maybe</xmpDM:pick><xmpDM:good>True</xmpDM:good>",
-         ratingPatch(Rating::set(3), Flag::set(false)), {std::nullopt, std::nullopt, 3, false}},
+         ratingAndFlagPatch(Rating::set(3), Flag::set(false)), {std::nullopt, std::nullopt, 3, false}},
         {"a stored flag survives a rating change", "<vantrel:Flagged>True</vantrel:Flagged>",
-         ratingPatch(Rating::set(5), Flag::unchanged()), {1, true, 5, true}},
+         ratingAndFlagPatch(Rating::set(5), Flag::unchanged()), {1, true, 5, true}},
         {"un-rejecting a flagged item", "<xmp:Rating>-1</xmp:Rating><xmpDM:pick>-1</xmpDM:pick>"
                                         "<vantrel:Flagged>True</vantrel:Flagged>",
-         ratingPatch(Rating::remove(), Flag::unchanged()), {1, true, std::nullopt, true}},
+         ratingAndFlagPatch(Rating::remove(), Flag::unchanged()), {1, true, std::nullopt, true}},
         {"removing both", "<xmp:Rating>2</xmp:Rating><xmpDM:pick>1</xmpDM:pick><vantrel:Flagged>True</vantrel:Flagged>",
-         ratingPatch(Rating::remove(), Flag::remove()), {std::nullopt, std::nullopt, std::nullopt, std::nullopt}},
+         ratingAndFlagPatch(Rating::remove(), Flag::remove()), {std::nullopt, std::nullopt, std::nullopt, std::nullopt}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

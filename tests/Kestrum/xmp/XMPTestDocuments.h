@@ -65,4 +65,10 @@ inline QString rdfArray(const char* kind, const QStringList& items)
     return QStringLiteral("<rdf:%1>%2</rdf:%1>").arg(QLatin1String(kind), body);
 }
 
+// The document serialized, or an empty text when it cannot be.
+inline QString packetOf(const kestrum::XMPMeta& meta)
+{
+    return meta.serialize().value_or(QString());
+}
+
 } // namespace vantrel::test
