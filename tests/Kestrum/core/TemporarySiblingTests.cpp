@@ -6,7 +6,7 @@
 
 using namespace kestrum;
 
-TEST(TemporarySibling, newNamesHaveTheOneFormAndAreNeverReused)
+TEST(TemporarySibling, NewNamesHaveTheOneFormAndAreNeverReused)
 {
     const QRegularExpression form(
         QStringLiteral("^\\.vantrel-[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}(\\.JPG|\\.)?$"));
@@ -20,7 +20,7 @@ TEST(TemporarySibling, newNamesHaveTheOneFormAndAreNeverReused)
     EXPECT_NE(temporarySiblingName(), temporarySiblingName());
 }
 
-TEST(TemporarySibling, onlyOurExactFormIsRecognised)
+TEST(TemporarySibling, OnlyOurExactFormIsRecognised)
 {
     struct Case {
         const char16_t* name;

@@ -11,7 +11,7 @@
 namespace kestrum {
 namespace {
 
-TEST(FileNameRules, mediaStemPairsSidecarsAndCompanionsWithTheirMediaFile)
+TEST(FileNameRules, MediaStemPairsSidecarsAndCompanionsWithTheirMediaFile)
 {
     struct Case {
         const char* path;
@@ -36,7 +36,7 @@ TEST(FileNameRules, mediaStemPairsSidecarsAndCompanionsWithTheirMediaFile)
     }
 }
 
-TEST(FileNameRules, selectionTakesCompanionsAlongWithTheirMediaFiles)
+TEST(FileNameRules, SelectionTakesCompanionsAlongWithTheirMediaFiles)
 {
     const QStringList item{"/F/IMG_0001.CR3", "/F/IMG_0001.JPG", "/F/IMG_0001.CR3.dop", "/F/IMG_0001.aae",
                            "/F/IMG_0001.xmp"};
@@ -79,7 +79,7 @@ TEST(FileNameRules, selectionTakesCompanionsAlongWithTheirMediaFiles)
     }
 }
 
-TEST(FileNameRules, renamedFilesKeepTheirSuffixInTheAskedCase)
+TEST(FileNameRules, RenamedFilesKeepTheirSuffixInTheAskedCase)
 {
     struct Case {
         const char* current;
@@ -99,7 +99,7 @@ TEST(FileNameRules, renamedFilesKeepTheirSuffixInTheAskedCase)
     }
 }
 
-TEST(FileNameRules, siblingsMustExistAndShareTheBaseStem)
+TEST(FileNameRules, SiblingsMustExistAndShareTheBaseStem)
 {
     QTemporaryDir dir;
     const QString f = dir.path() + "/F";
@@ -117,7 +117,7 @@ TEST(FileNameRules, siblingsMustExistAndShareTheBaseStem)
     EXPECT_EQ(validatedSiblingURLs(dir.path() + "/link/IMG", QStringList{raw}), QStringList{raw});
 }
 
-TEST(FileNameRules, canonicalPathsResolveLinksAndKeepMissingComponents)
+TEST(FileNameRules, CanonicalPathsResolveLinksAndKeepMissingComponents)
 {
     QTemporaryDir dir;
     const QString real = resolvedFileURL(dir.path());

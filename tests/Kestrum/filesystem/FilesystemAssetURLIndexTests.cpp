@@ -7,7 +7,7 @@
 namespace kestrum {
 namespace {
 
-TEST(FilesystemAssetURLIndex, appendingExtendsOnlyExistingEntriesWithNewExistingFiles)
+TEST(FilesystemAssetURLIndex, AppendingExtendsOnlyExistingEntriesWithNewExistingFiles)
 {
     QTemporaryDir dir;
     const QString raw = test::touch(dir.path() + "/IMG.CR3");
@@ -22,7 +22,7 @@ TEST(FilesystemAssetURLIndex, appendingExtendsOnlyExistingEntriesWithNewExisting
     EXPECT_EQ(index.urls("nothing"), std::nullopt);
 }
 
-TEST(FilesystemAssetURLIndex, refreshReplacesOrRemovesAndLookupsAnswerKnownRefsOnly)
+TEST(FilesystemAssetURLIndex, RefreshReplacesOrRemovesAndLookupsAnswerKnownRefsOnly)
 {
     const MediaEndpointID id{"E"};
     const CullableRef a{id, "a"}, b{id, "b"}, c{id, "c"};

@@ -29,7 +29,7 @@ std::vector<BulkDetailsReadProgress> readReporting(ReadingFilesystemEndpoint& en
     return reports;
 }
 
-TEST(FilesystemEndpointBulkDetails, eachItemGetsAValueAFailureOrIsAbsent)
+TEST(FilesystemEndpointBulkDetails, EachItemGetsAValueAFailureOrIsAbsent)
 {
     QTemporaryDir dir;
     test::writeJPEG(dir.path() + "/GOOD.JPG");
@@ -56,7 +56,7 @@ TEST(FilesystemEndpointBulkDetails, eachItemGetsAValueAFailureOrIsAbsent)
     EXPECT_TRUE(light.valuesByRef().contains(ref("GOOD")));
 }
 
-TEST(FilesystemEndpointBulkDetails, progressIsReportedAtIntervalsAndOnceAtTheEnd)
+TEST(FilesystemEndpointBulkDetails, ProgressIsReportedAtIntervalsAndOnceAtTheEnd)
 {
     QTemporaryDir dir;
     ReadingFilesystemEndpoint endpoint({test::directRoot(dir.path())}, false);
@@ -85,7 +85,7 @@ TEST(FilesystemEndpointBulkDetails, progressIsReportedAtIntervalsAndOnceAtTheEnd
     EXPECT_TRUE(readReporting(endpoint, {CullableRef{MediaEndpointID{"x"}, "y"}}).empty());
 }
 
-TEST(FilesystemEndpointBulkDetails, progressReportsComeOneAtATimeInOrder)
+TEST(FilesystemEndpointBulkDetails, ProgressReportsComeOneAtATimeInOrder)
 {
     // Items are read on several threads; their reports still never overlap,
     // and each counts one more item than the one before.
@@ -116,7 +116,7 @@ TEST(FilesystemEndpointBulkDetails, progressReportsComeOneAtATimeInOrder)
     EXPECT_EQ(completed.back(), 60);
 }
 
-TEST(FilesystemEndpointBulkDetails, aCancelledReadThrowsAndEndsRootAccess)
+TEST(FilesystemEndpointBulkDetails, ACancelledReadThrowsAndEndsRootAccess)
 {
     QTemporaryDir dir;
     test::writeJPEG(dir.path() + "/A.JPG");
@@ -136,7 +136,7 @@ TEST(FilesystemEndpointBulkDetails, aCancelledReadThrowsAndEndsRootAccess)
     EXPECT_EQ(access->starts, access->stops);
 }
 
-TEST(FilesystemEndpointBulkDetails, targetedMetadataReadsTheItemsXMP)
+TEST(FilesystemEndpointBulkDetails, TargetedMetadataReadsTheItemsXMP)
 {
     QTemporaryDir dir;
     test::writeJPEG(dir.path() + "/A.JPG");

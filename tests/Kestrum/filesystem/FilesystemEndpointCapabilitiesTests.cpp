@@ -18,7 +18,7 @@ using Detected = FilesystemEndpointCapabilities::Detected;
 
 const MediaEndpointCapabilities noTrash = MediaEndpointCapabilities(4095).subtracting(MediaEndpointCapabilities::trash);
 
-TEST(FilesystemEndpointCapabilities, detectionRunsOnceWhenFirstAskedWhoeverAsks)
+TEST(FilesystemEndpointCapabilities, DetectionRunsOnceWhenFirstAskedWhoeverAsks)
 {
     std::atomic<int> runs{0};
     const FilesystemEndpointCapabilities capabilities([&runs] {
@@ -44,7 +44,7 @@ TEST(FilesystemEndpointCapabilities, detectionRunsOnceWhenFirstAskedWhoeverAsks)
     EXPECT_EQ(runs, 1) << "copies and concurrent askers share one detection";
 }
 
-TEST(FilesystemEndpointCapabilities, anAssignedSetBelongsToItsCopy)
+TEST(FilesystemEndpointCapabilities, AnAssignedSetBelongsToItsCopy)
 {
     FilesystemEndpointCapabilities capabilities([] { return Detected{noTrash, true}; });
     const FilesystemEndpointCapabilities copy(capabilities);
@@ -54,7 +54,7 @@ TEST(FilesystemEndpointCapabilities, anAssignedSetBelongsToItsCopy)
     EXPECT_EQ(copy.value(), noTrash);
 }
 
-TEST(FilesystemEndpointCapabilities, buildingAnEndpointTouchesNoRootAndCopiesAskOnce)
+TEST(FilesystemEndpointCapabilities, BuildingAnEndpointTouchesNoRootAndCopiesAskOnce)
 {
     QTemporaryDir dir;
     auto access = std::make_shared<test::CountingAccess>();

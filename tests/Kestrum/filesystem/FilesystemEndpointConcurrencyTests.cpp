@@ -46,7 +46,7 @@ template <typename Body> void onThreads(int count, Clock::time_point until, Body
     }
 }
 
-TEST(FilesystemEndpointConcurrency, readsRunBesideTheWatcherAndItsReceiverLeavingMidway)
+TEST(FilesystemEndpointConcurrency, ReadsRunBesideTheWatcherAndItsReceiverLeavingMidway)
 {
     QTemporaryDir dir;
     const QString root = dir.path();
@@ -133,7 +133,7 @@ TEST(FilesystemEndpointConcurrency, readsRunBesideTheWatcherAndItsReceiverLeavin
     EXPECT_GT(signalsSeen.load(), 0);
 }
 
-TEST(FilesystemEndpointConcurrency, aBulkReadStoppedWhileItsWorkersRunEndsWithCancellation)
+TEST(FilesystemEndpointConcurrency, ABulkReadStoppedWhileItsWorkersRunEndsWithCancellation)
 {
     QTemporaryDir dir;
     std::vector<CullableRef> refs;
@@ -159,7 +159,7 @@ TEST(FilesystemEndpointConcurrency, aBulkReadStoppedWhileItsWorkersRunEndsWithCa
     }
 }
 
-TEST(FilesystemEndpointConcurrency, connectionIsTrackedFromManyThreadsWhileTheRootComesAndGoes)
+TEST(FilesystemEndpointConcurrency, ConnectionIsTrackedFromManyThreadsWhileTheRootComesAndGoes)
 {
     QTemporaryDir dir;
     const QString root = dir.path() + "/card";

@@ -17,7 +17,7 @@ using test::ReadingFilesystemEndpoint;
 
 using test::rootUnavailable;
 
-TEST(FilesystemEndpointConnection, aSourceIsDisconnectedAfterThreeFailedProbesInARow)
+TEST(FilesystemEndpointConnection, ASourceIsDisconnectedAfterThreeFailedProbesInARow)
 {
     FilesystemConnectionStateTracker tracker;
     const FilesystemConnectionProbeFailure failure{"/media/card", "generic", 2, "No such file or directory"};
@@ -60,7 +60,7 @@ void collectConnectionLog(QtMsgType, const QMessageLogContext&, const QString& m
     connectionLogLines.append(message);
 }
 
-TEST(FilesystemEndpointConnection, onlyTheFirstAndThirdFailureAndTheRecoveryAreLogged)
+TEST(FilesystemEndpointConnection, OnlyTheFirstAndThirdFailureAndTheRecoveryAreLogged)
 {
     previousFilter = QLoggingCategory::installFilter(enableEndpointInfo);
     connectionLogLines.clear();
@@ -81,7 +81,7 @@ TEST(FilesystemEndpointConnection, onlyTheFirstAndThirdFailureAndTheRecoveryAreL
                            "Filesystem connection probe recovered after 4 failure(s): root='/media/card'"}));
 }
 
-TEST(FilesystemEndpointConnection, probesStopAtTheFirstUnreadableRoot)
+TEST(FilesystemEndpointConnection, ProbesStopAtTheFirstUnreadableRoot)
 {
     QTemporaryDir dir;
     QDir().mkpath(dir.path() + "/B");
@@ -103,7 +103,7 @@ TEST(FilesystemEndpointConnection, probesStopAtTheFirstUnreadableRoot)
     EXPECT_EQ(endpoint.loadConnectionState({}), MediaEndpointConnectionState::connected());
 }
 
-TEST(FilesystemEndpointConnection, aStreamDeliversChangesOnlyAndEndsWithItsReceiver)
+TEST(FilesystemEndpointConnection, AStreamDeliversChangesOnlyAndEndsWithItsReceiver)
 {
     QTemporaryDir dir;
     const QString root = dir.path() + "/card";
@@ -124,7 +124,7 @@ TEST(FilesystemEndpointConnection, aStreamDeliversChangesOnlyAndEndsWithItsRecei
     changes.cancel();
 }
 
-TEST(FilesystemEndpointConnection, aStreamEndsAtOnceWhenTheEndpointThatStartedItGoes)
+TEST(FilesystemEndpointConnection, AStreamEndsAtOnceWhenTheEndpointThatStartedItGoes)
 {
     QTemporaryDir dir;
     std::optional<ReadingFilesystemEndpoint> endpoint(std::in_place,
@@ -152,7 +152,7 @@ TEST(FilesystemEndpointConnection, aStreamEndsAtOnceWhenTheEndpointThatStartedIt
     EXPECT_LT(timer.elapsed(), 1500) << "both pollers were stopped and their channels finished at once";
 }
 
-TEST(FilesystemEndpointConnection, thePollingLoopEndsAtOnceWhenStoppedAndFinishesItsChannel)
+TEST(FilesystemEndpointConnection, ThePollingLoopEndsAtOnceWhenStoppedAndFinishesItsChannel)
 {
     QTemporaryDir dir;
     const ReadingFilesystemEndpoint endpoint({test::directRoot(dir.path())}, false);

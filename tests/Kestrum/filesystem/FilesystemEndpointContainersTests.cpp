@@ -14,7 +14,7 @@ namespace {
 
 using test::ReadingFilesystemEndpoint;
 
-TEST(FilesystemEndpointContainers, foldersBecomeNodesBelowTheirRoot)
+TEST(FilesystemEndpointContainers, FoldersBecomeNodesBelowTheirRoot)
 {
     QTemporaryDir dir;
     QDir().mkpath(dir.path() + "/A/B");
@@ -42,7 +42,7 @@ TEST(FilesystemEndpointContainers, foldersBecomeNodesBelowTheirRoot)
     EXPECT_THROW(gone.loadContainerNodes({}), MediaEndpointReadError);
 }
 
-TEST(FilesystemEndpointContainers, membershipsNameTheItemsFolder)
+TEST(FilesystemEndpointContainers, MembershipsNameTheItemsFolder)
 {
     QTemporaryDir dir;
     test::touch(dir.path() + "/F/IMG.JPG");
@@ -60,7 +60,7 @@ TEST(FilesystemEndpointContainers, membershipsNameTheItemsFolder)
     EXPECT_EQ(batch.failuresByRef().at(goneFolder), MediaEndpointReadError::notFound());
 }
 
-TEST(FilesystemEndpointContainers, targetedListingsDescribeItemsAsTheyAreNow)
+TEST(FilesystemEndpointContainers, TargetedListingsDescribeItemsAsTheyAreNow)
 {
     QTemporaryDir dir;
     const QString f = dir.path();

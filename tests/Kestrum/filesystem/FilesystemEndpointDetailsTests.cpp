@@ -33,7 +33,7 @@ protected:
     }
 };
 
-TEST_F(FilesystemEndpointDetails, theSidecarWinsTheMergeAndReplacesArraysWhole)
+TEST_F(FilesystemEndpointDetails, TheSidecarWinsTheMergeAndReplacesArraysWhole)
 {
     const QString jpeg = test::writeJPEG(path("IMG.JPG"));
     test::stampWithExifTool(jpeg, {"-XMP-xmp:Rating=2", "-XMP-dc:Subject=alpha", "-XMP-dc:Subject=beta",
@@ -61,7 +61,7 @@ TEST_F(FilesystemEndpointDetails, theSidecarWinsTheMergeAndReplacesArraysWhole)
     EXPECT_FALSE(details->video);
 }
 
-TEST_F(FilesystemEndpointDetails, aHEIFFilesEXIFAndXMPAreReadWhereverTheFileKeepsThem)
+TEST_F(FilesystemEndpointDetails, AHEIFFilesEXIFAndXMPAreReadWhereverTheFileKeepsThem)
 {
     // The HEIF encoder and ExifTool (and the applications built on them)
     // store a HEIF file's EXIF and XMP items where the metadata library
@@ -110,7 +110,7 @@ TEST_F(FilesystemEndpointDetails, aHEIFFilesEXIFAndXMPAreReadWhereverTheFileKeep
     EXPECT_EQ(light.metadata->payload.workflow.rating, 4);
 }
 
-TEST_F(FilesystemEndpointDetails, sidecarCorrectionsChangeTheMainEXIFOnly)
+TEST_F(FilesystemEndpointDetails, SidecarCorrectionsChangeTheMainEXIFOnly)
 {
     const QString jpeg = test::writeJPEG(path("IMG.JPG"));
     test::stampWithExifTool(jpeg, {"-EXIF:DateTimeOriginal=2020:01:02 03:04:05", "-EXIF:OffsetTimeOriginal=+00:00",
@@ -129,7 +129,7 @@ TEST_F(FilesystemEndpointDetails, sidecarCorrectionsChangeTheMainEXIFOnly)
     EXPECT_EQ(details->exif->data.dateTimeOriginal, QDateTime(QDate(2021, 2, 3), QTime(4, 5, 6), Qt::UTC));
 }
 
-TEST_F(FilesystemEndpointDetails, aRAWAndJPEGPairTakesItsEXIFFromTheMainFileAndTheRAWFile)
+TEST_F(FilesystemEndpointDetails, ARAWAndJPEGPairTakesItsEXIFFromTheMainFileAndTheRAWFile)
 {
     // The tiny DNG records 2024-05-06 14:03:22 +02:00; the JPEG another date
     // and camera.
@@ -167,7 +167,7 @@ TEST_F(FilesystemEndpointDetails, aRAWAndJPEGPairTakesItsEXIFFromTheMainFileAndT
     EXPECT_EQ(details->rawEXIF->data.dateTimeOriginal, rawDate);
 }
 
-TEST_F(FilesystemEndpointDetails, unreadableFilesAndMissingCandidates)
+TEST_F(FilesystemEndpointDetails, UnreadableFilesAndMissingCandidates)
 {
     const QByteArray garbage("not an image at all");
     const QString goodSidecar = "<xmp:Rating>3</xmp:Rating>";
@@ -258,7 +258,7 @@ TEST_F(FilesystemEndpointDetails, unreadableFilesAndMissingCandidates)
     }
 }
 
-TEST_F(FilesystemEndpointDetails, sidecarsAndCandidatesFollowTheirOrders)
+TEST_F(FilesystemEndpointDetails, SidecarsAndCandidatesFollowTheirOrders)
 {
     EXPECT_EQ(FilesystemEndpoint::sidecarURL({"/F/IMG.xmp", "/F/IMG.CR3.xmp", "/F/IMG.JPG"}), "/F/IMG.CR3.xmp");
     EXPECT_EQ(FilesystemEndpoint::sidecarURL({"/F/IMG.JPG"}), std::nullopt);
@@ -271,7 +271,7 @@ TEST_F(FilesystemEndpointDetails, sidecarsAndCandidatesFollowTheirOrders)
               QStringList{"/F/IMG.JPG"});
 }
 
-TEST_F(FilesystemEndpointDetails, staleIndexEntriesAreListedAgainAndForeignRefsRefused)
+TEST_F(FilesystemEndpointDetails, StaleIndexEntriesAreListedAgainAndForeignRefsRefused)
 {
     test::writeJPEG(path("IMG.JPG"));
     auto endpoint = this->endpoint();

@@ -32,7 +32,7 @@ template <typename Outer> std::exception_ptr wrapping(Outer outer, std::exceptio
 
 using Reason = MediaEndpointOperationFailureReason;
 
-TEST(FilesystemEndpointErrors, failureReasonsFollowTheErrorChain)
+TEST(FilesystemEndpointErrors, FailureReasonsFollowTheErrorChain)
 {
     const auto trashFailure = [](std::exception_ptr underlying, bool restoreFailed) {
         std::vector<FilesystemTrashRestoreFailure> restoreFailures;
@@ -70,7 +70,7 @@ TEST(FilesystemEndpointErrors, failureReasonsFollowTheErrorChain)
     }
 }
 
-TEST(FilesystemEndpointErrors, diagnosticTextsNameEveryErrorOfTheChain)
+TEST(FilesystemEndpointErrors, DiagnosticTextsNameEveryErrorOfTheChain)
 {
     const std::exception_ptr chained = wrapping(std::system_error(EIO, std::generic_category()), posix(ENOENT));
     EXPECT_EQ(FilesystemEndpoint::diagnosticDescription(chained),
@@ -94,7 +94,7 @@ TEST(FilesystemEndpointErrors, diagnosticTextsNameEveryErrorOfTheChain)
               "The system did not return the item's location in Trash.");
 }
 
-TEST(FilesystemEndpointErrors, readErrorsMapFromFailureReasons)
+TEST(FilesystemEndpointErrors, ReadErrorsMapFromFailureReasons)
 {
     struct Case {
         const char* name;

@@ -36,7 +36,7 @@ std::map<QString, QStringList> itemsByName(const std::vector<Cullable>& cullable
     return items;
 }
 
-TEST(FilesystemEndpointListing, filesPairIntoItemsByStem)
+TEST(FilesystemEndpointListing, FilesPairIntoItemsByStem)
 {
     QTemporaryDir dir;
     for (const char* name : {"IMG_1.CR3", "IMG_1.JPG", "IMG_1.CR3.xmp", "IMG_2.JPG", "A.JPG", "A.HEIC", "B.xmp",
@@ -62,7 +62,7 @@ TEST(FilesystemEndpointListing, filesPairIntoItemsByStem)
     EXPECT_EQ(endpoint.assetURLIndex()->urls(fileURLText(dir.path() + "/B")), std::nullopt);
 }
 
-TEST(FilesystemEndpointListing, aLargeFolderIsDescribedInFullAcrossThreads)
+TEST(FilesystemEndpointListing, ALargeFolderIsDescribedInFullAcrossThreads)
 {
     // Enough items for the listing to describe them on several threads.
     QTemporaryDir dir;
@@ -95,7 +95,7 @@ TEST(FilesystemEndpointListing, aLargeFolderIsDescribedInFullAcrossThreads)
     EXPECT_EQ(seen.size(), size_t(count));
 }
 
-TEST(FilesystemEndpointListing, recursionDescendsIntoVisibleFoldersOnly)
+TEST(FilesystemEndpointListing, RecursionDescendsIntoVisibleFoldersOnly)
 {
     QTemporaryDir dir;
     test::touch(dir.path() + "/top.jpg");
@@ -111,7 +111,7 @@ TEST(FilesystemEndpointListing, recursionDescendsIntoVisibleFoldersOnly)
     EXPECT_EQ(count(true), 4u) << "the same name in two folders makes two items";
 }
 
-TEST(FilesystemEndpointListing, aCameraCardPairsItsFilesFolderByFolder)
+TEST(FilesystemEndpointListing, ACameraCardPairsItsFilesFolderByFolder)
 {
     QTemporaryDir card;
     const QString r = card.path();
@@ -188,7 +188,7 @@ private:
     QtMessageHandler previous_;
 };
 
-TEST(FilesystemEndpointListing, theListingLogsItsRootsItsFilesAndItsDuration)
+TEST(FilesystemEndpointListing, TheListingLogsItsRootsItsFilesAndItsDuration)
 {
     QTemporaryDir dir;
     for (const char* name : {"IMG.CR3", "IMG.JPG", "lone.xmp", "notes.txt"})
@@ -215,7 +215,7 @@ TEST(FilesystemEndpointListing, theListingLogsItsRootsItsFilesAndItsDuration)
     }
 }
 
-TEST(FilesystemEndpointListing, fileAttributesFillTheAssets)
+TEST(FilesystemEndpointListing, FileAttributesFillTheAssets)
 {
     QTemporaryDir dir;
     const QString locked = test::touch(dir.path() + "/L.jpg");
@@ -242,7 +242,7 @@ TEST(FilesystemEndpointListing, fileAttributesFillTheAssets)
     }
 }
 
-TEST(FilesystemEndpointListing, anUnreadableRootFailsTheWholeListing)
+TEST(FilesystemEndpointListing, AnUnreadableRootFailsTheWholeListing)
 {
     QTemporaryDir dir;
     test::touch(dir.path() + "/A/IMG.jpg");
@@ -265,7 +265,7 @@ TEST(FilesystemEndpointListing, anUnreadableRootFailsTheWholeListing)
     EXPECT_THROW(endpoint.loadCullables(stop.get_token()), CancellationError);
 }
 
-TEST(FilesystemEndpointListing, rawValuesReadBackAsFiles)
+TEST(FilesystemEndpointListing, RawValuesReadBackAsFiles)
 {
     struct Case {
         const char* rawValue;
@@ -283,7 +283,7 @@ TEST(FilesystemEndpointListing, rawValuesReadBackAsFiles)
     }
 }
 
-TEST(FilesystemEndpointListing, theFilesOfGivenItemsComeFromTheirFolders)
+TEST(FilesystemEndpointListing, TheFilesOfGivenItemsComeFromTheirFolders)
 {
     QTemporaryDir dir;
     const QString f = dir.path() + "/F";
@@ -321,7 +321,7 @@ TEST(FilesystemEndpointListing, theFilesOfGivenItemsComeFromTheirFolders)
     }
 }
 
-TEST(FilesystemEndpointListing, madeItemsSortTheirFilesAndNameTheirStem)
+TEST(FilesystemEndpointListing, MadeItemsSortTheirFilesAndNameTheirStem)
 {
     QTemporaryDir dir;
     const QString jpg = test::touch(dir.path() + "/B.JPG");

@@ -62,7 +62,7 @@ ImageReadRequest request(const CullableRef& ref, ImageRenditionTarget target,
                                                       ProcessedImageDecodingPreference::fullImage, true}};
 }
 
-TEST(FilesystemEndpointRenditions, candidatesFollowThePreferenceAndFallBackToVideo)
+TEST(FilesystemEndpointRenditions, CandidatesFollowThePreferenceAndFallBackToVideo)
 {
     const QStringList item{"/F/name.xmp", "/F/name.JPG", "/F/name.CR3"};
     struct Case {
@@ -97,7 +97,7 @@ TEST(FilesystemEndpointRenditions, candidatesFollowThePreferenceAndFallBackToVid
     }
 }
 
-TEST(FilesystemEndpointRenditions, requestsAreCheckedBeforeAnythingIsRead)
+TEST(FilesystemEndpointRenditions, RequestsAreCheckedBeforeAnythingIsRead)
 {
     QTemporaryDir dir;
     auto access = std::make_shared<test::CountingAccess>();
@@ -128,7 +128,7 @@ TEST(FilesystemEndpointRenditions, requestsAreCheckedBeforeAnythingIsRead)
     EXPECT_EQ(access->starts, access->stops);
 }
 
-TEST(FilesystemEndpointRenditions, aJPEGIsDecodedWithinTheClampedBound)
+TEST(FilesystemEndpointRenditions, AJPEGIsDecodedWithinTheClampedBound)
 {
     QTemporaryDir dir;
     const QString jpeg = test::writeJPEG(dir.path() + "/A.JPG", QSize(3000, 2000));
@@ -151,7 +151,7 @@ TEST(FilesystemEndpointRenditions, aJPEGIsDecodedWithinTheClampedBound)
     EXPECT_EQ(original->image.size(), QSize(3000, 2000));
 }
 
-TEST(FilesystemEndpointRenditions, anEmbeddedThumbnailIsTakenWhenAsked)
+TEST(FilesystemEndpointRenditions, AnEmbeddedThumbnailIsTakenWhenAsked)
 {
     QTemporaryDir dir;
     const QString jpeg = test::writeJPEG(dir.path() + "/A.JPG", QSize(400, 300));
@@ -165,7 +165,7 @@ TEST(FilesystemEndpointRenditions, anEmbeddedThumbnailIsTakenWhenAsked)
     EXPECT_EQ(endpoint.loadImages(asked, {})->image.size(), QSize(40, 30));
 }
 
-TEST(FilesystemEndpointRenditions, aFailingCandidateGivesWayToTheNext)
+TEST(FilesystemEndpointRenditions, AFailingCandidateGivesWayToTheNext)
 {
     QTemporaryDir dir;
     test::touch(dir.path() + "/A.HEIC", "not an image");
@@ -206,7 +206,7 @@ TEST(FilesystemEndpointRenditions, aFailingCandidateGivesWayToTheNext)
     }
 }
 
-TEST(FilesystemEndpointRenditions, aNetworkShareReadsTheWholeFileFirstAndReadsFewItemsAtOnce)
+TEST(FilesystemEndpointRenditions, ANetworkShareReadsTheWholeFileFirstAndReadsFewItemsAtOnce)
 {
     QTemporaryDir dir;
     const QString share = dir.path() + "/gvfs/smb-share:server=nas,share=photos";
@@ -224,7 +224,7 @@ TEST(FilesystemEndpointRenditions, aNetworkShareReadsTheWholeFileFirstAndReadsFe
     EXPECT_LE(local.detailReadConcurrency(), 12);
 }
 
-TEST(FilesystemEndpointRenditions, aRAWFileWithoutPreviewIsDevelopedByTheDemosaicStep)
+TEST(FilesystemEndpointRenditions, ARAWFileWithoutPreviewIsDevelopedByTheDemosaicStep)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(test::writeFile(dir.path() + "/A.DNG",
@@ -243,7 +243,7 @@ TEST(FilesystemEndpointRenditions, aRAWFileWithoutPreviewIsDevelopedByTheDemosai
     EXPECT_EQ(display->sourcePixelSize, QSizeF(64, 48));
 }
 
-TEST(FilesystemEndpointRenditions, anEmbeddedPreviewOfARAWFileIsTakenByItsStep)
+TEST(FilesystemEndpointRenditions, AnEmbeddedPreviewOfARAWFileIsTakenByItsStep)
 {
     QTemporaryDir dir;
     QImage preview(32, 24, QImage::Format_RGB32);
@@ -312,7 +312,7 @@ void stampEachWithExifTool(const std::vector<std::pair<QString, QStringList>>& f
     ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
 }
 
-TEST(FilesystemEndpointRenditions, everyRenditionIsTurnedAsTheFileSays)
+TEST(FilesystemEndpointRenditions, EveryRenditionIsTurnedAsTheFileSays)
 {
     // Where the red top-left quarter of the stored picture is seen, for each
     // EXIF orientation, and whether the picture stands upright.
@@ -389,7 +389,7 @@ TEST(FilesystemEndpointRenditions, everyRenditionIsTurnedAsTheFileSays)
     }
 }
 
-TEST(FilesystemEndpointRenditions, rawChainsStartWithThePreferredStep)
+TEST(FilesystemEndpointRenditions, RawChainsStartWithThePreferredStep)
 {
     using MediaImageDecoder::RawDecodeStep;
     const auto chain = [](ImageRenditionTarget target, RawDecodingPreference preference, bool first) {

@@ -41,7 +41,7 @@ FilesystemEndpointServices ownServices()
     return services;
 }
 
-TEST(FilesystemEndpointServices, aDefaultSetNamesTheProcessWideInstances)
+TEST(FilesystemEndpointServices, ADefaultSetNamesTheProcessWideInstances)
 {
     const FilesystemEndpointServices services;
     EXPECT_EQ(services.nameReservations, FilesystemNameReservationCoordinator::shared());
@@ -50,7 +50,7 @@ TEST(FilesystemEndpointServices, aDefaultSetNamesTheProcessWideInstances)
     EXPECT_EQ(services.decodeQueue, MediaImageDecodeQueue::sharedNarrow());
 }
 
-TEST(FilesystemEndpointServices, writesRegisterWithTheEndpointsOwnTracker)
+TEST(FilesystemEndpointServices, WritesRegisterWithTheEndpointsOwnTracker)
 {
     QTemporaryDir dir;
     test::touch(dir.path() + "/IMG.CR3");
@@ -73,7 +73,7 @@ TEST(FilesystemEndpointServices, writesRegisterWithTheEndpointsOwnTracker)
     EXPECT_EQ(first.mutationEvents->consumeMutationIDs(sidecar), QSet<MediaEndpointMutationID>{id});
 }
 
-TEST(FilesystemEndpointServices, eachWatcherAttributesOnlyWhatItsOwnTrackerHolds)
+TEST(FilesystemEndpointServices, EachWatcherAttributesOnlyWhatItsOwnTrackerHolds)
 {
     QTemporaryDir dir;
     const QString file = test::touch(dir.path() + "/A.jpg");
@@ -93,7 +93,7 @@ TEST(FilesystemEndpointServices, eachWatcherAttributesOnlyWhatItsOwnTrackerHolds
     EXPECT_EQ(collectSignals(otherSignals), (std::vector{Signal::loadedCullablesMayHaveChanged({otherRef})}));
 }
 
-TEST(FilesystemEndpointServices, aNameHeldInOneTableIsHeldOnlyForTheEndpointsUsingIt)
+TEST(FilesystemEndpointServices, ANameHeldInOneTableIsHeldOnlyForTheEndpointsUsingIt)
 {
     QTemporaryDir dir;
     test::touch(dir.path() + "/IMG.CR3");
@@ -113,7 +113,7 @@ TEST(FilesystemEndpointServices, aNameHeldInOneTableIsHeldOnlyForTheEndpointsUsi
     EXPECT_TRUE(QFile::exists(dir.path() + "/Wedding.CR3")) << "the other table holds nothing";
 }
 
-TEST(FilesystemEndpointServices, renditionsDecodeOnTheEndpointsOwnQueue)
+TEST(FilesystemEndpointServices, RenditionsDecodeOnTheEndpointsOwnQueue)
 {
     QTemporaryDir dir;
     test::writeJPEG(dir.path() + "/A.JPG");

@@ -10,7 +10,7 @@ namespace {
 
 using test::ReadingFilesystemEndpoint;
 
-TEST(FilesystemEndpointStructure, anEndpointWithoutRootsOffersEverythingAndContainsNothing)
+TEST(FilesystemEndpointStructure, AnEndpointWithoutRootsOffersEverythingAndContainsNothing)
 {
     const ReadingFilesystemEndpoint endpoint({}, true);
     EXPECT_FALSE(endpoint.isNetworkBacked());
@@ -21,7 +21,7 @@ TEST(FilesystemEndpointStructure, anEndpointWithoutRootsOffersEverythingAndConta
     EXPECT_NE(ReadingFilesystemEndpoint({}, true).id(), endpoint.id());
 }
 
-TEST(FilesystemEndpointStructure, copiesShareTheIndexAndTheConnectionTracker)
+TEST(FilesystemEndpointStructure, CopiesShareTheIndexAndTheConnectionTracker)
 {
     const ReadingFilesystemEndpoint endpoint({}, false);
     const ReadingFilesystemEndpoint copy(endpoint);
@@ -30,7 +30,7 @@ TEST(FilesystemEndpointStructure, copiesShareTheIndexAndTheConnectionTracker)
     EXPECT_EQ(copy.connectionStateTracker(), endpoint.connectionStateTracker());
 }
 
-TEST(FilesystemEndpointStructure, containsURLComparesCanonicalPaths)
+TEST(FilesystemEndpointStructure, ContainsURLComparesCanonicalPaths)
 {
     QTemporaryDir dir;
     const QString a = resolvedFileURL(dir.path()) + "/A";
@@ -58,7 +58,7 @@ TEST(FilesystemEndpointStructure, containsURLComparesCanonicalPaths)
     }
 }
 
-TEST(FilesystemEndpointStructure, refusedScopedRootsAreExaminedButNotAccessible)
+TEST(FilesystemEndpointStructure, RefusedScopedRootsAreExaminedButNotAccessible)
 {
     QTemporaryDir dir;
     auto refusing = std::make_shared<test::CountingAccess>(true);
@@ -73,7 +73,7 @@ TEST(FilesystemEndpointStructure, refusedScopedRootsAreExaminedButNotAccessible)
     EXPECT_EQ(accessible[1], endpoint.rootUrls()[2]);
 }
 
-TEST(FilesystemEndpointStructure, networkSharesAreRecognisedByTypeAndByTheDesktopMountFolder)
+TEST(FilesystemEndpointStructure, NetworkSharesAreRecognisedByTypeAndByTheDesktopMountFolder)
 {
     for (const char* type : {"cifs", "smb3", "nfs", "nfs4", "fuse.sshfs", "fuse.gvfsd-fuse"}) {
         SCOPED_TRACE(type);
@@ -93,7 +93,7 @@ TEST(FilesystemEndpointStructure, networkSharesAreRecognisedByTypeAndByTheDeskto
     EXPECT_TRUE(share.isNetworkBacked());
 }
 
-TEST(FilesystemEndpointStructure, aLocalFolderKeepsItsTrash)
+TEST(FilesystemEndpointStructure, ALocalFolderKeepsItsTrash)
 {
     QTemporaryDir dir;
     EXPECT_TRUE(FilesystemEndpoint::detectTrashSupport(dir.path()));

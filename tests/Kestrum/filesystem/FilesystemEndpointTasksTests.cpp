@@ -25,7 +25,7 @@ auto untilStopped(std::atomic<int>& returned)
     };
 }
 
-TEST(FilesystemEndpointTasks, destroyingTheSetStopsEveryTaskAndWaitsForIt)
+TEST(FilesystemEndpointTasks, DestroyingTheSetStopsEveryTaskAndWaitsForIt)
 {
     std::atomic<int> returned{0};
     {
@@ -39,7 +39,7 @@ TEST(FilesystemEndpointTasks, destroyingTheSetStopsEveryTaskAndWaitsForIt)
     EXPECT_EQ(returned, 3) << "every task returned before the set was gone";
 }
 
-TEST(FilesystemEndpointTasks, finishedTasksAreLetGoAndACopyStartsEmpty)
+TEST(FilesystemEndpointTasks, FinishedTasksAreLetGoAndACopyStartsEmpty)
 {
     std::atomic<int> returned{0};
     FilesystemEndpointTasks tasks;
@@ -60,7 +60,7 @@ TEST(FilesystemEndpointTasks, finishedTasksAreLetGoAndACopyStartsEmpty)
     EXPECT_EQ(returned, 0) << "a copy going away stops nothing of the original";
 }
 
-TEST(FilesystemEndpointTasks, theSetWaitsForItsTasksHoldingNoLock)
+TEST(FilesystemEndpointTasks, TheSetWaitsForItsTasksHoldingNoLock)
 {
     // A stopped task that still asks the set something while the set goes
     // away must get its answer: the set waits for it without holding its lock.

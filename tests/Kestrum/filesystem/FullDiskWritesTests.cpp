@@ -30,7 +30,7 @@ QStringList hiddenNames(const QString& folder)
 
 // A metadata write on a full disk fails with the system's reason in the
 // text the user reads, and leaves the files as they were.
-TEST(FullDiskWrites, metadataWritesTellTheSystemsReason)
+TEST(FullDiskWrites, MetadataWritesTellTheSystemsReason)
 {
     struct Case {
         const char* name;
@@ -69,7 +69,7 @@ TEST(FullDiskWrites, metadataWritesTellTheSystemsReason)
 
 // The XMP toolkit's last error belongs to its own writes: an embedded write
 // that fails after a sidecar write failed tells its own reason.
-TEST(FullDiskWrites, anEmbeddedWriteTellsItsOwnReasonAfterASidecarFailed)
+TEST(FullDiskWrites, AnEmbeddedWriteTellsItsOwnReasonAfterASidecarFailed)
 {
     const NearlyFullFileSystem disk(512 * 1024);
     if (!disk.isMounted())
@@ -95,7 +95,7 @@ TEST(FullDiskWrites, anEmbeddedWriteTellsItsOwnReasonAfterASidecarFailed)
     EXPECT_TRUE(result.failed[1].reason.message().contains(noSpace)) << result.failed[1].reason.message().toStdString();
 }
 
-TEST(FullDiskWrites, aCopyOntoAFullDiskTellsTheSystemsReason)
+TEST(FullDiskWrites, ACopyOntoAFullDiskTellsTheSystemsReason)
 {
     const NearlyFullFileSystem disk(512 * 1024);
     if (!disk.isMounted())

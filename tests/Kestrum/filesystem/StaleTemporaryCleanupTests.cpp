@@ -54,7 +54,7 @@ constexpr std::chrono::seconds old =
 constexpr std::chrono::seconds recent =
     std::chrono::duration_cast<std::chrono::seconds>(StaleTemporaryCleanup::staleAge - 1min);
 
-TEST(StaleTemporaryCleanup, removesOnlyOurTemporariesOnceTheyAreOld)
+TEST(StaleTemporaryCleanup, RemovesOnlyOurTemporariesOnceTheyAreOld)
 {
     enum class Make { file, folder, folderWithRecentFile, folderWithLinkOut, symlink, fifo };
     struct Case {
@@ -147,7 +147,7 @@ struct StaleFolder {
     }
 };
 
-TEST(StaleTemporaryCleanup, listingAFolderRemovesItsLeftoversAndListsNoTemporary)
+TEST(StaleTemporaryCleanup, ListingAFolderRemovesItsLeftoversAndListsNoTemporary)
 {
     for (const bool recursive : {false, true}) {
         SCOPED_TRACE(recursive ? "with subfolders" : "one folder");
@@ -171,7 +171,7 @@ TEST(StaleTemporaryCleanup, listingAFolderRemovesItsLeftoversAndListsNoTemporary
     }
 }
 
-TEST(StaleTemporaryCleanup, aMetadataWriteRemovesTheLeftoversOfItsFolder)
+TEST(StaleTemporaryCleanup, AMetadataWriteRemovesTheLeftoversOfItsFolder)
 {
     StaleFolder f;
     test::WritingFilesystemEndpoint endpoint({test::directRoot(f.dir.path())}, false);
@@ -184,7 +184,7 @@ TEST(StaleTemporaryCleanup, aMetadataWriteRemovesTheLeftoversOfItsFolder)
     EXPECT_EQ(namesIn(f.dir.path()), (QStringList{QFileInfo(f.fresh).fileName(), "IMG_1.JPG", "IMG_1.xmp"}));
 }
 
-TEST(StaleTemporaryCleanup, writesSweepAFolderOncePerIntervalListingsAlways)
+TEST(StaleTemporaryCleanup, WritesSweepAFolderOncePerIntervalListingsAlways)
 {
     StaleFolder f;
     StaleTemporaryCleanup cleanup(5min);

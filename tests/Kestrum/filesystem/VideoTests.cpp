@@ -25,7 +25,7 @@ ImageReadRequest videoRequest(const CullableRef& ref, ImageRenditionTarget targe
                                 EmbeddedPreviewSelection::smallest, ProcessedImageDecodingPreference::fullImage, true}};
 }
 
-TEST(FilesystemEndpointVideo, theFrameAtOneSecondIsShownAsTheVideoIsDisplayed)
+TEST(FilesystemEndpointVideo, TheFrameAtOneSecondIsShownAsTheVideoIsDisplayed)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(test::writeTestVideo(dir.path() + "/CLIP.MOV", QSize(64, 32), 20, 10, -90));
@@ -51,7 +51,7 @@ TEST(FilesystemEndpointVideo, theFrameAtOneSecondIsShownAsTheVideoIsDisplayed)
     EXPECT_EQ(pair->image.size(), QSize(64, 32));
 }
 
-TEST(FilesystemEndpointVideo, aLivePhotoTakesItsCaptureDataFromThePhotoAndItsVideoFactsFromTheClip)
+TEST(FilesystemEndpointVideo, ALivePhotoTakesItsCaptureDataFromThePhotoAndItsVideoFactsFromTheClip)
 {
     QTemporaryDir dir;
     const QString photo = test::writeJPEG(dir.path() + "/IMG_1234.JPG", QSize(48, 32));
@@ -84,7 +84,7 @@ TEST(FilesystemEndpointVideo, aLivePhotoTakesItsCaptureDataFromThePhotoAndItsVid
     EXPECT_EQ(frame->image.size(), QSize(64, 32));
 }
 
-TEST(FilesystemEndpointVideo, videoFactsAndCaptureDataAreRead)
+TEST(FilesystemEndpointVideo, VideoFactsAndCaptureDataAreRead)
 {
     QTemporaryDir dir;
     const QString clip = dir.path() + "/CLIP.MOV";

@@ -82,7 +82,7 @@ Record recordMentioningOslo()
 
 // --- Fields ----------------------------------------------------------------------
 
-TEST(IPTCTextOperationTests, fieldsAreKeyedByTheirCaseNamesInVisitingOrder)
+TEST(IPTCTextOperationTests, FieldsAreKeyedByTheirCaseNamesInVisitingOrder)
 {
     const QStringList keys = {"caption", "title", "headline", "altText", "extendedDescription", "copyright",
                               "usageTerms", "creatorJobTitle", "creditLine", "source", "instructions",
@@ -103,7 +103,7 @@ TEST(IPTCTextOperationTests, fieldsAreKeyedByTheirCaseNamesInVisitingOrder)
 
 // --- The per-text step -----------------------------------------------------------------
 
-TEST(IPTCTextOperationTests, replaceTextFollowsTheMatchingRules)
+TEST(IPTCTextOperationTests, ReplaceTextFollowsTheMatchingRules)
 {
     struct Case {
         const char* name;
@@ -170,7 +170,7 @@ TEST(IPTCTextOperationTests, replaceTextFollowsTheMatchingRules)
     }
 }
 
-TEST(IPTCTextOperationTests, caseInsensitiveMatchingIgnoresTheUsersLocale)
+TEST(IPTCTextOperationTests, CaseInsensitiveMatchingIgnoresTheUsersLocale)
 {
     const QLocale previous;
     const IPTCTextOperation operation = replace("title", "name");
@@ -184,7 +184,7 @@ TEST(IPTCTextOperationTests, caseInsensitiveMatchingIgnoresTheUsersLocale)
     QLocale::setDefault(previous);
 }
 
-TEST(IPTCTextOperationTests, wholeWordTestLooksAtTheNeighbouringCodePoints)
+TEST(IPTCTextOperationTests, WholeWordTestLooksAtTheNeighbouringCodePoints)
 {
     struct Case {
         QString text;
@@ -219,7 +219,7 @@ TEST(IPTCTextOperationTests, wholeWordTestLooksAtTheNeighbouringCodePoints)
 
 // --- Whole records --------------------------------------------------------------------
 
-TEST(IPTCTextOperationTests, applyVisitsEveryChosenTextInOrderAndNothingElse)
+TEST(IPTCTextOperationTests, ApplyVisitsEveryChosenTextInOrderAndNothingElse)
 {
     const Record input = recordMentioningOslo();
     const auto result = replace("Oslo", "Bergen").apply(input, allFields());
@@ -292,7 +292,7 @@ TEST(IPTCTextOperationTests, applyVisitsEveryChosenTextInOrderAndNothingElse)
     EXPECT_EQ(result.payload, expectedRecord);
 }
 
-TEST(IPTCTextOperationTests, onlyTheChosenFieldsAreSearched)
+TEST(IPTCTextOperationTests, OnlyTheChosenFieldsAreSearched)
 {
     const Record input = recordMentioningOslo();
     const auto result =
@@ -306,7 +306,7 @@ TEST(IPTCTextOperationTests, onlyTheChosenFieldsAreSearched)
     EXPECT_EQ(result.payload, expected);
 }
 
-TEST(IPTCTextOperationTests, nothingToDoLeavesTheRecordAsItWas)
+TEST(IPTCTextOperationTests, NothingToDoLeavesTheRecordAsItWas)
 {
     const Record oslo = recordMentioningOslo();
     Record sparse;
@@ -335,7 +335,7 @@ TEST(IPTCTextOperationTests, nothingToDoLeavesTheRecordAsItWas)
     }
 }
 
-TEST(IPTCTextOperationTests, languageAlternativesKeepTheirShape)
+TEST(IPTCTextOperationTests, LanguageAlternativesKeepTheirShape)
 {
     Record input;
     // Tags in ascending order of code points: upper case before lower case,
@@ -374,7 +374,7 @@ TEST(IPTCTextOperationTests, languageAlternativesKeepTheirShape)
     EXPECT_TRUE(result.payload.iptcCore.usageTerms->languageVariants->isEmpty());
 }
 
-TEST(IPTCTextOperationTests, contactFieldsChangeOnlyTheChosenText)
+TEST(IPTCTextOperationTests, ContactFieldsChangeOnlyTheChosenText)
 {
     Record input;
     input.iptcCore.creatorContactInfo = ContactInfo{};
@@ -395,7 +395,7 @@ TEST(IPTCTextOperationTests, contactFieldsChangeOnlyTheChosenText)
     EXPECT_TRUE(untouched.changes.empty());
 }
 
-TEST(IPTCTextOperationTests, resultsAndOperationsCompareByValue)
+TEST(IPTCTextOperationTests, ResultsAndOperationsCompareByValue)
 {
     EXPECT_EQ(replace("a", "b", true, false), replace("a", "b", true, false));
     EXPECT_NE(replace("a", "b", true, false), replace("a", "b", true, true));

@@ -53,7 +53,7 @@ CullableDetails detailsWithLayer(const XMPPayload& payload, XMPMetadataSource la
     return details;
 }
 
-TEST(CreateCullableRequestMappingTests, templatesAreRenderedForTheFirstMainFile)
+TEST(CreateCullableRequestMappingTests, TemplatesAreRenderedForTheFirstMainFile)
 {
     const auto file = [](const QString& name, MediaAssetKind kind) {
         return MediaAsset(MediaAssetRef{MediaEndpointID{QStringLiteral("source")}, QStringLiteral("file:///c/") + name},
@@ -68,7 +68,7 @@ TEST(CreateCullableRequestMappingTests, templatesAreRenderedForTheFirstMainFile)
     EXPECT_EQ(Mapping::templateAsset(Cullable{ref, std::nullopt, {}}), std::nullopt);
 }
 
-TEST(CreateCullableRequestMappingTests, subdirectoryTextIsTrimmedAndDropsBlanks)
+TEST(CreateCullableRequestMappingTests, SubdirectoryTextIsTrimmedAndDropsBlanks)
 {
     struct Row {
         const char* name;
@@ -87,7 +87,7 @@ TEST(CreateCullableRequestMappingTests, subdirectoryTextIsTrimmedAndDropsBlanks)
     }
 }
 
-TEST(CreateCullableRequestMappingTests, subdirectoryTextDropsNamesThatMustNotReachADestination)
+TEST(CreateCullableRequestMappingTests, SubdirectoryTextDropsNamesThatMustNotReachADestination)
 {
     const Mapping::TemplateTextRendering asWritten = [](const QString& text) { return text; };
     struct Row {
@@ -112,7 +112,7 @@ TEST(CreateCullableRequestMappingTests, subdirectoryTextDropsNamesThatMustNotRea
               albumTitle(QStringLiteral("Trip")));
 }
 
-TEST(CreateCullableRequestMappingTests, ingestDestinationOnFoldersAndPhotoLibraries)
+TEST(CreateCullableRequestMappingTests, IngestDestinationOnFoldersAndPhotoLibraries)
 {
     const auto photos = folder(QStringLiteral("/Volumes/Card/Photos"));
     const MediaEndpointDestinationRef notAURL{destinationID, QStringLiteral("http://[broken")};
@@ -159,7 +159,7 @@ TEST(CreateCullableRequestMappingTests, ingestDestinationOnFoldersAndPhotoLibrar
     }
 }
 
-TEST(CreateCullableRequestMappingTests, workflowDestinationsOnAPhotoLibrary)
+TEST(CreateCullableRequestMappingTests, WorkflowDestinationsOnAPhotoLibrary)
 {
     using Target = WorkflowApplePhotosAlbumTarget;
     const MediaEndpointDestinationRef albumA{MediaEndpointID{QStringLiteral("elsewhere")}, QStringLiteral("album-A")};
@@ -211,7 +211,7 @@ TEST(CreateCullableRequestMappingTests, workflowDestinationsOnAPhotoLibrary)
     }
 }
 
-TEST(CreateCullableRequestMappingTests, workflowFolderDestinationFollowsTheOutputRole)
+TEST(CreateCullableRequestMappingTests, WorkflowFolderDestinationFollowsTheOutputRole)
 {
     test::WorkflowCreateFields fields;
     fields.destination = folder(QStringLiteral("/out"));
@@ -232,7 +232,7 @@ TEST(CreateCullableRequestMappingTests, workflowFolderDestinationFollowsTheOutpu
     EXPECT_TRUE(Mapping::workflowDestinations(fields.make(), WorkflowOutputRole::standard, render).empty());
 }
 
-TEST(CreateCullableRequestMappingTests, workflowMetadataPatch)
+TEST(CreateCullableRequestMappingTests, WorkflowMetadataPatch)
 {
     XMPPayload fromPhotos = payloadWithHeadline(QStringLiteral("Harbour"));
     fromPhotos.workflow.createDate = QDateTime(QDate(2024, 5, 1), QTime(10, 0), Qt::UTC);
@@ -277,7 +277,7 @@ TEST(CreateCullableRequestMappingTests, workflowMetadataPatch)
     }
 }
 
-TEST(CreateCullableRequestMappingTests, ingestRequestCarriesOnlyWhatDiffers)
+TEST(CreateCullableRequestMappingTests, IngestRequestCarriesOnlyWhatDiffers)
 {
     const auto stored = payloadWithHeadline(QStringLiteral("Stored"));
     const auto sidecar = XMPMetadataSource::sidecar(
@@ -322,7 +322,7 @@ TEST(CreateCullableRequestMappingTests, ingestRequestCarriesOnlyWhatDiffers)
 // Text as a camera or another program stored it (a trailing space) is the
 // item's metadata as it is: a plain copy must not rewrite it. Only a
 // metadata template's result is cleaned up.
-TEST(CreateCullableRequestMappingTests, ingestRequestCleansOnlyATemplatesResult)
+TEST(CreateCullableRequestMappingTests, IngestRequestCleansOnlyATemplatesResult)
 {
     const auto stored = payloadWithHeadline(QStringLiteral("Stored "));
     const auto sidecar = XMPMetadataSource::sidecar(
@@ -350,7 +350,7 @@ TEST(CreateCullableRequestMappingTests, ingestRequestCleansOnlyATemplatesResult)
     EXPECT_EQ(written.iptcCore.city, QStringLiteral("Oslo"));
 }
 
-TEST(CreateCullableRequestMappingTests, ingestRequestPassesTheContextThrough)
+TEST(CreateCullableRequestMappingTests, IngestRequestPassesTheContextThrough)
 {
     test::IngestCreateFields fields;
     fields.destination = folder(QStringLiteral("/Volumes/Card/Photos"));
@@ -384,7 +384,7 @@ TEST(CreateCullableRequestMappingTests, ingestRequestPassesTheContextThrough)
     EXPECT_TRUE(request.protectedSources().empty());
 }
 
-TEST(CreateCullableRequestMappingTests, workflowRequestForAnOutput)
+TEST(CreateCullableRequestMappingTests, WorkflowRequestForAnOutput)
 {
     const auto original = test::itemRef(QStringLiteral("file:///photos/a.cr3"));
     const auto renamed = test::itemRef(QStringLiteral("file:///photos/renamed.cr3"));

@@ -23,7 +23,7 @@ MediaAsset assetNamed(const QString& name, MediaAssetKind kind)
     return MediaAsset(MediaAssetRef{MediaEndpointID{QStringLiteral("source")}, name}, kind);
 }
 
-TEST(DeliveryPlanningTests, ingestNumberingPerScope)
+TEST(DeliveryPlanningTests, IngestNumberingPerScope)
 {
     using Scope = IngestSequenceScope;
     const QHash<CullableRef, qint64> sources{{ref(0), 0}, {ref(1), 1}, {ref(2), 0}, {ref(4), -3}};
@@ -52,7 +52,7 @@ TEST(DeliveryPlanningTests, ingestNumberingPerScope)
     }
 }
 
-TEST(DeliveryPlanningTests, ingestItemTakesItsSourcePolicy)
+TEST(DeliveryPlanningTests, IngestItemTakesItsSourcePolicy)
 {
     const QHash<CullableRef, qint64> sources{{ref(1), 1}, {ref(2), 2}};
     const IngestSourceSchedulingPolicy volume{MediaOperationConcurrencyClaim(QStringLiteral("ingest.source.0"), 1),
@@ -67,7 +67,7 @@ TEST(DeliveryPlanningTests, ingestItemTakesItsSourcePolicy)
     EXPECT_EQ(IngestSourceSchedulingPolicy::forItem(ref(9), sources, {{1, camera}}), std::nullopt);
 }
 
-TEST(DeliveryPlanningTests, workflowNumbering)
+TEST(DeliveryPlanningTests, WorkflowNumbering)
 {
     EXPECT_EQ(WorkflowDeliveryNumbering::sequenceIndex(10, 0), 10);
     EXPECT_EQ(WorkflowDeliveryNumbering::sequenceIndex(10, 2), 12);
@@ -77,7 +77,7 @@ TEST(DeliveryPlanningTests, workflowNumbering)
     EXPECT_EQ(WorkflowDeliveryNumbering::batchSize(50, 3), 50);
 }
 
-TEST(DeliveryPlanningTests, protectedSourceSelection)
+TEST(DeliveryPlanningTests, ProtectedSourceSelection)
 {
     using Filter = WorkflowFileTypeFilter;
     using Operation = WorkflowTransferOperation;
@@ -130,7 +130,7 @@ TEST(DeliveryPlanningTests, protectedSourceSelection)
                     .selection.selects(mixed.assets.front()));
 }
 
-TEST(DeliveryPlanningTests, nativeMoveNeedsUnchangedFilesPickedExactlyByExtension)
+TEST(DeliveryPlanningTests, NativeMoveNeedsUnchangedFilesPickedExactlyByExtension)
 {
     namespace Delivery = WorkflowDeliveryPlanning;
     const auto raw = assetNamed(QStringLiteral("file:///f/1.CR3"), MediaAssetKind::raw);
@@ -179,7 +179,7 @@ TEST(DeliveryPlanningTests, nativeMoveNeedsUnchangedFilesPickedExactlyByExtensio
     }
 }
 
-TEST(DeliveryPlanningTests, sourceFileOperation)
+TEST(DeliveryPlanningTests, SourceFileOperation)
 {
     namespace Delivery = WorkflowDeliveryPlanning;
     using Op = CreateCullableSourceFileOperation;

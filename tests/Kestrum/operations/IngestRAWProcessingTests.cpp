@@ -74,7 +74,7 @@ const auto longEdge = IngestRAWConversionResolution::maximumLongEdge;
 
 } // namespace
 
-TEST(IngestRAWProcessing, embeddedJPEGInAFolderOfItsOwnRemovedByTheCleanup)
+TEST(IngestRAWProcessing, EmbeddedJPEGInAFolderOfItsOwnRemovedByTheCleanup)
 {
     const ScopedTemporaryDirectory temporary;
     const TempFolder source;
@@ -104,7 +104,7 @@ TEST(IngestRAWProcessing, embeddedJPEGInAFolderOfItsOwnRemovedByTheCleanup)
     EXPECT_TRUE(QFile::exists(source.filePath("IMG_0001.CR3")));
 }
 
-TEST(IngestRAWProcessing, sidecarTravelsOnlyTowardsThePhotosLibrary)
+TEST(IngestRAWProcessing, SidecarTravelsOnlyTowardsThePhotosLibrary)
 {
     const ScopedTemporaryDirectory temporary;
     const TempFolder source;
@@ -126,7 +126,7 @@ TEST(IngestRAWProcessing, sidecarTravelsOnlyTowardsThePhotosLibrary)
     EXPECT_EQ(*item.cleanups, 4);
 }
 
-TEST(IngestRAWProcessing, itemsWithoutAUsableRAWFile)
+TEST(IngestRAWProcessing, ItemsWithoutAUsableRAWFile)
 {
     const ScopedTemporaryDirectory temporary;
     const TempFolder source;
@@ -168,7 +168,7 @@ TEST(IngestRAWProcessing, itemsWithoutAUsableRAWFile)
     EXPECT_EQ(*item.cleanups, 0);
 }
 
-TEST(IngestRAWProcessing, conversionSettingsAreCheckedInOrder)
+TEST(IngestRAWProcessing, ConversionSettingsAreCheckedInOrder)
 {
     const ScopedTemporaryDirectory temporary;
     const TempFolder source;
@@ -222,7 +222,7 @@ TEST(IngestRAWProcessing, conversionSettingsAreCheckedInOrder)
     EXPECT_TRUE(ingestFolders(temporary).isEmpty());
 }
 
-TEST(IngestRAWProcessing, conversionWritesTheChosenFormatWithTheRAWProperties)
+TEST(IngestRAWProcessing, ConversionWritesTheChosenFormatWithTheRAWProperties)
 {
     const ScopedTemporaryDirectory temporary;
     const TempFolder source;
@@ -260,7 +260,7 @@ TEST(IngestRAWProcessing, conversionWritesTheChosenFormatWithTheRAWProperties)
     EXPECT_TRUE(ingestFolders(temporary).isEmpty());
 }
 
-TEST(IngestRAWProcessing, cleanupAfterTheFolderVanishedAndCancellation)
+TEST(IngestRAWProcessing, CleanupAfterTheFolderVanishedAndCancellation)
 {
     const ScopedTemporaryDirectory temporary;
     const TempFolder source;
@@ -281,7 +281,7 @@ TEST(IngestRAWProcessing, cleanupAfterTheFolderVanishedAndCancellation)
     EXPECT_EQ(*item.cleanups, 1);
 }
 
-TEST(IngestRAWProcessing, producerWritesBesideTheGivenBase)
+TEST(IngestRAWProcessing, ProducerWritesBesideTheGivenBase)
 {
     const TempFolder source;
     const SourceItem item = sourceItem(source);

@@ -48,7 +48,7 @@ RenameRequest renameOf(const CullableRef& ref)
     return RenameRequest{ref, QStringLiteral("new"), NameCollisionPolicy::skip, WorkflowExtensionCaseOption::preserve};
 }
 
-TEST(MediaOperationStepTests, eachContextCaseHasItsKindAndTextForm)
+TEST(MediaOperationStepTests, EachContextCaseHasItsKindAndTextForm)
 {
     struct Row {
         const char* name;
@@ -124,7 +124,7 @@ TEST(MediaOperationStepTests, eachContextCaseHasItsKindAndTextForm)
     }
 }
 
-TEST(MediaOperationStepTests, payloadIsReadOnlyThroughItsOwnCase)
+TEST(MediaOperationStepTests, PayloadIsReadOnlyThroughItsOwnCase)
 {
     const auto created = workflowCreateStep(CreateCullableSourceFileOperation::move);
     ASSERT_NE(created.context().as<WorkflowCreateCullableStepContext>(), nullptr);
@@ -137,7 +137,7 @@ TEST(MediaOperationStepTests, payloadIsReadOnlyThroughItsOwnCase)
     EXPECT_EQ(cleanup.context().as<WorkflowCreateCullableStepContext>(), nullptr);
 }
 
-TEST(MediaOperationStepTests, endpointOperationKindFollowsTheCaseOnly)
+TEST(MediaOperationStepTests, EndpointOperationKindFollowsTheCaseOnly)
 {
     const auto all = MediaAssetSelection::all();
     struct Row {
@@ -179,7 +179,7 @@ TEST(MediaOperationStepTests, endpointOperationKindFollowsTheCaseOnly)
                   .kind());
 }
 
-TEST(MediaOperationStepTests, summaryCountsKindsSortedByName)
+TEST(MediaOperationStepTests, SummaryCountsKindsSortedByName)
 {
     const auto all = MediaAssetSelection::all();
     struct Row {
@@ -211,7 +211,7 @@ TEST(MediaOperationStepTests, summaryCountsKindsSortedByName)
     }
 }
 
-TEST(MediaOperationStepTests, claimsFollowTheStepCases)
+TEST(MediaOperationStepTests, ClaimsFollowTheStepCases)
 {
     const auto all = MediaAssetSelection::all();
     struct Row {
@@ -262,7 +262,7 @@ TEST(MediaOperationStepTests, claimsFollowTheStepCases)
     }
 }
 
-TEST(MediaOperationStepTests, replacingRefRewritesOnlyTheNamedItemOfEndpointOperations)
+TEST(MediaOperationStepTests, ReplacingRefRewritesOnlyTheNamedItemOfEndpointOperations)
 {
     const auto renamed = test::itemRef(QStringLiteral("file:///photos/a-renamed.cr3"));
     const auto all = MediaAssetSelection::all();
@@ -296,7 +296,7 @@ TEST(MediaOperationStepTests, replacingRefRewritesOnlyTheNamedItemOfEndpointOper
               exif.context().as<UpdateEXIFStepContext>());
 }
 
-TEST(MediaOperationStepTests, dngExtensionFollowsTheExtensionCase)
+TEST(MediaOperationStepTests, DngExtensionFollowsTheExtensionCase)
 {
     struct Row {
         WorkflowExtensionCaseOption option;

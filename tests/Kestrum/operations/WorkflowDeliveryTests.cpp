@@ -136,7 +136,7 @@ QDateTime newYearUTC(int year)
 
 } // namespace
 
-TEST(WorkflowDelivery, oneRequestPerOutputWithTheTrackOfItsRole)
+TEST(WorkflowDelivery, OneRequestPerOutputWithTheTrackOfItsRole)
 {
     auto destination = std::make_shared<ScriptedDestination>();
     destination->answer = [](const std::vector<CreateCullableRequest>& requests) {
@@ -176,7 +176,7 @@ TEST(WorkflowDelivery, oneRequestPerOutputWithTheTrackOfItsRole)
     EXPECT_EQ(result.outputs[1].kind(), OutputKind::endpointOutputs);
 }
 
-TEST(WorkflowDelivery, earlyEnds)
+TEST(WorkflowDelivery, EarlyEnds)
 {
     auto destination = std::make_shared<ScriptedDestination>();
     test::WorkflowCreateFields fields;
@@ -216,7 +216,7 @@ TEST(WorkflowDelivery, earlyEnds)
     EXPECT_TRUE(destination->received.empty());
 }
 
-TEST(WorkflowDelivery, judgingTheDestinationsAnswer)
+TEST(WorkflowDelivery, JudgingTheDestinationsAnswer)
 {
     const std::vector<CreateCullableRequestID> expected{{"op-0"}, {"op-1"}, {"op-2"}};
     const MediaEndpointID dest{"dest"};
@@ -362,7 +362,7 @@ protected:
     QByteArray preview;
 };
 
-TEST_F(DeferredExtraction, writesTheEmbeddedJPEGIntoTheDestination)
+TEST_F(DeferredExtraction, WritesTheEmbeddedJPEGIntoTheDestination)
 {
     const auto result =
         deliver({asset("IMG_7.JPG", MediaAssetKind::processed, "JPG"), asset("IMG_7.NEF", MediaAssetKind::raw, "NEF")});
@@ -378,7 +378,7 @@ TEST_F(DeferredExtraction, writesTheEmbeddedJPEGIntoTheDestination)
     EXPECT_EQ(result.outputs.back().kind(), OutputKind::endpointOutputs);
 }
 
-TEST_F(DeferredExtraction, needsExactlyOneOutputWithARAWAsset)
+TEST_F(DeferredExtraction, NeedsExactlyOneOutputWithARAWAsset)
 {
     struct Case {
         const char* name;
@@ -397,7 +397,7 @@ TEST_F(DeferredExtraction, needsExactlyOneOutputWithARAWAsset)
     }
 }
 
-TEST(WorkflowDelivery, deferralTowardsAnotherKindOfDestinationSendsTheFilesAsMaterialized)
+TEST(WorkflowDelivery, DeferralTowardsAnotherKindOfDestinationSendsTheFilesAsMaterialized)
 {
     auto destination = std::make_shared<ScriptedDestination>();
     test::WorkflowCreateFields fields;
@@ -416,7 +416,7 @@ TEST(WorkflowDelivery, deferralTowardsAnotherKindOfDestinationSendsTheFilesAsMat
     EXPECT_TRUE(destination->received[0].front().copiesAssetsConcurrently());
 }
 
-TEST(WorkflowDelivery, aNativeMoveAsksTheDestinationAboutTheSubjectAndSendsOneRequest)
+TEST(WorkflowDelivery, ANativeMoveAsksTheDestinationAboutTheSubjectAndSendsOneRequest)
 {
     const MediaAssetSelection selection = MediaAssetSelection::fileExtensions({QStringLiteral("cr3")});
     const MediaOperation operation = operationFor(plainItem());

@@ -157,7 +157,7 @@ WorkflowMaterializeStepContext materializeContext(std::shared_ptr<ScriptedMateri
 
 } // namespace
 
-TEST(WorkflowFileSteps, materializeChecksCancellationFirstAndReportsFailures)
+TEST(WorkflowFileSteps, MaterializeChecksCancellationFirstAndReportsFailures)
 {
     const MediaOperation operation = operationWith(std::nullopt);
     struct Case {
@@ -207,7 +207,7 @@ TEST(WorkflowFileSteps, materializeChecksCancellationFirstAndReportsFailures)
     }
 }
 
-TEST(WorkflowFileSteps, stepsWithoutMaterializedFilesFail)
+TEST(WorkflowFileSteps, StepsWithoutMaterializedFilesFail)
 {
     FakeServices fake;
     const auto services = fake.make();
@@ -232,7 +232,7 @@ TEST(WorkflowFileSteps, stepsWithoutMaterializedFilesFail)
     EXPECT_TRUE(fake.calls.empty());
 }
 
-TEST(WorkflowFileSteps, embeddedJPEGExtraction)
+TEST(WorkflowFileSteps, EmbeddedJPEGExtraction)
 {
     EXIFData exif;
     exif.dateTimeOriginal = newYearNoonUTC(2020);
@@ -278,7 +278,7 @@ TEST(WorkflowFileSteps, embeddedJPEGExtraction)
     }
 }
 
-TEST(WorkflowFileSteps, dngConversionAndRendering)
+TEST(WorkflowFileSteps, DngConversionAndRendering)
 {
     const MediaOperation operation = operationWith(std::nullopt);
     struct Case {
@@ -325,7 +325,7 @@ TEST(WorkflowFileSteps, dngConversionAndRendering)
     EXPECT_EQ(fake.calls, (std::vector<std::vector<QString>>{{}}));
 }
 
-TEST(WorkflowFileSteps, renderMarksACompleteSavedCropAsApplied)
+TEST(WorkflowFileSteps, RenderMarksACompleteSavedCropAsApplied)
 {
     const MediaOperation operation = operationWith(std::nullopt);
     const auto crop = [](std::optional<double> top, std::optional<bool> applied) {
@@ -368,7 +368,7 @@ TEST(WorkflowFileSteps, renderMarksACompleteSavedCropAsApplied)
     }
 }
 
-TEST(WorkflowFileSteps, applyEXIFCarriesTheCaptureDate)
+TEST(WorkflowFileSteps, ApplyEXIFCarriesTheCaptureDate)
 {
     struct Case {
         const char* name;
@@ -428,7 +428,7 @@ TEST(WorkflowFileSteps, applyEXIFCarriesTheCaptureDate)
 
 // What the step payload does to the carried metadata, field by field,
 // against what the item stores at its source.
-TEST(WorkflowFileSteps, applyIPTCMergesOnlyWhatTheStepChangesAgainstTheSource)
+TEST(WorkflowFileSteps, ApplyIPTCMergesOnlyWhatTheStepChangesAgainstTheSource)
 {
     XMPPayload rated = headline("Stored");
     rated.workflow.rating = 4; // set by an earlier step of the operation
@@ -482,7 +482,7 @@ TEST(WorkflowFileSteps, applyIPTCMergesOnlyWhatTheStepChangesAgainstTheSource)
     }
 }
 
-TEST(WorkflowFileSteps, applyIPTCWritesEachTrackToItsOutputs)
+TEST(WorkflowFileSteps, ApplyIPTCWritesEachTrackToItsOutputs)
 {
     const MediaOperation operation = operationWith(detailsWith(headline("Stored")));
     for (const bool originals : {false, true}) {
@@ -517,7 +517,7 @@ TEST(WorkflowFileSteps, applyIPTCWritesEachTrackToItsOutputs)
     EXPECT_FALSE(state.effectiveMetadataPayload.has_value());
 }
 
-TEST(WorkflowFileSteps, stripMetadataChangesTheCarriedPayloadsOnlyWhenFilesWereStripped)
+TEST(WorkflowFileSteps, StripMetadataChangesTheCarriedPayloadsOnlyWhenFilesWereStripped)
 {
     XMPPayload stored = headline("Stored");
     stored.workflow.rating = 3;
@@ -553,7 +553,7 @@ TEST(WorkflowFileSteps, stripMetadataChangesTheCarriedPayloadsOnlyWhenFilesWereS
 // The metadata writes cannot be interrupted: a stop that has arrived before
 // one of them ends the step there, with nothing more written and nothing
 // recorded in the carried state.
-TEST(WorkflowFileSteps, metadataStepsStopAtTheirNextWriteOnceCancelled)
+TEST(WorkflowFileSteps, MetadataStepsStopAtTheirNextWriteOnceCancelled)
 {
     const MediaOperation operation = operationWith(detailsWith(headline("Stored")));
     using Step = std::function<WorkflowFileSteps::StepExecutionResult(WorkflowOperationState&, std::stop_token,

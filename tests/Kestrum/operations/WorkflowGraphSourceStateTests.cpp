@@ -94,7 +94,7 @@ MediaEndpointOperationResult renameResult(const CullableRef& changed)
     return result;
 }
 
-TEST(WorkflowGraphSourceStateTests, seedingPrefersTheFirstSubjectWithDetails)
+TEST(WorkflowGraphSourceStateTests, SeedingPrefersTheFirstSubjectWithDetails)
 {
     const auto first = detailsOf(original, QStringLiteral("first"));
     const auto second = detailsOf(original, QStringLiteral("second"));
@@ -116,7 +116,7 @@ TEST(WorkflowGraphSourceStateTests, seedingPrefersTheFirstSubjectWithDetails)
     }
 }
 
-TEST(WorkflowGraphSourceStateTests, laterOperationsFollowARenamedItem)
+TEST(WorkflowGraphSourceStateTests, LaterOperationsFollowARenamedItem)
 {
     const auto details = detailsOf(original, QStringLiteral("t"));
     auto state = std::make_shared<WorkflowGraphSourceState>(std::vector{subjectOf(original, details)});
@@ -153,7 +153,7 @@ TEST(WorkflowGraphSourceStateTests, laterOperationsFollowARenamedItem)
               later.steps()[2].context().as<UpdateEXIFStepContext>());
 }
 
-TEST(WorkflowGraphSourceStateTests, renameOfAnotherItemLeavesTheValue)
+TEST(WorkflowGraphSourceStateTests, RenameOfAnotherItemLeavesTheValue)
 {
     const auto details = detailsOf(original, QStringLiteral("t"));
     WorkflowGraphSourceState state({subjectOf(original, details)});
@@ -163,7 +163,7 @@ TEST(WorkflowGraphSourceStateTests, renameOfAnotherItemLeavesTheValue)
     EXPECT_EQ(state.value(original.ref), (WorkflowGraphSourceState::Value{original, details}));
 }
 
-TEST(WorkflowGraphSourceStateTests, exifStepPatchesTheSlotsOfSelectedFiles)
+TEST(WorkflowGraphSourceStateTests, ExifStepPatchesTheSlotsOfSelectedFiles)
 {
     const auto details = detailsOf(original, QStringLiteral("t"));
     struct Row {
@@ -189,7 +189,7 @@ TEST(WorkflowGraphSourceStateTests, exifStepPatchesTheSlotsOfSelectedFiles)
     }
 }
 
-TEST(WorkflowGraphSourceStateTests, metadataStepWithoutDetailsLeavesOnlyMetadata)
+TEST(WorkflowGraphSourceStateTests, MetadataStepWithoutDetailsLeavesOnlyMetadata)
 {
     WorkflowGraphSourceState state({subjectOf(original, std::nullopt)});
     state.recordStepResult(metadataStep(QStringLiteral("new")), original.ref, subjectOf(original, std::nullopt), {});
@@ -202,7 +202,7 @@ TEST(WorkflowGraphSourceStateTests, metadataStepWithoutDetailsLeavesOnlyMetadata
     EXPECT_FALSE(details->exif);
 }
 
-TEST(WorkflowGraphSourceStateTests, operationsWithoutARecordedItemRunAsBuilt)
+TEST(WorkflowGraphSourceStateTests, OperationsWithoutARecordedItemRunAsBuilt)
 {
     auto state = std::make_shared<WorkflowGraphSourceState>(std::vector<MediaOperationSubject>{});
     const auto subject = subjectOf(original, std::nullopt);

@@ -41,7 +41,7 @@ WorkflowMediaAssetSelection extensions(std::initializer_list<QString> list)
     return WorkflowMediaAssetSelection(QSet<QString>(list));
 }
 
-TEST(WorkflowMaterializePlanningTests, assetRule)
+TEST(WorkflowMaterializePlanningTests, AssetRule)
 {
     const auto raw = asset(QStringLiteral("a.CR3"), MediaAssetKind::raw);
     const auto sidecar = asset(QStringLiteral("a.xmp"), MediaAssetKind::xmp);
@@ -72,7 +72,7 @@ TEST(WorkflowMaterializePlanningTests, assetRule)
     }
 }
 
-TEST(WorkflowMaterializePlanningTests, effectiveRenderPlan)
+TEST(WorkflowMaterializePlanningTests, EffectiveRenderPlan)
 {
     const auto plan = renderFrom(Source::automatic);
     EXPECT_EQ(MaterializePlanning::effectiveRenderPlan(plan, Filter::all, rawAndJPEG), plan);
@@ -82,7 +82,7 @@ TEST(WorkflowMaterializePlanningTests, effectiveRenderPlan)
     EXPECT_EQ(MaterializePlanning::effectiveRenderPlan(std::nullopt, Filter::all, rawAndJPEG), std::nullopt);
 }
 
-TEST(WorkflowMaterializePlanningTests, filesTakenForTheLaterSteps)
+TEST(WorkflowMaterializePlanningTests, FilesTakenForTheLaterSteps)
 {
     struct Row {
         const char* name;
@@ -136,7 +136,7 @@ TEST(WorkflowMaterializePlanningTests, filesTakenForTheLaterSteps)
     }
 }
 
-TEST(WorkflowMaterializePlanningTests, originalFilesBesideAProcessedImage)
+TEST(WorkflowMaterializePlanningTests, OriginalFilesBesideAProcessedImage)
 {
     struct Row {
         const char* name;

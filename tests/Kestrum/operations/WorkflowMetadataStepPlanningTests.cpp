@@ -14,7 +14,7 @@ EXIFPatch commentPatch(const QString& comment)
     return patch;
 }
 
-TEST(WorkflowMetadataStepPlanningTests, exifStepOnlyForAChange)
+TEST(WorkflowMetadataStepPlanningTests, ExifStepOnlyForAChange)
 {
     EXPECT_FALSE(MetadataPlanning::exifStep(std::nullopt, std::nullopt, false));
     EXPECT_FALSE(MetadataPlanning::exifStep(EXIFPatch{}, std::nullopt, false));
@@ -32,7 +32,7 @@ TEST(WorkflowMetadataStepPlanningTests, exifStepOnlyForAChange)
     EXPECT_EQ(fromItem->patch(), commentPatch(QStringLiteral("i")));
 }
 
-TEST(WorkflowMetadataStepPlanningTests, iptcAndStripSteps)
+TEST(WorkflowMetadataStepPlanningTests, IptcAndStripSteps)
 {
     EXPECT_FALSE(
         MetadataPlanning::iptcStep(std::nullopt, XMPWritePolicy::sidecarOnly, MediaEndpointKind::filesystem, false));

@@ -21,7 +21,7 @@ XMPPayload ownMetadata()
     return payload;
 }
 
-TEST(WorkflowMetadataTracksTests, iptcKeepsWhatEarlierStepsChanged)
+TEST(WorkflowMetadataTracksTests, IptcKeepsWhatEarlierStepsChanged)
 {
     const auto base = ownMetadata();
     auto earlier = base;
@@ -50,7 +50,7 @@ TEST(WorkflowMetadataTracksTests, iptcKeepsWhatEarlierStepsChanged)
     EXPECT_EQ(withOriginals.creationDate, seeded);
 }
 
-TEST(WorkflowMetadataTracksTests, creationDatesFollowTheDateTaken)
+TEST(WorkflowMetadataTracksTests, CreationDatesFollowTheDateTaken)
 {
     struct Row {
         const char* name;
@@ -78,7 +78,7 @@ TEST(WorkflowMetadataTracksTests, creationDatesFollowTheDateTaken)
     }
 }
 
-TEST(WorkflowMetadataTracksTests, stripStartsFromTheBaseWhenATrackIsUnset)
+TEST(WorkflowMetadataTracksTests, StripStartsFromTheBaseWhenATrackIsUnset)
 {
     const auto base = ownMetadata();
     auto withoutRating = base;
@@ -96,7 +96,7 @@ TEST(WorkflowMetadataTracksTests, stripStartsFromTheBaseWhenATrackIsUnset)
     EXPECT_EQ(everything.originalFilesMetadataPayload, XMPPayload{});
 }
 
-TEST(WorkflowMetadataTracksTests, storedBackIntoTheState)
+TEST(WorkflowMetadataTracksTests, StoredBackIntoTheState)
 {
     WorkflowOperationState state;
     const WorkflowMetadataTracks tracks{ownMetadata(), std::nullopt, seeded, corrected};

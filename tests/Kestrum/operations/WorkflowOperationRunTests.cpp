@@ -64,7 +64,7 @@ private:
 
 } // namespace
 
-TEST(WorkflowOperationRun, rawFileDeliveredAsItsEmbeddedJPEGWithTheWorkflowsHeadline)
+TEST(WorkflowOperationRun, RawFileDeliveredAsItsEmbeddedJPEGWithTheWorkflowsHeadline)
 {
     const TempFolder source;
     const TempFolder work;
@@ -126,7 +126,7 @@ TEST(WorkflowOperationRun, rawFileDeliveredAsItsEmbeddedJPEGWithTheWorkflowsHead
 
 // Without a materialise step nothing local exists to render: the render step
 // fails and the operation ends there, so nothing reaches the destination.
-TEST(WorkflowOperationRun, renderWithoutMaterialisationStopsBeforeDelivery)
+TEST(WorkflowOperationRun, RenderWithoutMaterialisationStopsBeforeDelivery)
 {
     auto destination = std::make_shared<test::ScriptedEndpoint>(MediaEndpointID{QStringLiteral("dest")},
                                                                 MediaEndpointKind::filesystem);

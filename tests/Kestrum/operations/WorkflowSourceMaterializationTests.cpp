@@ -72,7 +72,7 @@ WorkflowMaterializeStepContext contextFor(const std::shared_ptr<RecordingMateria
 const Cullable sourceCullable{
     CullableRef{MediaEndpointID{QStringLiteral("s")}, QStringLiteral("file:///p/a")}, QStringLiteral("a"), {}};
 
-TEST(WorkflowSourceMaterializationTests, oneCallWithoutOriginals)
+TEST(WorkflowSourceMaterializationTests, OneCallWithoutOriginals)
 {
     auto materializer = std::make_shared<RecordingMaterializer>();
     materializer->readOnlyCalls = 1;
@@ -83,7 +83,7 @@ TEST(WorkflowSourceMaterializationTests, oneCallWithoutOriginals)
     EXPECT_TRUE(result.usesReadOnlySourceFiles);
 }
 
-TEST(WorkflowSourceMaterializationTests, originalsFollowTheProcessedFiles)
+TEST(WorkflowSourceMaterializationTests, OriginalsFollowTheProcessedFiles)
 {
     auto materializer = std::make_shared<RecordingMaterializer>();
     materializer->readOnlyCalls = 1; // only the first call hands back source files
@@ -108,7 +108,7 @@ TEST(WorkflowSourceMaterializationTests, originalsFollowTheProcessedFiles)
     EXPECT_EQ(materializer->cleanedUp, (std::vector{1, 0}));
 }
 
-TEST(WorkflowSourceMaterializationTests, failedSecondCallReleasesTheFirst)
+TEST(WorkflowSourceMaterializationTests, FailedSecondCallReleasesTheFirst)
 {
     auto materializer = std::make_shared<RecordingMaterializer>();
     materializer->failingCall = 1;
@@ -124,7 +124,7 @@ TEST(WorkflowSourceMaterializationTests, failedSecondCallReleasesTheFirst)
     EXPECT_TRUE(failingFirst->cleanedUp.empty());
 }
 
-TEST(WorkflowSourceMaterializationTests, aReleaseThatFailsKeepsNeitherTheOtherReleaseNorTheErrorAway)
+TEST(WorkflowSourceMaterializationTests, AReleaseThatFailsKeepsNeitherTheOtherReleaseNorTheErrorAway)
 {
     // The originals' folder cannot be removed: the processed files' folder
     // still goes.

@@ -37,7 +37,7 @@ QDateTime utc(int y, int mo, int d, int h, int mi, int s)
 
 } // namespace
 
-TEST(EmbeddedJPEGExtractor, writesThePreviewAndStampsTheCaptureTime)
+TEST(EmbeddedJPEGExtractor, WritesThePreviewAndStampsTheCaptureTime)
 {
     const QByteArray preview = test::tinyJPEG(40, 30);
     struct Case {
@@ -70,7 +70,7 @@ TEST(EmbeddedJPEGExtractor, writesThePreviewAndStampsTheCaptureTime)
     }
 }
 
-TEST(EmbeddedJPEGExtractor, leavesAMatchingCaptureTimeAlone)
+TEST(EmbeddedJPEGExtractor, LeavesAMatchingCaptureTimeAlone)
 {
     // A preview whose EXIF already holds the RAW file's capture time is written byte for byte.
     const TempFolder folder;
@@ -85,7 +85,7 @@ TEST(EmbeddedJPEGExtractor, leavesAMatchingCaptureTimeAlone)
     EXPECT_EQ(readBytes(output), preview);
 }
 
-TEST(EmbeddedJPEGExtractor, failures)
+TEST(EmbeddedJPEGExtractor, Failures)
 {
     const TempFolder folder;
     const QString withoutPreview = folder.write("B.DNG", test::tinyDNG());
@@ -113,7 +113,7 @@ TEST(EmbeddedJPEGExtractor, failures)
     }
 }
 
-TEST(EmbeddedJPEGExtractor, fileSystemErrorsAndCancellation)
+TEST(EmbeddedJPEGExtractor, FileSystemErrorsAndCancellation)
 {
     const TempFolder folder;
     const QString raw = folder.write("E.DNG", test::tinyDNG({.previewJPEG = test::tinyJPEG()}));
@@ -133,7 +133,7 @@ TEST(EmbeddedJPEGExtractor, fileSystemErrorsAndCancellation)
     EXPECT_FALSE(QFile::exists(folder.filePath("E.jpg")));
 }
 
-TEST(FullRAWDecoding, demosaicsWithinTheBoundOrAtFullSize)
+TEST(FullRAWDecoding, DemosaicsWithinTheBoundOrAtFullSize)
 {
     const TempFolder folder;
     const QUrl raw =
@@ -147,7 +147,7 @@ TEST(FullRAWDecoding, demosaicsWithinTheBoundOrAtFullSize)
     EXPECT_LT(qRed(full.pixel(2, 16)), qRed(full.pixel(45, 16)));
 }
 
-TEST(FullRAWDecoding, failuresAndCancellation)
+TEST(FullRAWDecoding, FailuresAndCancellation)
 {
     const TempFolder folder;
     const QUrl notRaw = fileURL(folder.write("G.CR2", "garbage"));

@@ -47,7 +47,7 @@ qint64 roundedUpToPages(qint64 bytes)
 
 // The system's reason for a failed write reaches the user's text and stays
 // in the error chain, whichever write of the extraction runs out of space.
-TEST(EmbeddedJPEGExtractor, aFullDiskIsToldAsSuch)
+TEST(EmbeddedJPEGExtractor, AFullDiskIsToldAsSuch)
 {
     const TempFolder folder;
     const QByteArray preview = noisyJPEG(160, 120);

@@ -10,7 +10,7 @@
 namespace kestrum {
 namespace {
 
-TEST(MediaImageDecodeQueue, aCancelledCallReturnsAtOnceAndItsQueuedJobNeverRuns)
+TEST(MediaImageDecodeQueue, ACancelledCallReturnsAtOnceAndItsQueuedJobNeverRuns)
 {
     MediaImageDecodeQueue queue(1);
     std::promise<void> release;
@@ -69,7 +69,7 @@ namespace {
 // Calls stopped at every point of their jobs' lives: before they start, while
 // they wait in the queue, while they run and as they finish. Every call gives
 // its own result or CancellationError, and every job that started ends.
-TEST(MediaImageDecodeQueue, callsStoppedAtAnyMomentGiveTheirResultOrCancellation)
+TEST(MediaImageDecodeQueue, CallsStoppedAtAnyMomentGiveTheirResultOrCancellation)
 {
     auto started = std::make_shared<std::atomic<int>>(0);
     auto ended = std::make_shared<std::atomic<int>>(0);

@@ -19,7 +19,7 @@ namespace {
 // LibRaw's thumbnail step on several decode threads at once, of a file whose
 // preview JPEG carries no EXIF header of its own: every result is the
 // preview, turned as the file's orientation says.
-TEST(MediaImageDecoderThumbnail, thumbnailsDecodeOnManyThreadsAtOnceAndKeepTheFilesTurn)
+TEST(MediaImageDecoderThumbnail, ThumbnailsDecodeOnManyThreadsAtOnceAndKeepTheFilesTurn)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("IMG.dng");

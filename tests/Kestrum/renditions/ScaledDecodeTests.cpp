@@ -169,7 +169,7 @@ bool stampOrientation(const QString& path, int orientation)
     return exiftool.waitForFinished(30000) && exiftool.exitStatus() == QProcess::NormalExit && exiftool.exitCode() == 0;
 }
 
-TEST(ScaledDecode, jpegFilesDecodeAtTheirBoundTurnedAndNeverSmaller)
+TEST(ScaledDecode, JpegFilesDecodeAtTheirBoundTurnedAndNeverSmaller)
 {
     QTemporaryDir dir;
     const QByteArray jpeg = quadrantJPEG();
@@ -199,7 +199,7 @@ TEST(ScaledDecode, jpegFilesDecodeAtTheirBoundTurnedAndNeverSmaller)
 
 // The large preview of a DNG, kept as one JPEG strip in a sub-directory, is
 // decoded to the bound and turned as the DNG says.
-TEST(ScaledDecode, dngSubDirectoryPreviewsDecodeAtTheirBoundTurnedAndNeverSmaller)
+TEST(ScaledDecode, DngSubDirectoryPreviewsDecodeAtTheirBoundTurnedAndNeverSmaller)
 {
     QTemporaryDir dir;
     const QByteArray jpeg = quadrantJPEG();
@@ -276,7 +276,7 @@ std::vector<Field> replaced(std::vector<Field> fields, const Field& replacement)
     return fields;
 }
 
-TEST(ScaledDecode, theJPEGStripIsTakenOnlyFromATIFFThatHoldsOneSelfContainedJPEG)
+TEST(ScaledDecode, TheJPEGStripIsTakenOnlyFromATIFFThatHoldsOneSelfContainedJPEG)
 {
     const QByteArray jpeg = test::tinyJPEG(24, 16);
     const uint32_t length = uint32_t(jpeg.size());

@@ -10,7 +10,7 @@
 namespace kestrum {
 namespace {
 
-TEST(DNGConvertConfigTests, newConfigurationAndItsStoredForm)
+TEST(DNGConvertConfigTests, NewConfigurationAndItsStoredForm)
 {
     const DNGConvertConfig fresh;
     EXPECT_EQ(nlohmann::json(fresh), nlohmann::json::parse(R"({
@@ -40,7 +40,7 @@ TEST(DNGConvertConfigTests, newConfigurationAndItsStoredForm)
     EXPECT_EQ(nlohmann::json(edge)["previewSize"], "Full Size");
 }
 
-TEST(DNGConvertConfigTests, malformedStoredFormsAreRefused)
+TEST(DNGConvertConfigTests, MalformedStoredFormsAreRefused)
 {
     const auto valid = nlohmann::json(DNGConvertConfig{});
     struct Row {
@@ -80,7 +80,7 @@ TEST(DNGConvertConfigTests, malformedStoredFormsAreRefused)
               DNGLossyImageSize::limitPixelCount(20));
 }
 
-TEST(DNGConvertConfigTests, stripOptionsReadMissingFlagsAsFalse)
+TEST(DNGConvertConfigTests, StripOptionsReadMissingFlagsAsFalse)
 {
     EXPECT_EQ(decodeJson<StripMetadataOptions>("{}"), StripMetadataOptions{});
     EXPECT_EQ(decodeJson<StripMetadataOptions>(R"({"stripGPS": true, "stripIPTCAndXMP": null})"),

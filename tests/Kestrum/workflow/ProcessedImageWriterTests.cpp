@@ -31,7 +31,7 @@ QImage solid(QColor color, int width = 8, int height = 6)
 
 } // namespace
 
-TEST(ColorSpaceProfiles, primariesAndDescriptions)
+TEST(ColorSpaceProfiles, PrimariesAndDescriptions)
 {
     // Pure sRGB red expressed in each space (8-bit, rounded), as published
     // for these spaces; wrong primaries or curves move these values.
@@ -61,7 +61,7 @@ TEST(ColorSpaceProfiles, primariesAndDescriptions)
     EXPECT_FALSE(convertImageColorSpace(QImage(), ColorSpaceOption::sRGB));
 }
 
-TEST(ProcessedImageWriter, formatFollowsTheExtension)
+TEST(ProcessedImageWriter, FormatFollowsTheExtension)
 {
     const TempFolder folder;
     struct Case {
@@ -84,7 +84,7 @@ TEST(ProcessedImageWriter, formatFollowsTheExtension)
     }
 }
 
-TEST(ProcessedImageWriter, carriesTheSourcePropertiesWithNewSizeAndOrientation)
+TEST(ProcessedImageWriter, CarriesTheSourcePropertiesWithNewSizeAndOrientation)
 {
     const TempFolder folder;
     const QString source = folder.filePath("source.jpg");
@@ -109,7 +109,7 @@ TEST(ProcessedImageWriter, carriesTheSourcePropertiesWithNewSizeAndOrientation)
     }
 }
 
-TEST(ProcessedImageWriter, failsWithItsOwnText)
+TEST(ProcessedImageWriter, FailsWithItsOwnText)
 {
     const TempFolder folder;
     const struct {

@@ -31,7 +31,7 @@ XMPPayload culledPayload()
     return payload;
 }
 
-TEST(WorkflowOperationStateTests, strippingAMetadataTrack)
+TEST(WorkflowOperationStateTests, StrippingAMetadataTrack)
 {
     const auto payload = culledPayload();
     auto withoutGPS = payload;
@@ -69,7 +69,7 @@ TEST(WorkflowOperationStateTests, strippingAMetadataTrack)
     }
 }
 
-TEST(WorkflowOperationStateTests, seededFromTheSubjectDetails)
+TEST(WorkflowOperationStateTests, SeededFromTheSubjectDetails)
 {
     const auto empty = WorkflowOperationState::seeded(std::nullopt);
     EXPECT_FALSE(empty->effectiveMetadataPayload);
@@ -93,7 +93,7 @@ TEST(WorkflowOperationStateTests, seededFromTheSubjectDetails)
     EXPECT_EQ(WorkflowOperationState::seeded(details)->creationDate, taken);
 }
 
-TEST(WorkflowOperationStateTests, savedCropIsMarkedAppliedOnlyWhenComplete)
+TEST(WorkflowOperationStateTests, SavedCropIsMarkedAppliedOnlyWhenComplete)
 {
     XMPCrop complete;
     complete.hasCrop = true;

@@ -44,7 +44,7 @@ const WorkflowProcessingServices& services()
 
 } // namespace
 
-TEST(WorkflowProcessingServices, embeddedJPEGReplacesTheRAWFileAndItsPartners)
+TEST(WorkflowProcessingServices, EmbeddedJPEGReplacesTheRAWFileAndItsPartners)
 {
     const QByteArray raw = test::tinyDNG({.previewJPEG = test::tinyJPEG(40, 30)});
     struct Case {
@@ -71,7 +71,7 @@ TEST(WorkflowProcessingServices, embeddedJPEGReplacesTheRAWFileAndItsPartners)
     }
 }
 
-TEST(WorkflowProcessingServices, embeddedJPEGNeedsExactlyOneRAWFile)
+TEST(WorkflowProcessingServices, EmbeddedJPEGNeedsExactlyOneRAWFile)
 {
     const QByteArray raw = test::tinyDNG({.previewJPEG = test::tinyJPEG()});
     const TempFolder folder;
@@ -90,7 +90,7 @@ TEST(WorkflowProcessingServices, embeddedJPEGNeedsExactlyOneRAWFile)
     EXPECT_EQ(files(folder), (QStringList{"A.jpg", "B.JPG", "C.CR3", "C.DNG"}));
 }
 
-TEST(WorkflowProcessingServices, dngConversionWithoutAConverter)
+TEST(WorkflowProcessingServices, DngConversionWithoutAConverter)
 {
     const TempFolder folder;
     folder.write("A.CR3", "raw");
@@ -122,7 +122,7 @@ TEST(WorkflowProcessingServices, dngConversionWithoutAConverter)
     }
 }
 
-TEST(WorkflowProcessingServices, metadataWritesAndStripping)
+TEST(WorkflowProcessingServices, MetadataWritesAndStripping)
 {
     const TempFolder folder;
     vantrel::test::makeImage(folder.filePath("A.jpg"), "JPG");
@@ -150,7 +150,7 @@ TEST(WorkflowProcessingServices, metadataWritesAndStripping)
     EXPECT_FALSE(QFile::exists(folder.filePath("A.xmp")));
 }
 
-TEST(WorkflowProcessingServices, renderingReplacesTheSourcePicture)
+TEST(WorkflowProcessingServices, RenderingReplacesTheSourcePicture)
 {
     const TempFolder folder;
     vantrel::test::makeImage(folder.filePath("A.JPG"), "JPG", 100, 50);
@@ -188,7 +188,7 @@ TEST(WorkflowProcessingServices, renderingReplacesTheSourcePicture)
 // Files a card or a careless copy leaves behind: rendering (and, for RAW
 // files, extracting the embedded JPEG) fails with a sentence and leaves the
 // file where it was.
-TEST(WorkflowProcessingServices, unreadablePicturesFailWithoutLosingTheFile)
+TEST(WorkflowProcessingServices, UnreadablePicturesFailWithoutLosingTheFile)
 {
     const QByteArray jpeg = test::tinyJPEG();
     const struct Case {

@@ -78,7 +78,7 @@ QByteArray fileBytes(const QString& path)
 
 // --- Recording ----------------------------------------------------------------
 
-TEST(EXIFXMPOverridesTests, recordedDateReadsBackInUTCThroughBothReaders)
+TEST(EXIFXMPOverridesTests, RecordedDateReadsBackInUTCThroughBothReaders)
 {
     if (!peerInstalled("exiftool"))
         GTEST_SKIP() << "exiftool is not installed";
@@ -103,7 +103,7 @@ TEST(EXIFXMPOverridesTests, recordedDateReadsBackInUTCThroughBothReaders)
     EXPECT_EQ(exif.make, QString("Camera Maker"));
 }
 
-TEST(EXIFXMPOverridesTests, removalMarkersHideTheFilesDateAndPosition)
+TEST(EXIFXMPOverridesTests, RemovalMarkersHideTheFilesDateAndPosition)
 {
     if (!peerInstalled("exiftool"))
         GTEST_SKIP() << "exiftool is not installed";
@@ -156,7 +156,7 @@ TEST(EXIFXMPOverridesTests, removalMarkersHideTheFilesDateAndPosition)
     EXPECT_EQ(restored.gpsAltitude, 30); // the file's own: none recorded since the removal
 }
 
-TEST(EXIFXMPOverridesTests, recordedPositionUsesTheCoordinateFormAndAltitudeReference)
+TEST(EXIFXMPOverridesTests, RecordedPositionUsesTheCoordinateFormAndAltitudeReference)
 {
     if (!peerInstalled("exiftool"))
         GTEST_SKIP() << "exiftool is not installed";
@@ -188,7 +188,7 @@ TEST(EXIFXMPOverridesTests, recordedPositionUsesTheCoordinateFormAndAltitudeRefe
     EXPECT_EQ(exif.gpsAltitude, -12.5);
 }
 
-TEST(EXIFXMPOverridesTests, positionWithoutAltitudeKeepsTheRecordedAltitude)
+TEST(EXIFXMPOverridesTests, PositionWithoutAltitudeKeepsTheRecordedAltitude)
 {
     auto meta = XMPMeta::init();
     ASSERT_TRUE(meta);
@@ -201,7 +201,7 @@ TEST(EXIFXMPOverridesTests, positionWithoutAltitudeKeepsTheRecordedAltitude)
     EXPECT_EQ(meta->intProperty(XMPNamespace::exif, "GPSAltitudeRef"), 0);
 }
 
-TEST(EXIFXMPOverridesTests, onlyTheDateAndPositionAreRecorded)
+TEST(EXIFXMPOverridesTests, OnlyTheDateAndPositionAreRecorded)
 {
     auto meta = XMPMeta::init();
     ASSERT_TRUE(meta);
@@ -217,7 +217,7 @@ TEST(EXIFXMPOverridesTests, onlyTheDateAndPositionAreRecorded)
     EXPECT_FALSE(packet.contains("Orientation"));
 }
 
-TEST(EXIFXMPOverridesTests, positionWithANonFiniteValueIsNotRecorded)
+TEST(EXIFXMPOverridesTests, PositionWithANonFiniteValueIsNotRecorded)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double infinity = std::numeric_limits<double>::infinity();
@@ -233,7 +233,7 @@ TEST(EXIFXMPOverridesTests, positionWithANonFiniteValueIsNotRecorded)
     }
 }
 
-TEST(EXIFXMPOverridesTests, embeddedXMPOfAnImageIsUpdatedInPlace)
+TEST(EXIFXMPOverridesTests, EmbeddedXMPOfAnImageIsUpdatedInPlace)
 {
     if (!peerInstalled("exiftool"))
         GTEST_SKIP() << "exiftool is not installed";
@@ -249,7 +249,7 @@ TEST(EXIFXMPOverridesTests, embeddedXMPOfAnImageIsUpdatedInPlace)
     EXPECT_EQ(peer.value("XMP-dc:Title").toString(), QString("Harbour"));
 }
 
-TEST(EXIFXMPOverridesTests, anExistingFileWithoutReadableXMPIsNotOverwritten)
+TEST(EXIFXMPOverridesTests, AnExistingFileWithoutReadableXMPIsNotOverwritten)
 {
     const TempFolder folder;
     struct Case {
@@ -274,7 +274,7 @@ TEST(EXIFXMPOverridesTests, anExistingFileWithoutReadableXMPIsNotOverwritten)
     }
 }
 
-TEST(EXIFXMPOverridesTests, aSidecarInAMissingFolderReportsTheWriteError)
+TEST(EXIFXMPOverridesTests, ASidecarInAMissingFolderReportsTheWriteError)
 {
     const TempFolder folder;
     const QString path = folder.filePath("missing/IMG_0004.xmp");
@@ -283,7 +283,7 @@ TEST(EXIFXMPOverridesTests, aSidecarInAMissingFolderReportsTheWriteError)
     EXPECT_FALSE(QFile::exists(path));
 }
 
-TEST(EXIFXMPOverridesTests, coordinateTextsRoundTrip)
+TEST(EXIFXMPOverridesTests, CoordinateTextsRoundTrip)
 {
     struct Case {
         double degrees;
@@ -317,7 +317,7 @@ TEST(EXIFXMPOverridesTests, coordinateTextsRoundTrip)
 
 // --- Reading overrides -----------------------------------------------------------
 
-TEST(EXIFXMPOverridesTests, capturedDateTextsGiveTheirOffsets)
+TEST(EXIFXMPOverridesTests, CapturedDateTextsGiveTheirOffsets)
 {
     struct Case {
         const char* text;
@@ -342,7 +342,7 @@ TEST(EXIFXMPOverridesTests, capturedDateTextsGiveTheirOffsets)
     }
 }
 
-TEST(EXIFXMPOverridesTests, coordinateTextsOverrideOrClearThePosition)
+TEST(EXIFXMPOverridesTests, CoordinateTextsOverrideOrClearThePosition)
 {
     struct Case {
         const char* name;
@@ -393,7 +393,7 @@ TEST(EXIFXMPOverridesTests, coordinateTextsOverrideOrClearThePosition)
     }
 }
 
-TEST(EXIFXMPOverridesTests, altitudeTextsOverrideOrClearTheAltitude)
+TEST(EXIFXMPOverridesTests, AltitudeTextsOverrideOrClearTheAltitude)
 {
     struct Case {
         const char* text;
@@ -434,7 +434,7 @@ TEST(EXIFXMPOverridesTests, altitudeTextsOverrideOrClearTheAltitude)
     }
 }
 
-TEST(EXIFXMPOverridesTests, documentsWithoutCorrectionsGiveNothing)
+TEST(EXIFXMPOverridesTests, DocumentsWithoutCorrectionsGiveNothing)
 {
     auto meta = XMPMeta::init();
     ASSERT_TRUE(meta);
@@ -450,7 +450,7 @@ TEST(EXIFXMPOverridesTests, documentsWithoutCorrectionsGiveNothing)
     EXPECT_FALSE(applyingXMPOverrides(fileEXIF(), *meta));
 }
 
-TEST(EXIFXMPOverridesTests, markersWinOverRecordedValues)
+TEST(EXIFXMPOverridesTests, MarkersWinOverRecordedValues)
 {
     auto meta = XMPMeta::init();
     ASSERT_TRUE(meta);
