@@ -19,6 +19,8 @@ packages=(
   libimage-exiftool-perl perl python3 python3-pyftpdlib python3-openssl openssl
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
+  # peers the benchmarks compare with (exiftool, exiv2 and heif-enc are above)
+  libvips-tools
   # screenshots of the running application
   xvfb xauth x11-apps netpbm
 )

@@ -2,9 +2,9 @@
 
 #include "Kestrum/endpoint/CreateCullableRequest.h"
 #include "Kestrum/filesystem/CanonicalFileURL.h"
-#include "Kestrum/filesystem/FilesystemEndpoint.h" // the path of a reference
 #include "Kestrum/filesystem/FilesystemEndpointError.h"
 #include "Kestrum/filesystem/FilesystemPaths.h"
+#include "Kestrum/model/PathText.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -36,7 +36,7 @@ FilesystemCreationDestination FilesystemCreationDestination::resolve(const Creat
     if (const auto& destination = request.destination()) {
         if (destination->endpointID != endpointID)
             throw FilesystemEndpointError(Reason::wrongEndpoint());
-        const std::optional<QString> path = FilesystemEndpoint::fileURLForRawValue(destination->rawValue);
+        const std::optional<QString> path = localPathFromReferenceText(destination->rawValue);
         if (!path)
             throw FilesystemEndpointError(Reason::notFound());
         if (!isInsideRoots(*path, rootPaths))

@@ -2,8 +2,8 @@
 
 #include "Kestrum/endpoint/Cullable.h"
 #include "Kestrum/filesystem/CanonicalFileURL.h"
-#include "Kestrum/filesystem/FilesystemEndpoint.h"
 #include "Kestrum/filesystem/FilesystemPaths.h"
+#include "Kestrum/model/PathText.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -65,7 +65,7 @@ FilesystemDirectoryCleanupResult cleanUpEmptyDirectories(const MediaEndpointID& 
         for (const auto& asset : cullable.assets) {
             if (asset.ref.endpointID.rawValue != endpointID.rawValue)
                 continue;
-            const auto filePath = FilesystemEndpoint::fileURLForRawValue(asset.ref.rawValue);
+            const auto filePath = localPathFromReferenceText(asset.ref.rawValue);
             if (!filePath)
                 continue;
             const QString folder = canonicalFileURL(parentPath(*filePath));

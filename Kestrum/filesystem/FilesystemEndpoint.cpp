@@ -15,6 +15,8 @@
 #include <QStorageInfo>
 #include <QUuid>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/xattr.h>
@@ -24,12 +26,13 @@ namespace kestrum {
 
 namespace {
 
-// Runs `body` with access to `root` taken as a construction step does: no
-// call for direct roots; a refused scoped start still runs the body.
-template <typename Body> void withRootAccess(const ScopedURL& root, Body&& body)
+// Runs `body` with access to `root` taken for a detection step: no call for
+// direct roots or roots the caller already accesses; a refused scoped start
+// still runs the body.
+template <typename Body> void withRootAccess(const ScopedURL& root, bool alreadyAccessed, Body&& body)
 {
     const bool scoped = root.accessMode() == ScopedURL::AccessMode::securityScoped;
-    const bool started = scoped && root.startAccessing();
+    const bool started = scoped && !alreadyAccessed && root.startAccessing();
     body();
     if (started)
         root.stopAccessing();
@@ -90,33 +93,13 @@ bool supportsUserExtendedAttributes(const QString& path)
 
 } // namespace
 
-FilesystemEndpoint::FilesystemEndpoint(Roots rootUrls, bool recursive)
+FilesystemEndpoint::FilesystemEndpoint(Roots rootUrls, bool recursive, FilesystemEndpointServices services)
     : id_{QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper()}, rootUrls_(std::move(rootUrls)),
-      recursive_(recursive), assetURLIndex_(std::make_shared<FilesystemAssetURLIndex>()),
+      recursive_(recursive), services_(std::move(services)),
+      assetURLIndex_(std::make_shared<FilesystemAssetURLIndex>()),
       connectionStateTracker_(std::make_shared<FilesystemConnectionStateTracker>(3)),
-      capabilities_(MediaEndpointCapabilities(4095))
+      capabilities_([roots = rootUrls_] { return detectCapabilities(roots); })
 {
-    for (const auto& root : rootUrls_) {
-        bool networkBacked = false;
-        withRootAccess(*root, [&] { networkBacked = isNetworkBackedPath(root->url().toLocalFile()); });
-        if (networkBacked) {
-            isNetworkBacked_ = true;
-            break;
-        }
-    }
-    for (const auto& root : rootUrls_) {
-        withRootAccess(*root, [&] {
-            const QString path = root->url().toLocalFile();
-            if (!detectTrashSupport(path))
-                capabilities_ =
-                    MediaEndpointCapabilities(capabilities_.rawValue() & ~MediaEndpointCapabilities::trash.rawValue());
-            if (deviceOf(path) && !supportsUserExtendedAttributes(path)) {
-                qCInfo(lcMediaEndpoint, "Source does not support file labels: %s", qUtf8Printable(path));
-                capabilities_ = MediaEndpointCapabilities(capabilities_.rawValue() &
-                                                          ~MediaEndpointCapabilities::setFinderLabel.rawValue());
-            }
-        });
-    }
 }
 
 FilesystemEndpoint::FilesystemEndpoint(const FilesystemEndpoint& other) = default;
@@ -130,6 +113,9 @@ FilesystemEndpoint::Roots FilesystemEndpoint::accessibleRootURLs() const
         if (root->accessMode() == ScopedURL::AccessMode::direct || root->startAccessing())
             accessible.push_back(root);
     }
+    // The first operation to take access finds out what the roots allow
+    // under that access, unless the capabilities were asked for before.
+    capabilities_.detectOnce([&] { return detectCapabilities(rootUrls_, accessible); });
     return accessible;
 }
 
@@ -143,6 +129,36 @@ bool FilesystemEndpoint::containsURL(const QString& path) const
             return true;
     }
     return false;
+}
+
+FilesystemEndpointCapabilities::Detected FilesystemEndpoint::detectCapabilities(const Roots& roots,
+                                                                                const Roots& accessed)
+{
+    const auto isAccessed = [&accessed](const std::shared_ptr<const ScopedURL>& root) {
+        return std::find(accessed.begin(), accessed.end(), root) != accessed.end();
+    };
+    FilesystemEndpointCapabilities::Detected detected{MediaEndpointCapabilities(4095), false};
+    for (const auto& root : roots) {
+        bool networkBacked = false;
+        withRootAccess(*root, isAccessed(root),
+                       [&] { networkBacked = isNetworkBackedPath(root->url().toLocalFile()); });
+        if (networkBacked) {
+            detected.isNetworkBacked = true;
+            break;
+        }
+    }
+    for (const auto& root : roots) {
+        withRootAccess(*root, isAccessed(root), [&] {
+            const QString path = root->url().toLocalFile();
+            if (!detectTrashSupport(path))
+                detected.capabilities = detected.capabilities.subtracting(MediaEndpointCapabilities::trash);
+            if (deviceOf(path) && !supportsUserExtendedAttributes(path)) {
+                qCInfo(lcMediaEndpoint, "Source does not support file labels: %s", qUtf8Printable(path));
+                detected.capabilities = detected.capabilities.subtracting(MediaEndpointCapabilities::setFinderLabel);
+            }
+        });
+    }
+    return detected;
 }
 
 bool FilesystemEndpoint::isNetworkFileSystemType(const QString& fileSystemType)

@@ -11,6 +11,9 @@
 #include "Kestrum/endpoint/StagedCreationMediaEndpoint.h"
 #include "Kestrum/endpoint/TargetedCullableListingMediaEndpoint.h"
 #include "Kestrum/endpoint/WatchableMediaEndpoint.h"
+#include "Kestrum/filesystem/FilesystemEndpointCapabilities.h"
+#include "Kestrum/filesystem/FilesystemEndpointServices.h"
+#include "Kestrum/filesystem/FilesystemEndpointTasks.h"
 #include "Kestrum/filesystem/StaleTemporaryCleanup.h"
 #include "Kestrum/model/MediaEndpointReadError.h"
 
@@ -62,12 +65,16 @@ struct XMPWriteTarget;
 // that of its file. Files pair into one item by their stem
 // (FileNameRules.h).
 //
-// A value: copy it freely. Copies share the asset URL index and the
-// connection state tracker; the capabilities and the deletion file lists
-// belong to each copy. It has no thread of its own: each operation runs in
-// the calling thread with blocking file-system calls, and may be called from
-// any thread. Every operation that touches files takes access to the roots
-// once at its start (accessibleRootURLs) and ends it before it returns.
+// A value: copy it freely. Copies share the asset URL index, the
+// connection state tracker, the services and the detection of what the
+// roots' file systems allow; assigned capabilities, the deletion file lists
+// and the background tasks belong to each copy. Each operation runs in the
+// calling thread with blocking file-system calls, and may be called from any
+// thread. Endpoints are built and used off the GUI thread: any call, the
+// first capabilities() or isNetworkBacked() included, may block for as long
+// as a network mount stalls. Every operation that touches files takes access
+// to the roots once at its start (accessibleRootURLs) and ends it before it
+// returns.
 class FilesystemEndpoint : public ProgressReportingBulkDetailsMediaEndpoint,
                            public AssetSummaryHydratingMediaEndpoint,
                            public TargetedCullableListingMediaEndpoint,
@@ -82,10 +89,12 @@ public:
     // Item or file lists keyed by item reference; lists of absolute paths.
     using AssetURLsByRef = std::unordered_map<CullableRef, QStringList>;
 
-    // Builds the endpoint over `rootUrls` (in order). Never fails; queries
-    // each root's file system (network share, Trash, extended attributes) on
-    // the calling thread.
-    FilesystemEndpoint(Roots rootUrls, bool recursive);
+    // Builds the endpoint over `rootUrls` (in order), working with
+    // `services` (the process-wide ones unless given). Never fails and
+    // touches no file system: each root's file system (network share, Trash,
+    // extended attributes) is queried once, on first use (the first
+    // operation, or the first capabilities() or isNetworkBacked()).
+    FilesystemEndpoint(Roots rootUrls, bool recursive, FilesystemEndpointServices services = {});
     FilesystemEndpoint(const FilesystemEndpoint& other);
     FilesystemEndpoint& operator=(const FilesystemEndpoint&) = delete;
     ~FilesystemEndpoint() override;
@@ -94,9 +103,10 @@ public:
 
     MediaEndpointID id() const override { return id_; }
     MediaEndpointKind kind() const override { return MediaEndpointKind::filesystem; }
-    MediaEndpointCapabilities capabilities() const override { return capabilities_; }
-    void setCapabilities(MediaEndpointCapabilities capabilities) { capabilities_ = capabilities; }
-    bool isNetworkBacked() const override { return isNetworkBacked_; }
+    MediaEndpointCapabilities capabilities() const override { return capabilities_.value(); }
+    void setCapabilities(MediaEndpointCapabilities capabilities) { capabilities_.assign(capabilities); }
+    bool isNetworkBacked() const override { return capabilities_.isNetworkBacked(); }
+    const FilesystemEndpointServices& services() const { return services_; }
 
     const Roots& rootUrls() const { return rootUrls_; }
     bool recursive() const { return recursive_; }
@@ -110,12 +120,19 @@ public:
 
     // The roots usable now, in root order: direct roots always, scoped ones
     // whose access could be started. The caller ends that access with
-    // stopAccessingScopedURLs when done.
+    // stopAccessingScopedURLs when done. The first call detects the
+    // capabilities under that access, unless they were asked for before.
     Roots accessibleRootURLs() const;
     // Whether the file at `path` belongs to the endpoint: directly in a root,
     // or at any depth below one when recursive. Compared canonically.
     bool containsURL(const QString& path) const;
 
+    // What the file systems of `roots` allow, as capabilities() and
+    // isNetworkBacked() report it: every capability, less the Trash unless
+    // every root has one and labels unless every root keeps extended
+    // attributes. Queries each root's file system, taking access to each
+    // root for it unless the root is in `accessed` (the caller holds it).
+    static FilesystemEndpointCapabilities::Detected detectCapabilities(const Roots& roots, const Roots& accessed = {});
     // Whether the volume of `rootPath` has a usable Trash (the user's home
     // Trash on the same volume, or the volume's own Trash folder). Logs why not.
     static bool detectTrashSupport(const QString& rootPath);
@@ -135,9 +152,6 @@ public:
     // Throws CancellationError or MediaEndpointReadError (rootUnavailable).
     std::vector<Cullable> getCullables(std::stop_token stop);
 
-    // The local path a reference's raw value names: "file:" followed by an
-    // absolute path, or a file URL text. A plain path names nothing.
-    static std::optional<QString> fileURLForRawValue(QStringView rawValue);
     // The current files of each reference, by listing their folders; a
     // vanished folder leaves its references out. Throws std::system_error.
     AssetURLsByRef assetURLsForRefs(const std::vector<CullableRef>& refs, const MediaAssetSelection& selection) const;
@@ -161,7 +175,9 @@ public:
     // --- Connection state -----------------------------------------------------------
 
     MediaEndpointConnectionState loadConnectionState(std::stop_token stop) override;
-    // Probes the roots every two seconds and sends each change of state.
+    // Probes the roots every two seconds and sends each change of state, on
+    // a task of this copy that ends when the receiver goes away or the copy
+    // is destroyed (the channel is then finished).
     ChannelReceiver<MediaEndpointConnectionState> connectionChanges() override;
     // The first root that cannot be listed now, and why; nothing when all can.
     std::optional<FilesystemConnectionProbeFailure> probeRoots() const;
@@ -384,12 +400,14 @@ private:
     MediaEndpointID id_;
     Roots rootUrls_;
     bool recursive_ = false;
-    bool isNetworkBacked_ = false;
+    FilesystemEndpointServices services_;
     std::shared_ptr<FilesystemAssetURLIndex> assetURLIndex_;
     AssetURLsByRef deletionAssetURLsByRef_;
     std::shared_ptr<FilesystemConnectionStateTracker> connectionStateTracker_;
-    MediaEndpointCapabilities capabilities_;
+    FilesystemEndpointCapabilities capabilities_;
     std::shared_ptr<StaleTemporaryCleanup> staleTemporaryCleanup_ = std::make_shared<StaleTemporaryCleanup>();
+    // Declared last: destroyed first, its tasks stop while the rest is whole.
+    FilesystemEndpointTasks tasks_;
 };
 
 } // namespace kestrum

@@ -4,6 +4,7 @@
 #include "Kestrum/filesystem/FilesystemEndpoint.h"
 
 #include "Kestrum/core/CancellationError.h"
+#include "Kestrum/core/ParallelForEach.h"
 #include "Kestrum/endpoint/BulkDetailsReadProgress.h"
 #include "Kestrum/endpoint/CullableDetails.h"
 #include "Kestrum/filesystem/FileNameRules.h"
@@ -14,12 +15,11 @@
 #include "Kestrum/filesystem/SidecarMerge.h"
 #include "Kestrum/metadata/EXIFData.h"
 #include "Kestrum/model/MediaAssetSelection.h"
+#include "Kestrum/model/PathText.h"
 #include "Kestrum/xmp/XMPMeta.h"
 #include "Kestrum/xmp/XMPPayloadReader.h"
 
 #include <algorithm>
-#include <atomic>
-#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -41,61 +41,66 @@ struct ItemResult {
 using ItemReader = std::function<std::optional<CullableDetails>(const CullableRef&, const QStringList&)>;
 using ResultHandler = std::function<void(const ItemResult&, std::int64_t completed, std::int64_t total)>;
 
-// Reads the items with at most `limit` at once; hands each result to
-// `handle` on the calling thread, in completion order.
+// Hands the results of a parallel read to one handler, one at a time and in
+// completion order, counting them. Whichever thread finds no hand-over in
+// progress drains the queue; the handler runs with no lock held, so a slow
+// handler delays the read but blocks no reader holding a lock.
+class ResultHandOver {
+public:
+    ResultHandOver(std::int64_t total, const ResultHandler& handle, const std::stop_token& stop)
+        : total_(total), handle_(handle), stop_(stop)
+    {
+    }
+
+    void add(ItemResult result)
+    {
+        std::unique_lock lock(mutex_);
+        pending_.push_back(std::move(result));
+        if (handingOver_)
+            return; // the thread handing over takes this one as well
+        handingOver_ = true;
+        while (!pending_.empty()) {
+            ItemResult next = std::move(pending_.front());
+            pending_.pop_front();
+            const std::int64_t completed = ++completed_;
+            lock.unlock();
+            // Once stopped the read ends with a cancellation: nothing more is reported.
+            if (!stop_.stop_requested())
+                handle_(next, completed, total_);
+            lock.lock();
+        }
+        handingOver_ = false;
+    }
+
+private:
+    const std::int64_t total_;
+    const ResultHandler& handle_;
+    const std::stop_token& stop_;
+    std::mutex mutex_;
+    std::deque<ItemResult> pending_; // guarded by mutex_
+    std::int64_t completed_ = 0;     // guarded by mutex_
+    bool handingOver_ = false;       // guarded by mutex_
+};
+
+// Reads the items on at most `limit` threads, the caller's included; hands
+// each result to `handle`, one at a time, in completion order. No item
+// starts once `stop` is requested.
 void readInWindow(const std::vector<std::pair<CullableRef, QStringList>>& items, int limit, const ItemReader& read,
                   const ResultHandler& handle, const std::stop_token& stop)
 {
-    const std::int64_t total = std::int64_t(items.size());
-    if (total == 0)
-        return;
-    std::mutex mutex;
-    // Waits end on a stop request as well: once stopped, the workers may all
-    // have left without another result to announce.
-    std::condition_variable_any ready;
-    std::deque<ItemResult> results;
-    std::atomic<size_t> next{0};
-    const auto work = [&] {
-        while (!stop.stop_requested()) {
-            const size_t index = next.fetch_add(1);
-            if (index >= items.size())
-                return;
-            const auto& [ref, paths] = items[index];
-            ItemResult result{ref, std::nullopt, std::nullopt};
-            try {
-                result.details = read(ref, paths);
-            } catch (const MediaEndpointReadError& error) {
-                result.error = error;
-            } catch (...) {
-                result.error = MediaEndpointReadError::unreadable();
-            }
-            {
-                std::lock_guard lock(mutex);
-                results.push_back(std::move(result));
-            }
-            ready.notify_one();
+    ResultHandOver handOver(std::int64_t(items.size()), handle, stop);
+    parallelForEachIndex(items.size(), std::size_t(std::max(limit, 1)), stop, [&](std::size_t index) {
+        const auto& [ref, paths] = items[index];
+        ItemResult result{ref, std::nullopt, std::nullopt};
+        try {
+            result.details = read(ref, paths);
+        } catch (const MediaEndpointReadError& error) {
+            result.error = error;
+        } catch (...) {
+            result.error = MediaEndpointReadError::unreadable();
         }
-    };
-    std::vector<std::jthread> workers;
-    const int count = int(std::min<std::int64_t>(limit, total));
-    workers.reserve(size_t(count));
-    for (int i = 0; i < count; ++i)
-        workers.emplace_back(work);
-
-    std::int64_t completed = 0;
-    while (completed < total) {
-        std::unique_lock lock(mutex);
-        if (!ready.wait(lock, stop, [&] { return !results.empty(); }))
-            break;
-        ItemResult result = std::move(results.front());
-        results.pop_front();
-        lock.unlock();
-        ++completed;
-        handle(result, completed, total);
-    }
-    // Workers stop taking items once cancelled; join them before the
-    // captured state goes away.
-    workers.clear();
+        handOver.add(std::move(result));
+    });
 }
 
 // The refs of endpoint `id`, in order; every other ref fails with wrongEndpoint.
@@ -158,7 +163,7 @@ MediaEndpointReadBatch<CullableDetails> FilesystemEndpoint::loadLightweightDetai
 
 int FilesystemEndpoint::detailReadConcurrency() const
 {
-    if (isNetworkBacked_)
+    if (isNetworkBacked())
         return 2;
     return std::clamp(int(std::thread::hardware_concurrency()), 4, 12);
 }
@@ -295,7 +300,7 @@ std::optional<CullableMetadata> FilesystemEndpoint::loadMetadata(const CullableR
     if (ref.endpointID != id_)
         throw MediaEndpointReadError::wrongEndpoint();
     const RootAccessScope access(accessibleRootURLs());
-    const std::optional<QString> path = fileURLForRawValue(ref.rawValue);
+    const std::optional<QString> path = localPathFromReferenceText(ref.rawValue);
     if (!path || !containsURL(*path))
         throw MediaEndpointReadError::notFound();
     QStringList paths;

@@ -13,7 +13,6 @@
 #include <memory>
 #include <mutex>
 #include <stop_token>
-#include <thread>
 
 namespace kestrum {
 
@@ -66,14 +65,15 @@ std::chrono::milliseconds FilesystemEndpoint::connectionPollingInterval()
 ChannelReceiver<MediaEndpointConnectionState> FilesystemEndpoint::connectionChanges()
 {
     auto [sender, receiver] = makeChannel<MediaEndpointConnectionState>(ChannelBuffering::unbounded());
-    // The polling thread shares the roots and the tracker of the endpoint
-    // and ends when the receiver goes away: the termination callback stops
-    // it, waking a sleep in progress at once.
+    // The poller ends when the receiver goes away (the termination callback,
+    // which may outlive the endpoint, holds only the stop source) or when the
+    // endpoint stops its tasks; either stop wakes a sleep in progress at once.
     auto stop = std::make_shared<std::stop_source>();
     sender.setOnTermination([stop](ChannelTermination) { stop->request_stop(); });
-    std::thread([roots = rootUrls_, tracker = connectionStateTracker_, sender, token = stop->get_token()]() mutable {
-        connectionPollingLoop(roots, tracker, sender, token);
-    }).detach();
+    tasks_.start([roots = rootUrls_, tracker = connectionStateTracker_, sender, stop](std::stop_token owner) mutable {
+        const std::stop_callback ownerGone(owner, [&stop] { stop->request_stop(); });
+        connectionPollingLoop(roots, tracker, sender, stop->get_token());
+    });
     return std::move(receiver);
 }
 

@@ -154,7 +154,7 @@ FilesystemEndpoint::containerMemberships(const std::vector<CullableRef>& refs, c
             failures.insert_or_assign(ref, MediaEndpointReadError::wrongEndpoint());
             continue;
         }
-        const std::optional<QString> path = fileURLForRawValue(ref.rawValue);
+        const std::optional<QString> path = localPathFromReferenceText(ref.rawValue);
         if (files.contains(ref) && path && containsURL(*path)) {
             memberships.insert_or_assign(
                 ref, CullableContainerMembership{
@@ -181,7 +181,7 @@ MediaEndpointReadBatch<Cullable> FilesystemEndpoint::targetedCullables(const std
             failures.insert_or_assign(ref, MediaEndpointReadError::wrongEndpoint());
             continue;
         }
-        const std::optional<QString> path = fileURLForRawValue(ref.rawValue);
+        const std::optional<QString> path = localPathFromReferenceText(ref.rawValue);
         if (!path)
             continue;
         const QString standardized = standardizedPath(*path);

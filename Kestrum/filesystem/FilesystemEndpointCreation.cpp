@@ -57,7 +57,7 @@ CreateCullableResult FilesystemEndpoint::processCreateRequests(const std::vector
     const FilesystemItemCreation::Services services{
         id_,
         rootPaths(),
-        FilesystemNameReservationCoordinator::shared(),
+        services_.nameReservations,
         &FilesystemEndpoint::xmpWriteTargets,
         [this](const std::vector<XMPWriteTarget>& targets) { return canWriteXMPTargets(targets); },
         [this](const XMPPayloadPatch& patch, const XMPWriteTarget& target) { writeXMP(patch, target); },
@@ -89,7 +89,7 @@ void FilesystemEndpoint::indexCreatedCullables(const std::vector<CreatedCullable
     for (const CreatedCullable& item : created) {
         QStringList paths;
         for (const MediaAsset& asset : item.cullable.assets) {
-            if (const auto path = fileURLForRawValue(asset.ref.rawValue))
+            if (const auto path = localPathFromReferenceText(asset.ref.rawValue))
                 paths.append(*path);
         }
         if (paths.isEmpty())

@@ -78,7 +78,7 @@ FilesystemEndpoint::applyEXIFUpdates(const std::vector<EXIFUpdate>& updates,
     }
 
     const RootAccessScope access(accessibleRootURLs());
-    const auto& tracker = FilesystemMutationEventTracker::shared();
+    const auto& tracker = services_.mutationEvents;
     MediaEndpointOperationResult result;
     const auto fail = [&](const CullableRef& ref, MediaEndpointOperationFailureReason reason) {
         result.failed.push_back({ref, std::move(reason)});

@@ -5,6 +5,7 @@
 
 #include "Kestrum/core/CancellationError.h"
 #include "Kestrum/core/EngineLoggers.h"
+#include "Kestrum/core/ParallelForEach.h"
 #include "Kestrum/endpoint/Cullable.h"
 #include "Kestrum/filesystem/CanonicalFileURL.h"
 #include "Kestrum/filesystem/DirectoryListing.h"
@@ -111,31 +112,19 @@ std::vector<Cullable> FilesystemEndpoint::getCullables(std::stop_token stop)
     }
 
     // Reading each file's attributes is one pair of system calls per file:
-    // large folders are described by several threads, each a slice.
+    // large folders are described on several threads.
     std::vector<Cullable> cullables(itemGroups.size());
-    const auto describe = [&](size_t begin, size_t end) {
-        for (size_t i = begin; i < end && !stop.stop_requested(); ++i) {
-            const auto& [stem, files] = itemGroups[i];
-            Cullable& cullable = cullables[i];
-            cullable.ref = CullableRef{id_, fileURLText(stem)};
-            cullable.baseName = lastPathComponent(stem);
-            cullable.assets.reserve(size_t(files.size()));
-            for (const QString& path : files)
-                cullable.assets.push_back(assetOf(id_, path));
-        }
-    };
-    const size_t workers =
-        itemGroups.size() < 2000 ? 1 : size_t(std::clamp(int(std::thread::hardware_concurrency()), 2, 8));
-    if (workers == 1) {
-        describe(0, itemGroups.size());
-    } else {
-        const size_t slice = (itemGroups.size() + workers - 1) / workers;
-        std::vector<std::jthread> threads;
-        for (size_t begin = slice; begin < itemGroups.size(); begin += slice)
-            threads.emplace_back(describe, begin, std::min(begin + slice, itemGroups.size()));
-        describe(0, std::min(slice, itemGroups.size()));
-        threads.clear();
-    }
+    const std::size_t threads =
+        itemGroups.size() < 2000 ? 1 : std::size_t(std::clamp(int(std::thread::hardware_concurrency()), 2, 8));
+    parallelForEachIndex(itemGroups.size(), threads, stop, [&](std::size_t i) {
+        const auto& [stem, files] = itemGroups[i];
+        Cullable& cullable = cullables[i];
+        cullable.ref = CullableRef{id_, fileURLText(stem)};
+        cullable.baseName = lastPathComponent(stem);
+        cullable.assets.reserve(size_t(files.size()));
+        for (const QString& path : files)
+            cullable.assets.push_back(assetOf(id_, path));
+    });
     checkCancellation(stop);
     QHash<QString, QStringList> index;
     index.reserve(qsizetype(itemGroups.size()));
@@ -175,13 +164,6 @@ void FilesystemEndpoint::scanRoot(const QString& rootPath, QStringList& paths, c
     }
 }
 
-std::optional<QString> FilesystemEndpoint::fileURLForRawValue(QStringView rawValue)
-{
-    if (rawValue.startsWith(u"file:/") && !rawValue.startsWith(u"file://"))
-        return rawValue.mid(5).toString();
-    return localPathFromFileURLText(rawValue);
-}
-
 FilesystemEndpoint::AssetURLsByRef FilesystemEndpoint::assetURLsForRefs(const std::vector<CullableRef>& refs,
                                                                         const MediaAssetSelection& selection) const
 {
@@ -212,7 +194,7 @@ FilesystemEndpoint::AssetURLsByRef FilesystemEndpoint::assetURLsForRefs(const st
 
 QStringList FilesystemEndpoint::assetURLs(const QString& cullableRawValue, const MediaAssetSelection& selection) const
 {
-    const std::optional<QString> itemPath = fileURLForRawValue(cullableRawValue);
+    const std::optional<QString> itemPath = localPathFromReferenceText(cullableRawValue);
     if (!itemPath)
         throw FilesystemEndpointError(MediaEndpointOperationFailureReason::notFound());
     std::vector<DirectoryEntry> entries;

@@ -60,7 +60,7 @@ void FilesystemEndpoint::renameItem(const RenameRequest& request, MediaEndpointO
 
     FilesystemItemRename rename(
         request, std::move(paths),
-        {id_, FilesystemNameReservationCoordinator::shared(),
+        {id_, services_.nameReservations,
          [this](const QString& baseName, const QStringList& files) { return makeCullable(baseName, files); }});
     rename.run(result);
 }

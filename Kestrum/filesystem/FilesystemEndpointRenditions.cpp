@@ -38,7 +38,7 @@ std::optional<ImageRendition> FilesystemEndpoint::loadImages(const ImageReadRequ
                 throw readError(error);
             }
         },
-        isNetworkBacked_);
+        isNetworkBacked(), services_.thumbnailDecodeQueue, services_.decodeQueue);
     return reader.read(request, stop);
 }
 

@@ -148,13 +148,13 @@ FilesystemEndpoint::performItemFileOperation(const std::vector<CullableRef>& ref
         }
 
         if (mutationID)
-            FilesystemMutationEventTracker::shared()->registerPaths(*mutationID, paths);
+            services_.mutationEvents->registerPaths(*mutationID, paths);
         try {
             action(paths);
             result.succeeded.push_back(ref);
         } catch (...) {
             if (mutationID)
-                FilesystemMutationEventTracker::shared()->unregister(*mutationID);
+                services_.mutationEvents->unregister(*mutationID);
             fail(failureReason(std::current_exception()));
         }
     }

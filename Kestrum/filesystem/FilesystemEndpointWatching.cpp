@@ -27,7 +27,7 @@ ChannelReceiver<MediaEndpointChangeSignal> FilesystemEndpoint::changeSignals()
 {
     auto [sender, receiver] = makeChannel<MediaEndpointChangeSignal>(ChannelBuffering::unbounded());
     FilesystemEndpointWatcher::Environment environment;
-    environment.consumeMutationIDs = [tracker = FilesystemMutationEventTracker::shared()](const QString& path) {
+    environment.consumeMutationIDs = [tracker = services_.mutationEvents](const QString& path) {
         return tracker->consumeMutationIDs(path);
     };
     // Events name files under the roots as given, as the listing does, so

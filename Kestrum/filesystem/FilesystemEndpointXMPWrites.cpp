@@ -122,7 +122,7 @@ FilesystemEndpoint::updateMetadata(const std::vector<MetadataUpdate>& updates,
             result.succeeded.push_back(update.ref);
             continue;
         }
-        const std::optional<QString> itemPath = fileURLForRawValue(update.ref.rawValue);
+        const std::optional<QString> itemPath = localPathFromReferenceText(update.ref.rawValue);
         if (!itemPath) {
             fail(Reason::notFound());
             continue;
@@ -155,7 +155,7 @@ FilesystemEndpoint::updateMetadata(const std::vector<MetadataUpdate>& updates,
         for (const XMPWriteTarget& target : targets)
             targetPaths.append(target.path);
         if (mutationID)
-            FilesystemMutationEventTracker::shared()->registerPaths(*mutationID, targetPaths);
+            services_.mutationEvents->registerPaths(*mutationID, targetPaths);
 
         try {
             for (const XMPWriteTarget& target : targets)
@@ -163,7 +163,7 @@ FilesystemEndpoint::updateMetadata(const std::vector<MetadataUpdate>& updates,
         } catch (...) {
             const std::exception_ptr error = std::current_exception();
             if (mutationID)
-                FilesystemMutationEventTracker::shared()->unregister(*mutationID);
+                services_.mutationEvents->unregister(*mutationID);
             try {
                 std::rethrow_exception(error);
             } catch (const FilesystemEndpointError& endpointError) {
@@ -185,7 +185,7 @@ std::optional<QStringList> FilesystemEndpoint::knownAssetURLs(const QString& cul
 {
     if (knownAssetRefs.empty())
         return std::nullopt;
-    const std::optional<QString> itemPath = fileURLForRawValue(cullableRawValue);
+    const std::optional<QString> itemPath = localPathFromReferenceText(cullableRawValue);
     if (!itemPath)
         return std::nullopt;
     const QString stemKey = canonicalFileURL(*itemPath);
@@ -195,7 +195,7 @@ std::optional<QStringList> FilesystemEndpoint::knownAssetURLs(const QString& cul
     for (const MediaAssetRef& ref : knownAssetRefs) {
         if (ref.endpointID != id_)
             return std::nullopt;
-        const std::optional<QString> path = fileURLForRawValue(ref.rawValue);
+        const std::optional<QString> path = localPathFromReferenceText(ref.rawValue);
         if (!path || canonicalFileURL(mediaStemURL(*path)) != stemKey || !fileExists(*path))
             return std::nullopt;
         if (mediaAssetKindOfPath(*path) == MediaAssetKind::unsupported)

@@ -8,7 +8,6 @@
 #include "Kestrum/filesystem/DirectoryListing.h"
 #include "Kestrum/filesystem/FileNameRules.h"
 #include "Kestrum/filesystem/FilesystemConcurrentTransfer.h"
-#include "Kestrum/filesystem/FilesystemEndpoint.h" // the path of a reference
 #include "Kestrum/filesystem/FilesystemEndpointError.h"
 #include "Kestrum/filesystem/FilesystemFileTransfer.h"
 #include "Kestrum/filesystem/FilesystemFinderLabel.h"
@@ -17,6 +16,7 @@
 #include "Kestrum/model/BaseNameResolution.h"
 #include "Kestrum/model/MediaAssetKind.h"
 #include "Kestrum/model/MediaAssetSelection.h"
+#include "Kestrum/model/PathText.h"
 #include "Kestrum/model/XMPWriteTarget.h"
 #include "Kestrum/xmp/XMPPayloadPatch.h"
 
@@ -96,7 +96,7 @@ std::optional<QString> protectedSourceOverlap(const QStringList& plannedPaths,
                                               const std::vector<CreateCullableProtectedSource>& protectedSources)
 {
     for (const CreateCullableProtectedSource& source : protectedSources) {
-        const std::optional<QString> path = FilesystemEndpoint::fileURLForRawValue(source.cullable.rawValue);
+        const std::optional<QString> path = localPathFromReferenceText(source.cullable.rawValue);
         if (!path)
             continue;
         const QString protectedPath = canonicalFileURL(*path);

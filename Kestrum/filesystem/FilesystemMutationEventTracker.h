@@ -38,7 +38,7 @@ public:
     FilesystemMutationEventTracker(const FilesystemMutationEventTracker&) = delete;
     FilesystemMutationEventTracker& operator=(const FilesystemMutationEventTracker&) = delete;
 
-    // The one tracker of the process, shared by every endpoint and watcher.
+    // The tracker every endpoint of the process and its watchers share by default.
     static const std::shared_ptr<FilesystemMutationEventTracker>& shared();
 
     // Records that `mutationID` is about to change each file of `paths`

@@ -13,9 +13,10 @@ namespace kestrum {
 
 // Keeps concurrent writers of the process (item creation, renames, on any
 // endpoint) from choosing the same destination name between deciding on it
-// and creating the files. A thin layer over the process-wide
-// NameReservationTable that keys folders by their real path, so that a
-// folder reached through a symbolic link and by its real path is one folder.
+// and creating the files. A thin layer over a NameReservationTable (the
+// process-wide one for shared()) that keys folders by their real path, so
+// that a folder reached through a symbolic link and by its real path is one
+// folder.
 //
 // All reserve calls block until their names are free; run them off the GUI
 // thread.
@@ -36,7 +37,7 @@ public:
 
     explicit FilesystemNameReservationCoordinator(std::shared_ptr<NameReservationTable> table);
 
-    // The coordinator every endpoint of the process shares.
+    // The coordinator every endpoint of the process shares by default.
     static const std::shared_ptr<FilesystemNameReservationCoordinator>& shared();
 
     // Waits until neither `baseName` in `folder` nor any of `furtherNames` is

@@ -97,9 +97,12 @@ std::optional<QSizeF> exifSourcePixelSize(const QString& path, const ImageRendit
 } // namespace
 
 FilesystemRenditionReader::FilesystemRenditionReader(std::shared_ptr<FilesystemAssetURLIndex> assetURLIndex,
-                                                     ItemFileLister listItemFiles, bool isNetworkBacked)
+                                                     ItemFileLister listItemFiles, bool isNetworkBacked,
+                                                     std::shared_ptr<MediaImageDecodeQueue> thumbnailQueue,
+                                                     std::shared_ptr<MediaImageDecodeQueue> decodeQueue)
     : assetURLIndex_(std::move(assetURLIndex)), listItemFiles_(std::move(listItemFiles)),
-      isNetworkBacked_(isNetworkBacked)
+      isNetworkBacked_(isNetworkBacked), thumbnailQueue_(std::move(thumbnailQueue)),
+      decodeQueue_(std::move(decodeQueue))
 {
 }
 
@@ -132,9 +135,8 @@ std::optional<ImageRendition> FilesystemRenditionReader::read(const ImageReadReq
         candidateURLs(itemFiles(request.cullable.rawValue), request.preferences.assetPreference);
     if (candidates.isEmpty())
         return std::nullopt;
-    MediaImageDecodeQueue& queue = target.kind() == Kind::thumbnail && !isNetworkBacked_
-                                       ? MediaImageDecodeQueue::sharedWide()
-                                       : MediaImageDecodeQueue::sharedNarrow();
+    MediaImageDecodeQueue& queue =
+        target.kind() == Kind::thumbnail && !isNetworkBacked_ ? *thumbnailQueue_ : *decodeQueue_;
     for (const QString& candidate : candidates) {
         try {
             return decode(candidate, request, *bound, queue, stop);

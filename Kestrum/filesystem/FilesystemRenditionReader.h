@@ -30,8 +30,11 @@ public:
     // MediaEndpointReadError or CancellationError.
     using ItemFileLister = std::function<QStringList(const QString& cullableRawValue)>;
 
+    // Thumbnails of files on local volumes decode on `thumbnailQueue`,
+    // everything else on `decodeQueue`.
     FilesystemRenditionReader(std::shared_ptr<FilesystemAssetURLIndex> assetURLIndex, ItemFileLister listItemFiles,
-                              bool isNetworkBacked);
+                              bool isNetworkBacked, std::shared_ptr<MediaImageDecodeQueue> thumbnailQueue,
+                              std::shared_ptr<MediaImageDecodeQueue> decodeQueue);
 
     // The rendition of the item the request names; nothing when the item
     // has no file to make one from. The caller holds root access. Throws
@@ -51,6 +54,8 @@ private:
     std::shared_ptr<FilesystemAssetURLIndex> assetURLIndex_;
     ItemFileLister listItemFiles_;
     bool isNetworkBacked_ = false;
+    std::shared_ptr<MediaImageDecodeQueue> thumbnailQueue_;
+    std::shared_ptr<MediaImageDecodeQueue> decodeQueue_;
 };
 
 } // namespace kestrum

@@ -1,7 +1,7 @@
 #include "Kestrum/filesystem/RefsByFolder.h"
 
-#include "Kestrum/filesystem/FilesystemEndpoint.h"
 #include "Kestrum/filesystem/FilesystemPaths.h"
+#include "Kestrum/model/PathText.h"
 
 #include <QHash>
 
@@ -12,7 +12,7 @@ std::vector<RefsByFolder> refsByFolder(const std::vector<CullableRef>& refs)
     std::vector<RefsByFolder> folders;
     QHash<QString, size_t> folderIndex;
     for (const CullableRef& ref : refs) {
-        const std::optional<QString> path = FilesystemEndpoint::fileURLForRawValue(ref.rawValue);
+        const std::optional<QString> path = localPathFromReferenceText(ref.rawValue);
         if (!path)
             continue;
         const QString folder = parentPath(*path);

@@ -17,9 +17,10 @@
 namespace kestrum {
 
 // The base names that renames, creations and moves into local folders are
-// working on, shared by every endpoint of the process (processWide()), so
-// that requests of one call and of concurrent calls never resolve to the
-// same name and never change files another request is working on.
+// working on, so that requests of one call and of concurrent calls never
+// resolve to the same name and never change files another request is
+// working on. Every endpoint of the process shares processWide() unless it
+// is given a table of its own (tests do).
 //
 // A name is a base name in a folder, keyed by the folder's standardized
 // path, a NUL character and the base name. A request takes every name it
@@ -90,7 +91,7 @@ public:
     NameReservationTable(const NameReservationTable&) = delete;
     NameReservationTable& operator=(const NameReservationTable&) = delete;
 
-    // The one table every endpoint of the process uses.
+    // The table every endpoint of the process shares by default.
     static const std::shared_ptr<NameReservationTable>& processWide();
 
     static QString key(const Name& name);

@@ -85,6 +85,13 @@ QString standardizedPath(const QString& path)
     return QDir::cleanPath(QDir().absoluteFilePath(path));
 }
 
+std::optional<QString> localPathFromReferenceText(QStringView rawValue)
+{
+    if (rawValue.startsWith(u"file:/") && !rawValue.startsWith(u"file://"))
+        return rawValue.mid(5).toString();
+    return localPathFromFileURLText(rawValue);
+}
+
 QString parentPath(const QString& path)
 {
     const qsizetype slash = path.lastIndexOf(u'/');

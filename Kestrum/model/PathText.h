@@ -44,6 +44,10 @@ QString fileURLText(const QString& absolutePath, bool isDirectory = false);
 // root); nothing when the text is not a local file URL.
 std::optional<QString> localPathFromFileURLText(QStringView text);
 
+// The local path a reference's raw value names: a file URL text, or its
+// short form with one slash ("file:/path"); nothing for any other text.
+std::optional<QString> localPathFromReferenceText(QStringView rawValue);
+
 // The absolute, cleaned form of a local path: relative paths taken from the
 // working folder, "." and ".." resolved, repeated and trailing "/" removed.
 // Symbolic links are not followed. Two paths to one file written alike after

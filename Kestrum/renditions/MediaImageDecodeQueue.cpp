@@ -43,21 +43,21 @@ void MediaImageDecodeQueue::enqueue(std::function<void()> work)
     available_.notify_one();
 }
 
-MediaImageDecodeQueue& MediaImageDecodeQueue::sharedNarrow()
+const std::shared_ptr<MediaImageDecodeQueue>& MediaImageDecodeQueue::sharedNarrow()
 {
-    static MediaImageDecodeQueue queue(2);
+    static const auto queue = std::make_shared<MediaImageDecodeQueue>(2);
     return queue;
 }
 
-MediaImageDecodeQueue& MediaImageDecodeQueue::sharedMedium()
+const std::shared_ptr<MediaImageDecodeQueue>& MediaImageDecodeQueue::sharedMedium()
 {
-    static MediaImageDecodeQueue queue(4);
+    static const auto queue = std::make_shared<MediaImageDecodeQueue>(4);
     return queue;
 }
 
-MediaImageDecodeQueue& MediaImageDecodeQueue::sharedWide()
+const std::shared_ptr<MediaImageDecodeQueue>& MediaImageDecodeQueue::sharedWide()
 {
-    static MediaImageDecodeQueue queue(8);
+    static const auto queue = std::make_shared<MediaImageDecodeQueue>(8);
     return queue;
 }
 

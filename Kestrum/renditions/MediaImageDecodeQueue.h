@@ -29,7 +29,8 @@ private:
 };
 
 // A pool of decode threads of a fixed width. Three process-wide queues
-// exist, of widths 2, 4 and 8, each made on first use.
+// exist, of widths 2, 4 and 8, each made on first use; users take the one
+// they need as a shared service, so that tests can give them their own.
 class MediaImageDecodeQueue {
 public:
     explicit MediaImageDecodeQueue(int width);
@@ -37,9 +38,9 @@ public:
     MediaImageDecodeQueue(const MediaImageDecodeQueue&) = delete;
     MediaImageDecodeQueue& operator=(const MediaImageDecodeQueue&) = delete;
 
-    static MediaImageDecodeQueue& sharedNarrow(); // 2 at once
-    static MediaImageDecodeQueue& sharedMedium(); // 4 at once
-    static MediaImageDecodeQueue& sharedWide();   // 8 at once
+    static const std::shared_ptr<MediaImageDecodeQueue>& sharedNarrow(); // 2 at once
+    static const std::shared_ptr<MediaImageDecodeQueue>& sharedMedium(); // 4 at once
+    static const std::shared_ptr<MediaImageDecodeQueue>& sharedWide();   // 8 at once
 
     int width() const { return int(threads_.size()); }
 

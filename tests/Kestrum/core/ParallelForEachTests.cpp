@@ -97,16 +97,18 @@ TEST(ParallelForEach, LoopsRunningAtOnceShareOneBudget)
 
 TEST(ParallelForEach, AStopOrAThrowingBodyStartsNoFurtherElement)
 {
+    // On the caller's thread alone the elements start one after another, so
+    // the count of those that started is exact.
     {
         SCOPED_TRACE("stop requested by a body");
         std::stop_source source;
         std::atomic<int> started{0};
-        parallelForEachIndex(1000, 4, source.get_token(), [&](std::size_t index) {
+        parallelForEachIndex(1000, 1, source.get_token(), [&](std::size_t index) {
             ++started;
             if (index == 5)
                 source.request_stop();
         });
-        EXPECT_LT(started.load(), 1000);
+        EXPECT_EQ(started.load(), 6);
     }
     {
         SCOPED_TRACE("stopped before the loop");
@@ -118,18 +120,27 @@ TEST(ParallelForEach, AStopOrAThrowingBodyStartsNoFurtherElement)
     }
     {
         SCOPED_TRACE("a body throws");
-        const auto budget = std::make_shared<ParallelBudget>(3);
         std::atomic<int> started{0};
+        EXPECT_THROW(parallelForEachIndex(1000, 1, {},
+                                          [&](std::size_t index) {
+                                              ++started;
+                                              if (index == 3)
+                                                  throw std::runtime_error("unreadable");
+                                          }),
+                     std::runtime_error);
+        EXPECT_EQ(started.load(), 4);
+    }
+    {
+        SCOPED_TRACE("a body throws on one of several threads");
+        const auto budget = std::make_shared<ParallelBudget>(3);
         EXPECT_THROW(parallelForEachIndex(
                          1000, 4, {},
                          [&](std::size_t index) {
-                             ++started;
                              if (index == 3)
                                  throw std::runtime_error("unreadable");
                          },
                          budget),
                      std::runtime_error);
-        EXPECT_LT(started.load(), 1000);
-        EXPECT_EQ(budget->available(), 3u);
+        EXPECT_EQ(budget->available(), 3u) << "the loop gives its threads back";
     }
 }

@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 namespace kestrum {
 namespace {
 
@@ -79,6 +83,37 @@ TEST(FilesystemEndpointBulkDetails, progressIsReportedAtIntervalsAndOnceAtTheEnd
 
     EXPECT_TRUE(readReporting(endpoint, {}).empty());
     EXPECT_TRUE(readReporting(endpoint, {CullableRef{MediaEndpointID{"x"}, "y"}}).empty());
+}
+
+TEST(FilesystemEndpointBulkDetails, progressReportsComeOneAtATimeInOrder)
+{
+    // Items are read on several threads; their reports still never overlap,
+    // and each counts one more item than the one before.
+    QTemporaryDir dir;
+    ReadingFilesystemEndpoint endpoint({test::directRoot(dir.path())}, false);
+    std::vector<CullableRef> refs;
+    for (int i = 0; i < 60; ++i) {
+        const QString stem = dir.path() + QString("/IMG_%1").arg(i);
+        test::writeSidecar(stem + ".xmp", "<xmp:Rating>3</xmp:Rating>");
+        refs.push_back(CullableRef{endpoint.id(), fileURLText(stem)});
+    }
+    std::atomic<int> inside{0};
+    std::atomic<int> overlaps{0};
+    std::vector<std::int64_t> completed;
+    const BulkDetailsProgressHandler slow = [&](const BulkDetailsReadProgress& progress) {
+        if (++inside > 1)
+            ++overlaps;
+        completed.push_back(progress.completed);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        --inside;
+    };
+    const auto batch = endpoint.loadDetails(refs, ImageAssetPreference::rawThenProcessed, slow, {});
+    EXPECT_EQ(batch.valuesByRef().size(), refs.size());
+    EXPECT_EQ(overlaps, 0);
+    ASSERT_EQ(completed.size(), 20u);
+    for (size_t i = 0; i + 1 < completed.size(); ++i)
+        EXPECT_EQ(completed[i], std::int64_t(i + 1) * 3);
+    EXPECT_EQ(completed.back(), 60);
 }
 
 TEST(FilesystemEndpointBulkDetails, aCancelledReadThrowsAndEndsRootAccess)

@@ -124,6 +124,34 @@ TEST(FilesystemEndpointConnection, aStreamDeliversChangesOnlyAndEndsWithItsRecei
     changes.cancel();
 }
 
+TEST(FilesystemEndpointConnection, aStreamEndsAtOnceWhenTheEndpointThatStartedItGoes)
+{
+    QTemporaryDir dir;
+    std::optional<ReadingFilesystemEndpoint> endpoint(std::in_place,
+                                                      FilesystemEndpoint::Roots{test::directRoot(dir.path())}, false);
+    ChannelReceiver<MediaEndpointConnectionState> changes = endpoint->connectionChanges();
+    std::optional<ChannelReceiver<MediaEndpointConnectionState>> fromCopy;
+    {
+        // A copy's stream belongs to the copy.
+        ReadingFilesystemEndpoint copy(*endpoint);
+        fromCopy = copy.connectionChanges();
+    }
+    // The root stays readable: a stream still running would send nothing
+    // before the time limit.
+    std::stop_source timeout;
+    std::jthread limit([&](std::stop_token stop) {
+        for (int i = 0; i < 30 && !stop.stop_requested(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        timeout.request_stop();
+    });
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(fromCopy->next(timeout.get_token()), std::nullopt);
+    endpoint.reset();
+    EXPECT_EQ(changes.next(timeout.get_token()), std::nullopt);
+    EXPECT_LT(timer.elapsed(), 1500) << "both pollers were stopped and their channels finished at once";
+}
+
 TEST(FilesystemEndpointConnection, thePollingLoopEndsAtOnceWhenStoppedAndFinishesItsChannel)
 {
     QTemporaryDir dir;

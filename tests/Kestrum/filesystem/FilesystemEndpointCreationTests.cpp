@@ -7,6 +7,7 @@
 #include "Kestrum/filesystem/FilesystemFileLock.h"
 #include "Kestrum/model/FinderLabel.h"
 #include "Kestrum/model/MediaAssetSelection.h"
+#include "Kestrum/model/PathText.h"
 #include "Kestrum/model/WorkflowExtensionCaseOption.h"
 #include "Kestrum/xmp/XMPPayloadPatch.h"
 
@@ -86,7 +87,7 @@ struct CreationFixture {
 // The stem path of an item's raw value ("file:///…/Trip-1").
 QString fileURLForRawValueForTest(const QString& rawValue)
 {
-    return FilesystemEndpoint::fileURLForRawValue(rawValue).value_or(QString());
+    return localPathFromReferenceText(rawValue).value_or(QString());
 }
 
 TEST(FilesystemEndpointCreation, RequestsOfOneBatchSucceedOrFailOnTheirOwn)

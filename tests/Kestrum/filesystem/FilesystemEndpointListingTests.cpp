@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 namespace kestrum {
 namespace {
@@ -59,6 +60,39 @@ TEST(FilesystemEndpointListing, filesPairIntoItemsByStem)
     EXPECT_EQ(endpoint.assetURLIndex()->urls(img1->ref.rawValue),
               (QStringList{dir.path() + "/IMG_1.CR3", dir.path() + "/IMG_1.CR3.xmp", dir.path() + "/IMG_1.JPG"}));
     EXPECT_EQ(endpoint.assetURLIndex()->urls(fileURLText(dir.path() + "/B")), std::nullopt);
+}
+
+TEST(FilesystemEndpointListing, aLargeFolderIsDescribedInFullAcrossThreads)
+{
+    // Enough items for the listing to describe them on several threads.
+    QTemporaryDir dir;
+    const int count = 2400;
+    for (int i = 0; i < count; ++i) {
+        const QString stem = dir.path() + QStringLiteral("/IMG_%1").arg(i, 4, 10, QLatin1Char('0'));
+        test::touch(stem + ".JPG");
+        if (i % 3 == 0)
+            test::touch(stem + ".CR3", QByteArray(i % 7 + 1, 'r'));
+    }
+    ReadingFilesystemEndpoint endpoint({test::directRoot(dir.path())}, false);
+    const std::vector<Cullable> cullables = endpoint.loadCullables({});
+    ASSERT_EQ(cullables.size(), size_t(count));
+    std::set<QString> seen;
+    for (const Cullable& cullable : cullables) {
+        const QString name = cullable.baseName.value_or("?");
+        SCOPED_TRACE(name.toStdString());
+        seen.insert(name);
+        const int i = name.mid(4).toInt();
+        EXPECT_EQ(cullable.ref, (CullableRef{endpoint.id(), fileURLText(dir.path() + "/" + name)}));
+        QStringList files;
+        for (const MediaAsset& asset : cullable.assets)
+            files.append(*localPathFromFileURLText(asset.ref.rawValue));
+        EXPECT_EQ(endpoint.assetURLIndex()->urls(cullable.ref.rawValue), files) << "the index matches the item";
+        ASSERT_EQ(cullable.assets.size(), i % 3 == 0 ? 2u : 1u);
+        if (i % 3 == 0) {
+            EXPECT_EQ(cullable.assets[0].byteSize, i % 7 + 1) << "each item has its own files' attributes";
+        }
+    }
+    EXPECT_EQ(seen.size(), size_t(count));
 }
 
 TEST(FilesystemEndpointListing, recursionDescendsIntoVisibleFoldersOnly)
@@ -245,7 +279,7 @@ TEST(FilesystemEndpointListing, rawValuesReadBackAsFiles)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rawValue);
-        EXPECT_EQ(FilesystemEndpoint::fileURLForRawValue(QString::fromUtf8(c.rawValue)), c.path);
+        EXPECT_EQ(localPathFromReferenceText(QString::fromUtf8(c.rawValue)), c.path);
     }
 }
 

@@ -1,0 +1,16 @@
+#include "Kestrum/filesystem/FilesystemEndpointServices.h"
+
+#include "Kestrum/filesystem/FilesystemMutationEventTracker.h"
+#include "Kestrum/filesystem/FilesystemNameReservationCoordinator.h"
+#include "Kestrum/renditions/MediaImageDecodeQueue.h"
+
+namespace kestrum {
+
+FilesystemEndpointServices::FilesystemEndpointServices()
+    : nameReservations(FilesystemNameReservationCoordinator::shared()),
+      mutationEvents(FilesystemMutationEventTracker::shared()),
+      thumbnailDecodeQueue(MediaImageDecodeQueue::sharedWide()), decodeQueue(MediaImageDecodeQueue::sharedNarrow())
+{
+}
+
+} // namespace kestrum
