@@ -46,7 +46,10 @@ function(vantrel_add_test_suite name)
   add_executable(${name} ${ARG_SOURCES})
   # Test files of one folder share batches like the engine's: names in their
   # anonymous namespaces must differ across the folder.
-  set_target_properties(${name} PROPERTIES UNITY_BUILD ${VANTREL_UNITY_BUILD})
+  # Test files are small beside the gtest and Qt headers they all parse, so
+  # larger batches than the engine's pay off (16 took the least CPU time of
+  # 8, 12 and 16 for a clean build).
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ${VANTREL_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE 16)
   # GCC warns when a class with linkage (the one TEST_F makes) derives from a
   # fixture in an anonymous namespace, unless the fixture is in the main file.
   # In a batch no test file is the main file, and each batch is still a
