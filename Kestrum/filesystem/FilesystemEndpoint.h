@@ -115,8 +115,6 @@ public:
     {
         return connectionStateTracker_;
     }
-    // Files of items being deleted, kept by this copy for the deletion paths.
-    AssetURLsByRef& deletionAssetURLsByRef() { return deletionAssetURLsByRef_; }
 
     // The roots usable now, in root order: direct roots always, scoped ones
     // whose access could be started. The caller ends that access with
@@ -292,7 +290,7 @@ public:
                                                    const MediaAssetSelection& selection,
                                                    const std::optional<MediaEndpointMutationID>& mutationID) const;
     // The files of each item of `refs`, each folder listed once, for
-    // deletionAssetURLsByRef() or the per-item operations below. A folder
+    // deletionAssetURLsByRef_ or the per-item operations below. A folder
     // that cannot be listed leaves its items out.
     AssetURLsByRef assetURLsByDirectory(const std::vector<CullableRef>& refs) const;
 
@@ -372,7 +370,7 @@ private:
     AssetURLsByRef listedOnceForMany(const std::vector<CullableRef>& refs) const;
     // Runs `action` on the selected files of each item, item by item. With
     // `refusesLockedItems` (Trash, deletion) an item's files come from
-    // `precomputed`, else from deletionAssetURLsByRef(), else from a listing
+    // `precomputed`, else from deletionAssetURLsByRef_, else from a listing
     // of its folder, and an item with a locked media file is refused.
     MediaEndpointOperationResult performItemFileOperation(const std::vector<CullableRef>& refs,
                                                           const MediaAssetSelection& selection,

@@ -174,6 +174,8 @@ StepExecutionResult stepResult(const MediaEndpointOperationResult& result, const
 StepExecutionResult createStepResult(const CreateCullableResult& result, const CreateCullableRequestID& requestID,
                                      const MediaEndpointID& destinationID);
 QString failureMessage(const MediaEndpointOperationFailureReason& reason);
+// A user-facing text of the runner, translated in its context.
+QString translated(const char* text);
 QString warningMessage(const MediaEndpointOperationWarningReason& reason);
 // When `copies` is set, copies the item's XMP sidecar (its first xmp
 // asset, when that is a local file that exists) to `targetBaseURL` plus

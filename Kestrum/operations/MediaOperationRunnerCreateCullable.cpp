@@ -30,11 +30,6 @@ namespace {
 
 using StepExecutionResult = MediaOperationRunner::StepExecutionResult;
 
-QString runnerText(const char* text)
-{
-    return QCoreApplication::translate("MediaOperationRunner", text);
-}
-
 // The text of an error as the user sees it: an engine error's message, a
 // system error's description.
 QString describe(const std::exception_ptr& error)
@@ -112,7 +107,7 @@ MediaOperationRunner::executeCreateCullable(const CreateCullableStepContext& con
     const Cullable& cullable = subject.cullable();
     const auto& destinationEndpoint = context.destinationEndpoint();
     if (!destinationEndpoint || !context.materializer())
-        return StepExecutionResult::failed(runnerText("Destination did not create item"), true);
+        return StepExecutionResult::failed(MediaOperationRunner::translated("Destination did not create item"), true);
 
     // Details: loaded again for RAW processing, else only when wanted and
     // missing.
@@ -133,10 +128,10 @@ MediaOperationRunner::executeCreateCullable(const CreateCullableStepContext& con
     } catch (const CancellationError&) {
         return StepExecutionResult::cancelled();
     } catch (...) {
-        return StepExecutionResult::failed(runnerText("Failed to read details"), true);
+        return StepExecutionResult::failed(MediaOperationRunner::translated("Failed to read details"), true);
     }
     if (needsDetails && !details)
-        return StepExecutionResult::skipped(runnerText("Failed to hydrate details"));
+        return StepExecutionResult::skipped(MediaOperationRunner::translated("Failed to hydrate details"));
     if (isCancelled(isRunCancelled, stop))
         return StepExecutionResult::cancelled();
 
@@ -146,7 +141,7 @@ MediaOperationRunner::executeCreateCullable(const CreateCullableStepContext& con
         materialized =
             context.materializer()->materialize(cullable, subject.sourceEndpoint(), context.assetSelection(), stop);
     } catch (...) {
-        return StepExecutionResult::skipped(runnerText("Failed to materialize source: ") +
+        return StepExecutionResult::skipped(MediaOperationRunner::translated("Failed to materialize source: ") +
                                             describe(std::current_exception()));
     }
 

@@ -17,11 +17,6 @@ namespace kestrum {
 
 namespace {
 
-QString translated(const char* text)
-{
-    return QCoreApplication::translate("MediaOperationRunner", text);
-}
-
 // The reason as its case name; `unknown` with its text quoted in parentheses.
 QString disconnectionDescription(const MediaEndpointDisconnectionReason& reason)
 {
@@ -45,6 +40,11 @@ QString disconnectionDescription(const MediaEndpointDisconnectionReason& reason)
 
 } // namespace
 
+QString MediaOperationRunner::translated(const char* text)
+{
+    return QCoreApplication::translate("MediaOperationRunner", text);
+}
+
 QString MediaOperationRunner::failureMessage(const MediaEndpointOperationFailureReason& reason)
 {
     using Kind = MediaEndpointOperationFailureReason::Kind;
@@ -54,16 +54,16 @@ QString MediaOperationRunner::failureMessage(const MediaEndpointOperationFailure
     case Kind::unknown:
         return reason.text();
     case Kind::endpointUnavailable:
-        return translated("The endpoint is unavailable: ") +
+        return MediaOperationRunner::translated("The endpoint is unavailable: ") +
                (reason.disconnectionReason() ? disconnectionDescription(*reason.disconnectionReason()) : QString());
     case Kind::wrongEndpoint:
-        return translated("The item does not belong to the source.");
+        return MediaOperationRunner::translated("The item does not belong to the source.");
     case Kind::notFound:
-        return translated("The source file could not be found.");
+        return MediaOperationRunner::translated("The source file could not be found.");
     case Kind::permissionDenied:
-        return translated("Vantrel does not have permission to access the file.");
+        return MediaOperationRunner::translated("Vantrel does not have permission to access the file.");
     case Kind::insufficientStorage:
-        return translated("The destination does not have enough available storage.");
+        return MediaOperationRunner::translated("The destination does not have enough available storage.");
     }
     return reason.text();
 }
@@ -75,12 +75,15 @@ QString MediaOperationRunner::warningMessage(const MediaEndpointOperationWarning
     case Kind::skippedCollision:
         return reason.text();
     case Kind::adjustedNameForCollision:
-        return reason.originalName() + translated(" was saved as ") + reason.resolvedName() +
-               translated(" to avoid replacing an existing file.");
+        return reason.originalName() + MediaOperationRunner::translated(" was saved as ") + reason.resolvedName() +
+               MediaOperationRunner::translated(" to avoid replacing an existing file.");
     case Kind::metadataOverlayPersistenceFailed:
-        return translated("The cullable was created, but its metadata overlay could not be saved: ") + reason.text();
+        return MediaOperationRunner::translated(
+                   "The cullable was created, but its metadata overlay could not be saved: ") +
+               reason.text();
     case Kind::nativeMetadataPersistenceFailed:
-        return translated("The metadata overlay was saved, but native metadata could not be updated: ") +
+        return MediaOperationRunner::translated(
+                   "The metadata overlay was saved, but native metadata could not be updated: ") +
                (reason.failureReason() ? failureMessage(*reason.failureReason()) : QString());
     }
     return reason.text();
@@ -151,7 +154,7 @@ MediaOperationRunner::createStepResult(const CreateCullableResult& result, const
         step.status = MediaOperationStatus::skipped(warningMessage(step.warnings.front().reason));
         return step;
     }
-    step.status = MediaOperationStatus::failed(translated("Destination did not create item"));
+    step.status = MediaOperationStatus::failed(MediaOperationRunner::translated("Destination did not create item"));
     return step;
 }
 
