@@ -191,9 +191,6 @@ public:
     // --- Image renditions -----------------------------------------------------------
 
     std::optional<ImageRendition> loadImages(const ImageReadRequest& request, std::stop_token stop) override;
-    // The item's files in the order a rendition tries them
-    // (FilesystemRenditionReader::candidateURLs).
-    static QStringList renditionCandidateURLs(const QStringList& paths, ImageAssetPreference preference);
 
     // --- Item details ---------------------------------------------------------------
 
@@ -225,12 +222,8 @@ public:
     int detailReadConcurrency() const;
 
     // --- Errors ---------------------------------------------------------------------
-
-    // The failure reason of any error thrown by a file operation.
-    static MediaEndpointOperationFailureReason failureReason(const std::exception_ptr& error);
-    // "domain code: description; underlying domain code: description" for
-    // logs and for the text of `unknown` reasons.
-    static QString diagnosticDescription(const std::exception_ptr& error);
+    // (the failure reason and diagnostic text of any file error are the free
+    // functions of FilesystemEndpointError.h)
 
     // --- Writing --------------------------------------------------------------------
     // The writing side (metadata and EXIF writes, Trash, deletion, renaming,

@@ -1,6 +1,7 @@
 // Folder nodes, the folders holding given items, and listings of given items.
 
 #include "Kestrum/filesystem/FilesystemEndpoint.h"
+#include "Kestrum/filesystem/FilesystemEndpointError.h"
 
 #include "Kestrum/core/CancellationError.h"
 #include "Kestrum/core/EngineLoggers.h"

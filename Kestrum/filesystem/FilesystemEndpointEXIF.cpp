@@ -42,7 +42,7 @@ MediaEndpointOperationFailureReason writeFailureReason(const std::exception_ptr&
     } catch (const FilesystemEndpointError& endpointError) {
         return endpointError.reason;
     } catch (...) {
-        return FilesystemEndpoint::failureReason(error);
+        return failureReason(error);
     }
 }
 

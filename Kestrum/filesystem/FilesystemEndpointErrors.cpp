@@ -96,16 +96,6 @@ QString diagnosticDescription(const std::exception_ptr& error)
     return chainDescription(error);
 }
 
-MediaEndpointOperationFailureReason FilesystemEndpoint::failureReason(const std::exception_ptr& error)
-{
-    return kestrum::failureReason(error);
-}
-
-QString FilesystemEndpoint::diagnosticDescription(const std::exception_ptr& error)
-{
-    return kestrum::diagnosticDescription(error);
-}
-
 MediaEndpointReadError FilesystemEndpoint::readError(const std::exception_ptr& error)
 {
     try {

@@ -13,11 +13,6 @@
 
 namespace kestrum {
 
-QStringList FilesystemEndpoint::renditionCandidateURLs(const QStringList& paths, ImageAssetPreference preference)
-{
-    return FilesystemRenditionReader::candidateURLs(paths, preference);
-}
-
 std::optional<ImageRendition> FilesystemEndpoint::loadImages(const ImageReadRequest& request, std::stop_token stop)
 {
     checkCancellation(stop);

@@ -2,6 +2,7 @@
 // hidden staging folder inside the destination and then moved in as an item.
 
 #include "Kestrum/filesystem/FilesystemEndpoint.h"
+#include "Kestrum/filesystem/FilesystemEndpointError.h"
 
 #include "Kestrum/core/TemporarySibling.h"
 #include "Kestrum/endpoint/CreateCullableRequest.h"

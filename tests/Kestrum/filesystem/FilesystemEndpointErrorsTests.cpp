@@ -66,16 +66,16 @@ TEST(FilesystemEndpointErrors, FailureReasonsFollowTheErrorChain)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(FilesystemEndpoint::failureReason(c.error).kind(), c.expected);
+        EXPECT_EQ(kestrum::failureReason(c.error).kind(), c.expected);
     }
 }
 
 TEST(FilesystemEndpointErrors, DiagnosticTextsNameEveryErrorOfTheChain)
 {
     const std::exception_ptr chained = wrapping(std::system_error(EIO, std::generic_category()), posix(ENOENT));
-    EXPECT_EQ(FilesystemEndpoint::diagnosticDescription(chained),
+    EXPECT_EQ(kestrum::diagnosticDescription(chained),
               "generic 5: Input/output error; underlying generic 2: No such file or directory");
-    const Reason unknown = FilesystemEndpoint::failureReason(posix(EIO));
+    const Reason unknown = kestrum::failureReason(posix(EIO));
     EXPECT_EQ(unknown.text(), "generic 5: Input/output error");
 
     const FilesystemTrashFailure restored("/F/IMG.CR3", posix(EACCES), {"/F/IMG.JPG"}, {});
@@ -85,11 +85,11 @@ TEST(FilesystemEndpointErrors, DiagnosticTextsNameEveryErrorOfTheChain)
                                              {{"/F/IMG.JPG", "/T/IMG.JPG", posix(EIO)}});
     EXPECT_EQ(notRestored.message(),
               "Could not move IMG.CR3 to Trash: Permission denied Some files could not be restored: IMG.JPG.");
-    EXPECT_EQ(FilesystemEndpoint::diagnosticDescription(std::make_exception_ptr(notRestored)),
+    EXPECT_EQ(kestrum::diagnosticDescription(std::make_exception_ptr(notRestored)),
               notRestored.message() + " [generic 13: Permission denied] Rollback errors: IMG.JPG: generic 5: "
                                       "Input/output error");
-    EXPECT_EQ(FilesystemEndpoint::failureReason(std::make_exception_ptr(notRestored)).text(),
-              FilesystemEndpoint::diagnosticDescription(std::make_exception_ptr(notRestored)));
+    EXPECT_EQ(kestrum::failureReason(std::make_exception_ptr(notRestored)).text(),
+              kestrum::diagnosticDescription(std::make_exception_ptr(notRestored)));
     EXPECT_EQ(FilesystemTrashResultURLMissingError().message(),
               "The system did not return the item's location in Trash.");
 }

@@ -1,6 +1,7 @@
 #include "Kestrum/core/CancellationError.h"
 #include "Kestrum/filesystem/FilesystemAssetURLIndex.h"
 #include "Kestrum/filesystem/FilesystemEndpoint.h"
+#include "Kestrum/filesystem/FilesystemRenditionReader.h"
 #include "Kestrum/model/PathText.h"
 #include "Kestrum/renditions/ImageReadRequest.h"
 #include "Kestrum/renditions/ImageRendition.h"
@@ -93,7 +94,7 @@ TEST(FilesystemEndpointRenditions, CandidatesFollowThePreferenceAndFallBackToVid
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(FilesystemEndpoint::renditionCandidateURLs(c.paths, c.preference), c.expected);
+        EXPECT_EQ(kestrum::FilesystemRenditionReader::candidateURLs(c.paths, c.preference), c.expected);
     }
 }
 
