@@ -53,7 +53,7 @@ std::optional<QSize> pixelSize(const ImageSource& source)
 
 std::optional<int> subsampleFactor(QSize size, qint64 maxPixelSize)
 {
-    if (!size.isValid() || maxPixelSize <= 0)
+    if (!size.isValid())
         return std::nullopt;
     const qint64 longer = std::max(size.width(), size.height());
     for (const int factor : {8, 4, 2}) {

@@ -30,6 +30,9 @@ struct TinyDNGOptions {
     // A second, larger JPEG preview in a sub-directory of the main one, where
     // cameras keep their full-size preview.
     std::optional<QByteArray> subIFDPreviewJPEG = std::nullopt;
+    // Without pixel data the file only declares its size, as a damaged or
+    // cut file does; it stays small whatever the size.
+    bool pixelData = true;
 };
 
 // A small JPEG of `width` x `height` pixels in one colour.
@@ -199,6 +202,8 @@ inline QByteArray tinyDNG(const TinyDNGOptions& options = {})
     if (file.size() % 2)
         file.append('\0');
     W::patch32(file, valueFields[stripOffsetField], uint32_t(file.size()));
+    if (!options.pixelData)
+        return file;
     for (int y = 0; y < options.height; ++y)
         for (int x = 0; x < options.width; ++x) {
             if (options.fill) {
