@@ -10,6 +10,7 @@
 #include "Kestrum/renditions/MediaImageDecoder.h"
 #include "Kestrum/renditions/RawDecodingPreference.h"
 
+#include "DecodeErrorOf.h"
 #include "TinyDNG.h"
 
 #include <QElapsedTimer>
@@ -21,7 +22,9 @@
 #include <mutex>
 
 namespace kestrum {
-namespace {
+namespace raw_decode_tests {
+
+using test::decodeErrorOf;
 
 using namespace MediaImageDecoder;
 using Kind = ImageRenditionDecodeError::Kind;
@@ -32,18 +35,6 @@ QStringList namesOf(const std::vector<RawDecodeStep>& steps)
     for (const RawDecodeStep& step : steps)
         names << step.name;
     return names;
-}
-
-// The kind of ImageRenditionDecodeError `work` throws; nothing when it
-// throws none.
-template <typename Work> std::optional<Kind> decodeErrorOf(Work&& work)
-{
-    try {
-        work();
-    } catch (const ImageRenditionDecodeError& error) {
-        return error.kind;
-    }
-    return std::nullopt;
 }
 
 // Log lines of the engine's "MediaEndpoint" category while alive.
@@ -393,5 +384,5 @@ TEST(MediaImageDecoderRAW, ProcessingDecodesWithinTheBoundOrAtFullSize)
                  CancellationError);
 }
 
-} // namespace
+} // namespace raw_decode_tests
 } // namespace kestrum
