@@ -1,22 +1,9 @@
 #include "Kestrum/metadata/RawImageFacts.h"
 
 #include "Kestrum/metadata/EXIFData.h"
-
-#include <QFile>
-
-#include <libraw/libraw.h>
-
-#include <memory>
+#include "Kestrum/metadata/LibRawHandle.h"
 
 namespace kestrum {
-
-namespace {
-
-struct LibRawCloser {
-    void operator()(libraw_data_t* handle) const { libraw_close(handle); }
-};
-
-} // namespace
 
 void RawImageFacts::applyTo(EXIFData& data) const
 {
@@ -36,10 +23,8 @@ std::optional<RawImageFacts> readRawImageFacts(const QString& localPath)
 {
     if (localPath.isEmpty())
         return std::nullopt;
-    const std::unique_ptr<libraw_data_t, LibRawCloser> handle(libraw_init(0));
-    if (!handle)
-        return std::nullopt;
-    if (libraw_open_file(handle.get(), QFile::encodeName(localPath).constData()) != LIBRAW_SUCCESS)
+    LibRawHandle handle;
+    if (!handle || handle.open(localPath) != LIBRAW_SUCCESS)
         return std::nullopt;
     RawImageFacts facts;
     facts.width = handle->sizes.width;

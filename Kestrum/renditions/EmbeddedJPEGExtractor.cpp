@@ -8,7 +8,7 @@
 #include "Kestrum/metadata/Exiv2Access.h"
 #include "Kestrum/metadata/Exiv2EXIFWriter.h"
 #include "Kestrum/renditions/EmbeddedJPEGExtractionError.h"
-#include "Kestrum/renditions/LibRawHandle.h"
+#include "Kestrum/metadata/LibRawHandle.h"
 #include "Kestrum/renditions/MediaImageDecodeQueue.h"
 
 #include <QFile>

@@ -2,7 +2,7 @@
 
 #include "Kestrum/core/EngineLoggers.h"
 #include "Kestrum/metadata/Exiv2Access.h"
-#include "Kestrum/renditions/LibRawHandle.h"
+#include "Kestrum/metadata/LibRawHandle.h"
 #include "Kestrum/renditions/TIFFJPEGStrip.h"
 
 #include <QBuffer>

@@ -14,7 +14,7 @@
 #include "Kestrum/renditions/ImageRenditionDecodeError.h"
 #include "Kestrum/renditions/ImageRenditionTarget.h"
 #include "Kestrum/renditions/ImageSource.h"
-#include "Kestrum/renditions/LibRawHandle.h"
+#include "Kestrum/metadata/LibRawHandle.h"
 #include "Kestrum/renditions/MediaImageDecodeQueue.h"
 #include "Kestrum/renditions/RawDecodingPreference.h"
 

@@ -2,7 +2,7 @@
 // back against ExifTool's extraction of the same file.
 
 #include "Kestrum/renditions/EmbeddedPreviewList.h"
-#include "Kestrum/renditions/LibRawHandle.h"
+#include "Kestrum/metadata/LibRawHandle.h"
 
 #include "TinyDNG.h"
 

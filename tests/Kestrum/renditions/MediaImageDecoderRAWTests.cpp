@@ -6,7 +6,7 @@
 #include "Kestrum/core/CancellationError.h"
 #include "Kestrum/renditions/ImageRenditionDecodeError.h"
 #include "Kestrum/renditions/ImageRenditionTarget.h"
-#include "Kestrum/renditions/LibRawHandle.h"
+#include "Kestrum/metadata/LibRawHandle.h"
 #include "Kestrum/renditions/MediaImageDecoder.h"
 #include "Kestrum/renditions/RawDecodingPreference.h"
 

@@ -1,4 +1,4 @@
-#include "Kestrum/renditions/LibRawHandle.h"
+#include "Kestrum/metadata/LibRawHandle.h"
 
 #include <QColorSpace>
 #include <QFile>
