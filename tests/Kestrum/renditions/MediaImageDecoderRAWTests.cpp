@@ -273,11 +273,13 @@ TEST(MediaImageDecoderRAW, EmbeddedPreviewsAreChosenTurnedAndCroppedToTheRawAspe
 TEST(MediaImageDecoderRAW, ADamagedFileDeclaringHugeDimensionsIsRefusedBeforeUnpacking)
 {
     QTemporaryDir dir;
-    // A few kilobytes that declare 20000 x 4000 pixels of 16-bit RGB: LibRaw
-    // would take some 500 MB and seconds to unpack zeros.
+    // Half a kilobyte declaring 20000 x 4000 pixels of 16-bit RGB behind a
+    // lossless JPEG that is not there: LibRaw unpacks nothing without
+    // complaint and then develops 80 megapixels of zeros, some 3 s and
+    // 600 MB for nothing.
     const QString damaged = dir.filePath("DAMAGED.dng");
-    ASSERT_TRUE(
-        test::writeFile(damaged, test::tinyDNG({.width = 20000, .height = 4000, .pixelData = false})));
+    ASSERT_TRUE(test::writeFile(
+        damaged, test::tinyDNG({.width = 20000, .height = 4000, .pixelData = false, .compression = 7})));
     const QString whole = dir.filePath("WHOLE.dng");
     ASSERT_TRUE(test::writeFile(whole, test::tinyDNG({.width = 48, .height = 32})));
 

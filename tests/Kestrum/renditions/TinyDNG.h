@@ -33,6 +33,9 @@ struct TinyDNGOptions {
     // Without pixel data the file only declares its size, as a damaged or
     // cut file does; it stays small whatever the size.
     bool pixelData = true;
+    // The main image's compression: 1 (none), or 7 (lossless JPEG) to make
+    // a file whose pixels LibRaw reads through its JPEG decoder.
+    uint16_t compression = 1;
 };
 
 // A small JPEG of `width` x `height` pixels in one colour.
@@ -172,7 +175,7 @@ inline QByteArray tinyDNG(const TinyDNGOptions& options = {})
         W::longEntry(256, uint32_t(options.width)),
         W::longEntry(257, uint32_t(options.height)),
         W::shortEntry(258, {16, 16, 16}),
-        W::shortEntry(259, {1}),
+        W::shortEntry(259, {options.compression}),
         W::shortEntry(262, {34892}),
         W::asciiEntry(271, QStringLiteral("Kestrum")),
         W::asciiEntry(272, QStringLiteral("Test Camera")),
