@@ -14,6 +14,9 @@
 #include "TinyDNG.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
 
@@ -267,6 +270,46 @@ TEST(MediaImageDecoderRAW, EmbeddedPreviewsAreChosenTurnedAndCroppedToTheRawAspe
             // A small preview reaching the bound is all that is decoded.
             EXPECT_LT(elapsed, 250);
         }
+    }
+}
+
+TEST(MediaImageDecoderRAW, APreviewsOwnOrientationWinsOverTheRawFilesUnlessItIsNormal)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("exiftool")).isEmpty())
+        GTEST_SKIP() << "exiftool is not installed";
+    QTemporaryDir dir;
+    // A 640 x 360 preview stamped with an orientation of its own, in a RAW
+    // file of the same aspect whose own orientation is a quarter turn
+    // clockwise.
+    const auto previewWithOrientation = [&](int orientation) {
+        const QString path = dir.filePath(QStringLiteral("preview-%1.jpg").arg(orientation));
+        EXPECT_TRUE(test::writeFile(path, test::tinyJPEG(640, 360, Qt::blue)));
+        QProcess exiftool;
+        exiftool.start(QStringLiteral("exiftool"), {QStringLiteral("-q"), QStringLiteral("-overwrite_original"),
+                                                    QStringLiteral("-Orientation#=%1").arg(orientation), path});
+        EXPECT_TRUE(exiftool.waitForFinished(30000) && exiftool.exitCode() == 0);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return file.readAll();
+    };
+    struct Case {
+        int previewOrientation;
+        QSize expected;
+    } cases[] = {
+        {1, {360, 640}}, // counts as none: the RAW file's quarter turn applies
+        {3, {640, 360}}, // the preview's half turn, not the RAW file's
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.previewOrientation);
+        const QString path = dir.filePath(QStringLiteral("RAW-%1.dng").arg(c.previewOrientation));
+        ASSERT_TRUE(test::writeFile(path, test::tinyDNG({.width = 1600,
+                                                         .height = 900,
+                                                         .orientation = 6,
+                                                         .subIFDPreviewJPEG = previewWithOrientation(c.previewOrientation),
+                                                         .pixelData = false})));
+        const DecodedRawImage decoded =
+            decodeEmbeddedPreview(path, 1024, {}, EmbeddedPreviewSelection::smallestSatisfyingTarget);
+        EXPECT_EQ(decoded.image.size(), c.expected);
     }
 }
 
