@@ -80,8 +80,7 @@ struct DecodedProcessedImage {
 // The decode job of a processed file within `bound`, run on a decode queue;
 // from one uncached read of the whole file on a network share.
 DecodedProcessedImage decodeProcessed(bool isNetworkBacked, const QString& path, qint64 bound,
-                                      const ImageReadRequest& request,
-                                      const MediaImageDecodeCancellation& cancellation)
+                                      const ImageReadRequest& request, const MediaImageDecodeCancellation& cancellation)
 {
     const ProcessedImageDecodingPreference decoding = request.preferences.processedImageDecoding;
     const MediaImageDecoder::CancellationCheck cancelled = MediaImageDecoder::cancellationCheck(&cancellation);
@@ -212,8 +211,7 @@ ImageRendition FilesystemRenditionReader::decode(const QString& candidate, const
         return ImageRendition{request.cullable, target, std::move(decoded.image), sourcePixelSize};
     }
     default: {
-        QImage frame =
-            MediaImageDecoder::decodeVideoFrame(candidate, bound, [&stop] { return stop.stop_requested(); });
+        QImage frame = MediaImageDecoder::decodeVideoFrame(candidate, bound, [&stop] { return stop.stop_requested(); });
         const QSizeF size(frame.width(), frame.height());
         return ImageRendition{request.cullable, target, std::move(frame), size};
     }

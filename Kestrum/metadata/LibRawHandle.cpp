@@ -27,7 +27,9 @@ LibRawHandle::LibRawHandle(std::function<bool()> isCancelled)
         libraw_set_progress_handler(data_, &LibRawHandle::progressCallback, this);
 }
 
-LibRawHandle::LibRawHandle(libraw_data_t* data) : data_(data) {}
+LibRawHandle::LibRawHandle(libraw_data_t* data) : data_(data)
+{
+}
 
 LibRawHandle::~LibRawHandle()
 {

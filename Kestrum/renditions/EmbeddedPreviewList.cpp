@@ -153,7 +153,9 @@ struct EmbeddedPreviewList::Sources {
     }
 };
 
-EmbeddedPreviewList::EmbeddedPreviewList(std::unique_ptr<Sources> sources) : sources_(std::move(sources)) {}
+EmbeddedPreviewList::EmbeddedPreviewList(std::unique_ptr<Sources> sources) : sources_(std::move(sources))
+{
+}
 EmbeddedPreviewList::EmbeddedPreviewList(EmbeddedPreviewList&&) noexcept = default;
 EmbeddedPreviewList& EmbeddedPreviewList::operator=(EmbeddedPreviewList&&) noexcept = default;
 EmbeddedPreviewList::~EmbeddedPreviewList() = default;
@@ -174,9 +176,8 @@ EmbeddedPreviewList EmbeddedPreviewList::read(const QString& path, LibRawHandle*
             sources->exiv2Properties = manager.getPreviewProperties();
             for (int i = 0; i < int(sources->exiv2Properties.size()); ++i) {
                 const Exiv2::PreviewProperties& properties = sources->exiv2Properties[size_t(i)];
-                EmbeddedPreview preview{EmbeddedPreview::Origin::exiv2, int(properties.width_),
-                                        int(properties.height_), properties.mimeType_ == "image/jpeg",
-                                        qint64(properties.size_)};
+                EmbeddedPreview preview{EmbeddedPreview::Origin::exiv2, int(properties.width_), int(properties.height_),
+                                        properties.mimeType_ == "image/jpeg", qint64(properties.size_)};
                 std::optional<JPEGStripLocation> strip;
                 if (properties.mimeType_ == "image/tiff") {
                     strip = jpegStripOfPreview(image->exifData(), properties.width_, properties.height_);

@@ -20,8 +20,7 @@ QString heifTypeIdentifier(const QByteArray& head)
     const QByteArray brand = head.mid(8, 4);
     if (brand == "avif" || brand == "avis")
         return QStringLiteral("public.avif");
-    if (brand == "heic" || brand == "heix" || brand == "heim" || brand == "heis" || brand == "hevc" ||
-        brand == "hevx")
+    if (brand == "heic" || brand == "heix" || brand == "heim" || brand == "heis" || brand == "hevc" || brand == "hevx")
         return QStringLiteral("public.heic");
     return QStringLiteral("public.heif");
 }

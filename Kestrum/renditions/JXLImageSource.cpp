@@ -34,7 +34,8 @@ JXLDecoder jxlDecoder(const QByteArray& bytes, int events, bool keepOrientation)
 
 bool JXLImageSource::recognises(const QByteArray& head)
 {
-    const JxlSignature signature = JxlSignatureCheck(reinterpret_cast<const uint8_t*>(head.constData()), size_t(head.size()));
+    const JxlSignature signature =
+        JxlSignatureCheck(reinterpret_cast<const uint8_t*>(head.constData()), size_t(head.size()));
     return signature == JXL_SIG_CODESTREAM || signature == JXL_SIG_CONTAINER;
 }
 
@@ -78,7 +79,8 @@ QImage JXLImageSource::thumbnail(const ThumbnailOptions& options) const
             format.num_channels = info.alpha_bits > 0 ? 4 : 3;
             // The decoder reports the size as displayed.
             const bool swapped = !options.withTransform ? false : info.orientation >= 5;
-            const QSize size = swapped ? QSize(int(info.ysize), int(info.xsize)) : QSize(int(info.xsize), int(info.ysize));
+            const QSize size =
+                swapped ? QSize(int(info.ysize), int(info.xsize)) : QSize(int(info.xsize), int(info.ysize));
             const qint64 bytes = qint64(size.width()) * size.height() * format.num_channels;
             if (size.isEmpty() || bytes > qint64(allocationLimitMegabytes) * 1024 * 1024)
                 return {};
@@ -91,8 +93,7 @@ QImage JXLImageSource::thumbnail(const ThumbnailOptions& options) const
                 size > 0) {
                 profile.resize(qsizetype(size));
                 if (JxlDecoderGetColorAsICCProfile(decoder.get(), &format, JXL_COLOR_PROFILE_TARGET_DATA,
-                                                   reinterpret_cast<uint8_t*>(profile.data()),
-                                                   size) != JXL_DEC_SUCCESS)
+                                                   reinterpret_cast<uint8_t*>(profile.data()), size) != JXL_DEC_SUCCESS)
                     profile.clear();
             }
             break;

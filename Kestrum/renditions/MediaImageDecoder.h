@@ -66,8 +66,7 @@ struct DecodedRawImage {
 // its decode function (file path, maximum dimension, cancellation).
 struct RawDecodeStep {
     QString name;
-    std::function<DecodedRawImage(const QString& path, qint64 maxDimension, const CancellationCheck& cancelled)>
-        decode;
+    std::function<DecodedRawImage(const QString& path, qint64 maxDimension, const CancellationCheck& cancelled)> decode;
 };
 
 // One embedded preview as the embedded-preview step chooses among them: its

@@ -84,8 +84,7 @@ QImage decodeProcessedThumbnail(const ImageSource& source, const QString& path, 
 }
 
 QImage decodeProcessedThumbnailFromData(const QString& path, qint64 maxPixelSize,
-                                        ProcessedImageDecodingPreference preference,
-                                        const CancellationCheck& cancelled)
+                                        ProcessedImageDecodingPreference preference, const CancellationCheck& cancelled)
 {
     throwIfProcessedCancelled(cancelled);
     if (isSpecialFile(path))
@@ -108,11 +107,10 @@ QImage decodeFullProcessedImage(const QString& path, const CancellationCheck& ca
     if (!size)
         throw ImageRenditionDecodeError::decodingFailed(path);
     throwIfProcessedCancelled(cancelled);
-    QImage image = source->thumbnail(
-        {.maxPixelSize = std::max(size->width(), size->height()),
-         .withTransform = true,
-         .fromImageAlways = true,
-         .subsampleFactor = std::nullopt});
+    QImage image = source->thumbnail({.maxPixelSize = std::max(size->width(), size->height()),
+                                      .withTransform = true,
+                                      .fromImageAlways = true,
+                                      .subsampleFactor = std::nullopt});
     if (image.isNull())
         throw ImageRenditionDecodeError::decodingFailed(path);
     return image;

@@ -8,13 +8,13 @@
 #include "Kestrum/core/EngineLoggers.h"
 #include "Kestrum/core/SpecialFile.h"
 #include "Kestrum/metadata/EXIFReader.h"
+#include "Kestrum/metadata/LibRawHandle.h"
 #include "Kestrum/model/PathText.h"
 #include "Kestrum/renditions/EmbeddedPreviewList.h"
 #include "Kestrum/renditions/ImageOrientationRenderer.h"
 #include "Kestrum/renditions/ImageRenditionDecodeError.h"
 #include "Kestrum/renditions/ImageRenditionTarget.h"
 #include "Kestrum/renditions/ImageSource.h"
-#include "Kestrum/metadata/LibRawHandle.h"
 #include "Kestrum/renditions/MediaImageDecodeQueue.h"
 #include "Kestrum/renditions/RawDecodingPreference.h"
 
@@ -329,8 +329,7 @@ std::optional<int> selectedThumbnail(const std::vector<ThumbnailDescriptor>& thu
         (thumbnail.width > 0 || thumbnail.height > 0 ? sized : unsized).push_back(thumbnail);
     }
     const auto longer = [](const ThumbnailDescriptor& t) { return std::max(t.width, t.height); };
-    std::stable_sort(sized.begin(), sized.end(),
-                     [&](const auto& a, const auto& b) { return longer(a) < longer(b); });
+    std::stable_sort(sized.begin(), sized.end(), [&](const auto& a, const auto& b) { return longer(a) < longer(b); });
     switch (selection) {
     case EmbeddedPreviewSelection::smallestSatisfyingTarget:
         for (const ThumbnailDescriptor& thumbnail : sized) {
@@ -468,8 +467,7 @@ DecodedRawImage decodeLibRawDemosaic(const QString& path, qint64 maxDimension, c
     // it would take seconds and gigabytes for nothing.
     if (!raw->rawDataFitsFile()) {
         qCDebug(lcMediaEndpoint, "Refusing to demosaic %s: its raw data cannot fill the %dx%d pixels it declares",
-                qUtf8Printable(lastPathComponent(path)), int((*raw)->sizes.raw_width),
-                int((*raw)->sizes.raw_height));
+                qUtf8Printable(lastPathComponent(path)), int((*raw)->sizes.raw_width), int((*raw)->sizes.raw_height));
         throw ImageRenditionDecodeError::decodingFailed(path);
     }
     switch (size) {

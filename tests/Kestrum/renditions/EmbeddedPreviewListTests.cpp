@@ -1,8 +1,8 @@
 // The previews listed in a RAW file and taken out of it byte for byte, read
 // back against ExifTool's extraction of the same file.
 
-#include "Kestrum/renditions/EmbeddedPreviewList.h"
 #include "Kestrum/metadata/LibRawHandle.h"
+#include "Kestrum/renditions/EmbeddedPreviewList.h"
 
 #include "TinyDNG.h"
 

@@ -22,9 +22,9 @@ TEST(MediaImageDecoderImageFunctions, SubsampleFactorIsTheLargestThatStillReache
         qint64 bound;
         std::optional<int> factor;
     } cases[] = {
-        {{6000, 4000}, 512, 8},  {{6000, 4000}, 1000, 4}, {{6000, 4000}, 2048, 2},
-        {{6000, 4000}, 4000, {}}, {{4000, 6000}, 750, 8}, {{4000, 6000}, 751, 4},
-        {{6000, 4000}, 3000, 2},  {{100, 100}, 0, 8},    {{}, 100, {}},
+        {{6000, 4000}, 512, 8},   {{6000, 4000}, 1000, 4}, {{6000, 4000}, 2048, 2},
+        {{6000, 4000}, 4000, {}}, {{4000, 6000}, 750, 8},  {{4000, 6000}, 751, 4},
+        {{6000, 4000}, 3000, 2},  {{100, 100}, 0, 8},      {{}, 100, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QStringLiteral("%1x%2 at %3").arg(c.size.width()).arg(c.size.height()).arg(c.bound).toStdString());
@@ -41,12 +41,8 @@ TEST(MediaImageDecoderImageFunctions, DownscaledFitsTheLongerSideToTheBoundOpaqu
         qint64 bound;
         std::optional<QSize> expected;
     } cases[] = {
-        {{4000, 10}, 100, QSize(100, 1)},
-        {{600, 400}, 300, QSize(300, 200)},
-        {{400, 600}, 300, QSize(200, 300)},
-        {{301, 200}, 100, QSize(100, 66)},
-        {{600, 400}, 0, std::nullopt},
-        {{600, 400}, -3, std::nullopt},
+        {{4000, 10}, 100, QSize(100, 1)},  {{600, 400}, 300, QSize(300, 200)}, {{400, 600}, 300, QSize(200, 300)},
+        {{301, 200}, 100, QSize(100, 66)}, {{600, 400}, 0, std::nullopt},      {{600, 400}, -3, std::nullopt},
         {{0, 0}, 100, std::nullopt},
     };
     for (const Case& c : cases) {
@@ -91,7 +87,10 @@ TEST(MediaImageDecoderImageFunctions, PreviewsAreCroppedToTheRawAspectRatio)
         {"wide preview of a 3:2 RAW", QSize(6000, 4000), {1920, 1080}, std::nullopt, {150, 0, 1620, 1080}},
         {"within 1 %", QSize(6000, 4000), {1920, 1281}, std::nullopt, {0, 0, 1920, 1281}},
         {"turned for display", QSize(6000, 4000), {1080, 1920}, EXIFOrientation::rotate90CW, {0, 150, 1080, 1620}},
-        {"turned the other way", QSize(6000, 4000), {1080, 1920}, EXIFOrientation::mirroredRotate90CCW,
+        {"turned the other way",
+         QSize(6000, 4000),
+         {1080, 1920},
+         EXIFOrientation::mirroredRotate90CCW,
          {0, 150, 1080, 1620}},
         {"tall preview of a 3:2 RAW", QSize(6000, 4000), {1200, 1000}, std::nullopt, {0, 100, 1200, 800}},
         {"odd excess rounds the cut up to even", QSize(3000, 2000), {302, 150}, std::nullopt, {39, 0, 224, 150}},
@@ -157,8 +156,8 @@ TEST(ImageOrientationRenderer, RedrawsBetweenOrientations)
     }
     // The same orientation gives the image itself; a 300 x 200 image turned
     // a quarter becomes 200 x 300.
-    const QImage same = ImageOrientationRenderer::rendered(image, EXIFOrientation::rotate90CW,
-                                                           EXIFOrientation::rotate90CW);
+    const QImage same =
+        ImageOrientationRenderer::rendered(image, EXIFOrientation::rotate90CW, EXIFOrientation::rotate90CW);
     EXPECT_EQ(same.constBits(), image.constBits());
     const QImage wide(300, 200, QImage::Format_RGB32);
     EXPECT_EQ(ImageOrientationRenderer::rendered(wide, EXIFOrientation::normal, EXIFOrientation::rotate90CW).size(),

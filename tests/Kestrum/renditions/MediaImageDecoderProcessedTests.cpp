@@ -110,16 +110,17 @@ Fixture writeImage(const QTemporaryDir& dir, const QImage& image, const QString&
             runTool(tool, QStringList{png, path, QStringLiteral("-q"), QStringLiteral("90")} + extraArguments);
         } else {
             // heif-enc names its output by the format; the extension is ours.
-            const QString encoded = dir.filePath(stem + (lower == u"avif" ? QStringLiteral("-enc.avif")
-                                                                           : QStringLiteral("-enc.heic")));
+            const QString encoded =
+                dir.filePath(stem + (lower == u"avif" ? QStringLiteral("-enc.avif") : QStringLiteral("-enc.heic")));
             runTool(tool, QStringList{QStringLiteral("-q"), QStringLiteral("90")} + extraArguments +
                               QStringList{png, QStringLiteral("-o"), encoded});
             QFile::rename(encoded, path);
         }
         return {path, {}};
     }
-    const QByteArray format = lower == u"jpg" ? QByteArray("JPEG") : lower == u"tif" ? QByteArray("TIFF")
-                                                                                    : lower.toLatin1().toUpper();
+    const QByteArray format = lower == u"jpg"   ? QByteArray("JPEG")
+                              : lower == u"tif" ? QByteArray("TIFF")
+                                                : lower.toLatin1().toUpper();
     EXPECT_TRUE(image.save(path, format.constData(), 95)) << format.constData();
     return {path, {}};
 }
@@ -169,8 +170,8 @@ TEST(MediaImageDecoderProcessed, TheTypeOfTheDataDecidesNotTheName)
         QString misnamedAs;
         QString type;
     } cases[] = {
-        {"heic", "jpg", "public.heic"},  {"avif", "heic", "public.avif"}, {"jxl", "png", "public.jpeg-xl"},
-        {"png", "jxl", "public.png"},    {"jpg", "tif", "public.jpeg"},   {"webp", "jpg", "org.webmproject.webp"},
+        {"heic", "jpg", "public.heic"}, {"avif", "heic", "public.avif"}, {"jxl", "png", "public.jpeg-xl"},
+        {"png", "jxl", "public.png"},   {"jpg", "tif", "public.jpeg"},   {"webp", "jpg", "org.webmproject.webp"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.extension.toStdString());
@@ -186,15 +187,14 @@ TEST(MediaImageDecoderProcessed, TheTypeOfTheDataDecidesNotTheName)
     const QString garbage = dir.filePath("GARBAGE.jpg");
     ASSERT_TRUE(test::writeFile(garbage, QByteArray(2048, 'x')));
     EXPECT_FALSE(ImageSource::fromFile(garbage));
-    EXPECT_EQ(decodeErrorOf([&] {
-                  decodeProcessedThumbnailFromData(garbage, 100, ProcessedImageDecodingPreference::fullImage);
-              }),
+    EXPECT_EQ(decodeErrorOf(
+                  [&] { decodeProcessedThumbnailFromData(garbage, 100, ProcessedImageDecodingPreference::fullImage); }),
               Kind::decodingFailed);
     EXPECT_EQ(decodeErrorOf([&] { decodeFullProcessedImage(garbage); }), Kind::decodingFailed);
     EXPECT_EQ(decodeErrorOf([&] { decodeFullProcessedImage(dir.path()); }), Kind::decodingFailed);
-    EXPECT_THROW(decodeProcessedThumbnailFromData(dir.filePath("missing.jpg"), 100,
-                                                  ProcessedImageDecodingPreference::fullImage),
-                 std::system_error);
+    EXPECT_THROW(
+        decodeProcessedThumbnailFromData(dir.filePath("missing.jpg"), 100, ProcessedImageDecodingPreference::fullImage),
+        std::system_error);
 }
 
 TEST(MediaImageDecoderProcessed, AJPEGsEXIFThumbnailServesTheEmbeddedThumbnailPreference)
@@ -239,7 +239,8 @@ TEST(MediaImageDecoderProcessed, AHEIFThumbnailItemIsUsedQuicklyExceptForHighBit
     const QImage thumbnail =
         decodeProcessedThumbnail(*eight, eightBit.path, 512, ProcessedImageDecodingPreference::embeddedThumbnail);
     const qint64 thumbnailTime = timer.restart();
-    const QImage whole = decodeProcessedThumbnail(*eight, eightBit.path, 512, ProcessedImageDecodingPreference::fullImage);
+    const QImage whole =
+        decodeProcessedThumbnail(*eight, eightBit.path, 512, ProcessedImageDecodingPreference::fullImage);
     const qint64 wholeTime = timer.elapsed();
     EXPECT_EQ(thumbnail.size(), QSize(96, 64));
     expectQuadrants(thumbnail);
@@ -278,12 +279,11 @@ TEST(MediaImageDecoderProcessed, ACancelledDecodeEndsBeforeDecoding)
 }
 
 // A video made by ffmpeg from a filter graph.
-QString makeVideo(const QTemporaryDir& dir, const QString& name, const QString& graph,
-                  const QStringList& extra = {})
+QString makeVideo(const QTemporaryDir& dir, const QString& name, const QString& graph, const QStringList& extra = {})
 {
     const QString path = dir.filePath(name);
-    runTool("ffmpeg", QStringList{"-v", "error", "-y", "-filter_complex", graph, "-c:v", "mpeg4", "-q:v", "2"} +
-                          extra + QStringList{path});
+    runTool("ffmpeg", QStringList{"-v", "error", "-y", "-filter_complex", graph, "-c:v", "mpeg4", "-q:v", "2"} + extra +
+                          QStringList{path});
     return path;
 }
 
@@ -310,8 +310,8 @@ TEST(MediaImageDecoderProcessed, VideoFramesComeFromOneSecondInTurnedAsShown)
     const QString stored =
         makeVideo(dir, "STORED.mp4", "color=c=red:s=64x48:r=10:d=2,drawbox=x=32:y=0:w=32:h=48:color=blue:t=fill");
     const QString rotated = dir.filePath("ROTATED.mp4");
-    ASSERT_TRUE(runTool("ffmpeg", {"-v", "error", "-y", "-i", stored, "-c", "copy", "-metadata:s:v:0", "rotate=90",
-                                   rotated}));
+    ASSERT_TRUE(
+        runTool("ffmpeg", {"-v", "error", "-y", "-i", stored, "-c", "copy", "-metadata:s:v:0", "rotate=90", rotated}));
     const QString shown = dir.filePath("shown.png");
     ASSERT_TRUE(runTool("ffmpeg", {"-v", "error", "-y", "-ss", "1", "-i", rotated, "-frames:v", "1", shown}));
     const QImage peer(shown);

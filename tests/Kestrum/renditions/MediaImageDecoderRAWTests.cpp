@@ -4,9 +4,9 @@
 // image processing.
 
 #include "Kestrum/core/CancellationError.h"
+#include "Kestrum/metadata/LibRawHandle.h"
 #include "Kestrum/renditions/ImageRenditionDecodeError.h"
 #include "Kestrum/renditions/ImageRenditionTarget.h"
-#include "Kestrum/metadata/LibRawHandle.h"
 #include "Kestrum/renditions/MediaImageDecoder.h"
 #include "Kestrum/renditions/RawDecodingPreference.h"
 
@@ -15,9 +15,9 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QLoggingCategory>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -151,14 +151,15 @@ TEST(MediaImageDecoderRAW, AChainFallsBackRethrowsTheLastErrorAndStopsWhenCancel
 {
     std::vector<QString> ran;
     const auto failing = [&](QString name, Kind kind) {
-        return RawDecodeStep{name, [&ran, name, kind](const QString& path, qint64, const CancellationCheck&) -> DecodedRawImage {
-                                 ran.push_back(name);
-                                 if (kind == Kind::cancelled)
-                                     throw ImageRenditionDecodeError::cancelled();
-                                 if (kind == Kind::noEmbeddedPreview)
-                                     throw ImageRenditionDecodeError::noEmbeddedPreview(path);
-                                 throw ImageRenditionDecodeError::decodingFailed(path);
-                             }};
+        return RawDecodeStep{
+            name, [&ran, name, kind](const QString& path, qint64, const CancellationCheck&) -> DecodedRawImage {
+                ran.push_back(name);
+                if (kind == Kind::cancelled)
+                    throw ImageRenditionDecodeError::cancelled();
+                if (kind == Kind::noEmbeddedPreview)
+                    throw ImageRenditionDecodeError::noEmbeddedPreview(path);
+                throw ImageRenditionDecodeError::decodingFailed(path);
+            }};
     };
     const RawDecodeStep working{"works", [&ran](const QString&, qint64 bound, const CancellationCheck&) {
                                     ran.push_back("works");
@@ -170,12 +171,15 @@ TEST(MediaImageDecoderRAW, AChainFallsBackRethrowsTheLastErrorAndStopsWhenCancel
                          RawDecodingPreference::embeddedPreview(), steps, cancelled);
     };
 
-    const DecodedRawImage decoded = run({failing("a", Kind::noEmbeddedPreview), working, failing("c", Kind::decodingFailed)});
+    const DecodedRawImage decoded =
+        run({failing("a", Kind::noEmbeddedPreview), working, failing("c", Kind::decodingFailed)});
     EXPECT_EQ(decoded.image.width(), 12);
     EXPECT_EQ(decoded.sourcePixelSize, QSizeF(6, 4));
     EXPECT_EQ(ran, (std::vector<QString>{"a", "works"}));
 
-    EXPECT_EQ(decodeErrorOf([&] { run({failing("a", Kind::decodingFailed), failing("b", Kind::noEmbeddedPreview)}); }),
+    EXPECT_EQ(decodeErrorOf([&] {
+                  run({failing("a", Kind::decodingFailed), failing("b", Kind::noEmbeddedPreview)});
+              }),
               Kind::noEmbeddedPreview);
     EXPECT_EQ(ran, (std::vector<QString>{"a", "b"}));
     EXPECT_EQ(decodeErrorOf([&] { run({}); }), Kind::decodingFailed);
@@ -184,7 +188,8 @@ TEST(MediaImageDecoderRAW, AChainFallsBackRethrowsTheLastErrorAndStopsWhenCancel
     EXPECT_EQ(ran, std::vector<QString>{"a"});
     // Cancelled while a step failed: no further step runs.
     bool cancelled = false;
-    const RawDecodeStep cancelling{"cancels", [&](const QString& path, qint64, const CancellationCheck&) -> DecodedRawImage {
+    const RawDecodeStep cancelling{"cancels",
+                                   [&](const QString& path, qint64, const CancellationCheck&) -> DecodedRawImage {
                                        ran.push_back("cancels");
                                        cancelled = true;
                                        throw ImageRenditionDecodeError::decodingFailed(path);
@@ -246,13 +251,25 @@ TEST(MediaImageDecoderRAW, EmbeddedPreviewsAreChosenTurnedAndCroppedToTheRawAspe
         QSize expected;
         bool fromThumbnail;
     } cases[] = {
-        {"large preview, 150 columns off each side", upright, 2048, EmbeddedPreviewSelection::smallestSatisfyingTarget,
-         {1620, 1080}, false},
+        {"large preview, 150 columns off each side",
+         upright,
+         2048,
+         EmbeddedPreviewSelection::smallestSatisfyingTarget,
+         {1620, 1080},
+         false},
         {"large preview turned", turned, 2048, EmbeddedPreviewSelection::smallestSatisfyingTarget, {1080, 1620}, false},
-        {"large preview at a smaller bound", upright, 1024, EmbeddedPreviewSelection::smallestSatisfyingTarget,
-         {864, 576}, false},
-        {"thumbnail reaches a small bound", upright, 128, EmbeddedPreviewSelection::smallestSatisfyingTarget,
-         {128, 84}, true},
+        {"large preview at a smaller bound",
+         upright,
+         1024,
+         EmbeddedPreviewSelection::smallestSatisfyingTarget,
+         {864, 576},
+         false},
+        {"thumbnail reaches a small bound",
+         upright,
+         128,
+         EmbeddedPreviewSelection::smallestSatisfyingTarget,
+         {128, 84},
+         true},
         {"smallest whatever the bound", upright, 1024, EmbeddedPreviewSelection::smallest, {160, 106}, true},
         {"smallest turned", turned, 1024, EmbeddedPreviewSelection::smallest, {106, 160}, true},
     };
@@ -302,11 +319,12 @@ TEST(MediaImageDecoderRAW, APreviewsOwnOrientationWinsOverTheRawFilesUnlessItIsN
     for (const Case& c : cases) {
         SCOPED_TRACE(c.previewOrientation);
         const QString path = dir.filePath(QStringLiteral("RAW-%1.dng").arg(c.previewOrientation));
-        ASSERT_TRUE(test::writeFile(path, test::tinyDNG({.width = 1600,
-                                                         .height = 900,
-                                                         .orientation = 6,
-                                                         .subIFDPreviewJPEG = previewWithOrientation(c.previewOrientation),
-                                                         .pixelData = false})));
+        ASSERT_TRUE(
+            test::writeFile(path, test::tinyDNG({.width = 1600,
+                                                 .height = 900,
+                                                 .orientation = 6,
+                                                 .subIFDPreviewJPEG = previewWithOrientation(c.previewOrientation),
+                                                 .pixelData = false})));
         const DecodedRawImage decoded =
             decodeEmbeddedPreview(path, 1024, {}, EmbeddedPreviewSelection::smallestSatisfyingTarget);
         EXPECT_EQ(decoded.image.size(), c.expected);
@@ -321,8 +339,8 @@ TEST(MediaImageDecoderRAW, ADamagedFileDeclaringHugeDimensionsIsRefusedBeforeUnp
     // complaint and then develops 80 megapixels of zeros, some 3 s and
     // 600 MB for nothing.
     const QString damaged = dir.filePath("DAMAGED.dng");
-    ASSERT_TRUE(test::writeFile(
-        damaged, test::tinyDNG({.width = 20000, .height = 4000, .pixelData = false, .compression = 7})));
+    ASSERT_TRUE(test::writeFile(damaged,
+                                test::tinyDNG({.width = 20000, .height = 4000, .pixelData = false, .compression = 7})));
     const QString whole = dir.filePath("WHOLE.dng");
     ASSERT_TRUE(test::writeFile(whole, test::tinyDNG({.width = 48, .height = 32})));
 
@@ -394,13 +412,16 @@ TEST(MediaImageDecoderRAW, PlatformRAWStepsFailSoTheChainMovesOn)
     const RawDecodeStep version9 = appleRAWVersionStep(AppleRAWDecoderVersion::version9);
     EXPECT_EQ(version9.name, QStringLiteral("Apple RAW 9 (Core Image)"));
     EXPECT_EQ(decodeErrorOf([&] { version9.decode(path, 100, {}); }), Kind::decodingFailed);
-    EXPECT_EQ(decodeErrorOf([&] { decodeAppleRAW(path, 100, [] { return true; }, std::nullopt); }), Kind::cancelled);
+    EXPECT_EQ(decodeErrorOf([&] {
+                  decodeAppleRAW(
+                      path, 100, [] { return true; }, std::nullopt);
+              }),
+              Kind::cancelled);
     const auto target = ImageRenditionTarget::display(100);
     const auto preference = RawDecodingPreference::appleRAW(AppleRAWDecoderVersion::version9);
-    const DecodedRawImage decoded =
-        decodeRAW(path, 100, target, preference,
-                  rawDecodeSteps(target, preference, EmbeddedPreviewSelection::smallest, LibRawDemosaicSize::half, false),
-                  {});
+    const DecodedRawImage decoded = decodeRAW(
+        path, 100, target, preference,
+        rawDecodeSteps(target, preference, EmbeddedPreviewSelection::smallest, LibRawDemosaicSize::half, false), {});
     EXPECT_EQ(decoded.image.size(), QSize(48, 32));
 }
 

@@ -39,8 +39,8 @@ TEST(MediaImageDecoderThumbnail, ThumbnailsDecodeOnManyThreadsAtOnceAndKeepTheFi
                                                           EmbeddedPreviewSelection::smallest,
                                                           MediaImageDecoder::LibRawDemosaicSize::half, true),
                         {});
-                    const QColor middle = decoded.image.pixelColor(decoded.image.width() / 2,
-                                                                   decoded.image.height() / 2);
+                    const QColor middle =
+                        decoded.image.pixelColor(decoded.image.width() / 2, decoded.image.height() / 2);
                     if (decoded.image.size() != QSize(20, 40) || middle.blue() < 180 || middle.red() > 80)
                         ++wrong;
                 }
