@@ -212,7 +212,7 @@ QByteArray embeddedJPEG(const QUrl& rawFile)
 void extractToFile(const QUrl& rawFile, const QUrl& outputFile, const std::optional<CaptureTimestamp>& captureTimestamp,
                    std::stop_token stop)
 {
-    MediaImageDecodeQueue::sharedMedium()->decode<bool>(
+    MediaImageDecodeQueue::embeddedJPEG()->decode<bool>(
         [=](const MediaImageDecodeCancellation&) {
             extractNow(rawFile, outputFile, captureTimestamp);
             return true;

@@ -33,8 +33,7 @@ QImage decodeFullRAW(const QUrl& rawFile, qint64 maxLongEdge, bool fullSize, con
                      std::stop_token stop)
 {
     checkCancellation(stop);
-    const MediaImageDecodeCancellation cancellation;
-    const std::stop_callback onStop(stop, [cancellation] { cancellation.cancel(); });
+    const MediaImageDecodeCancellation cancellation(stop);
     const qint64 bound = fullSize ? ImageRenditionTarget::unbounded : std::max<qint64>(maxLongEdge, 1);
     try {
         DecodedRawImage decoded =
