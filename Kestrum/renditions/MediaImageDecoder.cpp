@@ -168,10 +168,10 @@ void checkCancelled(const MediaImageDecodeCancellation& cancellation)
         throw ImageRenditionDecodeError::cancelled();
 }
 
-LibRawHandle openWithLibRaw(const QString& path)
+std::unique_ptr<LibRawHandle> openWithLibRaw(const QString& path)
 {
-    LibRawHandle handle(libraw_init(0));
-    if (!handle || libraw_open_file(handle.get(), QFile::encodeName(path).constData()) != LIBRAW_SUCCESS)
+    auto handle = std::make_unique<LibRawHandle>();
+    if (!*handle || handle->open(path) != LIBRAW_SUCCESS)
         throw ImageRenditionDecodeError::decodingFailed(path);
     return handle;
 }
@@ -201,12 +201,12 @@ template <typename Use> void readWithExiv2(const QString& path, int& orientation
 // one self-contained JPEG strip (8-bit YCbCr or grey samples, compression 7,
 // no shared tables, no tiles), as DNG files keep their large preview in a
 // sub-directory.
-struct JPEGStripLocation {
+struct OldJPEGStripLocation {
     qint64 offset = 0;
     qint64 length = 0;
 };
 
-std::optional<JPEGStripLocation> jpegStripOfPreview(const Exiv2::ExifData& exif, uint32_t width, uint32_t height)
+std::optional<OldJPEGStripLocation> oldJpegStripOfPreview(const Exiv2::ExifData& exif, uint32_t width, uint32_t height)
 {
     struct Directory {
         std::optional<long> width, height, compression, photometric, offset, length;
@@ -258,7 +258,7 @@ std::optional<JPEGStripLocation> jpegStripOfPreview(const Exiv2::ExifData& exif,
         if (d.width == long(width) && d.height == long(height) && d.compression == 7 && d.eightBit && !d.unsupported &&
             (!d.photometric || d.photometric == 6 || d.photometric == 1) && d.offsetCount == 1 && d.offset &&
             d.length && *d.offset > 0 && *d.length > 4)
-            return JPEGStripLocation{*d.offset, *d.length};
+            return OldJPEGStripLocation{*d.offset, *d.length};
     }
     return std::nullopt;
 }
@@ -266,7 +266,7 @@ std::optional<JPEGStripLocation> jpegStripOfPreview(const Exiv2::ExifData& exif,
 // The bytes of `location` in the file, when the file starts with a TIFF
 // header (so that its offsets count from the start of the file) and the
 // bytes start a JPEG stream.
-QByteArray readJPEGStrip(const QString& path, const JPEGStripLocation& location)
+QByteArray oldReadJPEGStrip(const QString& path, const OldJPEGStripLocation& location)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || location.offset + location.length > file.size())
@@ -284,7 +284,7 @@ DecodedRawImage embeddedPreview(const QString& path, qint64 bound, EmbeddedPrevi
 {
     QByteArray bytes;
     int orientation = 1;
-    std::optional<JPEGStripLocation> strip;
+    std::optional<OldJPEGStripLocation> strip;
     // With `useStrip`, a preview kept as one JPEG strip is only located: the
     // metadata library would copy it into a TIFF of its own, slowly.
     const auto readPreview = [&](bool useStrip) {
@@ -306,7 +306,7 @@ DecodedRawImage embeddedPreview(const QString& path, qint64 bound, EmbeddedPrevi
                 }
             }
             if (useStrip && chosen->mimeType_ == "image/tiff") {
-                strip = jpegStripOfPreview(image.exifData(), chosen->width_, chosen->height_);
+                strip = oldJpegStripOfPreview(image.exifData(), chosen->width_, chosen->height_);
                 if (strip)
                     return;
             }
@@ -319,7 +319,7 @@ DecodedRawImage embeddedPreview(const QString& path, qint64 bound, EmbeddedPrevi
     if (strip) {
         // Read outside the metadata library's lock; anything unexpected
         // there goes back to the library's own copy of the preview.
-        if (const QByteArray jpeg = readJPEGStrip(path, *strip); !jpeg.isEmpty()) {
+        if (const QByteArray jpeg = oldReadJPEGStrip(path, *strip); !jpeg.isEmpty()) {
             if (QImage image = decodeEncoded(jpeg, bound, false); !image.isNull())
                 fromStrip = std::move(image);
         }
@@ -331,7 +331,8 @@ DecodedRawImage embeddedPreview(const QString& path, qint64 bound, EmbeddedPrevi
     if (bytes.isEmpty()) {
         // LibRaw's one thumbnail, when the metadata library lists none.
         try {
-            LibRawHandle raw = openWithLibRaw(path);
+            const std::unique_ptr<LibRawHandle> rawHandle = openWithLibRaw(path);
+    LibRawHandle& raw = *rawHandle;
             if (libraw_unpack_thumb(raw.get()) == LIBRAW_SUCCESS && raw->thumbnail.tformat == LIBRAW_THUMBNAIL_JPEG) {
                 bytes = QByteArray(raw->thumbnail.thumb, int(raw->thumbnail.tlength));
                 orientation = orientationOfFlip(raw->sizes.flip);
@@ -349,7 +350,8 @@ DecodedRawImage embeddedPreview(const QString& path, qint64 bound, EmbeddedPrevi
 
 DecodedRawImage libRawThumbnail(const QString& path, qint64 bound)
 {
-    LibRawHandle raw = openWithLibRaw(path);
+    const std::unique_ptr<LibRawHandle> rawHandle = openWithLibRaw(path);
+    LibRawHandle& raw = *rawHandle;
     if (libraw_unpack_thumb(raw.get()) != LIBRAW_SUCCESS)
         throw ImageRenditionDecodeError::decodingFailed(path);
     QImage image;
@@ -383,7 +385,8 @@ DecodedRawImage libRawThumbnail(const QString& path, qint64 bound)
 DecodedRawImage libRawDemosaic(const QString& path, qint64 bound, LibRawDemosaicSize size,
                                const MediaImageDecodeCancellation& cancellation)
 {
-    LibRawHandle raw = openWithLibRaw(path);
+    const std::unique_ptr<LibRawHandle> rawHandle = openWithLibRaw(path);
+    LibRawHandle& raw = *rawHandle;
     const int largerSide = std::max<int>(raw->sizes.raw_width, raw->sizes.raw_height);
     const bool half =
         size == LibRawDemosaicSize::half || (size == LibRawDemosaicSize::adaptive && qint64(largerSide / 2) >= bound);
