@@ -57,7 +57,7 @@ TEST(EmbeddedJPEGExtractor, WritesThePreviewAndStampsTheCaptureTime)
         const TempFolder folder;
         const QString raw = folder.write("IMG_0001.DNG", test::tinyDNG({.previewJPEG = preview}));
         const QString output = folder.filePath("IMG_0001.jpg");
-        EmbeddedJPEGExtractor::extractToFile(fileURL(raw), fileURL(output), c.given);
+        EmbeddedJPEGExtractor::extractJPEGPreservingCaptureTime(fileURL(raw), fileURL(output), c.given);
 
         const QJsonObject tags = exifToolTags(output);
         EXPECT_EQ(tags.value("EXIF:DateTimeOriginal").toString(), c.expectedDate);
@@ -81,7 +81,7 @@ TEST(EmbeddedJPEGExtractor, LeavesAMatchingCaptureTimeAlone)
     const QString raw = folder.write("A.DNG", test::tinyDNG({.previewJPEG = preview}));
     const QString output = folder.filePath("A.jpg");
     ASSERT_TRUE(test::writeFile(output, "an older file"));
-    EmbeddedJPEGExtractor::extractToFile(fileURL(raw), fileURL(output), std::nullopt);
+    EmbeddedJPEGExtractor::extractJPEGPreservingCaptureTime(fileURL(raw), fileURL(output), std::nullopt);
     EXPECT_EQ(readBytes(output), preview);
 }
 
@@ -104,7 +104,7 @@ TEST(EmbeddedJPEGExtractor, Failures)
         SCOPED_TRACE(c.name);
         const QString output = folder.filePath("out.jpg");
         try {
-            EmbeddedJPEGExtractor::extractToFile(fileURL(c.raw), fileURL(output), std::nullopt);
+            EmbeddedJPEGExtractor::extractJPEGPreservingCaptureTime(fileURL(c.raw), fileURL(output), std::nullopt);
             ADD_FAILURE() << "no error";
         } catch (const EmbeddedJPEGExtractionError& error) {
             EXPECT_EQ(error.message(), c.message);
@@ -118,7 +118,7 @@ TEST(EmbeddedJPEGExtractor, FileSystemErrorsAndCancellation)
     const TempFolder folder;
     const QString raw = folder.write("E.DNG", test::tinyDNG({.previewJPEG = test::tinyJPEG()}));
     try {
-        EmbeddedJPEGExtractor::extractToFile(fileURL(raw), fileURL(folder.filePath("missing/E.jpg")), std::nullopt);
+        EmbeddedJPEGExtractor::extractJPEGPreservingCaptureTime(fileURL(raw), fileURL(folder.filePath("missing/E.jpg")), std::nullopt);
         ADD_FAILURE() << "no error";
     } catch (const std::system_error& error) {
         EXPECT_EQ(error.code().value(), ENOENT);
@@ -127,7 +127,7 @@ TEST(EmbeddedJPEGExtractor, FileSystemErrorsAndCancellation)
 
     std::stop_source stop;
     stop.request_stop();
-    EXPECT_THROW(EmbeddedJPEGExtractor::extractToFile(fileURL(raw), fileURL(folder.filePath("E.jpg")), std::nullopt,
+    EXPECT_THROW(EmbeddedJPEGExtractor::extractJPEGPreservingCaptureTime(fileURL(raw), fileURL(folder.filePath("E.jpg")), std::nullopt,
                                                       stop.get_token()),
                  CancellationError);
     EXPECT_FALSE(QFile::exists(folder.filePath("E.jpg")));
