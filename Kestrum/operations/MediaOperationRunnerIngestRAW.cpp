@@ -15,7 +15,7 @@
 #include "Kestrum/operations/MaterializedIngestItem.h"
 #include "Kestrum/renditions/EmbeddedJPEGExtractionError.h"
 #include "Kestrum/renditions/EmbeddedJPEGExtractor.h"
-#include "Kestrum/renditions/FullRAWDecoding.h"
+#include "Kestrum/renditions/MediaImageDecoder.h"
 #include "Kestrum/renditions/RawDecodingPreference.h"
 #include "Kestrum/workflow/ImageColorSpaceConversion.h"
 #include "Kestrum/workflow/ProcessedImageEncoding.h"
@@ -146,8 +146,8 @@ MaterializedIngestItem MediaOperationRunner::convertIngestRAW(const Materialized
                 throw WorkflowProcessingError::failed(
                     QStringLiteral("Ingest RAW conversion resolution must be greater than zero"));
         }
-        QImage image =
-            MediaImageDecoder::decodeFullRAW(*rawFile, maxLongEdge, fullSize, RawDecodingPreference::imageIO(), stop);
+        QImage image = MediaImageDecoder::decodeRAWForProcessing(rawFile->toLocalFile(), maxLongEdge, fullSize,
+                                                                 RawDecodingPreference::imageIO(), stop);
         if (std::optional<QImage> converted = convertImageColorSpace(image, encoding.colorSpace))
             image = std::move(*converted);
         checkCancellation(stop);

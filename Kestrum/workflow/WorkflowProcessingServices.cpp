@@ -8,7 +8,6 @@
 #include "Kestrum/model/MediaFileTypes.h"
 #include "Kestrum/model/XMPWriteTarget.h"
 #include "Kestrum/renditions/EmbeddedJPEGExtractor.h"
-#include "Kestrum/renditions/FullRAWDecoding.h"
 #include "Kestrum/renditions/ImageRenditionTarget.h"
 #include "Kestrum/renditions/MediaImageDecoder.h"
 #include "Kestrum/renditions/RawDecodingPreference.h"
@@ -195,10 +194,9 @@ void standardRenderProcessedImages(const ProcessedImageRenderPlan& plan, const O
             throw WorkflowProcessingError::failed(QStringLiteral("Process Image requires exactly one source image"));
         const QString source = sources.front().path;
         QImage image = sources.front().kind == MediaAssetKind::raw
-                           ? MediaImageDecoder::decodeFullRAW(QUrl::fromLocalFile(source), 0, true,
-                                                              RawDecodingPreference::imageIO(), stop)
-                           : MediaImageDecoder::processedThumbnail(source, ImageRenditionTarget::unbounded,
-                                                                   ProcessedImageDecodingPreference::fullImage);
+                           ? MediaImageDecoder::decodeRAWForProcessing(source, 0, true,
+                                                                       RawDecodingPreference::imageIO(), stop)
+                           : MediaImageDecoder::decodeFullProcessedImage(source);
         if (crop)
             image = cropped(image, *crop);
         if (std::optional<QImage> converted = convertImageColorSpace(image, plan.encoding.colorSpace))

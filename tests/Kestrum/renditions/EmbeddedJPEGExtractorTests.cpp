@@ -6,14 +6,10 @@
 #include "Kestrum/metadata/Exiv2Access.h"
 #include "Kestrum/renditions/EmbeddedJPEGExtractionError.h"
 #include "Kestrum/renditions/EmbeddedJPEGExtractor.h"
-#include "Kestrum/renditions/FullRAWDecoding.h"
-#include "Kestrum/renditions/ImageRenditionDecodeError.h"
 #include "Kestrum/renditions/MediaImageDecodeQueue.h"
-#include "Kestrum/renditions/RawDecodingPreference.h"
 #include "tests/support/TestSupport.h"
 
 #include <QBuffer>
-#include <QColorSpace>
 #include <QFileInfo>
 #include <QImage>
 #include <QRandomGenerator>
@@ -384,31 +380,4 @@ TEST(EmbeddedJPEGExtractor, AStoppedExtractionWritesNothing)
     const QString output = folder.filePath("E.jpg");
     EmbeddedJPEGExtractor::extractHighestQualityJPEG(fileURL(raw), fileURL(output));
     EXPECT_EQ(readBytes(output), test::tinyJPEG());
-}
-
-TEST(FullRAWDecoding, DemosaicsWithinTheBoundOrAtFullSize)
-{
-    const TempFolder folder;
-    const QUrl raw =
-        fileURL(folder.write("F.DNG", test::tinyDNG({.width = 48, .height = 32, .previewJPEG = std::nullopt})));
-    const QImage bounded = MediaImageDecoder::decodeFullRAW(raw, 24, false, RawDecodingPreference::imageIO());
-    EXPECT_EQ(bounded.size(), QSize(24, 16));
-    const QImage full = MediaImageDecoder::decodeFullRAW(raw, 1, true, RawDecodingPreference::imageIO());
-    EXPECT_EQ(full.size(), QSize(48, 32));
-    EXPECT_TRUE(full.colorSpace().isValid());
-    // The gradient survives: red grows to the right.
-    EXPECT_LT(qRed(full.pixel(2, 16)), qRed(full.pixel(45, 16)));
-}
-
-TEST(FullRAWDecoding, FailuresAndCancellation)
-{
-    const TempFolder folder;
-    const QUrl notRaw = fileURL(folder.write("G.CR2", "garbage"));
-    EXPECT_THROW(MediaImageDecoder::decodeFullRAW(notRaw, 100, false, RawDecodingPreference::imageIO()),
-                 ImageRenditionDecodeError);
-    const QUrl raw = fileURL(folder.write("H.DNG", test::tinyDNG()));
-    std::stop_source stop;
-    stop.request_stop();
-    EXPECT_THROW(MediaImageDecoder::decodeFullRAW(raw, 100, false, RawDecodingPreference::imageIO(), stop.get_token()),
-                 CancellationError);
 }
