@@ -11,12 +11,13 @@ packages=(
   libgl-dev libxkbcommon-dev
   # metadata and media libraries
   libexempi-dev libexpat1-dev libexiv2-dev exiv2 libraw-dev libheif-dev libheif-examples
+  libjxl-dev libjxl-tools
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev
   liblcms2-dev libicu-dev zlib1g-dev
   # network, crypto, storage, JSON
   libcurl4-openssl-dev libssl-dev libsqlite3-dev sqlite3 nlohmann-json3-dev
   # peers used by tests
-  libimage-exiftool-perl perl python3 python3-pyftpdlib python3-openssl openssl
+  libimage-exiftool-perl ffmpeg perl python3 python3-pyftpdlib python3-openssl openssl
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   # peers the benchmarks compare with (exiftool, exiv2 and heif-enc are above)

@@ -13,6 +13,7 @@
 #include "Kestrum/renditions/ImageReadRequest.h"
 #include "Kestrum/renditions/ImageRendition.h"
 #include "Kestrum/renditions/ImageRenditionDecodeError.h"
+#include "Kestrum/renditions/ImageSource.h"
 #include "Kestrum/renditions/MediaImageDecodeQueue.h"
 #include "Kestrum/renditions/MediaImageDecoder.h"
 
@@ -64,19 +65,33 @@ MediaImageDecoder::DecodedRawImage decodeRAW(const QString& path, const ImageRen
         target.kind() == Kind::thumbnail || target.kind() == Kind::analysis || preferences.allowsLibRawHalfSize;
     const MediaImageDecoder::LibRawDemosaicSize demosaic =
         halfSize ? MediaImageDecoder::LibRawDemosaicSize::half : MediaImageDecoder::LibRawDemosaicSize::full;
-    const std::vector<MediaImageDecoder::RawDecodeStep> steps = MediaImageDecoder::rawDecodeChain(
+    const std::vector<MediaImageDecoder::RawDecodeStep> steps = MediaImageDecoder::rawDecodeSteps(
         target, preferences.rawDecoding, preferences.embeddedPreviewSelection, demosaic, true);
     return MediaImageDecoder::decodeRAW(path, bound, target, preferences.rawDecoding, steps,
-                                        preferences.embeddedPreviewSelection, demosaic, cancellation);
+                                        MediaImageDecoder::cancellationCheck(&cancellation));
 }
+
+// A processed file's image and its stored pixel size.
+struct DecodedProcessedImage {
+    QImage image;
+    std::optional<QSize> pixelSize;
+};
 
 // The decode job of a processed file within `bound`, run on a decode queue;
 // from one uncached read of the whole file on a network share.
-QImage decodeProcessed(bool isNetworkBacked, const QString& path, qint64 bound, const ImageReadRequest& request)
+DecodedProcessedImage decodeProcessed(bool isNetworkBacked, const QString& path, qint64 bound,
+                                      const ImageReadRequest& request,
+                                      const MediaImageDecodeCancellation& cancellation)
 {
     const ProcessedImageDecodingPreference decoding = request.preferences.processedImageDecoding;
-    return isNetworkBacked ? MediaImageDecoder::processedThumbnailFromFileData(path, bound, decoding)
-                           : MediaImageDecoder::processedThumbnail(path, bound, decoding);
+    const MediaImageDecoder::CancellationCheck cancelled = MediaImageDecoder::cancellationCheck(&cancellation);
+    if (isNetworkBacked)
+        return {MediaImageDecoder::decodeProcessedThumbnailFromData(path, bound, decoding, cancelled), std::nullopt};
+    const std::unique_ptr<ImageSource> source = ImageSource::fromFile(path);
+    if (!source)
+        throw ImageRenditionDecodeError::decodingFailed(path);
+    return {MediaImageDecoder::decodeProcessedThumbnail(*source, path, bound, decoding, cancelled),
+            MediaImageDecoder::pixelSize(*source)};
 }
 
 // The pixel size the file's EXIF records, for the targets that report one
@@ -180,19 +195,25 @@ ImageRendition FilesystemRenditionReader::decode(const QString& candidate, const
         return ImageRendition{request.cullable, target, std::move(decoded.image), sourcePixelSize};
     }
     case MediaAssetKind::processed: {
-        QImage image = queue.decode<QImage>(
-            [candidate, bound, request, isNetworkBacked = isNetworkBacked_](const MediaImageDecodeCancellation&) {
-                return decodeProcessed(isNetworkBacked, candidate, bound, request);
+        DecodedProcessedImage decoded = queue.decode<DecodedProcessedImage>(
+            [candidate, bound, request,
+             isNetworkBacked = isNetworkBacked_](const MediaImageDecodeCancellation& cancellation) {
+                return decodeProcessed(isNetworkBacked, candidate, bound, request, cancellation);
             },
             stop);
         checkCancellation(stop);
         qCInfo(lcMediaEndpoint, "Decoded processed rendition for %s using ImageIO (target: %s, size: %ldx%ld)",
                qUtf8Printable(lastPathComponent(candidate)), qUtf8Printable(targetDescription(target, bound)),
-               long(image.width()), long(image.height()));
-        return ImageRendition{request.cullable, target, std::move(image), exifSourcePixelSize(candidate, target)};
+               long(decoded.image.width()), long(decoded.image.height()));
+        std::optional<QSizeF> sourcePixelSize = exifSourcePixelSize(candidate, target);
+        if (!sourcePixelSize && decoded.pixelSize && target.kind() != Kind::thumbnail &&
+            target.kind() != Kind::analysis)
+            sourcePixelSize = QSizeF(*decoded.pixelSize);
+        return ImageRendition{request.cullable, target, std::move(decoded.image), sourcePixelSize};
     }
     default: {
-        QImage frame = MediaImageDecoder::decodeVideoFrame(candidate, bound, stop);
+        QImage frame =
+            MediaImageDecoder::decodeVideoFrame(candidate, bound, [&stop] { return stop.stop_requested(); });
         const QSizeF size(frame.width(), frame.height());
         return ImageRendition{request.cullable, target, std::move(frame), size};
     }

@@ -15,7 +15,7 @@
 #include "Kestrum/operations/MaterializedIngestItem.h"
 #include "Kestrum/renditions/EmbeddedJPEGExtractionError.h"
 #include "Kestrum/renditions/EmbeddedJPEGExtractor.h"
-#include "Kestrum/renditions/FullRAWDecoding.h"
+#include "Kestrum/renditions/MediaImageDecoder.h"
 #include "Kestrum/renditions/RawDecodingPreference.h"
 #include "Kestrum/workflow/ImageColorSpaceConversion.h"
 #include "Kestrum/workflow/ProcessedImageEncoding.h"
@@ -108,8 +108,8 @@ MediaOperationRunner::extractIngestEmbeddedJPEG(const MaterializedIngestItem& ma
     try {
         // The step looks at cancellation once this is done, so the extraction
         // itself is not cut short.
-        EmbeddedJPEGExtractor::extractToFile(*rawFile, QUrl::fromLocalFile(work.outputBase + QStringLiteral(".jpg")),
-                                             captureTimestamp);
+        EmbeddedJPEGExtractor::extractJPEGPreservingCaptureTime(
+            *rawFile, QUrl::fromLocalFile(work.outputBase + QStringLiteral(".jpg")), captureTimestamp);
         copyXMPSidecar(cullable, QUrl::fromLocalFile(work.outputBase), destinationIsPhotos);
     } catch (...) {
         removeFolder(work.folder);
@@ -146,8 +146,8 @@ MaterializedIngestItem MediaOperationRunner::convertIngestRAW(const Materialized
                 throw WorkflowProcessingError::failed(
                     QStringLiteral("Ingest RAW conversion resolution must be greater than zero"));
         }
-        QImage image =
-            MediaImageDecoder::decodeFullRAW(*rawFile, maxLongEdge, fullSize, RawDecodingPreference::imageIO(), stop);
+        QImage image = MediaImageDecoder::decodeRAWForProcessing(rawFile->toLocalFile(), maxLongEdge, fullSize,
+                                                                 RawDecodingPreference::imageIO(), stop);
         if (std::optional<QImage> converted = convertImageColorSpace(image, encoding.colorSpace))
             image = std::move(*converted);
         checkCancellation(stop);
@@ -167,8 +167,8 @@ MediaOperationRunner::embeddedJPEGProducer(QUrl rawFileURL, std::optional<Captur
     return [rawFileURL = std::move(rawFileURL), captureTimestamp = std::move(captureTimestamp),
             stop = std::move(stop)](const QString& basePath) {
         checkCancellation(stop);
-        EmbeddedJPEGExtractor::extractToFile(rawFileURL, QUrl::fromLocalFile(basePath + QStringLiteral(".jpg")),
-                                             captureTimestamp);
+        EmbeddedJPEGExtractor::extractJPEGPreservingCaptureTime(
+            rawFileURL, QUrl::fromLocalFile(basePath + QStringLiteral(".jpg")), captureTimestamp);
     };
 }
 

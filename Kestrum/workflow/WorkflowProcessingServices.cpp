@@ -8,7 +8,6 @@
 #include "Kestrum/model/MediaFileTypes.h"
 #include "Kestrum/model/XMPWriteTarget.h"
 #include "Kestrum/renditions/EmbeddedJPEGExtractor.h"
-#include "Kestrum/renditions/FullRAWDecoding.h"
 #include "Kestrum/renditions/ImageRenditionTarget.h"
 #include "Kestrum/renditions/MediaImageDecoder.h"
 #include "Kestrum/renditions/RawDecodingPreference.h"
@@ -100,8 +99,8 @@ void standardExtractEmbeddedJPEGs(const Outputs& outputs, const std::optional<Ca
         const QString jpeg = output.localBaseURL.toLocalFile() + QStringLiteral(".jpg");
         const QString temporary =
             folder + u'/' + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() + QStringLiteral(".jpg");
-        EmbeddedJPEGExtractor::extractToFile(QUrl::fromLocalFile(raws.front()), QUrl::fromLocalFile(temporary),
-                                             captureTimestamp, stop);
+        EmbeddedJPEGExtractor::extractJPEGPreservingCaptureTime(QUrl::fromLocalFile(raws.front()),
+                                                                QUrl::fromLocalFile(temporary), captureTimestamp, stop);
         // The RAW file and its partners go; sidecars stay with the JPEG.
         for (const auto& file : files)
             if (file.kind != MediaAssetKind::xmp)
@@ -195,10 +194,9 @@ void standardRenderProcessedImages(const ProcessedImageRenderPlan& plan, const O
             throw WorkflowProcessingError::failed(QStringLiteral("Process Image requires exactly one source image"));
         const QString source = sources.front().path;
         QImage image = sources.front().kind == MediaAssetKind::raw
-                           ? MediaImageDecoder::decodeFullRAW(QUrl::fromLocalFile(source), 0, true,
-                                                              RawDecodingPreference::imageIO(), stop)
-                           : MediaImageDecoder::processedThumbnail(source, ImageRenditionTarget::unbounded,
-                                                                   ProcessedImageDecodingPreference::fullImage);
+                           ? MediaImageDecoder::decodeRAWForProcessing(source, 0, true,
+                                                                       RawDecodingPreference::imageIO(), stop)
+                           : MediaImageDecoder::decodeFullProcessedImage(source);
         if (crop)
             image = cropped(image, *crop);
         if (std::optional<QImage> converted = convertImageColorSpace(image, plan.encoding.colorSpace))

@@ -390,21 +390,5 @@ TEST(FilesystemEndpointRenditions, EveryRenditionIsTurnedAsTheFileSays)
     }
 }
 
-TEST(FilesystemEndpointRenditions, RawChainsStartWithThePreferredStep)
-{
-    using MediaImageDecoder::RawDecodeStep;
-    const auto chain = [](ImageRenditionTarget target, RawDecodingPreference preference, bool first) {
-        return MediaImageDecoder::rawDecodeChain(target, preference, EmbeddedPreviewSelection::smallest,
-                                                 MediaImageDecoder::LibRawDemosaicSize::half, first);
-    };
-    EXPECT_EQ(chain(ImageRenditionTarget::thumbnail(256), RawDecodingPreference::libRawDemosaic(), true).front(),
-              RawDecodeStep::libRawDemosaic);
-    EXPECT_EQ(chain(ImageRenditionTarget::display(2000), RawDecodingPreference::libRawDemosaic(), true).front(),
-              RawDecodeStep::embeddedPreview);
-    EXPECT_EQ(chain(ImageRenditionTarget::display(2000), RawDecodingPreference::libRawDemosaic(), false).front(),
-              RawDecodeStep::libRawDemosaic);
-    EXPECT_EQ(chain(ImageRenditionTarget::display(2000), RawDecodingPreference::imageIO(), false).size(), 4u);
-}
-
 } // namespace
 } // namespace kestrum

@@ -1,5 +1,4 @@
 #include "Kestrum/renditions/ImageRenditionTarget.h"
-#include "Kestrum/renditions/MediaImageDecodeQueue.h"
 #include "Kestrum/renditions/MediaImageDecoder.h"
 #include "Kestrum/renditions/RawDecodingPreference.h"
 
@@ -36,8 +35,10 @@ TEST(MediaImageDecoderThumbnail, ThumbnailsDecodeOnManyThreadsAtOnceAndKeepTheFi
                 for (int round = 0; round < 8; ++round) {
                     const auto decoded = MediaImageDecoder::decodeRAW(
                         path, 256, target, RawDecodingPreference::embeddedPreview(),
-                        {MediaImageDecoder::RawDecodeStep::imageIOThumbnail}, EmbeddedPreviewSelection::smallest,
-                        MediaImageDecoder::LibRawDemosaicSize::half, MediaImageDecodeCancellation());
+                        MediaImageDecoder::rawDecodeSteps(target, RawDecodingPreference::imageIO(),
+                                                          EmbeddedPreviewSelection::smallest,
+                                                          MediaImageDecoder::LibRawDemosaicSize::half, true),
+                        {});
                     const QColor middle = decoded.image.pixelColor(decoded.image.width() / 2,
                                                                    decoded.image.height() / 2);
                     if (decoded.image.size() != QSize(20, 40) || middle.blue() < 180 || middle.red() > 80)

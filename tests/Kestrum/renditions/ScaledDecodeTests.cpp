@@ -3,8 +3,7 @@
 // file says, never smaller, turned the right way, and as good as a full
 // decode scaled down smoothly.
 
-#include "Kestrum/renditions/ImageRenditionTarget.h"
-#include "Kestrum/renditions/MediaImageDecodeQueue.h"
+#include "Kestrum/renditions/ImageSource.h"
 #include "Kestrum/renditions/MediaImageDecoder.h"
 #include "Kestrum/renditions/RawDecodingPreference.h"
 #include "Kestrum/renditions/TIFFJPEGStrip.h"
@@ -185,9 +184,11 @@ TEST(ScaledDecode, JpegFilesDecodeAtTheirBoundTurnedAndNeverSmaller)
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const QByteArray stamped = file.readAll();
-        const QImage fromFile =
-            MediaImageDecoder::processedThumbnail(path, c.bound, ProcessedImageDecodingPreference::fullImage);
-        const QImage fromData = MediaImageDecoder::processedThumbnailFromFileData(
+        const std::unique_ptr<ImageSource> source = ImageSource::fromFile(path);
+        ASSERT_TRUE(source);
+        const QImage fromFile = MediaImageDecoder::decodeProcessedThumbnail(
+            *source, path, c.bound, ProcessedImageDecodingPreference::fullImage);
+        const QImage fromData = MediaImageDecoder::decodeProcessedThumbnailFromData(
             path, c.bound, ProcessedImageDecodingPreference::fullImage);
         for (const QImage& image : {fromFile, fromData}) {
             ASSERT_EQ(image.size(), c.expected);
@@ -209,10 +210,8 @@ TEST(ScaledDecode, DngSubDirectoryPreviewsDecodeAtTheirBoundTurnedAndNeverSmalle
         ASSERT_TRUE(test::writeFile(path, test::tinyDNG({.previewJPEG = test::tinyJPEG(16, 12),
                                                          .orientation = uint16_t(c.orientation),
                                                          .subIFDPreviewJPEG = jpeg})));
-        const auto decoded = MediaImageDecoder::decodeRAW(
-            path, c.bound, ImageRenditionTarget::thumbnail(c.bound), RawDecodingPreference::embeddedPreview(),
-            {MediaImageDecoder::RawDecodeStep::embeddedPreview}, EmbeddedPreviewSelection::smallestSatisfyingTarget,
-            MediaImageDecoder::LibRawDemosaicSize::half, MediaImageDecodeCancellation());
+        const auto decoded = MediaImageDecoder::decodeEmbeddedPreview(
+            path, c.bound, {}, EmbeddedPreviewSelection::smallestSatisfyingTarget);
         ASSERT_EQ(decoded.image.size(), c.expected);
         expectQuadrants(decoded.image, c.orientation);
         EXPECT_LT(meanDifferenceFromFullDecode(decoded.image, jpeg, c.orientation), 5.0);
