@@ -9,7 +9,7 @@ namespace kestrum {
 FilesystemEndpointServices::FilesystemEndpointServices()
     : nameReservations(FilesystemNameReservationCoordinator::shared()),
       mutationEvents(FilesystemMutationEventTracker::shared()),
-      thumbnailDecodeQueue(MediaImageDecodeQueue::sharedWide()), decodeQueue(MediaImageDecodeQueue::sharedNarrow())
+      thumbnailDecodeQueue(MediaImageDecodeQueue::thumbnails()), decodeQueue(MediaImageDecodeQueue::standard())
 {
 }
 

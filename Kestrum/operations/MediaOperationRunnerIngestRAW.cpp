@@ -108,8 +108,8 @@ MediaOperationRunner::extractIngestEmbeddedJPEG(const MaterializedIngestItem& ma
     try {
         // The step looks at cancellation once this is done, so the extraction
         // itself is not cut short.
-        EmbeddedJPEGExtractor::extractToFile(*rawFile, QUrl::fromLocalFile(work.outputBase + QStringLiteral(".jpg")),
-                                             captureTimestamp);
+        EmbeddedJPEGExtractor::extractJPEGPreservingCaptureTime(
+            *rawFile, QUrl::fromLocalFile(work.outputBase + QStringLiteral(".jpg")), captureTimestamp);
         copyXMPSidecar(cullable, QUrl::fromLocalFile(work.outputBase), destinationIsPhotos);
     } catch (...) {
         removeFolder(work.folder);
@@ -167,8 +167,8 @@ MediaOperationRunner::embeddedJPEGProducer(QUrl rawFileURL, std::optional<Captur
     return [rawFileURL = std::move(rawFileURL), captureTimestamp = std::move(captureTimestamp),
             stop = std::move(stop)](const QString& basePath) {
         checkCancellation(stop);
-        EmbeddedJPEGExtractor::extractToFile(rawFileURL, QUrl::fromLocalFile(basePath + QStringLiteral(".jpg")),
-                                             captureTimestamp);
+        EmbeddedJPEGExtractor::extractJPEGPreservingCaptureTime(
+            rawFileURL, QUrl::fromLocalFile(basePath + QStringLiteral(".jpg")), captureTimestamp);
     };
 }
 

@@ -1,14 +1,14 @@
 #include "Kestrum/renditions/EmbeddedJPEGExtractor.h"
 
+#include "Kestrum/core/CancellationError.h"
 #include "Kestrum/core/EngineLoggers.h"
-#include "Kestrum/core/TemporarySibling.h"
 #include "Kestrum/metadata/EXIFData.h"
 #include "Kestrum/metadata/EXIFPatch.h"
 #include "Kestrum/metadata/EXIFReader.h"
 #include "Kestrum/metadata/Exiv2Access.h"
 #include "Kestrum/metadata/Exiv2EXIFWriter.h"
+#include "Kestrum/metadata/FileReplacement.h"
 #include "Kestrum/renditions/EmbeddedJPEGExtractionError.h"
-#include "Kestrum/metadata/LibRawHandle.h"
 #include "Kestrum/renditions/MediaImageDecodeQueue.h"
 
 #include <QFile>
@@ -16,139 +16,148 @@
 
 #include <exiv2/exiv2.hpp>
 
-#include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
-#include <memory>
-#include <optional>
-#include <system_error>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <exception>
+#include <system_error>
+#include <utility>
 
 namespace kestrum::EmbeddedJPEGExtractor {
 
 namespace {
 
-enum class Exiv2Outcome { unreadable, noPreview, found };
+// A JPEG written under a hidden temporary name beside its destination. It
+// takes the destination's place through commit(); a file that goes without
+// (a failure, a stopped caller, a result nobody took) is removed.
+class PendingJPEGFile {
+public:
+    explicit PendingJPEGFile(QUrl destination)
+        : destination_(std::move(destination)), temporary_(temporarySiblingURL(destination_, QStringLiteral("jpg")))
+    {
+    }
+    PendingJPEGFile(PendingJPEGFile&& other) noexcept
+        : destination_(std::move(other.destination_)), temporary_(std::exchange(other.temporary_, QUrl()))
+    {
+    }
+    PendingJPEGFile& operator=(PendingJPEGFile&&) = delete;
+    ~PendingJPEGFile()
+    {
+        if (!temporary_.isEmpty())
+            removeItemIgnoringErrors(temporary_);
+    }
 
-bool looksLikeJPEG(const QByteArray& bytes)
+    // The temporary file, while it is one.
+    const QUrl& url() const { return temporary_; }
+
+    // Throws std::system_error; nothing stays behind then.
+    void write(const QByteArray& bytes) const { writeReplacementBytes(temporary_, bytes); }
+
+    // Flushes the file to disk and renames it over the destination; a file
+    // there keeps its permissions and owner.
+    void commit()
+    {
+        if (QFileInfo::exists(destination_.toLocalFile())) {
+            replaceItem(destination_, temporary_);
+        } else {
+            const QByteArray path = QFile::encodeName(temporary_.toLocalFile());
+            const int descriptor = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+            if (descriptor < 0 || ::fsync(descriptor) != 0) {
+                const int error = errno;
+                if (descriptor >= 0)
+                    ::close(descriptor);
+                throw std::system_error(error, std::generic_category(), path.toStdString());
+            }
+            ::close(descriptor);
+            const QByteArray target = QFile::encodeName(destination_.toLocalFile());
+            if (::rename(path.constData(), target.constData()) != 0)
+                throw std::system_error(errno, std::generic_category(), target.toStdString());
+        }
+        temporary_ = QUrl();
+    }
+
+private:
+    QUrl destination_;
+    QUrl temporary_;
+};
+
+bool startsEmbeddedJPEG(const QByteArray& bytes)
 {
     return bytes.size() > 4 && uchar(bytes[0]) == 0xFF && uchar(bytes[1]) == 0xD8;
 }
 
-// The largest JPEG in exiv2's preview list of the file, with its area in
-// pixels.
-Exiv2Outcome exiv2Preview(const QByteArray& path, QByteArray& bytes, qint64& area)
+// Whether `a` is a strictly better preview to take than `b`.
+bool isBetterThumbnail(const EmbeddedPreview& a, const EmbeddedPreview& b)
 {
-    return withExiv2([&] {
-        try {
-            auto image = Exiv2::ImageFactory::open(path.toStdString());
-            if (!image.get())
-                return Exiv2Outcome::unreadable;
-            image->readMetadata();
-            Exiv2::PreviewManager previews(*image);
-            const Exiv2::PreviewPropertiesList list = previews.getPreviewProperties();
-            const Exiv2::PreviewProperties* largest = nullptr;
-            for (const auto& properties : list) {
-                if (properties.mimeType_ != "image/jpeg")
-                    continue;
-                const auto candidateArea = qint64(properties.width_) * qint64(properties.height_);
-                const auto largestArea = largest ? qint64(largest->width_) * qint64(largest->height_) : -1;
-                if (candidateArea > largestArea || (candidateArea == largestArea && properties.size_ > largest->size_))
-                    largest = &properties;
-            }
-            if (!largest)
-                return Exiv2Outcome::noPreview;
-            const Exiv2::PreviewImage preview = previews.getPreviewImage(*largest);
-            bytes = QByteArray(reinterpret_cast<const char*>(preview.pData()), qsizetype(preview.size()));
-            area = qint64(largest->width_) * qint64(largest->height_);
-            return looksLikeJPEG(bytes) ? Exiv2Outcome::found : Exiv2Outcome::noPreview;
-        } catch (const std::exception& error) {
-            qCDebug(lcMediaEndpoint, "exiv2 could not list the previews of a RAW file: %s", error.what());
-            return Exiv2Outcome::unreadable;
-        }
-    });
+    if (a.byteSize != b.byteSize)
+        return a.byteSize > b.byteSize;
+    const qint64 areaA = qint64(a.width) * a.height;
+    const qint64 areaB = qint64(b.width) * b.height;
+    if (areaA != areaB)
+        return areaA > areaB;
+    return std::max(a.width, a.height) > std::max(b.width, b.height);
 }
 
-// LibRaw's thumbnail when it is a JPEG of more than `largerThanArea`
-// pixels (any size when that is negative). LibRaw takes the largest preview
-// of the layouts it knows, some of which exiv2 lists only smaller previews
-// of. Returns false when LibRaw cannot open the file at all.
-bool libRawJPEGThumbnail(const QByteArray& path, qint64 largerThanArea, QByteArray& bytes)
+// The JPEG bytes of the best preview of the RAW file that yields them: the
+// chosen one, else the next best, and so on. Runs on a decode queue.
+QByteArray highestQualityJPEGOf(const QUrl& rawFile)
 {
-    LibRawHandle raw(libraw_init(0));
-    if (!raw || libraw_open_file(raw.get(), path.constData()) != LIBRAW_SUCCESS)
-        return false;
-    if (largerThanArea >= 0 && qint64(raw->thumbnail.twidth) * qint64(raw->thumbnail.theight) <= largerThanArea)
-        return true;
-    if (libraw_unpack_thumb(raw.get()) == LIBRAW_SUCCESS && raw->thumbnail.tformat == LIBRAW_THUMBNAIL_JPEG &&
-        raw->thumbnail.thumb && raw->thumbnail.tlength > 0) {
-        const QByteArray thumb(raw->thumbnail.thumb, qsizetype(raw->thumbnail.tlength));
-        if (looksLikeJPEG(thumb))
-            bytes = thumb;
+    const EmbeddedPreviewList list = EmbeddedPreviewList::read(rawFile.toLocalFile());
+    if (!list.couldOpen())
+        throw EmbeddedJPEGExtractionError::couldNotOpenRAW(rawFile);
+    std::vector<EmbeddedPreview> untried = list.previews();
+    while (const std::optional<int> index = selectThumbnailIndex(untried)) {
+        QByteArray bytes = list.extract(*index);
+        if (startsEmbeddedJPEG(bytes))
+            return bytes;
+        untried[size_t(*index)].isJPEG = false;
     }
+    throw EmbeddedJPEGExtractionError::noEmbeddedJPEG(rawFile);
+}
+
+// The extraction job of the file variants: the chosen preview written to a
+// temporary file beside `destination`. A job whose caller was stopped
+// writes nothing.
+PendingJPEGFile writePendingJPEG(const QUrl& rawFile, const QUrl& destination,
+                                 const MediaImageDecodeCancellation& cancellation)
+{
+    const QByteArray bytes = highestQualityJPEGOf(rawFile);
+    if (cancellation.isCancelled())
+        throw CancellationError();
+    PendingJPEGFile file(destination);
+    file.write(bytes);
+    return file;
+}
+
+PendingJPEGFile extractPendingJPEG(const QUrl& rawFile, const QUrl& destination, const std::stop_token& stop)
+{
+    return MediaImageDecodeQueue::embeddedJPEG()->decode<PendingJPEGFile>(
+        [rawFile, destination](const MediaImageDecodeCancellation& cancellation) {
+            return writePendingJPEG(rawFile, destination, cancellation);
+        },
+        stop);
+}
+
+// Sets the capture date of `patch` to `target` unless the file's time,
+// `existing`, equals it. Returns whether it did.
+bool patchCaptureTimestamp(EXIFPatch& patch, const std::optional<CaptureTimestamp>& existing,
+                           const CaptureTimestamp& target)
+{
+    if (!target.date.isValid() || (existing && *existing == target))
+        return false;
+    patch.dateTimeOriginal = EXIFPatchValue<QDateTime>::set(target.date);
     return true;
 }
 
-[[noreturn]] void throwPOSIX(int error, const QString& path)
-{
-    throw std::system_error(error, std::generic_category(), QFile::encodeName(path).toStdString());
-}
-
-// `bytes` into `path`, through a sibling temporary file that is flushed and
-// renamed over it.
-void replaceFile(const QString& path, const QByteArray& bytes)
-{
-    const QFileInfo info(path);
-    const QString temporary = info.absolutePath() + u'/' + temporarySiblingName(u"jpg");
-    const QByteArray encodedTemporary = QFile::encodeName(temporary);
-    const int descriptor = ::open(encodedTemporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (descriptor < 0)
-        throwPOSIX(errno, path);
-    qsizetype written = 0;
-    while (written < bytes.size()) {
-        const ssize_t count = ::write(descriptor, bytes.constData() + written, size_t(bytes.size() - written));
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0) {
-            const int error = count < 0 ? errno : EIO;
-            ::close(descriptor);
-            ::unlink(encodedTemporary.constData());
-            throwPOSIX(error, path);
-        }
-        written += count;
-    }
-    if (::fsync(descriptor) != 0) {
-        const int error = errno;
-        ::close(descriptor);
-        ::unlink(encodedTemporary.constData());
-        throwPOSIX(error, path);
-    }
-    if (::close(descriptor) != 0) {
-        const int error = errno;
-        ::unlink(encodedTemporary.constData());
-        throwPOSIX(error, path);
-    }
-    if (::rename(encodedTemporary.constData(), QFile::encodeName(path).constData()) != 0) {
-        const int error = errno;
-        ::unlink(encodedTemporary.constData());
-        throwPOSIX(error, path);
-    }
-}
-
-bool differs(const CaptureTimestamp& wanted, const std::optional<CaptureTimestamp>& written)
-{
-    if (!written)
-        return true;
-    return wanted.date != written->date || wanted.utcOffset != written->utcOffset;
-}
-
-bool turnsOrMirrors(const std::optional<EXIFOrientation>& orientation)
+bool turnsOrMirrorsPicture(const std::optional<EXIFOrientation>& orientation)
 {
     return orientation && *orientation != EXIFOrientation::normal && *orientation != EXIFOrientation::unknown;
 }
 
 // Whether the JPEG's own EXIF names an orientation at all.
-bool hasOrientationTag(const QUrl& jpegFile)
+bool namesOrientation(const QUrl& jpegFile)
 {
     return withExiv2([&] {
         try {
@@ -164,60 +173,83 @@ bool hasOrientationTag(const QUrl& jpegFile)
     });
 }
 
-void extractNow(const QUrl& rawFile, const QUrl& outputFile, const std::optional<CaptureTimestamp>& captureTimestamp)
+// The capture time (and orientation) the extracted JPEG at `jpegFile` is to
+// carry, written into it in one rewrite when it lacks them.
+void reconcileExtractedEXIF(const QUrl& rawFile, const QUrl& jpegFile, const std::optional<CaptureTimestamp>& requested)
 {
-    replaceFile(outputFile.toLocalFile(), embeddedJPEG(rawFile));
     const std::optional<EXIFData> rawEXIF = EXIFReader::readEXIF(rawFile);
-    const std::optional<EXIFData> writtenEXIF = EXIFReader::readEXIF(outputFile);
-    const std::optional<CaptureTimestamp> wanted =
-        captureTimestamp ? captureTimestamp : (rawEXIF ? rawEXIF->captureTimestamp() : std::nullopt);
-
+    const std::optional<CaptureTimestamp> extracted = captureTimestampFromEXIF(jpegFile);
     EXIFPatch patch;
-    bool changes = false;
-    if (wanted && wanted->date.isValid() &&
-        differs(*wanted, writtenEXIF ? writtenEXIF->captureTimestamp() : std::nullopt)) {
-        patch.dateTimeOriginal = EXIFPatchValue<QDateTime>::set(wanted->date);
-        changes = true;
+    std::optional<QString> utcOffset;
+    // Without a requested time, a preview keeps a capture time of its own.
+    if (requested || !extracted) {
+        const std::optional<CaptureTimestamp> target =
+            requested ? requested : (rawEXIF ? rawEXIF->captureTimestamp() : std::nullopt);
+        if (target && patchCaptureTimestamp(patch, extracted, *target))
+            utcOffset = target->utcOffset;
     }
-    // Previews are mostly stored as the sensor saw them, without an
-    // orientation of their own: the RAW file's keeps a portrait upright. A
-    // preview that names its own orientation is left as the camera made it.
-    if (rawEXIF && turnsOrMirrors(rawEXIF->orientation) && !hasOrientationTag(outputFile)) {
+    if (rawEXIF && turnsOrMirrorsPicture(rawEXIF->orientation) && !namesOrientation(jpegFile))
         patch.orientation = EXIFPatchValue<EXIFOrientation>::set(*rawEXIF->orientation);
-        changes = true;
-    }
-    if (changes)
-        writeEXIFWithImageIO(patch, outputFile, patch.dateTimeOriginal.isSet() ? wanted->utcOffset : std::nullopt);
+    if (!patch.isEmpty())
+        writeEXIFWithImageIO(patch, jpegFile, utcOffset);
 }
 
 } // namespace
 
-QByteArray embeddedJPEG(const QUrl& rawFile)
+QByteArray extractHighestQualityJPEG(const QUrl& rawFile, std::stop_token stop)
 {
-    const QByteArray path = QFile::encodeName(rawFile.toLocalFile());
-    QByteArray bytes;
-    qint64 area = -1;
-    const Exiv2Outcome outcome = exiv2Preview(path, bytes, area);
-    QByteArray larger;
-    const bool opened = libRawJPEGThumbnail(path, outcome == Exiv2Outcome::found ? area : -1, larger);
-    if (!larger.isEmpty())
-        return larger;
-    if (outcome == Exiv2Outcome::found)
-        return bytes;
-    if (!opened && outcome == Exiv2Outcome::unreadable)
-        throw EmbeddedJPEGExtractionError::couldNotOpenRAW(rawFile);
-    throw EmbeddedJPEGExtractionError::noEmbeddedJPEG(rawFile);
+    return MediaImageDecodeQueue::embeddedJPEG()->decode<QByteArray>(
+        [rawFile](const MediaImageDecodeCancellation&) { return highestQualityJPEGOf(rawFile); }, stop);
 }
 
-void extractToFile(const QUrl& rawFile, const QUrl& outputFile, const std::optional<CaptureTimestamp>& captureTimestamp,
-                   std::stop_token stop)
+void extractHighestQualityJPEG(const QUrl& rawFile, const QUrl& destination, std::stop_token stop)
 {
-    MediaImageDecodeQueue::sharedMedium()->decode<bool>(
-        [=](const MediaImageDecodeCancellation&) {
-            extractNow(rawFile, outputFile, captureTimestamp);
-            return true;
-        },
-        stop);
+    PendingJPEGFile file = extractPendingJPEG(rawFile, destination, stop);
+    checkCancellation(stop);
+    file.commit();
+}
+
+void extractJPEGPreservingCaptureTime(const QUrl& rawFile, const QUrl& destination,
+                                      const std::optional<CaptureTimestamp>& captureTimestamp, std::stop_token stop)
+{
+    PendingJPEGFile file = extractPendingJPEG(rawFile, destination, stop);
+    checkCancellation(stop);
+    std::exception_ptr writerError;
+    try {
+        reconcileExtractedEXIF(rawFile, file.url(), captureTimestamp);
+    } catch (...) {
+        writerError = std::current_exception();
+    }
+    checkCancellation(stop);
+    // The JPEG takes its place even when its metadata could not be written.
+    file.commit();
+    if (writerError)
+        std::rethrow_exception(writerError);
+}
+
+std::optional<int> selectThumbnailIndex(const std::vector<EmbeddedPreview>& previews)
+{
+    std::optional<int> best;
+    for (int index = 0; index < int(previews.size()); ++index) {
+        const EmbeddedPreview& candidate = previews[size_t(index)];
+        if (candidate.isJPEG && (!best || isBetterThumbnail(candidate, previews[size_t(*best)])))
+            best = index;
+    }
+    return best;
+}
+
+std::optional<CaptureTimestamp> captureTimestampFromEXIF(const QUrl& file)
+{
+    const std::optional<EXIFData> exif = EXIFReader::readEXIF(file);
+    return exif ? exif->captureTimestamp() : std::nullopt;
+}
+
+void applyCaptureTimestamp(const QUrl& jpegFile, const std::optional<CaptureTimestamp>& existing,
+                           const CaptureTimestamp& target)
+{
+    EXIFPatch patch;
+    if (patchCaptureTimestamp(patch, existing ? existing : captureTimestampFromEXIF(jpegFile), target))
+        writeEXIFWithImageIO(patch, jpegFile, target.utcOffset);
 }
 
 } // namespace kestrum::EmbeddedJPEGExtractor

@@ -99,8 +99,8 @@ void standardExtractEmbeddedJPEGs(const Outputs& outputs, const std::optional<Ca
         const QString jpeg = output.localBaseURL.toLocalFile() + QStringLiteral(".jpg");
         const QString temporary =
             folder + u'/' + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() + QStringLiteral(".jpg");
-        EmbeddedJPEGExtractor::extractToFile(QUrl::fromLocalFile(raws.front()), QUrl::fromLocalFile(temporary),
-                                             captureTimestamp, stop);
+        EmbeddedJPEGExtractor::extractJPEGPreservingCaptureTime(QUrl::fromLocalFile(raws.front()),
+                                                                QUrl::fromLocalFile(temporary), captureTimestamp, stop);
         // The RAW file and its partners go; sidecars stay with the JPEG.
         for (const auto& file : files)
             if (file.kind != MediaAssetKind::xmp)

@@ -46,8 +46,8 @@ TEST(FilesystemEndpointServices, ADefaultSetNamesTheProcessWideInstances)
     const FilesystemEndpointServices services;
     EXPECT_EQ(services.nameReservations, FilesystemNameReservationCoordinator::shared());
     EXPECT_EQ(services.mutationEvents, FilesystemMutationEventTracker::shared());
-    EXPECT_EQ(services.thumbnailDecodeQueue, MediaImageDecodeQueue::sharedWide());
-    EXPECT_EQ(services.decodeQueue, MediaImageDecodeQueue::sharedNarrow());
+    EXPECT_EQ(services.thumbnailDecodeQueue, MediaImageDecodeQueue::thumbnails());
+    EXPECT_EQ(services.decodeQueue, MediaImageDecodeQueue::standard());
 }
 
 TEST(FilesystemEndpointServices, WritesRegisterWithTheEndpointsOwnTracker)

@@ -74,7 +74,7 @@ TEST(EmbeddedJPEGExtractor, AFullDiskIsToldAsSuch)
 
         std::exception_ptr error;
         try {
-            EmbeddedJPEGExtractor::extractToFile(QUrl::fromLocalFile(raw),
+            EmbeddedJPEGExtractor::extractJPEGPreservingCaptureTime(QUrl::fromLocalFile(raw),
                                                  QUrl::fromLocalFile(disk.filePath("IMG_0001.jpg")), std::nullopt);
         } catch (...) {
             error = std::current_exception();
