@@ -69,6 +69,7 @@ QImage JXLImageSource::thumbnail(const ThumbnailOptions& options) const
         return {};
     JxlBasicInfo info{};
     JxlPixelFormat format{3, JXL_TYPE_UINT8, JXL_NATIVE_ENDIAN, 0};
+    QSize outputSize;
     QImage image;
     QByteArray profile;
     while (true) {
@@ -77,12 +78,13 @@ QImage JXLImageSource::thumbnail(const ThumbnailOptions& options) const
             if (JxlDecoderGetBasicInfo(decoder.get(), &info) != JXL_DEC_SUCCESS)
                 return {};
             format.num_channels = info.alpha_bits > 0 ? 4 : 3;
-            // The decoder reports the size as displayed.
-            const bool swapped = !options.withTransform ? false : info.orientation >= 5;
-            const QSize size =
-                swapped ? QSize(int(info.ysize), int(info.xsize)) : QSize(int(info.xsize), int(info.ysize));
-            const qint64 bytes = qint64(size.width()) * size.height() * format.num_channels;
-            if (size.isEmpty() || bytes > qint64(allocationLimitMegabytes) * 1024 * 1024)
+            // The pixels come out turned when the orientation is applied
+            // (the decoder may report the turned size itself, with the
+            // orientation then as identity).
+            const bool swapped = options.withTransform && info.orientation >= 5;
+            outputSize = swapped ? QSize(int(info.ysize), int(info.xsize)) : QSize(int(info.xsize), int(info.ysize));
+            const qint64 bytes = qint64(outputSize.width()) * outputSize.height() * format.num_channels;
+            if (outputSize.isEmpty() || bytes > qint64(allocationLimitMegabytes) * 1024 * 1024)
                 return {};
             break;
         }
@@ -102,9 +104,8 @@ QImage JXLImageSource::thumbnail(const ThumbnailOptions& options) const
             size_t needed = 0;
             if (JxlDecoderImageOutBufferSize(decoder.get(), &format, &needed) != JXL_DEC_SUCCESS)
                 return {};
-            const bool swapped = options.withTransform && info.orientation >= 5;
-            const int width = int(swapped ? info.ysize : info.xsize);
-            const int height = int(swapped ? info.xsize : info.ysize);
+            const int width = outputSize.width();
+            const int height = outputSize.height();
             image = QImage(width, height, format.num_channels == 4 ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
             // The decoder writes tightly packed rows; Qt pads its rows to four bytes.
             if (image.isNull() || needed != size_t(width) * size_t(height) * format.num_channels)
