@@ -1,3 +1,5 @@
+#include "Kestrum/analysis/ImageAnalysisService.h"
+#include "Kestrum/renditionservice/ImageRenditionService.h"
 #include "Kestrum/session/MediaSession.h"
 
 #include "tests/Kestrum/session/SessionTestEndpoint.h"
@@ -10,6 +12,18 @@ using namespace kestrum;
 using namespace kestrum::test;
 
 namespace {
+
+// Remembers what it was told to forget.
+class RecordingAnalysisService : public ImageAnalysisService {
+public:
+    void invalidate(const std::vector<CullableRef>& refs) override
+    {
+        std::lock_guard lock(mutex);
+        invalidated.push_back(refs);
+    }
+    std::mutex mutex;
+    std::vector<std::vector<CullableRef>> invalidated;
+};
 
 class MediaSessionCreatedItemsTest : public ::testing::Test {
 protected:
@@ -245,6 +259,41 @@ TEST_F(MediaSessionCreatedItemsTest, ProjectionSeesStaleItemsAsIncompleteAndHand
     EXPECT_TRUE(projection.missingDetailsForAccurateEvaluation.contains(a.ref));
     const auto& item = projection.items[0].cullable.ref == a.ref ? projection.items[0] : projection.items[1];
     EXPECT_TRUE(item.detailsAreComplete);
+}
+
+TEST(MediaSessionImageCachesTest, ChangedItemsLoseTheirCachedImagesAndAnalyses)
+{
+    auto endpoint = std::make_shared<SessionTestEndpoint>();
+    const auto a = sessionTestItem("a");
+    const auto b = sessionTestItem("b");
+    endpoint->setItems({a, b});
+    auto images = std::make_shared<ImageRenditionService>();
+    auto analyses = std::make_shared<RecordingAnalysisService>();
+    auto session = MediaSession::create(endpoint, {}, std::nullopt, {}, images, analyses);
+    session->loadCullables();
+    const auto request = [](const CullableRef& ref) {
+        return ImageReadRequest{ref, ImageRenditionTarget::thumbnail(256),
+                                ImageRenditionPreferences{ImageAssetPreference::rawThenProcessed,
+                                                          RawDecodingPreference::embeddedPreview(),
+                                                          EmbeddedPreviewSelection::smallestSatisfyingTarget,
+                                                          ProcessedImageDecodingPreference::fullImage, true}};
+    };
+    for (const auto& ref : {a.ref, b.ref})
+        ASSERT_TRUE(images->image(request(ref), endpoint, ImageRenditionRequestPriority::interactive));
+
+    // b changed; a is accepted unchanged; c is new.
+    session->acceptCreatedCullables({a, sessionTestItem("b", 5), sessionTestItem("c")}, std::nullopt, false);
+
+    EXPECT_TRUE(images->cachedImage(request(a.ref)));
+    EXPECT_FALSE(images->cachedImage(request(b.ref)));
+    ASSERT_EQ(analyses->invalidated.size(), 1u);
+    EXPECT_EQ(analyses->invalidated[0], std::vector{b.ref});
+
+    // A refresh that drops a: a's images go too.
+    endpoint->setItems({sessionTestItem("b", 5), sessionTestItem("c")});
+    session->refreshCullables();
+    EXPECT_FALSE(images->cachedImage(request(a.ref)));
+    EXPECT_EQ(analyses->invalidated.back(), std::vector{a.ref});
 }
 
 } // namespace

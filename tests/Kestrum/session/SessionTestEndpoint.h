@@ -14,6 +14,8 @@
 #include "Kestrum/endpoint/MediaEndpointInterfaceQuery.h"
 #include "Kestrum/endpoint/WatchableMediaEndpoint.h"
 #include "Kestrum/model/MediaAsset.h"
+#include "Kestrum/renditions/ImageReadRequest.h"
+#include "Kestrum/renditions/ImageRendition.h"
 #include "tests/support/TestEndpoint.h"
 
 #include <chrono>
@@ -142,6 +144,15 @@ public:
         return found == details_.end() ? std::nullopt : found->second;
     }
     SessionReadGate detailGate;
+
+    // Every request gets a small grey image.
+    std::optional<ImageRendition> loadImages(const ImageReadRequest& request, std::stop_token) override
+    {
+        requireOwn(request.cullable);
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(Qt::gray);
+        return ImageRendition{request.cullable, request.target, image, std::nullopt};
+    }
 
     // Cached and locally available details: the same table.
     MediaEndpointReadBatch<CullableDetails> loadCachedDetails(const std::vector<CullableRef>& refs,
