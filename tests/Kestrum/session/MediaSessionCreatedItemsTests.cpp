@@ -229,6 +229,44 @@ TEST_F(MediaSessionCreatedItemsTest, DetailsReadWhileTheListChangesAreNotWritten
     EXPECT_EQ(session->statistics().detailsLoadedCount, 0);
 }
 
+TEST_F(MediaSessionCreatedItemsTest, ItemsChangedDuringTheirDetailReadAreFoundAgainAndCountedOnce)
+{
+    // Enough items that the statistics follow the accepted ones item by item.
+    std::vector<Cullable> listed{a, b};
+    for (int i = 0; i < 8; ++i)
+        listed.push_back(sessionTestItem(QStringLiteral("more%1").arg(i)));
+    endpoint->setItems(listed);
+    session->loadCullables();
+    endpoint->setDetails(b.ref, sessionTestDetails(b.ref, 3));
+    session->details(b.ref, preference);
+
+    // A new c and a changed b are accepted; while their details are read a
+    // reload drops c, lists b as before and puts a last.
+    const auto c = sessionTestItem("c");
+    endpoint->setDetails(c.ref, sessionTestDetails(c.ref, 5));
+    endpoint->setDetails(b.ref, sessionTestDetails(b.ref, 1));
+    endpoint->detailGate.close();
+    auto accepted = std::async(std::launch::async, [&] {
+        return session->acceptCreatedCullables({c, sessionTestItem("b", 77)}, preference, false);
+    });
+    ASSERT_TRUE(endpoint->detailGate.awaitWaiting(2));
+    listed.erase(listed.begin());
+    listed.push_back(a);
+    endpoint->setItems(listed);
+    session->loadCullables();
+    endpoint->detailGate.open();
+
+    const auto update = accepted.get();
+    EXPECT_TRUE(update.cullables.inserted.empty());
+    EXPECT_EQ(update.snapshot.size(), 10u);
+    EXPECT_EQ(update.snapshot.front().cullable.ref, b.ref);
+    EXPECT_EQ(update.snapshot.back().cullable.ref, a.ref);
+    EXPECT_FALSE(session->cullable(c.ref));
+    EXPECT_EQ(session->cullable(b.ref)->details->metadata->payload.workflow.rating, 1);
+    EXPECT_FALSE(session->cullable(a.ref)->details);
+    EXPECT_EQ(session->statistics(), MediaStatistics::compute(session->cullables()));
+}
+
 TEST_F(MediaSessionCreatedItemsTest, QueriesAnswerOnlyLoadedItemsOncePerRef)
 {
     const CullableRef unknown{vantrel::test::testEndpoint, "unknown"};
