@@ -1,4 +1,5 @@
 #include "Kestrum/analysis/ImageAnalysisService.h"
+#include "Kestrum/endpoint/BulkDetailsMediaEndpoint.h"
 #include "Kestrum/renditionservice/ImageRenditionService.h"
 #include "Kestrum/session/MediaSession.h"
 
@@ -139,6 +140,44 @@ TEST_F(MediaSessionCreatedItemsTest, AcceptingWithAFailedDetailReadStillTellsOfT
     ASSERT_TRUE(published);
     EXPECT_EQ(published->totalItems, 3);
     EXPECT_EQ(published->totalSizeOnDisk, 600u);
+}
+
+// Reads details in bulk, and every bulk read fails as a whole.
+class FailingBulkEndpoint : public SessionTestEndpoint, public BulkDetailsMediaEndpoint {
+public:
+    using BulkDetailsMediaEndpoint::loadDetails;
+    using SessionTestEndpoint::loadDetails;
+    MediaEndpointReadBatch<CullableDetails> loadDetails(const std::vector<CullableRef>&, ImageAssetPreference,
+                                                        std::stop_token) override
+    {
+        throw MediaEndpointReadError::unreadable();
+    }
+    bool answersInterfaceQuery(const MediaEndpointInterfaceQuery& query) const override
+    {
+        return query.is<BulkDetailsMediaEndpoint>() || SessionTestEndpoint::answersInterfaceQuery(query);
+    }
+};
+
+TEST(MediaSessionCreatedItemsBulkTest, AcceptingWithAFailedBulkReadReturnsTheUpdate)
+{
+    auto endpoint = std::make_shared<FailingBulkEndpoint>();
+    endpoint->setItems({sessionTestItem("a", 100)});
+    auto session = MediaSession::create(endpoint);
+    session->loadCullables();
+    auto statistics = session->statisticsUpdates(false);
+    const auto c = sessionTestItem("c", 300);
+
+    const auto update = session->acceptCreatedCullables({c}, ImageAssetPreference::processedThenRaw, false);
+
+    EXPECT_EQ(update.revision, 1u);
+    ASSERT_EQ(update.cullables.inserted.size(), 1u);
+    EXPECT_EQ(update.cullables.inserted[0].cullable, c);
+    EXPECT_FALSE(update.cullables.inserted[0].detailsAreComplete);
+    EXPECT_EQ(update.snapshot.size(), 2u);
+    const auto published = nextWithin(statistics);
+    ASSERT_TRUE(published);
+    EXPECT_EQ(published->totalItems, 2);
+    EXPECT_EQ(session->detailsHydrationState().failuresByRef().at(c.ref), MediaEndpointReadError::unreadable());
 }
 
 TEST_F(MediaSessionCreatedItemsTest, SingleItemDetailReads)
