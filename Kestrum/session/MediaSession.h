@@ -156,8 +156,10 @@ public:
 
     // Takes items just created on the endpoint into the session: new ones are
     // appended, changed ones replaced (losing their details), and with an
-    // asset preference the details of all of them are read. Throws only when
-    // that read fails; the list changes stay, nothing is published then.
+    // asset preference the details of all of them are read. When that read
+    // fails the items are taken in all the same (counted, in the revision
+    // and the update), without details and with the failure recorded; a
+    // cancelled read throws CancellationError after that bookkeeping.
     MediaSessionUpdate acceptCreatedCullables(const std::vector<Cullable>& cullables,
                                               std::optional<ImageAssetPreference> hydrateDetails,
                                               bool containersMayHaveChanged, std::stop_token stop = {});
