@@ -1,0 +1,9 @@
+#pragma once
+
+#include "Kestrum/core/EnumNames.h"
+
+namespace kestrum {
+
+KESTRUM_ENUM(SortOrder, ascending, descending)
+
+} // namespace kestrum
