@@ -8,6 +8,8 @@ std::shared_ptr<ImageAnalysisService> ImageAnalysisService::shared()
     return service;
 }
 
-void ImageAnalysisService::invalidate(const std::vector<CullableRef>&) {}
+void ImageAnalysisService::invalidate(const std::vector<CullableRef>&)
+{
+}
 
 } // namespace kestrum

@@ -63,8 +63,8 @@ std::weak_ordering compareByKey(SortKey key, const SessionCullable& a, const Ses
     case SortKey::captureDate:
         return compareOptional(a.captureDate(), b.captureDate());
     case SortKey::fileName: {
-        const int order = localizedStandardCompare(a.cullable.baseName.value_or(QString()),
-                                                   b.cullable.baseName.value_or(QString()));
+        const int order =
+            localizedStandardCompare(a.cullable.baseName.value_or(QString()), b.cullable.baseName.value_or(QString()));
         return order <=> 0;
     }
     case SortKey::fileSize:

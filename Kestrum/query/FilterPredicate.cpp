@@ -21,7 +21,10 @@ PredicateFileKinds predicateFileKinds(const Cullable& cullable)
     return kinds;
 }
 
-FilterOutcome outcomeOf(bool holds) { return holds ? FilterOutcome::match : FilterOutcome::noMatch; }
+FilterOutcome outcomeOf(bool holds)
+{
+    return holds ? FilterOutcome::match : FilterOutcome::noMatch;
+}
 
 } // namespace
 

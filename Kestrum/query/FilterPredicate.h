@@ -8,8 +8,18 @@ struct SessionCullable;
 
 // One condition of a filter on an item's metadata or files.
 struct FilterPredicate {
-    enum class Kind { flagged, unflagged, rejected, favorited, unfavorited, paired, hasRaw, hasProcessed, rawOnly,
-                      processedOnly };
+    enum class Kind {
+        flagged,
+        unflagged,
+        rejected,
+        favorited,
+        unfavorited,
+        paired,
+        hasRaw,
+        hasProcessed,
+        rawOnly,
+        processedOnly
+    };
 
     Kind kind = Kind::flagged;
 

@@ -1,6 +1,8 @@
 #include "Kestrum/session/MediaSession.h"
 
 #include "Kestrum/analysis/ImageAnalysisService.h"
+#include "Kestrum/endpoint/ConnectionReportingMediaEndpoint.h"
+#include "Kestrum/endpoint/Cullable.h"
 #include "Kestrum/endpoint/MediaEndpoint.h"
 #include "Kestrum/endpoint/MediaEndpointInterfaceQuery.h"
 #include "Kestrum/endpoint/NetworkBackedMediaEndpoint.h"
@@ -90,12 +92,55 @@ void MediaSession::startTask(std::stop_source stopSource, std::function<void(std
     });
     auto task = std::make_unique<Task>();
     task->stopSource = std::move(stopSource);
-    task->thread = std::thread(
-        [work = std::move(work), stop = task->stopSource.get_token(), finished = task->finished] {
+    task->thread =
+        std::thread([work = std::move(work), stop = task->stopSource.get_token(), finished = task->finished] {
             work(stop);
             finished->store(true, std::memory_order_release);
         });
     tasks_.push_back(std::move(task));
+}
+
+std::vector<SessionCullable> MediaSession::loadCullables(std::stop_token stop)
+{
+    SessionLock lock(mutex_);
+    std::vector<Cullable> listed;
+    {
+        Unlocked unlocked(lock);
+        listed = endpoint_->loadCullables(stop);
+    }
+    std::vector<SessionCullable> items;
+    items.reserve(listed.size());
+    for (auto& cullable : listed)
+        items.emplace_back(std::move(cullable), std::nullopt, false);
+    loadedCullables_ = items;
+    rebuildLoadedIndex();
+    detailReadFailures_.clear();
+    staleDetailRefs_.clear();
+    metadataOnlyStaleDetailRefs_.clear();
+    pendingMetadataMutations_.clear();
+    optimisticallyRemovedSnapshots_.clear();
+    ownedMutations_.clear();
+    ownedMutationOrder_.clear();
+    recomputeStatistics();
+    return items;
+}
+
+MediaSessionUpdate MediaSession::refreshCullables(std::stop_token stop)
+{
+    SessionLock lock(mutex_);
+    return performFullRefresh(lock, std::nullopt, stop);
+}
+
+MediaEndpointConnectionState MediaSession::connectionState(std::stop_token stop)
+{
+    SessionLock lock(mutex_);
+    auto state = MediaEndpointConnectionState::connected();
+    if (const auto reporting = adoptedInterface<ConnectionReportingMediaEndpoint>(endpoint_)) {
+        Unlocked unlocked(lock);
+        state = reporting->loadConnectionState(stop);
+    }
+    currentConnectionState_ = state;
+    return state;
 }
 
 } // namespace kestrum

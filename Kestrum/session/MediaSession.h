@@ -191,14 +191,13 @@ public:
                                            std::stop_token stop = {});
     // The details the endpoint has at hand for one loaded item, applied like
     // details(); nothing (and no change) when it has none.
-    std::optional<SessionCullable> locallyAvailableDetails(const CullableRef& ref,
-                                                           ImageAssetPreference assetPreference,
+    std::optional<SessionCullable> locallyAvailableDetails(const CullableRef& ref, ImageAssetPreference assetPreference,
                                                            std::stop_token stop = {});
     // Applies the endpoint's cached details to the loaded items without
     // complete details (among `refs` when given); answers how many received
     // details. One failed item fails the whole call and applies nothing.
-    int hydrateCachedDetails(const std::optional<std::vector<CullableRef>>& refs,
-                             ImageAssetPreference assetPreference, std::stop_token stop = {});
+    int hydrateCachedDetails(const std::optional<std::vector<CullableRef>>& refs, ImageAssetPreference assetPreference,
+                             std::stop_token stop = {});
 
     // --- Hydration ---
 
@@ -487,6 +486,19 @@ private:
     using SessionLock = std::unique_lock<std::mutex>;
     using PendingGenerations = std::unordered_map<CullableRef, std::int64_t>;
 
+    // Releases the session's lock for its scope (while waiting on anything
+    // else) and holds it again when the scope ends, also through a throw.
+    class Unlocked {
+    public:
+        explicit Unlocked(SessionLock& lock) : lock_(lock) { lock_.unlock(); }
+        ~Unlocked() { lock_.lock(); }
+        Unlocked(const Unlocked&) = delete;
+        Unlocked& operator=(const Unlocked&) = delete;
+
+    private:
+        SessionLock& lock_;
+    };
+
     struct PrivateTag {};
 
 public:
@@ -578,9 +590,8 @@ private:
                                           const std::optional<std::vector<MediaEndpointChangeSignal>>& signalList,
                                           std::stop_token stop);
     // Applies a batch of change signals; answers the updates in order.
-    std::vector<MediaSessionUpdate> reconcileSignals(SessionLock& lock,
-                                                     const std::vector<MediaEndpointChangeSignal>& signalList,
-                                                     std::stop_token stop);
+    std::vector<MediaSessionUpdate>
+    reconcileSignals(SessionLock& lock, const std::vector<MediaEndpointChangeSignal>& signalList, std::stop_token stop);
     // Re-reads the written items that were loaded when the write began (and,
     // with `matching`, still carry that generation) and applies them.
     void refreshDetailsAfterMetadataWrite(SessionLock& lock, const std::vector<CullableRef>& refs,
@@ -595,9 +606,8 @@ private:
 
     std::optional<MediaSessionUpdate> removeLoadedCullables(SessionLock& lock, const std::vector<CullableRef>& refs,
                                                             std::stop_token stop);
-    std::optional<MediaSessionUpdate> removeCullablesOptimistically(SessionLock& lock,
-                                                                    const std::vector<CullableRef>& refs,
-                                                                    std::stop_token stop);
+    std::optional<MediaSessionUpdate>
+    removeCullablesOptimistically(SessionLock& lock, const std::vector<CullableRef>& refs, std::stop_token stop);
     MediaSessionUpdate reconcileCullablesAfterOptimisticRemoval(SessionLock& lock,
                                                                 const std::vector<SessionCullable>& removed,
                                                                 const std::unordered_set<CullableRef>& successfulRefs,
@@ -638,9 +648,10 @@ private:
                                 const std::vector<CullableRef>& refs,
                                 const std::vector<MediaEndpointOperationFailure>& failures);
     // One result from a run's operation results.
-    static MediaEndpointOperationResult mergeOperationResults(const std::vector<MediaOperationResult>& operationResults,
-                                                              const std::vector<CullableRef>& refs,
-                                                              const std::vector<MediaEndpointOperationFailure>& failures);
+    static MediaEndpointOperationResult
+    mergeOperationResults(const std::vector<MediaOperationResult>& operationResults,
+                          const std::vector<CullableRef>& refs,
+                          const std::vector<MediaEndpointOperationFailure>& failures);
     // `prefix` then `refs`, each ref once, first occurrence kept.
     static std::vector<CullableRef> uniqueRefs(const std::vector<CullableRef>& prefix,
                                                const std::vector<CullableRef>& refs);
@@ -650,7 +661,8 @@ private:
     // Starts `work` on a thread of its own, stopped and joined when the
     // session goes; `stopSource` stops it earlier.
     void startTask(std::stop_source stopSource, std::function<void(std::stop_token)> work);
-    void runConnectionWatch(ChannelSender<MediaSessionConnectionUpdate> continuation, std::stop_token stop);
+    void runConnectionWatch(ChannelSender<MediaSessionConnectionUpdate> continuation,
+                            ChannelReceiver<MediaEndpointConnectionState> changes, std::stop_token stop);
 
     // --- Fixed at construction ---
     const MediaEndpointID endpointID_;

@@ -4,7 +4,7 @@
 
 namespace kestrum {
 
-SessionCullable::SessionCullable(Cullable cullable, std::optional<CullableDetails> details,
+SessionCullable::SessionCullable(Cullable cullable, SharedOptional<CullableDetails> details,
                                  std::optional<bool> detailsAreComplete)
     : cullable(std::move(cullable)), details(std::move(details)),
       detailsAreComplete(detailsAreComplete.value_or(this->details.has_value()))

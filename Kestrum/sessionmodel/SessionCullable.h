@@ -3,6 +3,7 @@
 #include "Kestrum/endpoint/Cullable.h"
 #include "Kestrum/endpoint/CullableDetails.h"
 #include "Kestrum/metadata/CaptureTimestamp.h"
+#include "Kestrum/sessionmodel/SharedOptional.h"
 
 #include <QDateTime>
 
@@ -18,11 +19,13 @@ struct SessionCullable {
     SessionCullable() = default;
     // Without a flag, the details count as complete exactly when they are
     // present; a given flag is kept as it is (also true without details).
-    SessionCullable(Cullable cullable, std::optional<CullableDetails> details = std::nullopt,
+    SessionCullable(Cullable cullable, SharedOptional<CullableDetails> details = std::nullopt,
                     std::optional<bool> detailsAreComplete = std::nullopt);
 
     Cullable cullable;
-    std::optional<CullableDetails> details;
+    // Read as a std::optional; copies of an item share its details until
+    // one of them is changed (SharedOptional.h).
+    SharedOptional<CullableDetails> details;
     bool detailsAreComplete = false;
 
     // When the item was captured, with the UTC offset text recorded beside

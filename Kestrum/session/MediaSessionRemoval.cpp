@@ -1,0 +1,188 @@
+#include "Kestrum/session/MediaSession.h"
+
+#include "Kestrum/endpoint/MediaEndpointInterfaceQuery.h"
+#include "Kestrum/endpoint/TargetedCullableListingMediaEndpoint.h"
+
+namespace kestrum {
+
+std::optional<MediaSessionUpdate>
+MediaSession::removeLoadedCullables(SessionLock& lock, const std::vector<CullableRef>& refs, std::stop_token)
+{
+    const std::unordered_set<CullableRef> targets(refs.begin(), refs.end());
+    std::vector<CullableRef> removed;
+    std::unordered_set<CullableRef> removedSet;
+    for (const auto& item : loadedCullables_) {
+        if (targets.contains(item.cullable.ref) && removedSet.insert(item.cullable.ref).second)
+            removed.push_back(item.cullable.ref);
+    }
+    if (removed.empty())
+        return std::nullopt;
+    std::erase_if(loadedCullables_,
+                  [&](const SessionCullable& item) { return removedSet.contains(item.cullable.ref); });
+    rebuildLoadedIndex();
+    for (const auto& ref : removed) {
+        detailReadFailures_.erase(ref);
+        staleDetailRefs_.erase(ref);
+        metadataOnlyStaleDetailRefs_.erase(ref);
+        pendingMetadataMutations_.erase(ref);
+    }
+    recomputeStatistics();
+    invalidateImages(lock, removed);
+    ++revision_;
+    return MediaSessionUpdate{endpointID_,
+                              revision_,
+                              MediaSessionUpdateSource::manualRefresh(),
+                              MediaSessionCullableChangeSet{{}, {}, removed, false},
+                              removed,
+                              removed,
+                              false,
+                              currentCullables()};
+}
+
+std::optional<MediaSessionUpdate> MediaSession::removeCullablesOptimistically(const std::vector<CullableRef>& refs,
+                                                                              std::stop_token stop)
+{
+    SessionLock lock(mutex_);
+    return removeCullablesOptimistically(lock, refs, stop);
+}
+
+std::optional<MediaSessionUpdate> MediaSession::removeCullablesOptimistically(SessionLock& lock,
+                                                                              const std::vector<CullableRef>& refs,
+                                                                              std::stop_token stop)
+{
+    const std::unordered_set<CullableRef> targets(refs.begin(), refs.end());
+    for (const auto& item : loadedCullables_) {
+        if (targets.contains(item.cullable.ref))
+            optimisticallyRemovedSnapshots_.insert_or_assign(item.cullable.ref, item);
+    }
+    return removeLoadedCullables(lock, refs, stop);
+}
+
+MediaSessionUpdate
+MediaSession::reconcileCullablesAfterOptimisticRemoval(const std::vector<SessionCullable>& removed,
+                                                       const std::unordered_set<CullableRef>& successfulRefs,
+                                                       std::stop_token stop)
+{
+    SessionLock lock(mutex_);
+    return reconcileCullablesAfterOptimisticRemoval(lock, removed, successfulRefs, stop);
+}
+
+MediaSessionUpdate
+MediaSession::reconcileCullablesAfterOptimisticRemoval(SessionLock& lock, const std::vector<SessionCullable>& removed,
+                                                       const std::unordered_set<CullableRef>& successfulRefs,
+                                                       std::stop_token stop)
+{
+    std::vector<const SessionCullable*> toRestore;
+    for (const auto& item : removed) {
+        if (!successfulRefs.contains(item.cullable.ref))
+            toRestore.push_back(&item);
+    }
+    auto forgetSnapshots = [&] {
+        for (const auto& item : removed)
+            optimisticallyRemovedSnapshots_.erase(item.cullable.ref);
+    };
+    if (toRestore.empty()) {
+        forgetSnapshots();
+        return MediaSessionUpdate{endpointID_, revision_,         MediaSessionUpdateSource::manualRefresh(), {}, {}, {},
+                                  false,       currentCullables()};
+    }
+    const auto targeted = adoptedInterface<TargetedCullableListingMediaEndpoint>(endpoint_);
+    if (!targeted) {
+        forgetSnapshots();
+        return performFullRefresh(lock, std::nullopt, stop);
+    }
+
+    // Restored only as the endpoint lists them now, never from a stale copy.
+    std::unordered_map<CullableRef, const SessionCullable*> snapshotByRef;
+    std::vector<CullableRef> refsToCheck;
+    for (const SessionCullable* item : toRestore) {
+        if (snapshotByRef.try_emplace(item->cullable.ref, item).second)
+            refsToCheck.push_back(item->cullable.ref);
+    }
+    MediaEndpointReadBatch<Cullable> listed;
+    {
+        Unlocked unlocked(lock);
+        listed = targeted->loadCullables(refsToCheck, stop);
+    }
+    forgetSnapshots();
+    for (const auto& ref : refsToCheck) {
+        if (const auto failure = listed.failuresByRef().find(ref); failure != listed.failuresByRef().end())
+            throw failure->second;
+    }
+    MediaSessionCullableChangeSet changes;
+    for (const auto& ref : refsToCheck) {
+        const auto value = listed.valuesByRef().find(ref);
+        if (value == listed.valuesByRef().end())
+            continue;
+        const SessionCullable* snapshot = snapshotByRef.at(ref);
+        SessionCullable restored(value->second, snapshot->details, snapshot->detailsAreComplete);
+        if (const auto index = loadedIndex(ref)) {
+            if (loadedCullables_[*index] == restored)
+                continue;
+            loadedCullables_[*index] = restored;
+            changes.updated.push_back(std::move(restored));
+        } else {
+            loadedCullables_.push_back(restored);
+            changes.inserted.push_back(std::move(restored));
+        }
+    }
+    rebuildLoadedIndex();
+    const auto isLoaded = [&](const CullableRef& ref) { return loadedIndexByRef_.contains(ref); };
+    std::erase_if(detailReadFailures_, [&](const auto& entry) { return !isLoaded(entry.first); });
+    std::erase_if(staleDetailRefs_, [&](const CullableRef& ref) { return !isLoaded(ref); });
+    std::erase_if(metadataOnlyStaleDetailRefs_, [&](const CullableRef& ref) { return !isLoaded(ref); });
+    std::erase_if(pendingMetadataMutations_, [&](const auto& entry) { return !isLoaded(entry.first); });
+    recomputeStatistics();
+    ++revision_;
+    return MediaSessionUpdate{
+        endpointID_, revision_,         MediaSessionUpdateSource::manualRefresh(), std::move(changes), {}, {},
+        false,       currentCullables()};
+}
+
+void MediaSession::applyRenameResult(const std::vector<SessionCullable>& before,
+                                     const std::vector<RenameRequest>& requests,
+                                     const MediaEndpointOperationResult& result)
+{
+    if (result.succeeded.empty())
+        return;
+    std::unordered_map<CullableRef, const SessionCullable*> beforeByRef;
+    for (const auto& item : before)
+        beforeByRef.try_emplace(item.cullable.ref, &item);
+    std::unordered_set<CullableRef> requested;
+    for (const auto& request : requests)
+        requested.insert(request.ref);
+    bool changed = false;
+    for (const auto& change : result.cullableChanges) {
+        if (!requested.contains(change.originalRef))
+            continue;
+        const auto index = loadedIndex(change.originalRef);
+        if (!index)
+            continue;
+        const auto previous = beforeByRef.find(change.originalRef);
+        std::optional<CullableDetails> details = loadedCullables_[*index].details;
+        bool detailsAreComplete = loadedCullables_[*index].detailsAreComplete;
+        if (previous != beforeByRef.end() && !details) {
+            details = previous->second->details;
+            detailsAreComplete = previous->second->detailsAreComplete;
+        }
+        if (details)
+            details->ref = change.updatedCullable.ref;
+        if (details && details->metadata)
+            details->metadata->ref = change.updatedCullable.ref;
+        SessionCullable renamed(change.updatedCullable, std::move(details), detailsAreComplete);
+        if (renamed == loadedCullables_[*index])
+            continue;
+        if (change.originalRef != change.updatedCullable.ref) {
+            if (const auto pending = pendingMetadataMutations_.extract(change.originalRef))
+                pendingMetadataMutations_.insert_or_assign(change.updatedCullable.ref, pending.mapped());
+        }
+        loadedCullables_[*index] = std::move(renamed);
+        changed = true;
+    }
+    if (!changed)
+        return;
+    rebuildLoadedIndex();
+    recomputeStatistics();
+}
+
+} // namespace kestrum
