@@ -4,7 +4,6 @@
 #include "Kestrum/operations/MediaOperationGraphValidationError.h"
 #include "Kestrum/operations/MediaOperationResult.h"
 #include "Kestrum/operations/MediaOperationScheduler.h"
-#include "Kestrum/session/SessionLockRelease.h"
 
 #include <QUuid>
 
@@ -54,7 +53,7 @@ std::optional<MediaEndpointOperationResult> MediaSession::runCommandGraph(Sessio
     };
     ScheduledMediaOperationRunResult runResult;
     {
-        const SessionLockRelease release(lock);
+        const Unlocked release(lock);
         runResult = operationScheduler_->run(run, forward, stop);
     }
     completeOwnedMutations(registrations, runResult.operationResults);

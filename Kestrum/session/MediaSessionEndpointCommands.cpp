@@ -2,7 +2,6 @@
 
 #include "Kestrum/core/EngineLoggers.h"
 #include "Kestrum/endpoint/MediaEndpoint.h"
-#include "Kestrum/session/SessionLockRelease.h"
 
 namespace kestrum {
 
@@ -107,7 +106,7 @@ MediaEndpointOperationResult MediaSession::runBatchTrash(const std::vector<Culla
     const auto startedAt = QDateTime::currentDateTimeUtc();
     MediaEndpointOperationResult endpointResult;
     {
-        const SessionLockRelease release(lock);
+        const Unlocked release(lock);
         endpointResult = endpoint_->perform(MediaEndpointOperation::trash(found, selection), stop);
     }
 

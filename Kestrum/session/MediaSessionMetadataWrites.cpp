@@ -4,7 +4,6 @@
 #include "Kestrum/operations/MediaOperationGraphValidationError.h"
 #include "Kestrum/operations/MediaOperationResult.h"
 #include "Kestrum/operations/MediaOperationScheduler.h"
-#include "Kestrum/session/SessionLockRelease.h"
 
 #include <QUuid>
 

@@ -7,7 +7,6 @@
 #include "Kestrum/operations/MediaOperationSubject.h"
 #include "Kestrum/operations/UpdateEXIFStepContext.h"
 #include "Kestrum/operations/UpdateMetadataStepContext.h"
-#include "Kestrum/session/SessionLockRelease.h"
 
 #include <QUuid>
 
@@ -121,7 +120,7 @@ std::shared_ptr<MediaEndpoint> MediaSession::deletionSourceEndpoint(SessionLock&
         }
     }
     // Listing folders may take long on a network share: not on the session's executor.
-    const SessionLockRelease release(lock);
+    const Unlocked release(lock);
     return folder->withDeletionAssetURLsByDirectory(knownRefs);
 }
 
