@@ -51,6 +51,8 @@ struct RecordedOperations {
     std::vector<MediaOperation> operations;
 };
 
+inline constexpr auto rawFirst = ImageAssetPreference::rawThenProcessed;
+
 inline XMPWritePolicy commandWritePolicy()
 {
     return XMPWritePolicy(XMPWritePlacement::sidecar, XMPWritePlacement::sidecar, XMPWritePlacement::sidecar, true,

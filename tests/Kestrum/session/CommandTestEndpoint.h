@@ -258,8 +258,11 @@ private:
         changed_.notify_all();
         if (writesAllowed_)
             changed_.wait(lock, [&] { return *writesAllowed_ > index; });
-        if (gathering_ > 1)
-            changed_.wait_for(lock, std::chrono::seconds(2), [&] { return inFlight_ >= gathering_; });
+        if (gathering_ > 1) {
+            if (inFlight_ >= gathering_)
+                gathered_ = true;
+            changed_.wait_for(lock, std::chrono::seconds(2), [&] { return gathered_; });
+        }
     }
     void endWrite(std::unique_lock<std::mutex>&)
     {
@@ -295,6 +298,7 @@ private:
     int inFlight_ = 0;
     int mostInFlight_ = 0;
     int gathering_ = 0;
+    bool gathered_ = false;
     int listings_ = 0;
     std::vector<MediaEndpointOperation> performed_;
     std::vector<EXIFUpdate> exifUpdates_;

@@ -12,9 +12,9 @@ namespace {
 using test::FakeCommandSession;
 using test::notFinished;
 using test::notFound;
+using test::rawFirst;
 using test::ratingUpdate;
 
-constexpr auto rawFirst = ImageAssetPreference::rawThenProcessed;
 
 MediaActivityAction ratingAction(int rating) { return MediaActivityAction::rating(rating); }
 
