@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QStringList>
 #include <QtGlobal>
 
 #include <array>
 #include <optional>
+#include <vector>
 
 namespace kestrum {
 
@@ -32,5 +34,16 @@ constexpr std::optional<AppleRAWDecoderVersion> appleRAWDecoderVersionFromRawVal
     }
     return std::nullopt;
 }
+
+// The decoder version names the platform RAW decoder knows a version by: its
+// number alone, then its number followed by ".dng". The newest version is
+// known only to a platform release this system never runs on, so its list is
+// empty.
+QStringList coreImageDecoderVersions(AppleRAWDecoderVersion version);
+
+// The versions the platform RAW decoder supports, as the settings offer
+// them: none here, since that decoder does not exist on this platform.
+// Computed once per process.
+const std::vector<AppleRAWDecoderVersion>& supportedAppleRAWDecoderVersions();
 
 } // namespace kestrum

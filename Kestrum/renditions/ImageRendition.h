@@ -17,6 +17,10 @@ struct ImageRendition {
     ImageRenditionTarget target;
     QImage image;
     std::optional<QSizeF> sourcePixelSize; // of the original it was made from, when the decoder knows it
+
+    // Field by field; images compare by their pixels, so copies sharing
+    // their pixels compare cheaply.
+    friend bool operator==(const ImageRendition&, const ImageRendition&) = default;
 };
 
 } // namespace kestrum

@@ -7,6 +7,8 @@
 
 namespace kestrum {
 
+class Preferences;
+
 // How an item is decoded for a rendition: which file or version, which RAW
 // decoder first, which embedded preview, how processed files are read, and
 // whether a demosaic for a display image may run at half size (thumbnails
@@ -17,6 +19,18 @@ struct ImageRenditionPreferences {
     EmbeddedPreviewSelection embeddedPreviewSelection;
     ProcessedImageDecodingPreference processedImageDecoding;
     bool allowsLibRawHalfSize;
+
+    // The preferences of thumbnail requests, from "image.thumbnailSourcePreference"
+    // and "image.thumbnailRawDecoder".
+    static ImageRenditionPreferences thumbnailFromUserDefaults(const Preferences& preferences);
+    // The preferences of full-image requests, from "image.fullImageSourcePreference",
+    // "image.fullImageRawDecoder" and "perf.libRawDisableHalfSize".
+    static ImageRenditionPreferences fullImageFromUserDefaults(const Preferences& preferences);
+    // The preferences of full-image requests to the photo library, from
+    // "image.applePhotos.fullImageVersion": "original" asks for the
+    // unedited version, "originalAsset" for the item's files as any other
+    // full image, anything else for the current version.
+    static ImageRenditionPreferences applePhotosFullImageFromUserDefaults(const Preferences& preferences);
 
     friend bool operator==(const ImageRenditionPreferences&, const ImageRenditionPreferences&) = default;
 };

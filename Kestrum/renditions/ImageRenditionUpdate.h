@@ -9,6 +9,8 @@ namespace kestrum {
 struct ImageRenditionUpdate {
     ImageRendition rendition;
     bool isFinal;
+
+    friend bool operator==(const ImageRenditionUpdate&, const ImageRenditionUpdate&) = default;
 };
 
 } // namespace kestrum

@@ -3,6 +3,7 @@
 #include "Kestrum/renditions/AppleRAWDecoderVersion.h"
 
 #include <QHash>
+#include <QStringView>
 
 #include <functional>
 
@@ -28,6 +29,12 @@ public:
         return RawDecodingPreference(Kind::appleRAW, version);
     }
     static constexpr RawDecodingPreference libRawDemosaic() { return RawDecodingPreference(Kind::libRawDemosaic); }
+
+    // The preference a RAW decoder setting holds: "embedded", "imageIO",
+    // "libRaw", or "appleRAW" immediately followed by a version number from 6
+    // to 9 ("appleRAW7"). Any other text, in any other spelling, means
+    // `embeddedPreview`.
+    static RawDecodingPreference fromSettingValue(QStringView value);
 
     constexpr Kind kind() const { return kind_; }
     // The version of an `appleRAW` preference; nothing for the other cases.

@@ -9,6 +9,7 @@
 #include "Kestrum/endpoint/WatchableMediaEndpoint.h"
 #include "Kestrum/operations/MediaOperationRunner.h"
 #include "Kestrum/operations/MediaOperationScheduler.h"
+#include "Kestrum/renditionservice/ImageRenditionService.h"
 
 namespace kestrum {
 
@@ -40,6 +41,8 @@ std::shared_ptr<MediaSession> MediaSession::create(std::shared_ptr<MediaEndpoint
         operationScheduler = std::make_shared<MediaOperationScheduler>(MediaOperationRunner::schedulerExecute(),
                                                                        activityLog, activityLocation);
     }
+    if (!imageService)
+        imageService = ImageRenditionService::shared();
     if (!imageAnalysisService)
         imageAnalysisService = ImageAnalysisService::shared();
     return std::make_shared<MediaSession>(PrivateTag{}, std::move(endpoint), std::move(activityLog),

@@ -7,6 +7,7 @@
 #include "Kestrum/endpoint/CullableDetails.h"
 #include "Kestrum/endpoint/MediaEndpoint.h"
 #include "Kestrum/endpoint/MediaEndpointInterfaceQuery.h"
+#include "Kestrum/renditionservice/ImageRenditionService.h"
 
 #include <atomic>
 
@@ -122,6 +123,7 @@ void MediaSession::refreshDetailsAfterMetadataWrite(SessionLock& lock, const std
 void MediaSession::invalidateImages(SessionLock& lock, const std::vector<CullableRef>& refs)
 {
     Unlocked unlocked(lock);
+    imageService_->invalidate(refs);
     imageAnalysisService_->invalidate(refs);
 }
 

@@ -123,6 +123,8 @@ MediaSessionUpdate MediaSession::performFullRefresh(
                   [&](const auto& entry) { return !loadedIndexByRef_.contains(entry.first); });
     recomputeStatistics();
 
+    const bool listingChanged =
+        !insertedRefs.empty() || !updatedRefs.empty() || !changes.removed.empty() || changes.orderChanged;
     invalidateImages(lock, invalidated);
 
     // Found again by ref: the list may have changed while the caches were dropped.
@@ -134,7 +136,9 @@ MediaSessionUpdate MediaSession::performFullRefresh(
         if (const auto index = loadedIndex(ref))
             changes.updated.push_back(applyPendingMutations(loadedCullables_[*index]));
     }
-    ++revision_;
+    // An update that reports no change carries the revision unchanged.
+    if (listingChanged)
+        ++revision_;
     return MediaSessionUpdate{endpointID_,
                               revision_,
                               signalList ? MediaSessionUpdateSource::endpointSignals(*signalList)
