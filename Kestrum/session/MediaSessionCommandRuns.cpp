@@ -9,14 +9,10 @@
 
 namespace kestrum {
 
-std::optional<MediaEndpointOperationResult> MediaSession::runCommandGraph(SessionLock& lock,
-                                                           const std::vector<MediaOperationNode>& nodes,
-                                                           const std::vector<CullableRef>& refs,
-                                                           const std::vector<MediaEndpointOperationFailure>& failures,
-                                                           const MediaActivityAction& action,
-                                                           const MediaActivityProgressHandler& progress,
-                                                           const CullableCompletionHandler& itemCompleted,
-                                                           std::stop_token stop)
+std::optional<MediaEndpointOperationResult> MediaSession::runCommandGraph(
+    SessionLock& lock, const std::vector<MediaOperationNode>& nodes, const std::vector<CullableRef>& refs,
+    const std::vector<MediaEndpointOperationFailure>& failures, const MediaActivityAction& action,
+    const MediaActivityProgressHandler& progress, const CullableCompletionHandler& itemCompleted, std::stop_token stop)
 {
     if (nodes.empty())
         return std::nullopt;
@@ -26,10 +22,11 @@ std::optional<MediaEndpointOperationResult> MediaSession::runCommandGraph(Sessio
     try {
         graph.emplace(nodes, std::vector<MediaOperationDependency>{});
     } catch (const MediaOperationGraphValidationError& error) {
-        qCCritical(lcMediaOperations).noquote() << QStringLiteral("Failed to build scheduled command graph title=%1 nodes=%2: %3")
-                                                       .arg(title)
-                                                       .arg(qsizetype(nodes.size()))
-                                                       .arg(error.message());
+        qCCritical(lcMediaOperations).noquote()
+            << QStringLiteral("Failed to build scheduled command graph title=%1 nodes=%2: %3")
+                   .arg(title)
+                   .arg(qsizetype(nodes.size()))
+                   .arg(error.message());
         return std::nullopt;
     }
 

@@ -5,16 +5,14 @@
 
 namespace kestrum {
 
-MediaEndpointOperationResult MediaSession::runEndpointOperationCommand(const std::vector<CullableRef>& refs,
-                                                                       const MediaAssetSelection& selection,
-                                                                       bool refreshAfterwards, bool removeAfterwards,
-                                                                       bool includeRemovedSnapshots,
-                                                                       const MediaActivityAction& action,
-                                                                       std::stop_token stop)
+MediaEndpointOperationResult
+MediaSession::runEndpointOperationCommand(const std::vector<CullableRef>& refs, const MediaAssetSelection& selection,
+                                          bool refreshAfterwards, bool removeAfterwards, bool includeRemovedSnapshots,
+                                          const MediaActivityAction& action, std::stop_token stop)
 {
     SessionLock lock(mutex_);
-    const bool deletes = action.kind == MediaActivityAction::Kind::trash ||
-                         action.kind == MediaActivityAction::Kind::permanentlyDelete;
+    const bool deletes =
+        action.kind == MediaActivityAction::Kind::trash || action.kind == MediaActivityAction::Kind::permanentlyDelete;
     const auto source = deletes ? deletionSourceEndpoint(lock, refs, includeRemovedSnapshots) : endpoint_;
     const bool trashes = action.kind == MediaActivityAction::Kind::trash;
     auto built = makeOperationNodes(
@@ -28,13 +26,10 @@ MediaEndpointOperationResult MediaSession::runEndpointOperationCommand(const std
                                             {}, {}, stop);
 }
 
-MediaEndpointOperationResult MediaSession::runEndpointOperationCommand(const std::vector<RenameRequest>& requests,
-                                                                       bool refreshAfterwards, bool removeAfterwards,
-                                                                       bool includeRemovedSnapshots,
-                                                                       const MediaActivityAction& action,
-                                                                       const MediaActivityProgressHandler& progress,
-                                                                       const CullableCompletionHandler& itemCompleted,
-                                                                       std::stop_token stop)
+MediaEndpointOperationResult MediaSession::runEndpointOperationCommand(
+    const std::vector<RenameRequest>& requests, bool refreshAfterwards, bool removeAfterwards,
+    bool includeRemovedSnapshots, const MediaActivityAction& action, const MediaActivityProgressHandler& progress,
+    const CullableCompletionHandler& itemCompleted, std::stop_token stop)
 {
     SessionLock lock(mutex_);
     auto built = makeOperationNodes(requests, includeRemovedSnapshots);

@@ -7,7 +7,7 @@ namespace kestrum {
 
 namespace {
 
-using Action = MediaActivityAction;
+using ItemCommandAction = MediaActivityAction;
 
 // A patch whose every part is untouched; the commands set their fields.
 XMPPayloadPatch untouchedPayloadPatch()
@@ -21,8 +21,7 @@ MediaEndpointOperationResult MediaSession::updateMetadataOfRefs(const std::vecto
                                                                 const XMPPayloadPatch& patch,
                                                                 ImageAssetPreference assetPreference,
                                                                 const XMPWritePolicy& writePolicy,
-                                                                const MediaActivityAction& action,
-                                                                std::stop_token stop)
+                                                                const MediaActivityAction& action, std::stop_token stop)
 {
     std::vector<MetadataUpdate> updates;
     for (const auto& ref : uniqueRefs({}, refs))
@@ -36,7 +35,7 @@ MediaEndpointOperationResult MediaSession::setRating(std::optional<int> rating, 
 {
     auto patch = untouchedPayloadPatch();
     patch.workflow.rating = rating ? XMPPatchValue<std::int64_t>::set(*rating) : XMPPatchValue<std::int64_t>::remove();
-    return updateMetadataOfRefs(refs, patch, assetPreference, writePolicy, Action::rating(rating), stop);
+    return updateMetadataOfRefs(refs, patch, assetPreference, writePolicy, ItemCommandAction::rating(rating), stop);
 }
 
 MediaEndpointOperationResult MediaSession::setColorLabel(std::optional<ColorLabel> label,
@@ -46,7 +45,7 @@ MediaEndpointOperationResult MediaSession::setColorLabel(std::optional<ColorLabe
 {
     auto patch = untouchedPayloadPatch();
     patch.workflow.label = XMPPatchValue<ColorLabel>::fromOptional(label);
-    return updateMetadataOfRefs(refs, patch, assetPreference, writePolicy, Action::colorLabel(label), stop);
+    return updateMetadataOfRefs(refs, patch, assetPreference, writePolicy, ItemCommandAction::colorLabel(label), stop);
 }
 
 MediaEndpointOperationResult MediaSession::setFlagged(std::optional<bool> isFlagged,
@@ -56,7 +55,7 @@ MediaEndpointOperationResult MediaSession::setFlagged(std::optional<bool> isFlag
 {
     auto patch = untouchedPayloadPatch();
     patch.vantrel.isFlagged = XMPPatchValue<bool>::fromOptional(isFlagged);
-    return updateMetadataOfRefs(refs, patch, assetPreference, writePolicy, Action::flagged(isFlagged), stop);
+    return updateMetadataOfRefs(refs, patch, assetPreference, writePolicy, ItemCommandAction::flagged(isFlagged), stop);
 }
 
 MediaEndpointOperationResult MediaSession::setFavorite(std::optional<bool> isFavorite,
@@ -66,7 +65,8 @@ MediaEndpointOperationResult MediaSession::setFavorite(std::optional<bool> isFav
 {
     auto patch = untouchedPayloadPatch();
     patch.vantrel.isFavorite = XMPPatchValue<bool>::fromOptional(isFavorite);
-    return updateMetadataOfRefs(refs, patch, assetPreference, writePolicy, Action::favorite(isFavorite), stop);
+    return updateMetadataOfRefs(refs, patch, assetPreference, writePolicy, ItemCommandAction::favorite(isFavorite),
+                                stop);
 }
 
 MediaEndpointOperationResult MediaSession::setCrop(const XMPCrop& crop, const std::vector<CullableRef>& refs,
@@ -82,7 +82,8 @@ MediaEndpointOperationResult MediaSession::setCrop(const XMPCrop& crop, const st
     patch.crop.bottom = XMPPatchValue<double>::fromOptional(crop.bottom);
     patch.crop.angle = XMPPatchValue<double>::fromOptional(crop.angle);
     patch.crop.constrainToWarp = XMPPatchValue<std::int64_t>::fromOptional(crop.constrainToWarp);
-    return updateMetadataOfRefs(refs, patch, assetPreference, writePolicy, Action::of(Action::Kind::crop), stop);
+    return updateMetadataOfRefs(refs, patch, assetPreference, writePolicy,
+                                ItemCommandAction::of(ItemCommandAction::Kind::crop), stop);
 }
 
 MediaEndpointOperationResult MediaSession::clearCrop(const std::vector<CullableRef>& refs,
@@ -98,7 +99,8 @@ MediaEndpointOperationResult MediaSession::clearCrop(const std::vector<CullableR
     patch.crop.bottom = XMPPatchValue<double>::remove();
     patch.crop.angle = XMPPatchValue<double>::remove();
     patch.crop.constrainToWarp = XMPPatchValue<std::int64_t>::remove();
-    return updateMetadataOfRefs(refs, patch, assetPreference, writePolicy, Action::of(Action::Kind::crop), stop);
+    return updateMetadataOfRefs(refs, patch, assetPreference, writePolicy,
+                                ItemCommandAction::of(ItemCommandAction::Kind::crop), stop);
 }
 
 MediaEndpointOperationResult MediaSession::writeIPTC(const std::vector<CullableRef>& refs, const IPTCCorePatch& core,
@@ -109,8 +111,8 @@ MediaEndpointOperationResult MediaSession::writeIPTC(const std::vector<CullableR
     auto patch = untouchedPayloadPatch();
     patch.iptcCore = core;
     patch.iptcExtension = extension;
-    return updateMetadataOfRefs(refs, patch, assetPreference, writePolicy, Action::of(Action::Kind::updateIPTC),
-                                stop);
+    return updateMetadataOfRefs(refs, patch, assetPreference, writePolicy,
+                                ItemCommandAction::of(ItemCommandAction::Kind::updateIPTC), stop);
 }
 
 MediaEndpointOperationResult MediaSession::writeExifOfRefs(const std::vector<CullableRef>& refs, const EXIFPatch& patch,
@@ -120,7 +122,7 @@ MediaEndpointOperationResult MediaSession::writeExifOfRefs(const std::vector<Cul
     std::vector<EXIFUpdate> updates;
     for (const auto& ref : uniqueRefs({}, refs))
         updates.push_back(EXIFUpdate{ref, selection, patch});
-    return writeExif(updates, assetPreference, Action::of(Action::Kind::updateEXIF), stop);
+    return writeExif(updates, assetPreference, ItemCommandAction::of(ItemCommandAction::Kind::updateEXIF), stop);
 }
 
 MediaEndpointOperationResult MediaSession::updateEXIFDateTimeOriginal(const std::optional<QDateTime>& date,
@@ -166,7 +168,7 @@ MediaEndpointOperationResult MediaSession::runScheduledEndpointCommand(const std
         } else {
             result = runCommandGraph(lock, built.nodes, uniqueInput, built.failures, action, {}, {}, stop)
                          .value_or(preRunResult(built.failures));
-            if (action.kind == Action::Kind::removeFromContainer && !result.succeeded.empty()) {
+            if (action.kind == ItemCommandAction::Kind::removeFromContainer && !result.succeeded.empty()) {
                 try {
                     performFullRefresh(lock, std::nullopt, stop);
                 } catch (const std::exception& error) {
@@ -180,16 +182,17 @@ MediaEndpointOperationResult MediaSession::runScheduledEndpointCommand(const std
     }
 
     const bool refreshesSummaries =
-        action.kind == Action::Kind::finderLabel || action.kind == Action::Kind::userImmutable;
+        action.kind == ItemCommandAction::Kind::finderLabel || action.kind == ItemCommandAction::Kind::userImmutable;
     if (refreshesSummaries && !result.succeeded.empty()) {
         try {
             hydrateAssetSummaries(result.succeeded, 100, 2, {}, stop);
         } catch (const CancellationError&) {
             // The caller went away; nothing to report.
         } catch (const std::exception& error) {
-            const auto text = action.kind == Action::Kind::finderLabel
-                                  ? QStringLiteral("Failed to refresh asset summaries after Finder label update: %1")
-                                  : QStringLiteral("Failed to refresh asset summaries after immutable-state update: %1");
+            const auto text =
+                action.kind == ItemCommandAction::Kind::finderLabel
+                    ? QStringLiteral("Failed to refresh asset summaries after Finder label update: %1")
+                    : QStringLiteral("Failed to refresh asset summaries after immutable-state update: %1");
             qCCritical(lcMediaSession).noquote() << text.arg(QString::fromUtf8(error.what()));
         }
     }
@@ -200,7 +203,7 @@ MediaEndpointOperationResult MediaSession::setFinderLabel(FinderLabel label, con
                                                           const MediaAssetSelection& selection, std::stop_token stop)
 {
     return runScheduledEndpointCommand(
-        refs, Action::finderLabel(label),
+        refs, ItemCommandAction::finderLabel(label),
         [&](const CullableRef& ref) { return MediaEndpointOperation::setFinderLabel({ref}, label, selection); }, stop);
 }
 
@@ -208,7 +211,7 @@ MediaEndpointOperationResult MediaSession::setUserImmutable(bool isUserImmutable
                                                             const MediaAssetSelection& selection, std::stop_token stop)
 {
     return runScheduledEndpointCommand(
-        refs, Action::userImmutable(isUserImmutable),
+        refs, ItemCommandAction::userImmutable(isUserImmutable),
         [&](const CullableRef& ref) {
             return MediaEndpointOperation::setUserImmutable({ref}, isUserImmutable, selection);
         },
@@ -220,7 +223,7 @@ MediaEndpointOperationResult MediaSession::addToContainer(const MediaEndpointCon
                                                           const MediaAssetSelection& selection, std::stop_token stop)
 {
     return runScheduledEndpointCommand(
-        refs, Action::of(Action::Kind::addToContainer),
+        refs, ItemCommandAction::of(ItemCommandAction::Kind::addToContainer),
         [&](const CullableRef& ref) { return MediaEndpointOperation::addToContainer({ref}, container, selection); },
         stop);
 }
@@ -231,7 +234,7 @@ MediaEndpointOperationResult MediaSession::removeFromContainer(const MediaEndpoi
                                                                std::stop_token stop)
 {
     return runScheduledEndpointCommand(
-        refs, Action::of(Action::Kind::removeFromContainer),
+        refs, ItemCommandAction::of(ItemCommandAction::Kind::removeFromContainer),
         [&](const CullableRef& ref) {
             return MediaEndpointOperation::removeFromContainer({ref}, container, selection);
         },
@@ -243,7 +246,7 @@ MediaEndpointOperationResult MediaSession::trash(const std::vector<CullableRef>&
 {
     const auto uniqueInput = uniqueRefs({}, refs);
     const bool whole = selection.kind() == MediaAssetSelection::Kind::all;
-    const auto action = Action::of(Action::Kind::trash);
+    const auto action = ItemCommandAction::of(ItemCommandAction::Kind::trash);
     if (endpointKind_ == MediaEndpointKind::applePhotos)
         return runBatchTrash(uniqueInput, !whole, whole, whole, action, selection, stop);
     return runEndpointOperationCommand(uniqueInput, selection, !whole, whole, whole, action, stop);
@@ -255,7 +258,7 @@ MediaEndpointOperationResult MediaSession::permanentlyDelete(const std::vector<C
     const auto uniqueInput = uniqueRefs({}, refs);
     const bool whole = selection.kind() == MediaAssetSelection::Kind::all;
     return runEndpointOperationCommand(uniqueInput, selection, !whole, whole, whole,
-                                       Action::of(Action::Kind::permanentlyDelete), stop);
+                                       ItemCommandAction::of(ItemCommandAction::Kind::permanentlyDelete), stop);
 }
 
 MediaEndpointOperationResult MediaSession::renameCullables(const std::vector<RenameRequest>& requests,
@@ -264,7 +267,8 @@ MediaEndpointOperationResult MediaSession::renameCullables(const std::vector<Ren
                                                            std::stop_token stop)
 {
     const auto before = cullables();
-    auto result = runEndpointOperationCommand(requests, true, false, false, Action::of(Action::Kind::rename), progress,
+    auto result = runEndpointOperationCommand(requests, true, false, false,
+                                              ItemCommandAction::of(ItemCommandAction::Kind::rename), progress,
                                               itemCompleted, stop);
     std::lock_guard lock(mutex_);
     applyRenameResult(before, requests, result);

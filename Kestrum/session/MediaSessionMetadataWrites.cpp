@@ -13,8 +13,7 @@ namespace kestrum {
 
 namespace {
 
-template <typename Update>
-std::vector<CullableRef> refsOfUpdates(const std::vector<Update>& updates)
+template <typename Update> std::vector<CullableRef> refsOfUpdates(const std::vector<Update>& updates)
 {
     std::vector<CullableRef> refs;
     refs.reserve(updates.size());
@@ -50,8 +49,7 @@ ScheduledMediaOperationRun MediaSession::scheduledMetadataRun(const QString& tit
 MediaSessionMutationRun MediaSession::submitMetadataUpdates(const std::vector<MetadataUpdate>& updates,
                                                             ImageAssetPreference assetPreference,
                                                             const MediaActivityAction& activityAction,
-                                                            MediaActivityProgressHandler progress,
-                                                            std::stop_token stop)
+                                                            MediaActivityProgressHandler progress, std::stop_token stop)
 {
     SessionLock lock(mutex_);
     const auto loadedRefs = loadedRefSnapshot();
@@ -88,8 +86,8 @@ MediaSessionMutationRun MediaSession::submitMetadataUpdates(const std::vector<Me
     lock.unlock();
 
     // Opened before the run is submitted, so that none of its updates is missed.
-    auto runUpdates = std::make_shared<ChannelReceiver<MediaOperationSchedulerUpdate>>(
-        operationScheduler_->updatesForRun(run->id));
+    auto runUpdates =
+        std::make_shared<ChannelReceiver<MediaOperationSchedulerUpdate>>(operationScheduler_->updatesForRun(run->id));
     const auto handle = operationScheduler_->submit(*run, false);
 
     auto promise = std::make_shared<std::promise<MediaEndpointOperationResult>>();

@@ -17,18 +17,30 @@ QString stackFailureText(StackMutationFailureReason reason)
 {
     using R = StackMutationFailureReason;
     switch (reason) {
-    case R::duplicateRefs: return QStringLiteral("The stack selection contains duplicate cullables.");
-    case R::emptyInput: return QStringLiteral("No cullables were selected.");
-    case R::tooFewMembers: return QStringLiteral("A stack requires at least two cullables.");
-    case R::emptyStackID: return QStringLiteral("The stack identifier is missing.");
-    case R::stackAlreadyExists: return QStringLiteral("The stack already exists.");
-    case R::stackNotFound: return QStringLiteral("The stack could not be found.");
-    case R::notLoaded: return QStringLiteral("A selected cullable is no longer loaded.");
-    case R::detailsUnavailable: return QStringLiteral("Stack metadata is unavailable.");
-    case R::detailsHydrationIncomplete: return QStringLiteral("Stack metadata has not finished loading.");
-    case R::refsNotInSameStack: return QStringLiteral("The selected cullables are not in the same stack.");
-    case R::refNotStacked: return QStringLiteral("A selected cullable is not stacked.");
-    case R::sameSourceAndTargetStack: return QStringLiteral("The source and destination stacks are the same.");
+    case R::duplicateRefs:
+        return QStringLiteral("The stack selection contains duplicate cullables.");
+    case R::emptyInput:
+        return QStringLiteral("No cullables were selected.");
+    case R::tooFewMembers:
+        return QStringLiteral("A stack requires at least two cullables.");
+    case R::emptyStackID:
+        return QStringLiteral("The stack identifier is missing.");
+    case R::stackAlreadyExists:
+        return QStringLiteral("The stack already exists.");
+    case R::stackNotFound:
+        return QStringLiteral("The stack could not be found.");
+    case R::notLoaded:
+        return QStringLiteral("A selected cullable is no longer loaded.");
+    case R::detailsUnavailable:
+        return QStringLiteral("Stack metadata is unavailable.");
+    case R::detailsHydrationIncomplete:
+        return QStringLiteral("Stack metadata has not finished loading.");
+    case R::refsNotInSameStack:
+        return QStringLiteral("The selected cullables are not in the same stack.");
+    case R::refNotStacked:
+        return QStringLiteral("A selected cullable is not stacked.");
+    case R::sameSourceAndTargetStack:
+        return QStringLiteral("The source and destination stacks are the same.");
     }
     return {};
 }

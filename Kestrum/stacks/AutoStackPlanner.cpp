@@ -97,7 +97,8 @@ AutoStackProposal AutoStackPlanner::propose(const std::vector<SessionCullable>& 
         auto last = first;
         while (first > 0 && withinAutoStackGap(candidates[first - 1].date, candidates[first].date, timeGap))
             --first;
-        while (last + 1 < candidates.size() && withinAutoStackGap(candidates[last].date, candidates[last + 1].date, timeGap))
+        while (last + 1 < candidates.size() &&
+               withinAutoStackGap(candidates[last].date, candidates[last + 1].date, timeGap))
             ++last;
         if (last - first + 1 >= minimumSize)
             proposal.groups.push_back(refsOf(first, last + 1));

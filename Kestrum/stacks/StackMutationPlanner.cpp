@@ -33,8 +33,7 @@ bool holdsRepeats(const std::vector<CullableRef>& refs)
 
 void insertMembers(std::unordered_set<CullableRef>& into, const StackPlanningState& state, const QString& stackID)
 {
-    if (const auto members = state.memberRefsByStackID.constFind(stackID);
-        members != state.memberRefsByStackID.cend())
+    if (const auto members = state.memberRefsByStackID.constFind(stackID); members != state.memberRefsByStackID.cend())
         into.insert(members->begin(), members->end());
 }
 
@@ -94,8 +93,7 @@ StackPlanningState StackMutationPlanner::makePlanningState(const std::vector<Ses
     return state;
 }
 
-StackMutationPlanResult StackMutationPlanner::planAgainstState(const StackMutation& mutation,
-                                                               StackPlanningState state)
+StackMutationPlanResult StackMutationPlanner::planAgainstState(const StackMutation& mutation, StackPlanningState state)
 {
     if (auto failure = checkShape(mutation, state))
         return {std::nullopt, {std::move(*failure)}};
@@ -108,17 +106,16 @@ StackMutationPlanResult StackMutationPlanner::planAgainstState(const StackMutati
 
 void StackMutationPlanner::sortByFailureOrder(std::vector<StackMutationFailure>& failures)
 {
-    std::stable_sort(failures.begin(), failures.end(),
-                     [](const StackMutationFailure& a, const StackMutationFailure& b) {
-                         if (a.ref.has_value() != b.ref.has_value())
-                             return a.ref.has_value();
-                         if (a.ref) {
-                             if (const int order = localizedStandardCompare(a.ref->rawValue, b.ref->rawValue))
-                                 return order < 0;
-                         }
-                         return localizedStandardCompare(a.stackID.value_or(QString()),
-                                                         b.stackID.value_or(QString())) < 0;
-                     });
+    std::stable_sort(
+        failures.begin(), failures.end(), [](const StackMutationFailure& a, const StackMutationFailure& b) {
+            if (a.ref.has_value() != b.ref.has_value())
+                return a.ref.has_value();
+            if (a.ref) {
+                if (const int order = localizedStandardCompare(a.ref->rawValue, b.ref->rawValue))
+                    return order < 0;
+            }
+            return localizedStandardCompare(a.stackID.value_or(QString()), b.stackID.value_or(QString())) < 0;
+        });
 }
 
 std::optional<StackMutationFailure> StackMutationPlanner::checkShape(const StackMutation& mutation,
@@ -221,8 +218,7 @@ std::vector<StackMutationFailure> StackMutationPlanner::availabilityFailures(con
     return failures;
 }
 
-std::vector<StackMutationFailure> StackMutationPlanner::apply(const StackMutation& mutation,
-                                                              StackPlanningState& state)
+std::vector<StackMutationFailure> StackMutationPlanner::apply(const StackMutation& mutation, StackPlanningState& state)
 {
     return std::visit(
         [&](const auto& m) -> std::vector<StackMutationFailure> {
@@ -248,8 +244,8 @@ std::vector<StackMutationFailure> StackMutationPlanner::apply(const StackMutatio
                     return {};
                 detach(state, added);
                 auto& list = state.orderedMemberRefsByStackID[m.to];
-                const auto index = m.atPosition ? clampedIndex(*m.atPosition, list.size())
-                                                : static_cast<std::int64_t>(list.size());
+                const auto index =
+                    m.atPosition ? clampedIndex(*m.atPosition, list.size()) : static_cast<std::int64_t>(list.size());
                 list.insert(list.begin() + index, added.begin(), added.end());
                 state.touchedStackIDs.insert(m.to);
                 renumber(state, m.to);
@@ -374,8 +370,7 @@ StackMutationPlan StackMutationPlanner::deriveAssignments(const StackPlanningSta
     return plan;
 }
 
-void StackMutationPlanner::removeFromStack(StackPlanningState& state, const CullableRef& ref,
-                                           const QString& stackID)
+void StackMutationPlanner::removeFromStack(StackPlanningState& state, const CullableRef& ref, const QString& stackID)
 {
     if (const auto list = state.orderedMemberRefsByStackID.find(stackID);
         list != state.orderedMemberRefsByStackID.end())

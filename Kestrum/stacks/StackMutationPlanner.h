@@ -37,8 +37,7 @@ public:
 private:
     static std::optional<StackMutationFailure> checkShape(const StackMutation& mutation,
                                                           const StackPlanningState& state);
-    static std::unordered_set<CullableRef> affectedRefs(const StackMutation& mutation,
-                                                        const StackPlanningState& state);
+    static std::unordered_set<CullableRef> affectedRefs(const StackMutation& mutation, const StackPlanningState& state);
     static std::vector<StackMutationFailure> availabilityFailures(const StackMutation& mutation,
                                                                   const StackPlanningState& state);
     static std::vector<StackMutationFailure> apply(const StackMutation& mutation, StackPlanningState& state);

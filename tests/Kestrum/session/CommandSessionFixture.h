@@ -70,8 +70,8 @@ struct CommandSession {
             return inner(operation, isRunCancelled, stop);
         };
         auto scheduler = std::make_shared<MediaOperationScheduler>(std::move(execute), log);
-        session = MediaSession::create(std::move(sessionEndpoint), log, std::nullopt, std::move(scheduler), {},
-                                       analysis);
+        session =
+            MediaSession::create(std::move(sessionEndpoint), log, std::nullopt, std::move(scheduler), {}, analysis);
     }
 
     // The entries the session itself recorded with this status (the

@@ -236,8 +236,7 @@ public:
 
     // --- AssetSummaryHydratingMediaEndpoint ---
 
-    MediaEndpointReadBatch<Cullable> loadAssetSummaries(const std::vector<CullableRef>& refs,
-                                                        std::stop_token) override
+    MediaEndpointReadBatch<Cullable> loadAssetSummaries(const std::vector<CullableRef>& refs, std::stop_token) override
     {
         std::lock_guard lock(mutex_);
         summaryRequests_.push_back(refs);

@@ -95,14 +95,37 @@ TEST(MediaSessionItemCommands, ADisconnectedSourceFailsEveryCommandBeforeAnythin
         Command command;
     } cases[] = {
         {"rating",
-         [](auto& s, auto a, auto x) { return s.setRating(3, {a, x}, rawFirst, test::commandWritePolicy()); }},
-        {"GPS", [](auto& s, auto a, auto x) { return s.updateEXIFGPS(EXIFGPS{1, 2, {}}, {a, x}, rawFirst, everyFile); }},
-        {"Finder label", [](auto& s, auto a, auto x) { return s.setFinderLabel(FinderLabel::red, {a, x}, everyFile); }},
-        {"lock", [](auto& s, auto a, auto x) { return s.setUserImmutable(true, {a, x}, everyFile); }},
-        {"add to album", [&](auto& s, auto a, auto x) { return s.addToContainer(album, {a, x}, everyFile); }},
-        {"remove from album", [&](auto& s, auto a, auto x) { return s.removeFromContainer(album, {a, x}, everyFile); }},
-        {"Trash", [](auto& s, auto a, auto x) { return s.trash({a, x}, everyFile); }},
-        {"delete", [](auto& s, auto a, auto x) { return s.permanentlyDelete({a, x}, everyFile); }},
+         [](auto& s, auto a, auto x) {
+             return s.setRating(3, {a, x}, rawFirst, test::commandWritePolicy());
+         }},
+        {"GPS",
+         [](auto& s, auto a, auto x) {
+             return s.updateEXIFGPS(EXIFGPS{1, 2, {}}, {a, x}, rawFirst, everyFile);
+         }},
+        {"Finder label",
+         [](auto& s, auto a, auto x) {
+             return s.setFinderLabel(FinderLabel::red, {a, x}, everyFile);
+         }},
+        {"lock",
+         [](auto& s, auto a, auto x) {
+             return s.setUserImmutable(true, {a, x}, everyFile);
+         }},
+        {"add to album",
+         [&](auto& s, auto a, auto x) {
+             return s.addToContainer(album, {a, x}, everyFile);
+         }},
+        {"remove from album",
+         [&](auto& s, auto a, auto x) {
+             return s.removeFromContainer(album, {a, x}, everyFile);
+         }},
+        {"Trash",
+         [](auto& s, auto a, auto x) {
+             return s.trash({a, x}, everyFile);
+         }},
+        {"delete",
+         [](auto& s, auto a, auto x) {
+             return s.permanentlyDelete({a, x}, everyFile);
+         }},
         {"rename",
          [](auto& s, auto a, auto x) {
              return s.renameCullables({RenameRequest{a, "n1", {}, {}}, RenameRequest{x, "n2", {}, {}}});

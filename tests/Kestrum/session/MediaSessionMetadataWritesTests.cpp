@@ -12,11 +12,13 @@ namespace {
 using test::FakeCommandSession;
 using test::notFinished;
 using test::notFound;
-using test::rawFirst;
 using test::ratingUpdate;
+using test::rawFirst;
 
-
-MediaActivityAction ratingAction(int rating) { return MediaActivityAction::rating(rating); }
+MediaActivityAction ratingAction(int rating)
+{
+    return MediaActivityAction::rating(rating);
+}
 
 TEST(MediaSessionMetadataWrites, PendingChangesShowAtOnceAndSettleByGeneration)
 {
@@ -90,8 +92,8 @@ TEST(MediaSessionMetadataWrites, ADisconnectedSourceFailsEveryItemAndRunsNothing
     f.endpoint->setConnectionState(
         MediaEndpointConnectionState::disconnected(MediaEndpointDisconnectionReason::rootUnavailable()));
     const auto revision = f.session->currentRevision();
-    const auto unavailable = MediaEndpointOperationFailureReason::endpointUnavailable(
-        MediaEndpointDisconnectionReason::rootUnavailable());
+    const auto unavailable =
+        MediaEndpointOperationFailureReason::endpointUnavailable(MediaEndpointDisconnectionReason::rootUnavailable());
     const std::vector expected{notFound(f.unknown), MediaEndpointOperationFailure{f.a, unavailable},
                                MediaEndpointOperationFailure{f.b, unavailable}};
     const std::vector updates{ratingUpdate(f.a, 1), ratingUpdate(f.unknown, 1), ratingUpdate(f.b, 1)};
@@ -131,9 +133,8 @@ TEST(MediaSessionMetadataWrites, AnUpdateThatChangesNothingIsStillWrittenButNotS
 TEST(MediaSessionMetadataWrites, OneNodePerKnownItemEachWithOneMetadataStep)
 {
     FakeCommandSession f;
-    const auto result =
-        f.session->updateMetadata({ratingUpdate(f.b, 5), ratingUpdate(f.unknown, 5), ratingUpdate(f.a, 5)}, rawFirst,
-                                  ratingAction(5));
+    const auto result = f.session->updateMetadata(
+        {ratingUpdate(f.b, 5), ratingUpdate(f.unknown, 5), ratingUpdate(f.a, 5)}, rawFirst, ratingAction(5));
     EXPECT_EQ(result.succeeded, (std::vector{f.b, f.a}));
     EXPECT_EQ(result.failed, std::vector{notFound(f.unknown)});
 
@@ -159,8 +160,8 @@ TEST(MediaSessionMetadataWrites, ScheduledMetadataRunHasOneNodePerDistinctLoaded
     XMPPayloadPatch patch;
     patch.vantrel.isFlagged = XMPPatchValue<bool>::set(true);
     const auto action = MediaActivityAction::flagged(true);
-    const auto run = f.session->scheduledMetadataRun("Flag", patch, {f.b, f.unknown, f.a, f.b}, test::commandWritePolicy(),
-                                                     action);
+    const auto run =
+        f.session->scheduledMetadataRun("Flag", patch, {f.b, f.unknown, f.a, f.b}, test::commandWritePolicy(), action);
     EXPECT_EQ(run.title, "Flag");
     EXPECT_EQ(run.activityAction, action);
     ASSERT_EQ(run.graph.nodes().size(), 2u);
@@ -187,11 +188,12 @@ TEST(MediaSessionMetadataWrites, ExifWritesForgetImagesOnlyWhenTheOrientationCha
     EXIFPatch shift;
     shift.dateTimeOriginal = EXIFPatchValue<QDateTime>::set(QDateTime::currentDateTimeUtc());
 
-    const auto rotated = f.session->updateEXIFPatch(rotate, {f.a, f.unknown, f.a}, MediaAssetSelection::all(), rawFirst);
+    const auto rotated =
+        f.session->updateEXIFPatch(rotate, {f.a, f.unknown, f.a}, MediaAssetSelection::all(), rawFirst);
     EXPECT_EQ(rotated.succeeded, std::vector<CullableRef>{f.a});
     EXPECT_EQ(rotated.failed, std::vector{notFound(f.unknown)});
-    const auto shifted =
-        f.session->updateEXIFDateTimeOriginal(QDateTime::currentDateTimeUtc(), {f.b}, rawFirst, MediaAssetSelection::all());
+    const auto shifted = f.session->updateEXIFDateTimeOriginal(QDateTime::currentDateTimeUtc(), {f.b}, rawFirst,
+                                                               MediaAssetSelection::all());
     EXPECT_EQ(shifted.succeeded, std::vector<CullableRef>{f.b});
 
     const auto calls = f.analysis->calls();

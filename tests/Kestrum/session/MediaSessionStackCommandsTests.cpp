@@ -59,8 +59,8 @@ TEST(MediaSessionStackCommands, ACreatedStackIsWrittenAsTheMembersStackFieldsAlo
     EXPECT_EQ(result.operationResult->succeeded, (std::vector{f.a, f.b, f.c}));
     EXPECT_EQ(writtenStackPatches(*f.endpoint),
               (std::vector<std::pair<CullableRef, XMPPayloadPatch>>{{f.a, stackFieldsPatch("T", 1)},
-                                                                     {f.b, stackFieldsPatch(std::nullopt, std::nullopt)},
-                                                                     {f.c, stackFieldsPatch("T", 0)}}));
+                                                                    {f.b, stackFieldsPatch(std::nullopt, std::nullopt)},
+                                                                    {f.c, stackFieldsPatch("T", 0)}}));
     const auto shown = f.session->cullable(f.c);
     ASSERT_TRUE(shown && shown->details && shown->details->metadata);
     EXPECT_EQ(shown->details->metadata->payload.vantrel.stackId, "T");
@@ -90,7 +90,9 @@ TEST(MediaSessionStackCommands, PlanningFailuresWriteNothingAndAreRecordedInPlai
          {"other", "unknown"},
          "A selected cullable is no longer loaded. Stack metadata is unavailable."},
         {"items of different stacks",
-         [&](auto& f) { return f.session->reorderStackMembers({f.a, f.c}, 0, rawFirst, policy); },
+         [&](auto& f) {
+             return f.session->reorderStackMembers({f.a, f.c}, 0, rawFirst, policy);
+         },
          {Reason::refsNotInSameStack},
          {"a", "c"},
          "The selected cullables are not in the same stack."},
@@ -141,8 +143,8 @@ TEST(MediaSessionStackCommands, ItemsWhoseDetailsAreStillLoadingHoldEditsBackUnl
     EXPECT_EQ(entries[0].message, "Stack metadata has not finished loading.");
     EXPECT_EQ(f.endpoint->writeCount(), 0);
 
-    const auto scoped = f.session->applyStackMutation(StackMutation::create("T", {f.a, f.b}), {f.a, f.b}, rawFirst,
-                                                      policy);
+    const auto scoped =
+        f.session->applyStackMutation(StackMutation::create("T", {f.a, f.b}), {f.a, f.b}, rawFirst, policy);
     ASSERT_TRUE(scoped.operationResult);
     EXPECT_EQ(scoped.operationResult->succeeded, (std::vector{f.a, f.b}));
 }

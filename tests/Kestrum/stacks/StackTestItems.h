@@ -6,8 +6,8 @@
 #include "Kestrum/sessionmodel/SessionCullable.h"
 
 #include <QDateTime>
-#include <QTimeZone>
 #include <QString>
+#include <QTimeZone>
 
 #include <cstdint>
 #include <optional>
