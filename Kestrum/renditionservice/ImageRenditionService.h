@@ -85,15 +85,17 @@ public:
     // endpoint has no image for the request. Throws the endpoint's error, or
     // CancellationError when `stop` was triggered while waiting (only once
     // the shared read has ended: it goes on for the other callers, and is
-    // cancelled when no caller is left).
+    // cancelled when no caller is left). A shared read runs on the thread of
+    // the caller that started it, which therefore always waits for its end.
     std::optional<ImageRendition> image(const ImageReadRequest& request, const std::shared_ptr<MediaEndpoint>& endpoint,
                                         ImageRenditionRequestPriority priority, std::stop_token stop = {});
 
     // The renditions of `request` as a stream, returned at once: the
     // updates of an endpoint that delivers improving images, the final one
     // cached; for any other endpoint, and for a cached rendition, at most
-    // one update, final. An error is the stream's last element. Dropping
-    // or cancelling the receiver cancels the read.
+    // one update, final. An error is the stream's last element. Each such
+    // read runs on a thread of its own; dropping or cancelling the receiver
+    // cancels it.
     ChannelReceiver<ImageRenditionUpdateResult> imageUpdates(const ImageReadRequest& request,
                                                              std::shared_ptr<MediaEndpoint> endpoint,
                                                              ImageRenditionRequestPriority priority);

@@ -693,6 +693,8 @@ private:
     std::vector<std::pair<QUuid, ChannelSender<MediaStatistics>>> statisticsContinuations_;
     MediaEndpointConnectionState currentConnectionState_;
     std::uint64_t revision_ = 0;
+    // Grows with every change applied to currentStatistics_ (baselines carry it).
+    std::uint64_t statisticsStamp_ = 0;
 
     // --- The session's own tasks, guarded by tasksMutex_ ---
     struct Task;

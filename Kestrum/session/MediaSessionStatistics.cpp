@@ -5,11 +5,12 @@ namespace kestrum {
 std::optional<MediaStatisticsBaseline>
 MediaSession::statisticsBaseline(const std::unordered_set<CullableRef>& refs) const
 {
+    MediaStatisticsBaseline baseline;
+    baseline.statisticsStamp = statisticsStamp_;
     if (refs.empty())
-        return MediaStatisticsBaseline{};
+        return baseline;
     if (2 * refs.size() >= loadedCullables_.size())
         return std::nullopt;
-    MediaStatisticsBaseline baseline;
     baseline.refs = refs;
     for (const auto& ref : refs) {
         if (const auto index = loadedIndex(ref))
@@ -20,12 +21,15 @@ MediaSession::statisticsBaseline(const std::unordered_set<CullableRef>& refs) co
 
 void MediaSession::applyStatisticsDelta(const std::optional<MediaStatisticsBaseline>& baseline)
 {
-    if (!baseline) {
+    if (!baseline || (!baseline->refs.empty() && baseline->statisticsStamp != statisticsStamp_)) {
+        // Taken before other changes were counted (while this operation
+        // waited): the baseline no longer fits, count afresh.
         recomputeStatistics();
         return;
     }
     if (baseline->refs.empty())
         return;
+    ++statisticsStamp_;
     auto statistics = currentStatistics_;
     for (const auto& ref : baseline->refs) {
         const auto old = baseline->itemsByRef.find(ref);
@@ -48,6 +52,7 @@ void MediaSession::applyStatisticsDelta(const std::optional<MediaStatisticsBasel
 
 void MediaSession::recomputeStatistics()
 {
+    ++statisticsStamp_;
     publishStatistics(MediaStatistics::compute(currentCullables()));
 }
 

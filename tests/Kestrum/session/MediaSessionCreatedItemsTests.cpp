@@ -1,4 +1,5 @@
 #include "Kestrum/analysis/ImageAnalysisService.h"
+#include "Kestrum/endpoint/BulkDetailsMediaEndpoint.h"
 #include "Kestrum/renditionservice/ImageRenditionService.h"
 #include "Kestrum/session/MediaSession.h"
 
@@ -141,6 +142,44 @@ TEST_F(MediaSessionCreatedItemsTest, AcceptingWithAFailedDetailReadStillTellsOfT
     EXPECT_EQ(published->totalSizeOnDisk, 600u);
 }
 
+// Reads details in bulk, and every bulk read fails as a whole.
+class FailingBulkEndpoint : public SessionTestEndpoint, public BulkDetailsMediaEndpoint {
+public:
+    using BulkDetailsMediaEndpoint::loadDetails;
+    using SessionTestEndpoint::loadDetails;
+    MediaEndpointReadBatch<CullableDetails> loadDetails(const std::vector<CullableRef>&, ImageAssetPreference,
+                                                        std::stop_token) override
+    {
+        throw MediaEndpointReadError::unreadable();
+    }
+    bool answersInterfaceQuery(const MediaEndpointInterfaceQuery& query) const override
+    {
+        return query.is<BulkDetailsMediaEndpoint>() || SessionTestEndpoint::answersInterfaceQuery(query);
+    }
+};
+
+TEST(MediaSessionCreatedItemsBulkTest, AcceptingWithAFailedBulkReadReturnsTheUpdate)
+{
+    auto endpoint = std::make_shared<FailingBulkEndpoint>();
+    endpoint->setItems({sessionTestItem("a", 100)});
+    auto session = MediaSession::create(endpoint);
+    session->loadCullables();
+    auto statistics = session->statisticsUpdates(false);
+    const auto c = sessionTestItem("c", 300);
+
+    const auto update = session->acceptCreatedCullables({c}, ImageAssetPreference::processedThenRaw, false);
+
+    EXPECT_EQ(update.revision, 1u);
+    ASSERT_EQ(update.cullables.inserted.size(), 1u);
+    EXPECT_EQ(update.cullables.inserted[0].cullable, c);
+    EXPECT_FALSE(update.cullables.inserted[0].detailsAreComplete);
+    EXPECT_EQ(update.snapshot.size(), 2u);
+    const auto published = nextWithin(statistics);
+    ASSERT_TRUE(published);
+    EXPECT_EQ(published->totalItems, 2);
+    EXPECT_EQ(session->detailsHydrationState().failuresByRef().at(c.ref), MediaEndpointReadError::unreadable());
+}
+
 TEST_F(MediaSessionCreatedItemsTest, SingleItemDetailReads)
 {
     // Not loaded: nothing, and the endpoint is not asked.
@@ -227,6 +266,44 @@ TEST_F(MediaSessionCreatedItemsTest, DetailsReadWhileTheListChangesAreNotWritten
     ASSERT_EQ(session->cullables().size(), 1u);
     EXPECT_FALSE(session->cullables()[0].details);
     EXPECT_EQ(session->statistics().detailsLoadedCount, 0);
+}
+
+TEST_F(MediaSessionCreatedItemsTest, ItemsChangedDuringTheirDetailReadAreFoundAgainAndCountedOnce)
+{
+    // Enough items that the statistics follow the accepted ones item by item.
+    std::vector<Cullable> listed{a, b};
+    for (int i = 0; i < 8; ++i)
+        listed.push_back(sessionTestItem(QStringLiteral("more%1").arg(i)));
+    endpoint->setItems(listed);
+    session->loadCullables();
+    endpoint->setDetails(b.ref, sessionTestDetails(b.ref, 3));
+    session->details(b.ref, preference);
+
+    // A new c and a changed b are accepted; while their details are read a
+    // reload drops c, lists b as before and puts a last.
+    const auto c = sessionTestItem("c");
+    endpoint->setDetails(c.ref, sessionTestDetails(c.ref, 5));
+    endpoint->setDetails(b.ref, sessionTestDetails(b.ref, 1));
+    endpoint->detailGate.close();
+    auto accepted = std::async(std::launch::async, [&] {
+        return session->acceptCreatedCullables({c, sessionTestItem("b", 77)}, preference, false);
+    });
+    ASSERT_TRUE(endpoint->detailGate.awaitWaiting(2));
+    listed.erase(listed.begin());
+    listed.push_back(a);
+    endpoint->setItems(listed);
+    session->loadCullables();
+    endpoint->detailGate.open();
+
+    const auto update = accepted.get();
+    EXPECT_TRUE(update.cullables.inserted.empty());
+    EXPECT_EQ(update.snapshot.size(), 10u);
+    EXPECT_EQ(update.snapshot.front().cullable.ref, b.ref);
+    EXPECT_EQ(update.snapshot.back().cullable.ref, a.ref);
+    EXPECT_FALSE(session->cullable(c.ref));
+    EXPECT_EQ(session->cullable(b.ref)->details->metadata->payload.workflow.rating, 1);
+    EXPECT_FALSE(session->cullable(a.ref)->details);
+    EXPECT_EQ(session->statistics(), MediaStatistics::compute(session->cullables()));
 }
 
 TEST_F(MediaSessionCreatedItemsTest, QueriesAnswerOnlyLoadedItemsOncePerRef)
