@@ -3,6 +3,8 @@
 #include "Kestrum/model/ColorLabel.h"
 #include "Kestrum/model/FinderLabel.h"
 
+#include <QString>
+
 #include <optional>
 
 namespace kestrum {
@@ -58,6 +60,10 @@ struct MediaActivityAction {
     std::optional<ColorLabel> colorLabelValue;
     std::optional<bool> flagValue; // `flagged`, `favorite` and `userImmutable`
     FinderLabel finderLabelValue = FinderLabel::none;
+
+    // The title of a run of this action ("Set Rating", "Trash", …); the
+    // carried value plays no part. Plain text, not translated.
+    QString title() const;
 
     friend bool operator==(const MediaActivityAction&, const MediaActivityAction&) = default;
 };

@@ -286,6 +286,12 @@ public:
     // deletionAssetURLsByRef_ or the per-item operations below. A folder
     // that cannot be listed leaves its items out.
     AssetURLsByRef assetURLsByDirectory(const std::vector<CullableRef>& refs) const;
+    // A copy of this endpoint whose deletion file lists hold the files of
+    // each item of `refs` (assetURLsByDirectory): the source of all the
+    // one-item Trash or deletion operations of one multi-item command.
+    std::shared_ptr<FilesystemEndpoint> withDeletionAssetURLsByDirectory(const std::vector<CullableRef>& refs) const;
+    // The files of items being deleted that this copy holds.
+    const AssetURLsByRef& deletionAssetURLsByRef() const { return deletionAssetURLsByRef_; }
 
     // Finder labels and locking (FilesystemEndpointLabelsAndLocks.cpp).
     MediaEndpointOperationResult setItemsFinderLabel(const std::vector<CullableRef>& refs, FinderLabel label,

@@ -102,6 +102,14 @@ FilesystemEndpoint::AssetURLsByRef FilesystemEndpoint::assetURLsByDirectory(cons
     return listed;
 }
 
+std::shared_ptr<FilesystemEndpoint>
+FilesystemEndpoint::withDeletionAssetURLsByDirectory(const std::vector<CullableRef>& refs) const
+{
+    auto copy = std::make_shared<FilesystemEndpoint>(*this);
+    copy->deletionAssetURLsByRef_ = assetURLsByDirectory(refs);
+    return copy;
+}
+
 MediaEndpointOperationResult
 FilesystemEndpoint::performItemFileOperation(const std::vector<CullableRef>& refs, const MediaAssetSelection& selection,
                                              const std::optional<MediaEndpointMutationID>& mutationID,

@@ -35,6 +35,29 @@
 #include "Kestrum/sessionmodel/PendingMetadataMutation.h"
 #include "Kestrum/sessionmodel/SessionCullable.h"
 
+// The commands' types.
+#include "Kestrum/activity/MediaActivityProgress.h"
+#include "Kestrum/endpoint/MediaEndpointOperation.h"
+#include "Kestrum/metadata/EXIFUpdate.h"
+#include "Kestrum/model/ColorLabel.h"
+#include "Kestrum/model/FinderLabel.h"
+#include "Kestrum/model/MediaAssetSelection.h"
+#include "Kestrum/model/MediaEndpointContainerRef.h"
+#include "Kestrum/model/XMPWritePolicy.h"
+#include "Kestrum/operations/MediaOperationNode.h"
+#include "Kestrum/operations/MediaOperationSchedulerUpdate.h"
+#include "Kestrum/operations/MediaOperationStepContext.h"
+#include "Kestrum/operations/ScheduledMediaOperationRun.h"
+#include "Kestrum/stacks/AutoStackExistingStackPolicy.h"
+#include "Kestrum/stacks/AutoStackProposal.h"
+#include "Kestrum/stacks/AutoStackScope.h"
+#include "Kestrum/stacks/StackMutation.h"
+#include "Kestrum/stacks/StackMutationResult.h"
+#include "Kestrum/xmp/IPTCCorePatch.h"
+#include "Kestrum/xmp/IPTCExtensionPatch.h"
+#include "Kestrum/xmp/XMPCrop.h"
+#include "Kestrum/xmp/XMPPayloadPatch.h"
+
 #include <QDateTime>
 #include <QUuid>
 
@@ -199,6 +222,265 @@ public:
                                                                 std::stop_token stop = {});
 
     // --- Commands (MediaSessionCommands*.cpp) ---
+    // The commands change items through the endpoint, each as one scheduled
+    // run on the session's scheduler with one node per item, and answer per
+    // item; they never throw. Refs the session does not hold fail with
+    // `notFound`, first in `failed`; on a disconnected endpoint every other
+    // ref fails with `endpointUnavailable` and nothing runs. Lists of refs
+    // lose their repeats first (first occurrence kept). `stop` ends the
+    // waiting for a run (the run goes on) and the follow-up reads.
+    // (MediaSessionMetadataWrites.cpp, MediaSessionEndpointCommands.cpp,
+    // MediaSessionItemCommands.cpp, MediaSessionStackCommands.cpp,
+    // MediaSessionOperationNodes.cpp)
+
+    // Called with a run's progress, on the thread that waits for the run.
+    using MediaActivityProgressHandler = std::function<void(const MediaActivityProgress&)>;
+    // Called with the item of each finished operation, failed ones included.
+    using CullableCompletionHandler = std::function<void(const CullableRef&)>;
+
+    // --- Metadata writes ---
+
+    // A run (not submitted) applying `patch` to each loaded item of `refs`
+    // (repeats and refs not loaded skipped). Throws
+    // MediaOperationGraphValidationError.
+    ScheduledMediaOperationRun scheduledMetadataRun(const QString& title, const XMPPayloadPatch& patch,
+                                                    const std::vector<CullableRef>& refs,
+                                                    const XMPWritePolicy& writePolicy,
+                                                    const MediaActivityAction& activityAction) const;
+    // Shows the updates at once as pending changes, submits their run and
+    // returns; the completion yields the result when the run has ended (the
+    // pending changes are cleared by then, and every scheduled item is in
+    // `succeeded` or `failed`). A disconnected endpoint, or updates of which
+    // none can be scheduled, give a completion that is ready with the
+    // failures and a handle no run carries. `stop` also cancels the
+    // completion's waiting: the items then fail as not finished.
+    MediaSessionMutationRun submitMetadataUpdates(const std::vector<MetadataUpdate>& updates,
+                                                  ImageAssetPreference assetPreference,
+                                                  const MediaActivityAction& activityAction,
+                                                  MediaActivityProgressHandler progress = {},
+                                                  std::stop_token stop = {});
+    // The same, waiting for the run: the pending changes show while it runs.
+    MediaEndpointOperationResult updateMetadata(const std::vector<MetadataUpdate>& updates,
+                                                ImageAssetPreference assetPreference,
+                                                const MediaActivityAction& activityAction, std::stop_token stop = {});
+    // EXIF corrections, waiting for the run; items whose orientation changed
+    // lose their cached renditions and analyses.
+    MediaEndpointOperationResult writeExif(const std::vector<EXIFUpdate>& updates,
+                                           ImageAssetPreference assetPreference,
+                                           const MediaActivityAction& activityAction, std::stop_token stop = {});
+
+    // --- Item commands ---
+
+    // Culling values; an absent value deletes the field.
+    MediaEndpointOperationResult setRating(std::optional<int> rating, const std::vector<CullableRef>& refs,
+                                           ImageAssetPreference assetPreference, const XMPWritePolicy& writePolicy,
+                                           std::stop_token stop = {});
+    MediaEndpointOperationResult setColorLabel(std::optional<ColorLabel> label, const std::vector<CullableRef>& refs,
+                                               ImageAssetPreference assetPreference,
+                                               const XMPWritePolicy& writePolicy, std::stop_token stop = {});
+    MediaEndpointOperationResult setFlagged(std::optional<bool> isFlagged, const std::vector<CullableRef>& refs,
+                                            ImageAssetPreference assetPreference, const XMPWritePolicy& writePolicy,
+                                            std::stop_token stop = {});
+    MediaEndpointOperationResult setFavorite(std::optional<bool> isFavorite, const std::vector<CullableRef>& refs,
+                                             ImageAssetPreference assetPreference, const XMPWritePolicy& writePolicy,
+                                             std::stop_token stop = {});
+    // Writes all eight crop fields (absent ones deleted; `alreadyApplied`
+    // absent is written as false).
+    MediaEndpointOperationResult setCrop(const XMPCrop& crop, const std::vector<CullableRef>& refs,
+                                         ImageAssetPreference assetPreference, const XMPWritePolicy& writePolicy,
+                                         std::stop_token stop = {});
+    MediaEndpointOperationResult clearCrop(const std::vector<CullableRef>& refs, ImageAssetPreference assetPreference,
+                                           const XMPWritePolicy& writePolicy, std::stop_token stop = {});
+    MediaEndpointOperationResult writeIPTC(const std::vector<CullableRef>& refs, const IPTCCorePatch& core,
+                                           const IPTCExtensionPatch& extension, ImageAssetPreference assetPreference,
+                                           const XMPWritePolicy& writePolicy, std::stop_token stop = {});
+    MediaEndpointOperationResult updateEXIFDateTimeOriginal(const std::optional<QDateTime>& date,
+                                                            const std::vector<CullableRef>& refs,
+                                                            ImageAssetPreference assetPreference,
+                                                            const MediaAssetSelection& selection,
+                                                            std::stop_token stop = {});
+    MediaEndpointOperationResult updateEXIFPatch(const EXIFPatch& patch, const std::vector<CullableRef>& refs,
+                                                 const MediaAssetSelection& selection,
+                                                 ImageAssetPreference assetPreference, std::stop_token stop = {});
+    MediaEndpointOperationResult updateEXIFGPS(const std::optional<EXIFGPS>& gps, const std::vector<CullableRef>& refs,
+                                               ImageAssetPreference assetPreference,
+                                               const MediaAssetSelection& selection, std::stop_token stop = {});
+    // The Finder label and the lock also bring the changed items' asset
+    // summaries up to date.
+    MediaEndpointOperationResult setFinderLabel(FinderLabel label, const std::vector<CullableRef>& refs,
+                                                const MediaAssetSelection& selection, std::stop_token stop = {});
+    MediaEndpointOperationResult setUserImmutable(bool isUserImmutable, const std::vector<CullableRef>& refs,
+                                                  const MediaAssetSelection& selection, std::stop_token stop = {});
+    MediaEndpointOperationResult addToContainer(const MediaEndpointContainerRef& container,
+                                                const std::vector<CullableRef>& refs,
+                                                const MediaAssetSelection& selection, std::stop_token stop = {});
+    // Reloads the items when any was removed from the container.
+    MediaEndpointOperationResult removeFromContainer(const MediaEndpointContainerRef& container,
+                                                     const std::vector<CullableRef>& refs,
+                                                     const MediaAssetSelection& selection, std::stop_token stop = {});
+    // With the selection `all` the removed items leave the list (items taken
+    // out optimistically included); otherwise the items are reloaded. The
+    // photo library's Trash is one endpoint call for all items.
+    MediaEndpointOperationResult trash(const std::vector<CullableRef>& refs, const MediaAssetSelection& selection,
+                                       std::stop_token stop = {});
+    MediaEndpointOperationResult permanentlyDelete(const std::vector<CullableRef>& refs,
+                                                   const MediaAssetSelection& selection, std::stop_token stop = {});
+    // Renames, then reloads the items and carries the renamed items'
+    // details over.
+    MediaEndpointOperationResult renameCullables(const std::vector<RenameRequest>& requests,
+                                                 MediaActivityProgressHandler progress = {},
+                                                 CullableCompletionHandler itemCompleted = {},
+                                                 std::stop_token stop = {});
+
+    // --- Stack commands ---
+    // Each edit is planned against the current items and written as
+    // metadata updates of the stack fields; planning failures, items whose
+    // details are still loading and edits that change nothing write nothing
+    // and are recorded in the activity log.
+
+    StackMutationResult createStack(const std::vector<CullableRef>& members, const QString& stackID,
+                                    ImageAssetPreference assetPreference, const XMPWritePolicy& writePolicy,
+                                    std::stop_token stop = {});
+    StackMutationResult addToStack(const std::vector<CullableRef>& refs, const QString& stackID,
+                                   std::optional<std::int64_t> atPosition, ImageAssetPreference assetPreference,
+                                   const XMPWritePolicy& writePolicy, std::stop_token stop = {});
+    StackMutationResult removeFromStacks(const std::vector<CullableRef>& refs, ImageAssetPreference assetPreference,
+                                         const XMPWritePolicy& writePolicy, std::stop_token stop = {});
+    StackMutationResult reorderStackMembers(const std::vector<CullableRef>& refs, std::int64_t toPosition,
+                                            ImageAssetPreference assetPreference, const XMPWritePolicy& writePolicy,
+                                            std::stop_token stop = {});
+    StackMutationResult dissolveStack(const QString& stackID, ImageAssetPreference assetPreference,
+                                      const XMPWritePolicy& writePolicy, std::stop_token stop = {});
+    StackMutationResult mergeStacks(const QString& source, const QString& target, ImageAssetPreference assetPreference,
+                                    const XMPWritePolicy& writePolicy, std::stop_token stop = {});
+    StackMutationResult applyStackMutation(const StackMutation& mutation, ImageAssetPreference assetPreference,
+                                           const XMPWritePolicy& writePolicy, std::stop_token stop = {});
+    // Planned over the loaded items whose refs are in `scope` only.
+    StackMutationResult applyStackMutation(const StackMutation& mutation, const std::unordered_set<CullableRef>& scope,
+                                           ImageAssetPreference assetPreference, const XMPWritePolicy& writePolicy,
+                                           std::stop_token stop = {});
+    // The automatic stacks over the current items; changes nothing.
+    AutoStackProposal previewAutoStack(const AutoStackScope& scope, double timeGap, std::int64_t minimumStackSize,
+                                       AutoStackExistingStackPolicy existingStackPolicy) const;
+    // Creates one stack per group, in order, each named by the provider.
+    std::vector<StackMutationResult> applyAutoStackProposal(const AutoStackProposal& proposal,
+                                                            ImageAssetPreference assetPreference,
+                                                            const XMPWritePolicy& writePolicy,
+                                                            const std::function<QString()>& stackIDProvider,
+                                                            std::stop_token stop = {});
+
+private:
+    // The nodes of a command, one per input whose item the session holds
+    // (in input order), and a `notFound` failure per input it does not.
+    struct OperationNodes {
+        std::vector<MediaOperationNode> nodes;
+        std::vector<MediaEndpointOperationFailure> failures;
+    };
+    using EndpointOperationMaker = std::function<MediaEndpointOperation(const CullableRef&)>;
+
+    // The node builders (called with the lock held). With
+    // `includeRemovedSnapshots` the items taken out optimistically count as
+    // held. Every node's source is `source`, or the session's endpoint.
+    OperationNodes makeOperationNodes(const std::vector<MetadataUpdate>& updates, bool includeRemovedSnapshots) const;
+    OperationNodes makeOperationNodes(const std::vector<EXIFUpdate>& updates, bool includeRemovedSnapshots) const;
+    OperationNodes makeOperationNodes(const std::vector<RenameRequest>& requests, bool includeRemovedSnapshots) const;
+    OperationNodes makeOperationNodes(const std::vector<CullableRef>& refs, bool includeRemovedSnapshots,
+                                      const EndpointOperationMaker& operationMaker,
+                                      const std::shared_ptr<MediaEndpoint>& source = {}) const;
+    // The shared body: `inputRefs[i]` names the item of input i, `stepFor(i)`
+    // makes its single step.
+    OperationNodes buildOperationNodes(const std::vector<CullableRef>& inputRefs, bool includeRemovedSnapshots,
+                                       const std::shared_ptr<MediaEndpoint>& source,
+                                       const std::function<MediaOperationStepContext(std::size_t)>& stepFor) const;
+    // The source of the nodes of a Trash or deletion: for several refs on a
+    // folder endpoint, a copy holding the files of all held items among
+    // them, each folder listed once (with the lock released); otherwise the
+    // session's endpoint.
+    std::shared_ptr<MediaEndpoint> deletionSourceEndpoint(std::unique_lock<std::mutex>& lock, const std::vector<CullableRef>& refs,
+                                                          bool includeRemovedSnapshots);
+
+    // Runs the nodes as one run titled after the action and waits for it:
+    // registers and completes the owned mutations, reports the run's updates
+    // to the handlers, and merges the results after `failures`. Nothing when
+    // no run took place: without nodes, or when the graph is refused
+    // (logged). Releases the lock while the run goes on.
+    std::optional<MediaEndpointOperationResult> runCommandGraph(std::unique_lock<std::mutex>& lock, const std::vector<MediaOperationNode>& nodes,
+                                                 const std::vector<CullableRef>& refs,
+                                                 const std::vector<MediaEndpointOperationFailure>& failures,
+                                                 const MediaActivityAction& action,
+                                                 const MediaActivityProgressHandler& progress,
+                                                 const CullableCompletionHandler& itemCompleted, std::stop_token stop);
+    // The run's items that ended with neither a success nor a failure get
+    // the failure "Metadata run did not finish", appended to `result`.
+    static void failUnfinishedMetadataRefs(MediaEndpointOperationResult& result,
+                                           const std::vector<CullableRef>& scheduledRefs);
+    // The result of a command that ran nothing: `failures` alone.
+    static MediaEndpointOperationResult preRunResult(const std::vector<MediaEndpointOperationFailure>& failures);
+    // The refs of the loaded items.
+    std::unordered_set<CullableRef> loadedRefSnapshot() const;
+    // The item of each node, each once, in node order.
+    static std::vector<CullableRef> nodeRefs(const std::vector<MediaOperationNode>& nodes);
+    // The completion of a submitted metadata run.
+    MediaEndpointOperationResult finishSubmittedMetadataRun(ChannelReceiver<MediaOperationSchedulerUpdate> updates,
+                                                            const ScheduledMediaOperationRun& run,
+                                                            const MediaActivityProgressHandler& progress,
+                                                            const std::vector<CullableRef>& refs,
+                                                            const std::vector<CullableRef>& scheduledRefs,
+                                                            const std::vector<MediaEndpointOperationFailure>& failures,
+                                                            const OwnedMutationsByID& registrations,
+                                                            const std::unordered_map<CullableRef, std::int64_t>& pending,
+                                                            const std::unordered_set<CullableRef>& loadedRefs,
+                                                            ImageAssetPreference assetPreference,
+                                                            const MediaActivityAction& action, std::stop_token stop);
+    // Marks succeeded the registrations whose item succeeded and did not
+    // fail; forgets the others.
+    void settleOwnedMutations(const OwnedMutationsByID& registrations, const std::vector<CullableRef>& succeededRefs,
+                              const std::vector<MediaEndpointOperationFailure>& failures);
+
+    // The per-item runner of Trash, permanent deletion and rename.
+    MediaEndpointOperationResult runEndpointOperationCommand(const std::vector<CullableRef>& refs,
+                                                             const MediaAssetSelection& selection,
+                                                             bool refreshAfterwards, bool removeAfterwards,
+                                                             bool includeRemovedSnapshots,
+                                                             const MediaActivityAction& action, std::stop_token stop);
+    MediaEndpointOperationResult runEndpointOperationCommand(const std::vector<RenameRequest>& requests,
+                                                             bool refreshAfterwards, bool removeAfterwards,
+                                                             bool includeRemovedSnapshots,
+                                                             const MediaActivityAction& action,
+                                                             const MediaActivityProgressHandler& progress,
+                                                             const CullableCompletionHandler& itemCompleted,
+                                                             std::stop_token stop);
+    // The steps after the nodes of the per-item runner.
+    MediaEndpointOperationResult runBuiltEndpointOperationCommand(
+        std::unique_lock<std::mutex>& lock, OperationNodes built, const std::vector<CullableRef>& refs, bool refreshAfterwards,
+        bool removeAfterwards, const MediaActivityAction& action, const MediaActivityProgressHandler& progress,
+        const CullableCompletionHandler& itemCompleted, std::stop_token stop);
+    // The photo library's Trash: one endpoint call for all held items.
+    MediaEndpointOperationResult runBatchTrash(const std::vector<CullableRef>& refs, bool refreshAfterwards,
+                                               bool removeAfterwards, bool includeRemovedSnapshots,
+                                               const MediaActivityAction& action, const MediaAssetSelection& selection,
+                                               std::stop_token stop);
+    // Finder label, lock and container membership: one endpoint operation
+    // per item.
+    MediaEndpointOperationResult runScheduledEndpointCommand(const std::vector<CullableRef>& refs,
+                                                             const MediaActivityAction& action,
+                                                             const EndpointOperationMaker& operationMaker,
+                                                             std::stop_token stop);
+    // The command metadata updates: `patch` for each distinct ref.
+    MediaEndpointOperationResult updateMetadataOfRefs(const std::vector<CullableRef>& refs,
+                                                      const XMPPayloadPatch& patch,
+                                                      ImageAssetPreference assetPreference,
+                                                      const XMPWritePolicy& writePolicy,
+                                                      const MediaActivityAction& action, std::stop_token stop);
+    MediaEndpointOperationResult writeExifOfRefs(const std::vector<CullableRef>& refs, const EXIFPatch& patch,
+                                                 const MediaAssetSelection& selection,
+                                                 ImageAssetPreference assetPreference, std::stop_token stop);
+    StackMutationResult applyStackMutation(const StackMutation& mutation,
+                                           const std::optional<std::unordered_set<CullableRef>>& scope,
+                                           ImageAssetPreference assetPreference, const XMPWritePolicy& writePolicy,
+                                           std::stop_token stop);
+
+public:
     // --- end of commands ---
 
 private:

@@ -113,3 +113,30 @@ TEST(MediaActivityLog, GroupsKeepTheirStartAndMessageAcrossUpdates)
     EXPECT_EQ(groups[0].status, MediaActivityStatus::failed);
     EXPECT_TRUE(groups[0].finishedAt);
 }
+
+TEST(MediaActivityAction, RunTitlesFollowTheKindNotTheCarriedValue)
+{
+    using K = MediaActivityAction::Kind;
+    const struct {
+        MediaActivityAction action;
+        const char* title;
+    } cases[] = {
+        {MediaActivityAction::rating(std::nullopt), "Set Rating"},
+        {MediaActivityAction::rating(5), "Set Rating"},
+        {MediaActivityAction::colorLabel(ColorLabel::red), "Set Color Label"},
+        {MediaActivityAction::flagged(true), "Set Flagged"},
+        {MediaActivityAction::favorite(std::nullopt), "Set Favorite"},
+        {MediaActivityAction::finderLabel(FinderLabel::blue), "Set Finder Label"},
+        {MediaActivityAction::userImmutable(false), "Set File Lock"},
+        {MediaActivityAction::of(K::convertRAWToDNG), "Convert RAW to DNG"},
+        {MediaActivityAction::of(K::crop), "Set Crop"},
+        {MediaActivityAction::of(K::updateStack), "Update Stack"},
+        {MediaActivityAction::of(K::permanentlyDelete), "Permanently Delete"},
+        {MediaActivityAction::of(K::removeFromContainer), "Remove from Container"},
+        {MediaActivityAction::of(K::deleteRAWOnly), "Delete RAW Only"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        EXPECT_EQ(c.action.title(), QString::fromUtf8(c.title));
+    }
+}

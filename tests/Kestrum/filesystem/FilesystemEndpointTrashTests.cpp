@@ -159,5 +159,23 @@ TEST(FilesystemEndpointTrash, PrecomputedListsHoldEachItemsFilesAndHonourTheSele
     EXPECT_TRUE(QFile::exists(f.path("A.JPG")));
 }
 
+TEST(FilesystemEndpointTrash, ACopyWithDeletionListsDeletesItemsOneAtATimeFromThoseLists)
+{
+    TrashFixture f;
+    for (const char* name : {"A.CR3", "A.JPG", "B.JPG"})
+        test::touch(f.path(name));
+    const auto copy = f.endpoint->withDeletionAssetURLsByDirectory({f.item("A"), f.item("B")});
+    EXPECT_TRUE(f.endpoint->deletionAssetURLsByRef().empty());
+    EXPECT_EQ(copy->deletionAssetURLsByRef(), f.endpoint->assetURLsByDirectory({f.item("A"), f.item("B")}));
+    EXPECT_EQ(copy->id(), f.endpoint->id());
+
+    for (const char* item : {"A", "B"}) {
+        SCOPED_TRACE(item);
+        const auto result = copy->deletePermanently({f.item(item)}, MediaAssetSelection::all(), std::nullopt);
+        EXPECT_EQ(result.succeeded, std::vector<CullableRef>{f.item(item)});
+    }
+    EXPECT_FALSE(QFile::exists(f.path("A.CR3")) || QFile::exists(f.path("A.JPG")) || QFile::exists(f.path("B.JPG")));
+}
+
 } // namespace
 } // namespace kestrum

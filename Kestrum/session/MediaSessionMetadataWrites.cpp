@@ -1,0 +1,238 @@
+#include "Kestrum/session/MediaSession.h"
+
+#include "Kestrum/core/EngineLoggers.h"
+#include "Kestrum/operations/MediaOperationGraphValidationError.h"
+#include "Kestrum/operations/MediaOperationResult.h"
+#include "Kestrum/operations/MediaOperationScheduler.h"
+
+#include <QUuid>
+
+#include <future>
+
+namespace kestrum {
+
+namespace {
+
+template <typename Update> std::vector<CullableRef> refsOfUpdates(const std::vector<Update>& updates)
+{
+    std::vector<CullableRef> refs;
+    refs.reserve(updates.size());
+    for (const auto& update : updates)
+        refs.push_back(update.ref);
+    return refs;
+}
+
+// A handle for a write that submitted no run: its completion is ready.
+MediaSessionMutationRun unsubmittedMetadataRun(MediaEndpointOperationResult result)
+{
+    std::promise<MediaEndpointOperationResult> promise;
+    promise.set_value(std::move(result));
+    return MediaSessionMutationRun{MediaOperationRunHandle{QUuid::createUuid()}, {}, promise.get_future().share()};
+}
+
+} // namespace
+
+ScheduledMediaOperationRun MediaSession::scheduledMetadataRun(const QString& title, const XMPPayloadPatch& patch,
+                                                              const std::vector<CullableRef>& refs,
+                                                              const XMPWritePolicy& writePolicy,
+                                                              const MediaActivityAction& activityAction) const
+{
+    std::vector<MetadataUpdate> updates;
+    for (const auto& ref : uniqueRefs({}, refs))
+        updates.push_back(MetadataUpdate{ref, patch, writePolicy, std::nullopt});
+    std::lock_guard lock(mutex_);
+    auto built = makeOperationNodes(updates, false);
+    return ScheduledMediaOperationRun{QUuid::createUuid(), title, std::nullopt, activityAction,
+                                      MediaOperationGraph(std::move(built.nodes), {})};
+}
+
+MediaSessionMutationRun MediaSession::submitMetadataUpdates(const std::vector<MetadataUpdate>& updates,
+                                                            ImageAssetPreference assetPreference,
+                                                            const MediaActivityAction& activityAction,
+                                                            MediaActivityProgressHandler progress, std::stop_token stop)
+{
+    SessionLock lock(mutex_);
+    const auto loadedRefs = loadedRefSnapshot();
+    auto built = makeOperationNodes(updates, false);
+    const auto refs = refsOfUpdates(updates);
+    if (auto disconnected = resultIfEndpointDisconnected(lock, refs, built.failures, activityAction, stop))
+        return unsubmittedMetadataRun(std::move(*disconnected));
+    if (built.nodes.empty())
+        return unsubmittedMetadataRun(preRunResult(built.failures));
+
+    const QString title = activityAction.title();
+    std::optional<MediaOperationGraph> graph;
+    try {
+        graph.emplace(built.nodes, std::vector<MediaOperationDependency>{});
+    } catch (const MediaOperationGraphValidationError& error) {
+        qCCritical(lcMediaOperations).noquote()
+            << QStringLiteral("Failed to build scheduled metadata mutation graph title=%1 nodes=%2: %3")
+                   .arg(title)
+                   .arg(qsizetype(built.nodes.size()))
+                   .arg(error.message());
+        return unsubmittedMetadataRun(preRunResult(built.failures));
+    }
+
+    auto registrations = registerOwnedMutations(built.nodes);
+    auto pending = registerPendingMetadataMutations(updates, loadedRefs);
+    std::vector<CullableRef> optimisticRefs;
+    for (const auto& ref : uniqueRefs({}, refs)) {
+        if (pending.contains(ref))
+            optimisticRefs.push_back(ref);
+    }
+    auto scheduledRefs = nodeRefs(built.nodes);
+    auto run = std::make_shared<const ScheduledMediaOperationRun>(
+        ScheduledMediaOperationRun{QUuid::createUuid(), title, std::nullopt, activityAction, std::move(*graph)});
+    lock.unlock();
+
+    // Opened before the run is submitted, so that none of its updates is missed.
+    auto runUpdates =
+        std::make_shared<ChannelReceiver<MediaOperationSchedulerUpdate>>(operationScheduler_->updatesForRun(run->id));
+    const auto handle = operationScheduler_->submit(*run, false);
+
+    auto promise = std::make_shared<std::promise<MediaEndpointOperationResult>>();
+    auto completion = promise->get_future().share();
+    std::stop_source completionStop;
+    startTask(completionStop, [this, completionStop, callerStop = stop, promise, runUpdates, run,
+                               progress = std::move(progress), refs, scheduledRefs = std::move(scheduledRefs),
+                               failures = std::move(built.failures), registrations = std::move(registrations),
+                               pending = std::move(pending), loadedRefs, assetPreference,
+                               activityAction](std::stop_token taskStop) {
+        // The caller's token cancels the completion's waiting as well.
+        std::stop_callback onCallerStop(callerStop, [source = completionStop]() mutable { source.request_stop(); });
+        promise->set_value(finishSubmittedMetadataRun(std::move(*runUpdates), *run, progress, refs, scheduledRefs,
+                                                      failures, registrations, pending, loadedRefs, assetPreference,
+                                                      activityAction, taskStop));
+    });
+    return MediaSessionMutationRun{handle, std::move(optimisticRefs), std::move(completion)};
+}
+
+MediaEndpointOperationResult MediaSession::finishSubmittedMetadataRun(
+    ChannelReceiver<MediaOperationSchedulerUpdate> updates, const ScheduledMediaOperationRun& run,
+    const MediaActivityProgressHandler& progress, const std::vector<CullableRef>& refs,
+    const std::vector<CullableRef>& scheduledRefs, const std::vector<MediaEndpointOperationFailure>& failures,
+    const OwnedMutationsByID& registrations, const PendingGenerations& pending,
+    const std::unordered_set<CullableRef>& loadedRefs, ImageAssetPreference assetPreference,
+    const MediaActivityAction& action, std::stop_token stop)
+{
+    std::vector<MediaOperationResult> operationResults;
+    bool finished = false;
+    while (!finished) {
+        const auto update = updates.next(stop);
+        if (!update)
+            break;
+        switch (update->kind()) {
+        case MediaOperationSchedulerUpdate::Kind::runSubmitted:
+        case MediaOperationSchedulerUpdate::Kind::runUpdated:
+            if (progress && update->snapshot() && update->snapshot()->id == run.id)
+                progress(update->snapshot()->progress);
+            break;
+        case MediaOperationSchedulerUpdate::Kind::operationStarted:
+            break;
+        case MediaOperationSchedulerUpdate::Kind::operationFinished:
+            if (update->runID() == run.id && update->result())
+                operationResults.push_back(*update->result());
+            break;
+        case MediaOperationSchedulerUpdate::Kind::runFinished:
+            if (update->snapshot() && update->snapshot()->id == run.id) {
+                if (progress)
+                    progress(update->snapshot()->progress);
+                finished = true;
+            }
+            break;
+        }
+    }
+
+    SessionLock lock(mutex_);
+    MediaEndpointOperationResult result;
+    if (finished) {
+        result = mergeOperationResults(operationResults, refs, failures);
+        completeOwnedMutations(registrations, operationResults);
+    } else {
+        result = preRunResult(failures);
+    }
+    // Every item of the run leaves its pending state now: one that has no
+    // endpoint result (the run ended without it, or the stream ended first)
+    // fails as not finished.
+    failUnfinishedMetadataRefs(result, scheduledRefs);
+    settleOwnedMutations(registrations, result.succeeded, result.failed);
+    try {
+        refreshDetailsAfterMetadataWrite(lock, finished ? result.succeeded : std::vector<CullableRef>{}, loadedRefs,
+                                         assetPreference, pending, false, stop);
+    } catch (...) {
+        // The written values stay shown until the next read; the result stands.
+    }
+    std::vector<CullableRef> settledRefs = result.succeeded;
+    for (const auto& failure : result.failed)
+        settledRefs.push_back(failure.ref);
+    clearPendingMetadataMutations(settledRefs, pending, true);
+    recordPlanningFailures(lock, action, refs, failures);
+    return result;
+}
+
+MediaEndpointOperationResult MediaSession::updateMetadata(const std::vector<MetadataUpdate>& updates,
+                                                          ImageAssetPreference assetPreference,
+                                                          const MediaActivityAction& activityAction,
+                                                          std::stop_token stop)
+{
+    SessionLock lock(mutex_);
+    const auto loadedRefs = loadedRefSnapshot();
+    const auto built = makeOperationNodes(updates, false);
+    const auto refs = refsOfUpdates(updates);
+    if (auto disconnected = resultIfEndpointDisconnected(lock, refs, built.failures, activityAction, stop))
+        return std::move(*disconnected);
+
+    const auto pending = registerPendingMetadataMutations(updates, loadedRefs);
+    auto result = preRunResult(built.failures);
+    if (auto ran = runCommandGraph(lock, built.nodes, refs, built.failures, activityAction, {}, {}, stop)) {
+        result = std::move(*ran);
+        failUnfinishedMetadataRefs(result, nodeRefs(built.nodes));
+    }
+    try {
+        refreshDetailsAfterMetadataWrite(lock, result.succeeded, loadedRefs, assetPreference, pending, false, stop);
+    } catch (...) {
+        // The result stands; the next read brings the details.
+    }
+    clearPendingMetadataMutations(refs, pending, true);
+    recordPlanningFailures(lock, activityAction, refs, built.failures);
+    return result;
+}
+
+MediaEndpointOperationResult MediaSession::writeExif(const std::vector<EXIFUpdate>& updates,
+                                                     ImageAssetPreference assetPreference,
+                                                     const MediaActivityAction& activityAction, std::stop_token stop)
+{
+    SessionLock lock(mutex_);
+    const auto loadedRefs = loadedRefSnapshot();
+    const auto built = makeOperationNodes(updates, false);
+    const auto refs = refsOfUpdates(updates);
+    if (auto disconnected = resultIfEndpointDisconnected(lock, refs, built.failures, activityAction, stop))
+        return std::move(*disconnected);
+
+    auto result = preRunResult(built.failures);
+    if (auto ran = runCommandGraph(lock, built.nodes, refs, built.failures, activityAction, {}, {}, stop)) {
+        result = std::move(*ran);
+        failUnfinishedMetadataRefs(result, nodeRefs(built.nodes));
+    }
+
+    std::unordered_set<CullableRef> reoriented;
+    for (const auto& update : updates) {
+        if (!update.patch.orientation.isUnchanged())
+            reoriented.insert(update.ref);
+    }
+    std::vector<CullableRef> invalidated;
+    for (const auto& ref : result.succeeded) {
+        if (loadedRefs.contains(ref) && reoriented.contains(ref))
+            invalidated.push_back(ref);
+    }
+    invalidateImages(lock, invalidated);
+    try {
+        refreshDetailsAfterMetadataWrite(lock, result.succeeded, loadedRefs, assetPreference, std::nullopt, true, stop);
+    } catch (...) {
+        // The result stands; the next read brings the details.
+    }
+    recordPlanningFailures(lock, activityAction, refs, built.failures);
+    return result;
+}
+
+} // namespace kestrum

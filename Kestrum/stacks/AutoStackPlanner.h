@@ -1,0 +1,29 @@
+#pragma once
+
+#include "Kestrum/sessionmodel/SessionCullable.h"
+#include "Kestrum/stacks/AutoStackExistingStackPolicy.h"
+#include "Kestrum/stacks/AutoStackProposal.h"
+#include "Kestrum/stacks/AutoStackScope.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace kestrum {
+
+// Proposes stacks from capture times: items shot in quick succession, each
+// within `timeGap` seconds of the previous one, form one group. Changes
+// nothing; pure.
+class AutoStackPlanner {
+public:
+    AutoStackPlanner() = delete;
+
+    // The capture date of an item is the EXIF date of its main file (date
+    // taken, else date digitized); undated items take no part. Groups
+    // smaller than `minimumStackSize` (values below 2 count as 2) are
+    // dropped. The items carry distinct refs.
+    static AutoStackProposal propose(const std::vector<SessionCullable>& items, const AutoStackScope& scope,
+                                     double timeGap, std::int64_t minimumStackSize,
+                                     AutoStackExistingStackPolicy existingStackPolicy);
+};
+
+} // namespace kestrum
