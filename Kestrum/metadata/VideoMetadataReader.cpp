@@ -1,5 +1,7 @@
 #include "Kestrum/metadata/VideoMetadataReader.h"
 
+#include "Kestrum/metadata/VideoDisplayRotation.h"
+
 #include "Kestrum/core/CancellationError.h"
 #include "Kestrum/core/EngineLoggers.h"
 #include "Kestrum/core/SpecialFile.h"
@@ -10,7 +12,6 @@
 
 extern "C" {
 #include <libavformat/avformat.h>
-#include <libavutil/display.h>
 }
 
 #include <cmath>
@@ -93,16 +94,6 @@ QString codecDisplayName(AVCodecID codec)
     return QString::fromUtf8(name ? name : "unknown").toUpper();
 }
 
-double rotationDegrees(const AVStream& stream)
-{
-    size_t size = 0;
-    const uint8_t* matrix = av_stream_get_side_data(&stream, AV_PKT_DATA_DISPLAYMATRIX, &size);
-    if (!matrix || size < 9 * sizeof(int32_t))
-        return 0;
-    const double rotation = av_display_rotation_get(reinterpret_cast<const int32_t*>(matrix));
-    return std::isnan(rotation) ? 0 : rotation;
-}
-
 // An ISO 6709 position ("+48.8577+002.2950+035.000/").
 void readLocation(const QString& text, EXIFData& exif)
 {
@@ -153,7 +144,7 @@ VideoMetadataReadResult readVideoMetadata(const QString& path, const std::stop_t
 
     EXIFData& exif = result.exif;
     if (codec.width > 0 && codec.height > 0) {
-        const bool quarterTurn = std::lround(std::abs(rotationDegrees(stream))) % 180 == 90;
+        const bool quarterTurn = std::lround(std::abs(videoDisplayRotation(stream))) % 180 == 90;
         exif.imageWidth = quarterTurn ? codec.height : codec.width;
         exif.imageHeight = quarterTurn ? codec.width : codec.height;
     }

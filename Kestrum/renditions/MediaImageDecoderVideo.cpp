@@ -4,6 +4,7 @@
 #include "Kestrum/renditions/MediaImageDecoder.h"
 
 #include "Kestrum/core/SpecialFile.h"
+#include "Kestrum/metadata/VideoDisplayRotation.h"
 #include "Kestrum/renditions/ImageRenditionDecodeError.h"
 #include "Kestrum/renditions/ImageSource.h"
 
@@ -14,7 +15,6 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
-#include <libavutil/display.h>
 #include <libswscale/swscale.h>
 }
 
@@ -50,18 +50,6 @@ void throwIfVideoCancelled(const CancellationCheck& cancelled)
 {
     if (cancelled && cancelled())
         throw ImageRenditionDecodeError::cancelled();
-}
-
-// The counter-clockwise rotation in degrees the stream's display matrix
-// asks for; 0 without one.
-double displayRotation(const AVStream& stream)
-{
-    size_t size = 0;
-    const uint8_t* matrix = av_stream_get_side_data(&stream, AV_PKT_DATA_DISPLAYMATRIX, &size);
-    if (!matrix || size < 9 * sizeof(int32_t))
-        return 0;
-    const double rotation = av_display_rotation_get(reinterpret_cast<const int32_t*>(matrix));
-    return std::isnan(rotation) ? 0 : rotation;
 }
 
 // `frame` as an image fitted to `bound` once turned by `rotation`.
@@ -137,7 +125,7 @@ QImage videoFrameAt(const QString& path, double seconds, qint64 bound, const Can
         found = received();
     if (!found || frame->width <= 0 || frame->height <= 0)
         return {};
-    return imageOfFrame(*frame, displayRotation(stream), bound);
+    return imageOfFrame(*frame, videoDisplayRotation(stream), bound);
 }
 
 } // namespace

@@ -16,6 +16,8 @@
 #include <QTimeZone>
 #include <QUrl>
 
+#include "tests/Kestrum/renditions/NoisyJPEG.h"
+
 #include <gtest/gtest.h>
 
 #include <future>
@@ -39,26 +41,6 @@ QUrl fileURL(const QString& path)
 QDateTime utc(int y, int mo, int d, int h, int mi, int s)
 {
     return QDateTime(QDate(y, mo, d), QTime(h, mi, s), QTimeZone::utc());
-}
-
-} // namespace
-
-namespace {
-
-// A JPEG of noise, which compresses badly: many bytes for its pixels.
-QByteArray grainyJPEG(int width, int height)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    QRandomGenerator random(11);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x)
-            image.setPixel(x, y, random.generate() | 0xFF000000u);
-    }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG", 95);
-    return bytes;
 }
 
 // The largest JPEG (in bytes) ExifTool takes out of the file.
@@ -142,7 +124,7 @@ void waitForTheEmbeddedJPEGQueueToEmpty()
 TEST(EmbeddedJPEGExtractor, TakesTheJPEGWithTheMostBytesAsExifToolExtractsIt)
 {
     const QByteArray small = test::tinyJPEG(40, 30);
-    const QByteArray grainy = grainyJPEG(160, 120);
+    const QByteArray grainy = vantrel::test::noisyJPEG(160, 120, 11);
     const QByteArray flatButLarge = test::tinyJPEG(320, 240, Qt::gray);
     ASSERT_GT(grainy.size(), flatButLarge.size());
     struct Case {

@@ -9,6 +9,8 @@
 #include <QImage>
 #include <QRandomGenerator>
 
+#include "tests/Kestrum/renditions/NoisyJPEG.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,25 +18,10 @@
 
 using namespace kestrum;
 using vantrel::test::NearlyFullFileSystem;
+using vantrel::test::noisyJPEG;
 using vantrel::test::TempFolder;
 
 namespace {
-
-// A JPEG of noise, which compresses badly: some tens of kilobytes.
-QByteArray noisyJPEG(int width, int height)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    QRandomGenerator random(7);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x)
-            image.setPixel(x, y, random.generate() | 0xFF000000u);
-    }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG", 95);
-    return bytes;
-}
 
 constexpr qint64 pageSize = 4096;
 
