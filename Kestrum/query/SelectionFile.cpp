@@ -12,6 +12,7 @@
 
 #include <limits>
 #include <unordered_map>
+#include <utility>
 
 namespace kestrum::SelectionFile {
 
@@ -69,9 +70,8 @@ std::optional<ColorLabel> selectionColorLabel(QStringView text)
         return std::nullopt;
     if (text.compare(u"none", Qt::CaseInsensitive) == 0)
         return ColorLabel::none;
-    const auto label = colorLabelFromRawValue(text);
-    // The empty raw text of `none` was handled above.
-    return label;
+    // Exact raw names only ("red" is no label); empty text was handled above.
+    return colorLabelFromRawValue(text);
 }
 
 std::optional<bool> selectionBoolean(QStringView text)
