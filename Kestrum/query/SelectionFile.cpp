@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QStringList>
 #include <QStringDecoder>
 #include <QUrl>
 
