@@ -410,7 +410,7 @@ private:
                                                           bool includesOptimisticallyRemoved);
 
     // Runs the nodes as one run titled after the action and waits for it:
-    // registers and completes the owned mutations, reports the run's updates
+    // registers and confirms the owned mutations, reports the run's updates
     // to the handlers, and merges the results after `failures`. Nothing when
     // no run took place: without nodes, or when the graph is refused
     // (logged). Releases the lock while the run goes on.
