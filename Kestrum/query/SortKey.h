@@ -9,8 +9,7 @@
 
 namespace kestrum {
 
-// What items are sorted by. The order of the cases is the order the sort
-// menu offers them in.
+// What items are sorted by: a file value, a metadata value or an EXIF value.
 KESTRUM_ENUM(SortKey, captureDate, modificationDate, fileName, fileType, rating, fileSize, iso, cameraMake, cameraModel,
              lensModel, focalLength, focalLength35mm, aperture, shutterSpeed, exposureBias, imageWidth, imageHeight,
              megapixels, colorLabel, flagStatus, favoriteStatus, title, creator)

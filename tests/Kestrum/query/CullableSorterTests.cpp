@@ -27,7 +27,7 @@ SessionCullable sorterItem(const QString& name, const QString& folder = QStringL
     return SessionCullable(cullable);
 }
 
-CullableDetails& detailsOf(SessionCullable& item)
+CullableDetails& sorterDetails(SessionCullable& item)
 {
     if (!item.details) {
         CullableDetails details;
@@ -38,17 +38,17 @@ CullableDetails& detailsOf(SessionCullable& item)
     return *item.details;
 }
 
-EXIFData& exifOf(SessionCullable& item)
+EXIFData& sorterEXIF(SessionCullable& item)
 {
-    auto& details = detailsOf(item);
+    auto& details = sorterDetails(item);
     if (!details.exif)
         details.exif = MediaAssetEXIFData{};
     return details.exif->data;
 }
 
-XMPPayload& payloadOf(SessionCullable& item)
+XMPPayload& sorterPayload(SessionCullable& item)
 {
-    auto& details = detailsOf(item);
+    auto& details = sorterDetails(item);
     if (!details.metadata) {
         CullableMetadata metadata;
         metadata.ref = item.cullable.ref;
@@ -64,12 +64,12 @@ MediaAsset sorterAsset(const SessionCullable& item, const QString& file, MediaAs
                       std::nullopt, size, false, {}, std::nullopt, std::nullopt, modified);
 }
 
-QDateTime utc(int year, int month = 1, int day = 1, int hour = 0)
+QDateTime sorterUTC(int year, int month = 1, int day = 1, int hour = 0)
 {
     return QDateTime(QDate(year, month, day), QTime(hour, 0), Qt::UTC);
 }
 
-std::vector<QString> names(const std::vector<SessionCullable>& items)
+std::vector<QString> sorterNames(const std::vector<SessionCullable>& items)
 {
     std::vector<QString> out;
     for (const auto& item : items)
@@ -79,27 +79,27 @@ std::vector<QString> names(const std::vector<SessionCullable>& items)
 
 // Sorted by the projector's path (values computed once) and, as a check,
 // by a plain stable sort over the per-call ordering; both must agree.
-std::vector<QString> sortedNames(std::vector<SessionCullable> items, const CullableSortDescriptor& descriptor)
+std::vector<QString> sorterSortedNames(std::vector<SessionCullable> items, const CullableSortDescriptor& descriptor)
 {
     auto byCall = items;
     std::stable_sort(byCall.begin(), byCall.end(), [&](const SessionCullable& a, const SessionCullable& b) {
         return CullableSorter::areInIncreasingOrder(a, b, descriptor, sorterZone);
     });
     CullableSorter::sort(items, descriptor, sorterZone);
-    EXPECT_EQ(names(items), names(byCall));
-    return names(items);
+    EXPECT_EQ(sorterNames(items), sorterNames(byCall));
+    return sorterNames(items);
 }
 
-std::vector<QString> sortedNames(const std::vector<SessionCullable>& items, SortKey key, SortOrder order)
+std::vector<QString> sorterSortedNames(const std::vector<SessionCullable>& items, SortKey key, SortOrder order)
 {
-    return sortedNames(items, CullableSortDescriptor{key, order, CaptureDateSortMode::chronological});
+    return sorterSortedNames(items, CullableSortDescriptor{key, order, CaptureDateSortMode::chronological});
 }
 
 // Gives an item the key's low (1) or high (2) value, or leaves it without
 // one (0) in the way named by the case.
-using LevelSetter = std::function<void(SessionCullable&, int)>;
+using SorterLevelSetter = std::function<void(SessionCullable&, int)>;
 
-template <typename T> std::optional<T> pick(int level, T low, T high)
+template <typename T> std::optional<T> sorterLevel(int level, T low, T high)
 {
     if (level == 0)
         return std::nullopt;
@@ -111,18 +111,18 @@ TEST(CullableSorterTest, EveryKeyPutsAbsentLastAndBreaksTiesByName)
     struct Case {
         SortKey key;
         const char* absentMeans;
-        LevelSetter set;
+        SorterLevelSetter set;
     };
     const Case cases[] = {
         {SortKey::captureDate, "no details and no file dates",
          [](SessionCullable& item, int level) {
              if (level)
-                 exifOf(item).dateTimeOriginal = pick(level, utc(2020), utc(2021));
+                 sorterEXIF(item).dateTimeOriginal = sorterLevel(level, sorterUTC(2020), sorterUTC(2021));
          }},
         {SortKey::modificationDate, "no file dates",
          [](SessionCullable& item, int level) {
-             item.cullable.assets = {
-                 sorterAsset(item, "a.jpg", MediaAssetKind::processed, 1, pick(level, utc(2020), utc(2021)))};
+             item.cullable.assets = {sorterAsset(item, "a.jpg", MediaAssetKind::processed, 1,
+                                                 sorterLevel(level, sorterUTC(2020), sorterUTC(2021)))};
          }},
         {SortKey::fileType, "only a sidecar",
          [](SessionCullable& item, int level) {
@@ -133,66 +133,79 @@ TEST(CullableSorterTest, EveryKeyPutsAbsentLastAndBreaksTiesByName)
                                                      level == 1 ? MediaAssetKind::raw : MediaAssetKind::processed)};
          }},
         {SortKey::rating, "metadata without a rating",
-         [](SessionCullable& item, int level) { payloadOf(item).workflow.rating = pick<std::int64_t>(level, -1, 4); }},
+         [](SessionCullable& item, int level) {
+             sorterPayload(item).workflow.rating = sorterLevel<std::int64_t>(level, -1, 4);
+         }},
         {SortKey::fileSize, "a file without a size",
          [](SessionCullable& item, int level) {
-             item.cullable.assets = {sorterAsset(item, "a.jpg", MediaAssetKind::processed, 100),
-                                     sorterAsset(item, "a.xmp", MediaAssetKind::xmp, pick<qint64>(level, 5, 50))};
+             item.cullable.assets = {
+                 sorterAsset(item, "a.jpg", MediaAssetKind::processed, 100),
+                 sorterAsset(item, "a.xmp", MediaAssetKind::xmp, sorterLevel<qint64>(level, 5, 50))};
          }},
         {SortKey::iso, "EXIF without the value",
-         [](SessionCullable& item, int level) { exifOf(item).iso = pick<qint64>(level, 100, 400); }},
+         [](SessionCullable& item, int level) { sorterEXIF(item).iso = sorterLevel<qint64>(level, 100, 400); }},
         {SortKey::cameraMake, "details without EXIF",
          [](SessionCullable& item, int level) {
-             detailsOf(item);
+             sorterDetails(item);
              if (level)
-                 exifOf(item).make = pick<QString>(level, "Canon", "Nikon");
+                 sorterEXIF(item).make = sorterLevel<QString>(level, "Canon", "Nikon");
          }},
         {SortKey::cameraModel, "EXIF without the value",
-         [](SessionCullable& item, int level) { exifOf(item).model = pick<QString>(level, "EOS R5", "Z 9"); }},
+         [](SessionCullable& item, int level) {
+             sorterEXIF(item).model = sorterLevel<QString>(level, "EOS R5", "Z 9");
+         }},
         {SortKey::lensModel, "EXIF without the value",
-         [](SessionCullable& item, int level) { exifOf(item).lensModel = pick<QString>(level, "", "RF 50mm"); }},
+         [](SessionCullable& item, int level) {
+             sorterEXIF(item).lensModel = sorterLevel<QString>(level, "", "RF 50mm");
+         }},
         {SortKey::focalLength, "EXIF without the value",
-         [](SessionCullable& item, int level) { exifOf(item).focalLength = pick(level, 35.0, 85.0); }},
+         [](SessionCullable& item, int level) { sorterEXIF(item).focalLength = sorterLevel(level, 35.0, 85.0); }},
         {SortKey::focalLength35mm, "EXIF without the value",
-         [](SessionCullable& item, int level) { exifOf(item).focalLengthIn35mm = pick<qint64>(level, 28, 50); }},
+         [](SessionCullable& item, int level) {
+             sorterEXIF(item).focalLengthIn35mm = sorterLevel<qint64>(level, 28, 50);
+         }},
         {SortKey::aperture, "only the APEX aperture value",
          [](SessionCullable& item, int level) {
              // The f-number counts, not the APEX value (set the other way round).
-             exifOf(item).aperture = level == 1 ? 5.0 : 1.0;
-             exifOf(item).fNumber = pick(level, 1.8, 5.6);
+             sorterEXIF(item).aperture = level == 1 ? 5.0 : 1.0;
+             sorterEXIF(item).fNumber = sorterLevel(level, 1.8, 5.6);
          }},
         {SortKey::shutterSpeed, "EXIF without the value",
-         [](SessionCullable& item, int level) { exifOf(item).exposureTime = pick(level, 0.001, 0.5); }},
+         [](SessionCullable& item, int level) { sorterEXIF(item).exposureTime = sorterLevel(level, 0.001, 0.5); }},
         {SortKey::exposureBias, "EXIF without the value",
-         [](SessionCullable& item, int level) { exifOf(item).exposureBiasValue = pick(level, -1.0, 0.7); }},
+         [](SessionCullable& item, int level) { sorterEXIF(item).exposureBiasValue = sorterLevel(level, -1.0, 0.7); }},
         {SortKey::imageWidth, "EXIF without the value",
-         [](SessionCullable& item, int level) { exifOf(item).imageWidth = pick<qint64>(level, 4000, 6000); }},
+         [](SessionCullable& item, int level) {
+             sorterEXIF(item).imageWidth = sorterLevel<qint64>(level, 4000, 6000);
+         }},
         {SortKey::imageHeight, "EXIF without the value",
-         [](SessionCullable& item, int level) { exifOf(item).imageHeight = pick<qint64>(level, 3000, 4000); }},
+         [](SessionCullable& item, int level) {
+             sorterEXIF(item).imageHeight = sorterLevel<qint64>(level, 3000, 4000);
+         }},
         {SortKey::megapixels, "a width without a height",
          [](SessionCullable& item, int level) {
              // 5472 x 3648 = 19,961,856 before 6000 x 4000 = 24,000,000.
-             exifOf(item).imageWidth = level == 2 ? 6000 : 5472;
-             exifOf(item).imageHeight = pick<qint64>(level, 3648, 4000);
+             sorterEXIF(item).imageWidth = level == 2 ? 6000 : 5472;
+             sorterEXIF(item).imageHeight = sorterLevel<qint64>(level, 3648, 4000);
          }},
         {SortKey::colorLabel, "metadata without a label",
          [](SessionCullable& item, int level) {
-             payloadOf(item).workflow.label = pick(level, ColorLabel::red, ColorLabel::none);
+             sorterPayload(item).workflow.label = sorterLevel(level, ColorLabel::red, ColorLabel::none);
          }},
         {SortKey::flagStatus, "no details",
          [](SessionCullable& item, int level) {
              if (level)
-                 payloadOf(item).vantrel.isFlagged = level == 2;
+                 sorterPayload(item).vantrel.isFlagged = level == 2;
              if (level == 1)
-                 payloadOf(item).workflow.rating = -1;
+                 sorterPayload(item).workflow.rating = -1;
          }},
         {SortKey::title, "a title without its default text",
          [](SessionCullable& item, int level) {
-             payloadOf(item).iptcCore.title = AltLang{pick<QString>(level, "Apple", "apple"), std::nullopt};
+             sorterPayload(item).iptcCore.title = AltLang{sorterLevel<QString>(level, "Apple", "apple"), std::nullopt};
          }},
         {SortKey::creator, "an empty creator list",
          [](SessionCullable& item, int level) {
-             payloadOf(item).iptcCore.creatorNames =
+             sorterPayload(item).iptcCore.creatorNames =
                  level == 0 ? std::vector<QString>{} : std::vector<QString>{level == 1 ? "Ann" : "Bo", "Aaron"};
          }},
     };
@@ -204,9 +217,9 @@ TEST(CullableSorterTest, EveryKeyPutsAbsentLastAndBreaksTiesByName)
         const int levels[] = {0, 2, 0, 1, 2};
         for (std::size_t i = 0; i < items.size(); ++i)
             c.set(items[i], levels[i]);
-        EXPECT_EQ(sortedNames(items, c.key, SortOrder::ascending),
+        EXPECT_EQ(sorterSortedNames(items, c.key, SortOrder::ascending),
                   (std::vector<QString>{"y", "IMG_2", "IMG_10", "w", "z"}));
-        EXPECT_EQ(sortedNames(items, c.key, SortOrder::descending),
+        EXPECT_EQ(sorterSortedNames(items, c.key, SortOrder::descending),
                   (std::vector<QString>{"IMG_10", "IMG_2", "y", "z", "w"}));
     }
 }
@@ -218,24 +231,24 @@ TEST(CullableSorterTest, FileNameAndFavouriteOrders)
     items.push_back(sorterItem("unnamed"));
     items.back().cullable.baseName.reset();
     // Same base name in two folders: the references decide.
-    EXPECT_EQ(sortedNames(items, SortKey::fileName, SortOrder::ascending),
+    EXPECT_EQ(sorterSortedNames(items, SortKey::fileName, SortOrder::ascending),
               (std::vector<QString>{"<none>", "IMG_2", "IMG_2", "img_9", "IMG_10"}));
     auto ascending = items;
     CullableSorter::sort(ascending, {SortKey::fileName, SortOrder::ascending, CaptureDateSortMode::chronological});
     EXPECT_TRUE(ascending[1].cullable.ref.rawValue.contains("/a/"));
     auto descending = items;
     CullableSorter::sort(descending, {SortKey::fileName, SortOrder::descending, CaptureDateSortMode::chronological});
-    EXPECT_EQ(names(descending), (std::vector<QString>{"IMG_10", "img_9", "IMG_2", "IMG_2", "<none>"}));
+    EXPECT_EQ(sorterNames(descending), (std::vector<QString>{"IMG_10", "img_9", "IMG_2", "IMG_2", "<none>"}));
     EXPECT_TRUE(descending[2].cullable.ref.rawValue.contains("/b/"));
 
     // No details counts as not a favourite.
     std::vector<SessionCullable> favourites{sorterItem("b"), sorterItem("fav2"), sorterItem("a"), sorterItem("fav1")};
-    payloadOf(favourites[1]).vantrel.isFavorite = true;
-    payloadOf(favourites[2]).vantrel.isFavorite = false;
-    payloadOf(favourites[3]).vantrel.isFavorite = true;
-    EXPECT_EQ(sortedNames(favourites, SortKey::favoriteStatus, SortOrder::ascending),
+    sorterPayload(favourites[1]).vantrel.isFavorite = true;
+    sorterPayload(favourites[2]).vantrel.isFavorite = false;
+    sorterPayload(favourites[3]).vantrel.isFavorite = true;
+    EXPECT_EQ(sorterSortedNames(favourites, SortKey::favoriteStatus, SortOrder::ascending),
               (std::vector<QString>{"a", "b", "fav1", "fav2"}));
-    EXPECT_EQ(sortedNames(favourites, SortKey::favoriteStatus, SortOrder::descending),
+    EXPECT_EQ(sorterSortedNames(favourites, SortKey::favoriteStatus, SortOrder::descending),
               (std::vector<QString>{"fav2", "fav1", "b", "a"}));
 }
 
@@ -243,23 +256,23 @@ TEST(CullableSorterTest, KeyEdgeCases)
 {
     // ISO: values, then the item without EXIF, both ways.
     std::vector<SessionCullable> iso{sorterItem("a"), sorterItem("b"), sorterItem("c"), sorterItem("d")};
-    exifOf(iso[0]).iso = 100;
-    exifOf(iso[1]).iso = 400;
-    detailsOf(iso[2]);
-    exifOf(iso[3]).iso = 200;
-    EXPECT_EQ(sortedNames(iso, SortKey::iso, SortOrder::descending), (std::vector<QString>{"b", "d", "a", "c"}));
-    EXPECT_EQ(sortedNames(iso, SortKey::iso, SortOrder::ascending), (std::vector<QString>{"a", "d", "b", "c"}));
+    sorterEXIF(iso[0]).iso = 100;
+    sorterEXIF(iso[1]).iso = 400;
+    sorterDetails(iso[2]);
+    sorterEXIF(iso[3]).iso = 200;
+    EXPECT_EQ(sorterSortedNames(iso, SortKey::iso, SortOrder::descending), (std::vector<QString>{"b", "d", "a", "c"}));
+    EXPECT_EQ(sorterSortedNames(iso, SortKey::iso, SortOrder::ascending), (std::vector<QString>{"a", "d", "b", "c"}));
 
     // Flag status: rejected wins over the flag; details without metadata
     // count as plain; no details come last.
     std::vector<SessionCullable> flags{sorterItem("none"), sorterItem("flagged"), sorterItem("noMetadata"),
                                        sorterItem("rejectedFlagged"), sorterItem("plain")};
-    payloadOf(flags[1]).vantrel.isFlagged = true;
-    detailsOf(flags[2]);
-    payloadOf(flags[3]).vantrel.isFlagged = true;
-    payloadOf(flags[3]).workflow.rating = -1;
-    payloadOf(flags[4]).workflow.rating = 3;
-    EXPECT_EQ(sortedNames(flags, SortKey::flagStatus, SortOrder::ascending),
+    sorterPayload(flags[1]).vantrel.isFlagged = true;
+    sorterDetails(flags[2]);
+    sorterPayload(flags[3]).vantrel.isFlagged = true;
+    sorterPayload(flags[3]).workflow.rating = -1;
+    sorterPayload(flags[4]).workflow.rating = 3;
+    EXPECT_EQ(sorterSortedNames(flags, SortKey::flagStatus, SortOrder::ascending),
               (std::vector<QString>{"rejectedFlagged", "noMetadata", "plain", "flagged", "none"}));
     EXPECT_EQ(flagStatusRank(flags[0]), std::nullopt);
     EXPECT_EQ(flagStatusRank(flags[2]), 0);
@@ -267,11 +280,11 @@ TEST(CullableSorterTest, KeyEdgeCases)
     // Colour labels by case position; `none` is a value, no label is not.
     std::vector<SessionCullable> labels{sorterItem("unlabelled"), sorterItem("none"), sorterItem("purple"),
                                         sorterItem("red")};
-    payloadOf(labels[0]);
-    payloadOf(labels[1]).workflow.label = ColorLabel::none;
-    payloadOf(labels[2]).workflow.label = ColorLabel::purple;
-    payloadOf(labels[3]).workflow.label = ColorLabel::red;
-    EXPECT_EQ(sortedNames(labels, SortKey::colorLabel, SortOrder::ascending),
+    sorterPayload(labels[0]);
+    sorterPayload(labels[1]).workflow.label = ColorLabel::none;
+    sorterPayload(labels[2]).workflow.label = ColorLabel::purple;
+    sorterPayload(labels[3]).workflow.label = ColorLabel::red;
+    EXPECT_EQ(sorterSortedNames(labels, SortKey::colorLabel, SortOrder::ascending),
               (std::vector<QString>{"red", "purple", "none", "unlabelled"}));
 
     // Texts: code-point order after NFC, case-sensitive; canonically equal
@@ -285,23 +298,24 @@ TEST(CullableSorterTest, KeyEdgeCases)
                              QString::fromUtf8("\U0001F600"),
                              QString(QChar(0xE000))};
     for (int i = 0; i < 6; ++i)
-        payloadOf(titles[i]).iptcCore.title = AltLang{texts[i], std::nullopt};
-    EXPECT_EQ(sortedNames(titles, SortKey::title, SortOrder::ascending),
+        sorterPayload(titles[i]).iptcCore.title = AltLang{texts[i], std::nullopt};
+    EXPECT_EQ(sorterSortedNames(titles, SortKey::title, SortOrder::ascending),
               (std::vector<QString>{"t2", "t1", "t3", "t4", "t6", "t5"}));
-    EXPECT_EQ(sortedNames(titles, SortKey::title, SortOrder::descending),
+    EXPECT_EQ(sorterSortedNames(titles, SortKey::title, SortOrder::descending),
               (std::vector<QString>{"t5", "t6", "t4", "t3", "t1", "t2"}));
 
     // A product beyond 64 bits has no value; a NaN is neither before nor
     // after anything.
     std::vector<SessionCullable> huge{sorterItem("huge"), sorterItem("small")};
-    exifOf(huge[0]).imageWidth = std::numeric_limits<qint64>::max() / 2;
-    exifOf(huge[0]).imageHeight = 3;
-    exifOf(huge[1]).imageWidth = 1;
-    exifOf(huge[1]).imageHeight = 1;
-    EXPECT_EQ(sortedNames(huge, SortKey::megapixels, SortOrder::descending), (std::vector<QString>{"small", "huge"}));
+    sorterEXIF(huge[0]).imageWidth = std::numeric_limits<qint64>::max() / 2;
+    sorterEXIF(huge[0]).imageHeight = 3;
+    sorterEXIF(huge[1]).imageWidth = 1;
+    sorterEXIF(huge[1]).imageHeight = 1;
+    EXPECT_EQ(sorterSortedNames(huge, SortKey::megapixels, SortOrder::descending),
+              (std::vector<QString>{"small", "huge"}));
     std::vector<SessionCullable> nan{sorterItem("a"), sorterItem("b")};
-    exifOf(nan[0]).focalLength = std::nan("");
-    exifOf(nan[1]).focalLength = 50.0;
+    sorterEXIF(nan[0]).focalLength = std::nan("");
+    sorterEXIF(nan[1]).focalLength = 50.0;
     const CullableSortDescriptor byFocal{SortKey::focalLength, SortOrder::ascending,
                                          CaptureDateSortMode::chronological};
     EXPECT_FALSE(CullableSorter::areInIncreasingOrder(nan[0], nan[1], byFocal, sorterZone));
@@ -319,15 +333,15 @@ TEST(CullableSorterTest, FileValues)
     };
     const Case cases[] = {
         {"RAW before processed, sidecars left out",
-         {sorterAsset(item, "a.jpg", MediaAssetKind::processed, 1, utc(2020)),
-          sorterAsset(item, "a.xmp", MediaAssetKind::xmp, 1, utc(2024)),
-          sorterAsset(item, "a.cr3", MediaAssetKind::raw, 1, utc(2021))},
+         {sorterAsset(item, "a.jpg", MediaAssetKind::processed, 1, sorterUTC(2020)),
+          sorterAsset(item, "a.xmp", MediaAssetKind::xmp, 1, sorterUTC(2024)),
+          sorterAsset(item, "a.cr3", MediaAssetKind::raw, 1, sorterUTC(2021))},
          "CR3+JPG",
-         utc(2021)},
+         sorterUTC(2021)},
         {"within a kind case-insensitively, each text once",
          {sorterAsset(item, "a.JPG", MediaAssetKind::processed), sorterAsset(item, "a.jpeg", MediaAssetKind::processed),
           sorterAsset(item, "b.jpg", MediaAssetKind::processed),
-          sorterAsset(item, "a.pp3", MediaAssetKind::companion, 1, utc(2030))},
+          sorterAsset(item, "a.pp3", MediaAssetKind::companion, 1, sorterUTC(2030))},
          "JPEG+JPG",
          std::nullopt},
         {"a lone DNG", {sorterAsset(item, "a.dng", MediaAssetKind::raw)}, "DNG", std::nullopt},
@@ -336,7 +350,7 @@ TEST(CullableSorterTest, FileValues)
          "HEIC+MOV",
          std::nullopt},
         {"nothing but sidecars",
-         {sorterAsset(item, "a.xmp", MediaAssetKind::xmp, 1, utc(2020))},
+         {sorterAsset(item, "a.xmp", MediaAssetKind::xmp, 1, sorterUTC(2020))},
          std::nullopt,
          std::nullopt},
     };
@@ -357,26 +371,26 @@ TEST(CullableSorterTest, CaptureDateModes)
         return QDateTime(QDate(2024, 5, 1), QTime(hour, 0), QTimeZone(seconds)).toUTC();
     };
     std::vector<SessionCullable> items{sorterItem("a"), sorterItem("b"), sorterItem("c"), sorterItem("d")};
-    exifOf(items[0]).dateTimeOriginal = at(9, "+02:00");
-    exifOf(items[0]).offsetTimeOriginal = "+02:00";
-    exifOf(items[1]).dateTimeOriginal = at(8, "-05:00");
-    exifOf(items[1]).offsetTimeOriginal = "-05:00";
-    exifOf(items[2]).dateTimeOriginal = at(10, "+09:00");
-    exifOf(items[2]).offsetTimeOriginal = "+09:00";
+    sorterEXIF(items[0]).dateTimeOriginal = at(9, "+02:00");
+    sorterEXIF(items[0]).offsetTimeOriginal = "+02:00";
+    sorterEXIF(items[1]).dateTimeOriginal = at(8, "-05:00");
+    sorterEXIF(items[1]).offsetTimeOriginal = "-05:00";
+    sorterEXIF(items[2]).dateTimeOriginal = at(10, "+09:00");
+    sorterEXIF(items[2]).offsetTimeOriginal = "+09:00";
     // Same clock reading as a: tied, so by name.
-    exifOf(items[3]).dateTimeOriginal = at(9, "-05:00");
-    exifOf(items[3]).offsetTimeOriginal = "-05:00";
+    sorterEXIF(items[3]).dateTimeOriginal = at(9, "-05:00");
+    sorterEXIF(items[3]).offsetTimeOriginal = "-05:00";
 
     const CullableSortDescriptor chronological{SortKey::captureDate, SortOrder::ascending,
                                                CaptureDateSortMode::chronological};
     const CullableSortDescriptor cameraClock{SortKey::captureDate, SortOrder::ascending,
                                              CaptureDateSortMode::cameraClock};
-    EXPECT_EQ(sortedNames(items, chronological), (std::vector<QString>{"c", "a", "b", "d"}));
-    EXPECT_EQ(sortedNames(items, cameraClock), (std::vector<QString>{"b", "a", "d", "c"}));
+    EXPECT_EQ(sorterSortedNames(items, chronological), (std::vector<QString>{"c", "a", "b", "d"}));
+    EXPECT_EQ(sorterSortedNames(items, cameraClock), (std::vector<QString>{"b", "a", "d", "c"}));
 
     // sortDate itself: the recorded offset wins; without one the given zone
     // is used; an unreadable offset counts as none.
-    const QDateTime noon = utc(2024, 5, 1, 12);
+    const QDateTime noon = sorterUTC(2024, 5, 1, 12);
     const QTimeZone plusThree(3 * 3600);
     struct Case {
         std::optional<QString> offset;
@@ -385,10 +399,10 @@ TEST(CullableSorterTest, CaptureDateModes)
     };
     const Case cases[] = {
         {"+02:00", CaptureDateSortMode::chronological, noon},
-        {"+02:00", CaptureDateSortMode::cameraClock, utc(2024, 5, 1, 14)},
-        {"-05:00", CaptureDateSortMode::cameraClock, utc(2024, 5, 1, 7)},
-        {std::nullopt, CaptureDateSortMode::cameraClock, utc(2024, 5, 1, 15)},
-        {"+2", CaptureDateSortMode::cameraClock, utc(2024, 5, 1, 15)},
+        {"+02:00", CaptureDateSortMode::cameraClock, sorterUTC(2024, 5, 1, 14)},
+        {"-05:00", CaptureDateSortMode::cameraClock, sorterUTC(2024, 5, 1, 7)},
+        {std::nullopt, CaptureDateSortMode::cameraClock, sorterUTC(2024, 5, 1, 15)},
+        {"+2", CaptureDateSortMode::cameraClock, sorterUTC(2024, 5, 1, 15)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.offset.value_or("none").toStdString() + " " + toString(c.mode).toStdString());
