@@ -3,6 +3,8 @@
 #include <QCollator>
 #include <QLocale>
 
+#include <utility>
+
 namespace kestrum {
 
 namespace {
@@ -51,6 +53,19 @@ int localizedStandardCompare(QStringView a, QStringView b)
     if (primary != 0)
         return sign(primary);
     return sign(a.compare(b));
+}
+
+LocalizedStandardSortKey::LocalizedStandardSortKey(QString text)
+    : text_(std::move(text)), key_(numericCollator().sortKey(text_))
+{
+}
+
+int LocalizedStandardSortKey::compare(const LocalizedStandardSortKey& other) const
+{
+    const int primary = key_.compare(other.key_);
+    if (primary != 0)
+        return sign(primary);
+    return sign(QStringView(text_).compare(QStringView(other.text_)));
 }
 
 int localizedCaseInsensitiveCompare(QStringView a, QStringView b)

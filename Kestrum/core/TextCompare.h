@@ -3,6 +3,7 @@
 // Text comparison as the file browser orders names: numbers by value
 // ("IMG_2" before "IMG_10"), letter case and accents ignored at first.
 
+#include <QCollatorSortKey>
 #include <QString>
 #include <QStringView>
 
@@ -12,6 +13,20 @@ namespace kestrum {
 // broken by the plain code-point order, so the order is total.
 int localizedStandardCompare(QStringView a, QStringView b);
 inline bool localizedStandardLess(QStringView a, QStringView b) { return localizedStandardCompare(a, b) < 0; }
+
+// localizedStandardCompare with the collation work done once per text:
+// for ordering many texts (a sort compares each one many times).
+class LocalizedStandardSortKey {
+public:
+    explicit LocalizedStandardSortKey(QString text);
+    // The same result as localizedStandardCompare(text(), other.text()).
+    int compare(const LocalizedStandardSortKey& other) const;
+    const QString& text() const { return text_; }
+
+private:
+    QString text_;
+    QCollatorSortKey key_;
+};
 
 // Case-insensitive comparison in the user's locale (no numeric ordering).
 int localizedCaseInsensitiveCompare(QStringView a, QStringView b);

@@ -178,31 +178,35 @@ SortValue sortValue(SortKey key, const SessionCullable& item, CaptureDateSortMod
     return std::monostate{};
 }
 
-// By base name (absent counts as empty), then by reference, both in the
-// file browser's order, mirrored for descending.
-bool fileNameRule(const SessionCullable& lhs, const SessionCullable& rhs, SortOrder order)
+// The tie-break: by base name (absent counts as empty), then by reference,
+// both in the file browser's order, mirrored for descending.
+int compareNames(const SessionCullable& lhs, const SessionCullable& rhs)
 {
     const auto& lhsName = lhs.cullable.baseName;
     const auto& rhsName = rhs.cullable.baseName;
-    int result = localizedStandardCompare(lhsName ? QStringView(*lhsName) : QStringView(),
-                                          rhsName ? QStringView(*rhsName) : QStringView());
-    if (result == 0)
-        result = localizedStandardCompare(lhs.cullable.ref.rawValue, rhs.cullable.ref.rawValue);
-    return order == SortOrder::ascending ? result < 0 : result > 0;
+    const int result = localizedStandardCompare(lhsName ? QStringView(*lhsName) : QStringView(),
+                                                rhsName ? QStringView(*rhsName) : QStringView());
+    return result != 0 ? result : localizedStandardCompare(lhs.cullable.ref.rawValue, rhs.cullable.ref.rawValue);
 }
 
-bool valuesAreInIncreasingOrder(const SessionCullable& lhs, const SortValue& lhsValue, const SessionCullable& rhs,
-                                const SortValue& rhsValue, SortOrder order)
+// `names(lhs, rhs)` gives the tie-break's <0, 0 or >0.
+template <typename NameComparison>
+bool valuesAreInIncreasingOrder(const SortValue& lhsValue, const SortValue& rhsValue, SortOrder order,
+                                const NameComparison& names)
 {
+    const auto byNames = [&] {
+        const int result = names();
+        return order == SortOrder::ascending ? result < 0 : result > 0;
+    };
     const bool lhsPresent = !std::holds_alternative<std::monostate>(lhsValue);
     const bool rhsPresent = !std::holds_alternative<std::monostate>(rhsValue);
     if (lhsPresent != rhsPresent)
         return lhsPresent;
     if (!lhsPresent)
-        return fileNameRule(lhs, rhs, order);
+        return byNames();
     switch (compareSortValues(lhsValue, rhsValue)) {
     case SortValueOrder::equal:
-        return fileNameRule(lhs, rhs, order);
+        return byNames();
     case SortValueOrder::unordered:
         return false;
     case SortValueOrder::less:
@@ -226,7 +230,7 @@ bool areInIncreasingOrder(const SessionCullable& lhs, const SessionCullable& rhs
 {
     const auto lhsValue = sortValue(descriptor.key, lhs, descriptor.captureDateMode, zone);
     const auto rhsValue = sortValue(descriptor.key, rhs, descriptor.captureDateMode, zone);
-    return valuesAreInIncreasingOrder(lhs, lhsValue, rhs, rhsValue, descriptor.order);
+    return valuesAreInIncreasingOrder(lhsValue, rhsValue, descriptor.order, [&] { return compareNames(lhs, rhs); });
 }
 
 void sort(std::vector<SessionCullable>& items, const CullableSortDescriptor& descriptor)
@@ -238,14 +242,26 @@ void sort(std::vector<SessionCullable>& items, const CullableSortDescriptor& des
 {
     if (items.size() < 2)
         return;
+    // Values and collation keys of the base names once per item; the
+    // references' order is only needed for equal names, so it is left to
+    // the comparison.
     std::vector<SortValue> values;
+    std::vector<LocalizedStandardSortKey> names;
     values.reserve(items.size());
-    for (const auto& item : items)
+    names.reserve(items.size());
+    for (const auto& item : items) {
         values.push_back(sortValue(descriptor.key, item, descriptor.captureDateMode, zone));
+        names.emplace_back(item.cullable.baseName.value_or(QString()));
+    }
     std::vector<std::size_t> positions(items.size());
     std::iota(positions.begin(), positions.end(), std::size_t{0});
     std::stable_sort(positions.begin(), positions.end(), [&](std::size_t a, std::size_t b) {
-        return valuesAreInIncreasingOrder(items[a], values[a], items[b], values[b], descriptor.order);
+        return valuesAreInIncreasingOrder(values[a], values[b], descriptor.order, [&] {
+            const int result = names[a].compare(names[b]);
+            return result != 0
+                       ? result
+                       : localizedStandardCompare(items[a].cullable.ref.rawValue, items[b].cullable.ref.rawValue);
+        });
     });
     std::vector<SessionCullable> sorted;
     sorted.reserve(items.size());
