@@ -43,7 +43,10 @@ const QCollator& caseInsensitiveCollator()
     return collator;
 }
 
-int sign(int v) { return (v > 0) - (v < 0); }
+int sign(int v)
+{
+    return (v > 0) - (v < 0);
+}
 
 } // namespace
 

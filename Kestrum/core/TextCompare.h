@@ -12,7 +12,10 @@ namespace kestrum {
 // <0, 0 or >0. Ties between texts that differ only in case or accents are
 // broken by the plain code-point order, so the order is total.
 int localizedStandardCompare(QStringView a, QStringView b);
-inline bool localizedStandardLess(QStringView a, QStringView b) { return localizedStandardCompare(a, b) < 0; }
+inline bool localizedStandardLess(QStringView a, QStringView b)
+{
+    return localizedStandardCompare(a, b) < 0;
+}
 
 // localizedStandardCompare with the collation work done once per text:
 // for ordering many texts (a sort compares each one many times).
