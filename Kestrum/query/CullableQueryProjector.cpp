@@ -1,6 +1,7 @@
 #include "Kestrum/query/CullableQueryProjector.h"
 
 #include "Kestrum/core/TextCompare.h"
+#include "Kestrum/query/QueryCalendar.h"
 
 #include <algorithm>
 #include <compare>
@@ -11,7 +12,9 @@ namespace {
 
 enum class ProjectedFilterResult { passes, excluded, undecided };
 
-ProjectedFilterResult applyFilter(const FilterConfig& filter, const SessionCullable& item)
+ProjectedFilterResult applyFilter(const FilterConfig& filter, const SessionCullable& item,
+                                  std::optional<MediaEndpointKind> endpointKind, const QDateTime& now,
+                                  const QueryCalendar& calendar)
 {
     bool undecided = false;
     for (const auto& group : filter.groups) {
@@ -19,7 +22,7 @@ ProjectedFilterResult applyFilter(const FilterConfig& filter, const SessionCulla
             continue;
         auto outcome = FilterOutcome::noMatch;
         for (const auto& predicate : group.predicates) {
-            const auto one = predicate.evaluate(item);
+            const auto one = predicate.evaluate(item, endpointKind, now, calendar);
             if (one == FilterOutcome::match) {
                 outcome = FilterOutcome::match;
                 break;
@@ -116,15 +119,17 @@ bool sortNeedsDetails(SortKey key, const SessionCullable& item, std::optional<Me
 }
 
 CullableProjection project(const std::vector<SessionCullable>& items, const CullableQuery& query,
-                           std::optional<MediaEndpointKind> endpointKind, const QDateTime&, const QCalendar&)
+                           std::optional<MediaEndpointKind> endpointKind, const QDateTime& now,
+                           const QCalendar& calendar)
 {
     CullableProjection projection;
+    const QueryCalendar filterCalendar(calendar);
     const bool filterIsEmpty = query.filter.isEmpty();
     for (const auto& item : items) {
         if (query.narrowingRefs && !query.narrowingRefs->contains(item.cullable.ref))
             continue;
         if (!filterIsEmpty) {
-            const auto result = applyFilter(query.filter, item);
+            const auto result = applyFilter(query.filter, item, endpointKind, now, filterCalendar);
             if (result == ProjectedFilterResult::excluded)
                 continue;
             if (result == ProjectedFilterResult::undecided) {
