@@ -2,7 +2,7 @@
 
 namespace kestrum {
 
-QString MediaActivityAction::title() const
+QString MediaActivityAction::runTitle() const
 {
     using K = Kind;
     switch (kind) {

@@ -63,7 +63,7 @@ struct MediaActivityAction {
 
     // The title of a run of this action ("Set Rating", "Trash", …); the
     // carried value plays no part. Plain text, not translated.
-    QString title() const;
+    QString runTitle() const;
 
     friend bool operator==(const MediaActivityAction&, const MediaActivityAction&) = default;
 };

@@ -2,7 +2,7 @@
 
 namespace kestrum {
 
-void MediaEndpointSignalBuffer::push(MediaEndpointChangeSignal signal)
+void MediaEndpointSignalBuffer::enqueue(MediaEndpointChangeSignal signal)
 {
     {
         std::lock_guard lock(mutex_);

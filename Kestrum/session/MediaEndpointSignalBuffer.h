@@ -17,10 +17,10 @@ namespace kestrum {
 class MediaEndpointSignalBuffer {
 public:
     // Hands the signal to a waiting consumer, or keeps it for the next batch.
-    void push(MediaEndpointChangeSignal signal);
+    void enqueue(MediaEndpointChangeSignal signal);
     // The next signal: nothing when `stop` is triggered (also while waiting),
     // else the first kept one, else nothing when the buffer is finished,
-    // else waits for push() or finish().
+    // else waits for enqueue() or finish().
     std::optional<MediaEndpointChangeSignal> next(std::stop_token stop);
     // `first` followed by every kept signal in arrival order; keeps none.
     std::vector<MediaEndpointChangeSignal> drain(MediaEndpointChangeSignal first);

@@ -131,7 +131,7 @@ std::vector<SessionCullable> MediaSession::loadCullables(std::stop_token stop)
 MediaSessionUpdate MediaSession::refreshCullables(std::stop_token stop)
 {
     SessionLock lock(mutex_);
-    return performFullRefresh(lock, std::nullopt, stop);
+    return reloadCullables(lock, MediaSessionUpdateSource::manualRefresh(), stop);
 }
 
 MediaEndpointConnectionState MediaSession::connectionState(std::stop_token stop)

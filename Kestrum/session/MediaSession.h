@@ -21,6 +21,7 @@
 #include "Kestrum/renditions/ImageAssetPreference.h"
 #include "Kestrum/session/AssetSummaryHydrationProgress.h"
 #include "Kestrum/session/AssetSummaryHydrationResult.h"
+#include "Kestrum/session/CullableRefLists.h"
 #include "Kestrum/session/MediaSessionMutationRun.h"
 #include "Kestrum/session/MediaStatisticsBaseline.h"
 #include "Kestrum/sessionmodel/MediaDetailsHydrationState.h"
@@ -78,6 +79,7 @@ namespace kestrum {
 class ImageAnalysisService;
 class ImageRenditionService;
 class MediaActivityLog;
+struct MediaActivityEntry;
 class MediaEndpoint;
 class MediaOperationNode;
 class MediaOperationResult;
@@ -214,12 +216,13 @@ public:
 
     // Takes the loaded items among `refs` out of the list before the endpoint
     // has confirmed their removal; nothing when none was loaded.
-    std::optional<MediaSessionUpdate> removeCullablesOptimistically(const std::vector<CullableRef>& refs,
-                                                                    std::stop_token stop = {});
-    // Puts back the removed items whose removal did not succeed.
-    MediaSessionUpdate reconcileCullablesAfterOptimisticRemoval(const std::vector<SessionCullable>& removed,
-                                                                const std::unordered_set<CullableRef>& successfulRefs,
-                                                                std::stop_token stop = {});
+    std::optional<MediaSessionUpdate> removeOptimistically(const std::vector<CullableRef>& refs,
+                                                           std::stop_token stop = {});
+    // Puts back, as the endpoint lists them now, the items of `snapshots`
+    // whose ref is not in `removedRefs`; forgets every snapshot.
+    MediaSessionUpdate restoreOptimisticallyRemoved(const std::vector<SessionCullable>& snapshots,
+                                                    const std::unordered_set<CullableRef>& removedRefs,
+                                                    std::stop_token stop = {});
 
     // --- Commands (MediaSessionCommands*.cpp) ---
     // The commands change items through the endpoint, each as one scheduled
@@ -265,8 +268,7 @@ public:
                                                 const MediaActivityAction& activityAction, std::stop_token stop = {});
     // EXIF corrections, waiting for the run; items whose orientation changed
     // lose their cached renditions and analyses.
-    MediaEndpointOperationResult writeExif(const std::vector<EXIFUpdate>& updates,
-                                           ImageAssetPreference assetPreference,
+    MediaEndpointOperationResult writeExif(const std::vector<EXIFUpdate>& updates, ImageAssetPreference assetPreference,
                                            const MediaActivityAction& activityAction, std::stop_token stop = {});
 
     // --- Item commands ---
@@ -276,8 +278,8 @@ public:
                                            ImageAssetPreference assetPreference, const XMPWritePolicy& writePolicy,
                                            std::stop_token stop = {});
     MediaEndpointOperationResult setColorLabel(std::optional<ColorLabel> label, const std::vector<CullableRef>& refs,
-                                               ImageAssetPreference assetPreference,
-                                               const XMPWritePolicy& writePolicy, std::stop_token stop = {});
+                                               ImageAssetPreference assetPreference, const XMPWritePolicy& writePolicy,
+                                               std::stop_token stop = {});
     MediaEndpointOperationResult setFlagged(std::optional<bool> isFlagged, const std::vector<CullableRef>& refs,
                                             ImageAssetPreference assetPreference, const XMPWritePolicy& writePolicy,
                                             std::stop_token stop = {});
@@ -379,41 +381,60 @@ private:
     using EndpointOperationMaker = std::function<MediaEndpointOperation(const CullableRef&)>;
 
     // The node builders (called with the lock held). With
-    // `includeRemovedSnapshots` the items taken out optimistically count as
-    // held. Every node's source is `source`, or the session's endpoint.
-    OperationNodes makeOperationNodes(const std::vector<MetadataUpdate>& updates, bool includeRemovedSnapshots) const;
-    OperationNodes makeOperationNodes(const std::vector<EXIFUpdate>& updates, bool includeRemovedSnapshots) const;
-    OperationNodes makeOperationNodes(const std::vector<RenameRequest>& requests, bool includeRemovedSnapshots) const;
-    OperationNodes makeOperationNodes(const std::vector<CullableRef>& refs, bool includeRemovedSnapshots,
-                                      const EndpointOperationMaker& operationMaker,
-                                      const std::shared_ptr<MediaEndpoint>& source = {}) const;
+    // `includesOptimisticallyRemoved` the items taken out optimistically
+    // count as held.
+    OperationNodes makeOperationNodes(const std::vector<MetadataUpdate>& updates,
+                                      bool includesOptimisticallyRemoved) const;
+    OperationNodes makeEXIFUpdateNodes(const std::vector<EXIFUpdate>& updates,
+                                       bool includesOptimisticallyRemoved) const;
+    OperationNodes makeRenameNodes(const std::vector<RenameRequest>& requests,
+                                   bool includesOptimisticallyRemoved) const;
+    // One node per ref performing `operationMaker(ref)` (Finder label, lock,
+    // container membership, Trash, deletion); every node's source is
+    // `source`, or the session's endpoint.
+    OperationNodes makeEndpointOperationNodes(const std::vector<CullableRef>& refs,
+                                              const EndpointOperationMaker& operationMaker,
+                                              bool includesOptimisticallyRemoved,
+                                              const std::shared_ptr<MediaEndpoint>& source = {}) const;
     // The shared body: `inputRefs[i]` names the item of input i, `stepFor(i)`
     // makes its single step.
-    OperationNodes buildOperationNodes(const std::vector<CullableRef>& inputRefs, bool includeRemovedSnapshots,
+    OperationNodes buildOperationNodes(const std::vector<CullableRef>& inputRefs, bool includesOptimisticallyRemoved,
                                        const std::shared_ptr<MediaEndpoint>& source,
                                        const std::function<MediaOperationStepContext(std::size_t)>& stepFor) const;
     // The source of the nodes of a Trash or deletion: for several refs on a
     // folder endpoint, a copy holding the files of all held items among
     // them, each folder listed once (with the lock released); otherwise the
     // session's endpoint.
-    std::shared_ptr<MediaEndpoint> deletionSourceEndpoint(std::unique_lock<std::mutex>& lock, const std::vector<CullableRef>& refs,
-                                                          bool includeRemovedSnapshots);
+    std::shared_ptr<MediaEndpoint> deletionSourceEndpoint(std::unique_lock<std::mutex>& lock,
+                                                          const std::vector<CullableRef>& refs,
+                                                          bool includesOptimisticallyRemoved);
 
     // Runs the nodes as one run titled after the action and waits for it:
-    // registers and completes the owned mutations, reports the run's updates
+    // registers and confirms the owned mutations, reports the run's updates
     // to the handlers, and merges the results after `failures`. Nothing when
     // no run took place: without nodes, or when the graph is refused
     // (logged). Releases the lock while the run goes on.
-    std::optional<MediaEndpointOperationResult> runCommandGraph(std::unique_lock<std::mutex>& lock, const std::vector<MediaOperationNode>& nodes,
-                                                 const std::vector<CullableRef>& refs,
-                                                 const std::vector<MediaEndpointOperationFailure>& failures,
-                                                 const MediaActivityAction& action,
-                                                 const MediaActivityProgressHandler& progress,
-                                                 const CullableCompletionHandler& itemCompleted, std::stop_token stop);
+    std::optional<MediaEndpointOperationResult>
+    runCommandGraph(std::unique_lock<std::mutex>& lock, const std::vector<MediaOperationNode>& nodes,
+                    const std::vector<CullableRef>& refs, const std::vector<MediaEndpointOperationFailure>& failures,
+                    const MediaActivityAction& action, const MediaActivityProgressHandler& progress,
+                    const CullableCompletionHandler& itemCompleted, std::stop_token stop);
+    // The run of a metadata or EXIF command, waited for: the merged result,
+    // in which every scheduled item that ended without an answer fails as
+    // not finished; `built.failures` alone when no run took place.
+    MediaEndpointOperationResult runWriteCommandGraph(std::unique_lock<std::mutex>& lock, const OperationNodes& built,
+                                                      const std::vector<CullableRef>& refs,
+                                                      const MediaActivityAction& action, std::stop_token stop);
     // The run's items that ended with neither a success nor a failure get
     // the failure "Metadata run did not finish", appended to `result`.
     static void failUnfinishedMetadataRefs(MediaEndpointOperationResult& result,
                                            const std::vector<CullableRef>& scheduledRefs);
+    // Hands one scheduler update of a command's run to its handlers: the
+    // run's progress to `progress`, the item of each finished operation to
+    // `itemFinished`; updates of other runs are ignored.
+    static void forwardRunUpdate(const MediaOperationSchedulerUpdate& update,
+                                 const MediaActivityProgressHandler& progress, const ScheduledMediaOperationRun& run,
+                                 const CullableCompletionHandler& itemFinished);
     // The result of a command that ran nothing: `failures` alone.
     static MediaEndpointOperationResult preRunResult(const std::vector<MediaEndpointOperationFailure>& failures);
     // The refs of the loaded items.
@@ -421,17 +442,13 @@ private:
     // The item of each node, each once, in node order.
     static std::vector<CullableRef> nodeRefs(const std::vector<MediaOperationNode>& nodes);
     // The completion of a submitted metadata run.
-    MediaEndpointOperationResult finishSubmittedMetadataRun(ChannelReceiver<MediaOperationSchedulerUpdate> updates,
-                                                            const ScheduledMediaOperationRun& run,
-                                                            const MediaActivityProgressHandler& progress,
-                                                            const std::vector<CullableRef>& refs,
-                                                            const std::vector<CullableRef>& scheduledRefs,
-                                                            const std::vector<MediaEndpointOperationFailure>& failures,
-                                                            const OwnedMutationsByID& registrations,
-                                                            const std::unordered_map<CullableRef, std::int64_t>& pending,
-                                                            const std::unordered_set<CullableRef>& loadedRefs,
-                                                            ImageAssetPreference assetPreference,
-                                                            const MediaActivityAction& action, std::stop_token stop);
+    MediaEndpointOperationResult finishSubmittedMetadataRun(
+        ChannelReceiver<MediaOperationSchedulerUpdate> updates, const ScheduledMediaOperationRun& run,
+        const MediaActivityProgressHandler& progress, const std::vector<CullableRef>& refs,
+        const std::vector<CullableRef>& scheduledRefs, const std::vector<MediaEndpointOperationFailure>& failures,
+        const OwnedMutationsByID& registrations, const std::unordered_map<CullableRef, std::int64_t>& pending,
+        const std::unordered_set<CullableRef>& loadedRefs, ImageAssetPreference assetPreference,
+        const MediaActivityAction& action, std::stop_token stop);
     // Marks succeeded the registrations whose item succeeded and did not
     // fail; forgets the others.
     void settleOwnedMutations(const OwnedMutationsByID& registrations, const std::vector<CullableRef>& succeededRefs,
@@ -441,23 +458,29 @@ private:
     MediaEndpointOperationResult runEndpointOperationCommand(const std::vector<CullableRef>& refs,
                                                              const MediaAssetSelection& selection,
                                                              bool refreshAfterwards, bool removeAfterwards,
-                                                             bool includeRemovedSnapshots,
+                                                             bool includesOptimisticallyRemoved,
                                                              const MediaActivityAction& action, std::stop_token stop);
-    MediaEndpointOperationResult runEndpointOperationCommand(const std::vector<RenameRequest>& requests,
-                                                             bool refreshAfterwards, bool removeAfterwards,
-                                                             bool includeRemovedSnapshots,
-                                                             const MediaActivityAction& action,
-                                                             const MediaActivityProgressHandler& progress,
-                                                             const CullableCompletionHandler& itemCompleted,
-                                                             std::stop_token stop);
+    MediaEndpointOperationResult
+    runEndpointOperationCommand(const std::vector<RenameRequest>& requests, bool refreshAfterwards,
+                                bool removeAfterwards, bool includesOptimisticallyRemoved,
+                                const MediaActivityAction& action, const MediaActivityProgressHandler& progress,
+                                const CullableCompletionHandler& itemCompleted, std::stop_token stop);
+    // After a command that changed the source: takes its `succeeded` items
+    // out of the list (`removesSucceeded`) or else reloads the list
+    // (`reloads`); nothing without succeeded items. A failure is logged as
+    // one after `commandKind`, not thrown.
+    void followUpCommand(std::unique_lock<std::mutex>& lock, const std::vector<CullableRef>& succeeded,
+                         bool removesSucceeded, bool reloads, const QString& commandKind, std::stop_token stop);
     // The steps after the nodes of the per-item runner.
-    MediaEndpointOperationResult runBuiltEndpointOperationCommand(
-        std::unique_lock<std::mutex>& lock, OperationNodes built, const std::vector<CullableRef>& refs, bool refreshAfterwards,
-        bool removeAfterwards, const MediaActivityAction& action, const MediaActivityProgressHandler& progress,
-        const CullableCompletionHandler& itemCompleted, std::stop_token stop);
+    MediaEndpointOperationResult
+    runBuiltEndpointOperationCommand(std::unique_lock<std::mutex>& lock, OperationNodes built,
+                                     const std::vector<CullableRef>& refs, bool refreshAfterwards,
+                                     bool removeAfterwards, const MediaActivityAction& action,
+                                     const MediaActivityProgressHandler& progress,
+                                     const CullableCompletionHandler& itemCompleted, std::stop_token stop);
     // The photo library's Trash: one endpoint call for all held items.
     MediaEndpointOperationResult runBatchTrash(const std::vector<CullableRef>& refs, bool refreshAfterwards,
-                                               bool removeAfterwards, bool includeRemovedSnapshots,
+                                               bool removeAfterwards, bool includesOptimisticallyRemoved,
                                                const MediaActivityAction& action, const MediaAssetSelection& selection,
                                                std::stop_token stop);
     // Finder label, lock and container membership: one endpoint operation
@@ -534,13 +557,13 @@ private:
     // and still loaded and whose patch changes anything; answers the
     // generation stored per ref. Publishes a revision and the statistics
     // when it stored any.
-    PendingGenerations registerPendingMetadataMutations(const std::vector<MetadataUpdate>& updates,
-                                                        const std::unordered_set<CullableRef>& loadedRefs);
+    PendingGenerations applyOptimisticMetadataUpdates(const std::vector<MetadataUpdate>& updates,
+                                                      const std::unordered_set<CullableRef>& loadedRefs);
     // Removes the pending change of each listed ref that still has the given
     // generation; when it removed any, increments the revision and, when
     // asked, updates the statistics of those items.
-    void clearPendingMetadataMutations(const std::vector<CullableRef>& refs, const PendingGenerations& generations,
-                                       bool updateStatistics);
+    void settlePendingMutations(const std::vector<CullableRef>& refs, const PendingGenerations& generations,
+                                bool updateStatistics);
 
     // --- Statistics ---
 
@@ -548,7 +571,7 @@ private:
     // full recount follows) when the refs are at least half the items.
     std::optional<MediaStatisticsBaseline> statisticsBaseline(const std::unordered_set<CullableRef>& refs) const;
     // Brings the statistics up to date after the change and publishes them.
-    void applyStatisticsDelta(const std::optional<MediaStatisticsBaseline>& baseline);
+    void updateStatistics(const std::optional<MediaStatisticsBaseline>& baseline);
     // Stores and delivers `statistics` when they differ from the current ones.
     void publishStatistics(const MediaStatistics& statistics);
     // The current items' statistics, recomputed in full, published.
@@ -559,21 +582,23 @@ private:
 
     // --- Detail state ---
 
-    MediaDetailsHydrationState makeDetailsHydrationState() const;
+    // detailsHydrationState() for a caller that holds the lock.
+    MediaDetailsHydrationState detailsHydrationState(const SessionLock& held) const;
     // Stores the failure for a loaded ref; nothing for others.
     void recordDetailReadFailure(const CullableRef& ref, const MediaEndpointReadError& error);
     // Applies a read batch to the loaded items of `refs`: values and absent
     // refs make the items complete; failures are recorded when asked (else
-    // the old failure is dropped). With `ownBaseline` the statistics are
-    // brought up to date at the end.
-    void applyDetailReadBatch(const MediaEndpointReadBatch<CullableDetails>& batch,
-                              const std::vector<CullableRef>& refs, bool recordFailures, bool ownBaseline);
+    // the old failure is dropped). With `updateStatistics` the statistics
+    // are brought up to date at the end.
+    void applyReadDetails(const MediaEndpointReadBatch<CullableDetails>& batch, const std::vector<CullableRef>& refs,
+                          bool recordFailures, bool updateStatistics);
     // Gives the loaded item these details, complete; answers it with pending
     // changes applied, nothing when not loaded.
-    std::optional<SessionCullable> applyLoadedDetails(const CullableRef& ref, const CullableDetails& details);
+    std::optional<SessionCullable> applyItemDetails(const CullableDetails& details, const CullableRef& ref);
     // Replaces loaded items by the summaries keyed by their own ref, keeping
-    // their details; answers how many changed.
-    int applyAssetSummaries(const std::unordered_map<CullableRef, Cullable>& summaries, bool publish);
+    // their details; answers how many changed. With `updateStatistics` the
+    // statistics are brought up to date when any changed.
+    int replaceLoadedCullables(const std::unordered_map<CullableRef, Cullable>& summaries, bool updateStatistics);
     // The read failure for `error` in `context`; `endpointUnavailable` marks
     // the session disconnected (without an update or a revision).
     MediaSessionReadFailure makeReadFailure(MediaSessionReadContext context, const std::exception_ptr& error);
@@ -588,12 +613,12 @@ private:
                                                               const QString& reason, int concurrency,
                                                               std::stop_token stop);
     // Lists the whole source again and reconciles the items with it.
-    MediaSessionUpdate performFullRefresh(SessionLock& lock,
-                                          const std::optional<std::vector<MediaEndpointChangeSignal>>& signalList,
-                                          std::stop_token stop);
+    // The update carries `source`.
+    MediaSessionUpdate reloadCullables(SessionLock& lock, const MediaSessionUpdateSource& source, std::stop_token stop);
     // Applies a batch of change signals; answers the updates in order.
-    std::vector<MediaSessionUpdate>
-    reconcileSignals(SessionLock& lock, const std::vector<MediaEndpointChangeSignal>& signalList, std::stop_token stop);
+    std::vector<MediaSessionUpdate> reconcileChangeSignals(SessionLock& lock,
+                                                           const std::vector<MediaEndpointChangeSignal>& signalList,
+                                                           std::stop_token stop);
     // Re-reads the written items that were loaded when the write began (and,
     // with `matching`, still carry that generation) and applies them.
     void refreshDetailsAfterMetadataWrite(SessionLock& lock, const std::vector<CullableRef>& refs,
@@ -606,18 +631,19 @@ private:
 
     // --- Removal ---
 
-    std::optional<MediaSessionUpdate> removeLoadedCullables(SessionLock& lock, const std::vector<CullableRef>& refs,
-                                                            std::stop_token stop);
-    std::optional<MediaSessionUpdate>
-    removeCullablesOptimistically(SessionLock& lock, const std::vector<CullableRef>& refs, std::stop_token stop);
-    MediaSessionUpdate reconcileCullablesAfterOptimisticRemoval(SessionLock& lock,
-                                                                const std::vector<SessionCullable>& removed,
-                                                                const std::unordered_set<CullableRef>& successfulRefs,
-                                                                std::stop_token stop);
+    std::optional<MediaSessionUpdate> removeCullables(SessionLock& lock, const std::vector<CullableRef>& refs,
+                                                      std::stop_token stop);
+    std::optional<MediaSessionUpdate> removeOptimistically(SessionLock& lock, const std::vector<CullableRef>& refs,
+                                                           std::stop_token stop);
+    MediaSessionUpdate restoreOptimisticallyRemoved(SessionLock& lock, const std::vector<SessionCullable>& snapshots,
+                                                    const std::unordered_set<CullableRef>& removedRefs,
+                                                    std::stop_token stop);
     // Replaces each renamed item by the endpoint's new item, keeping its
-    // details; republishes the statistics when anything changed.
-    void applyRenameResult(const std::vector<SessionCullable>& before, const std::vector<RenameRequest>& requests,
-                           const MediaEndpointOperationResult& result);
+    // details as they were in `snapshot` (the items before the rename);
+    // republishes the statistics when anything changed.
+    void carryDetailsAcrossRenames(const std::vector<SessionCullable>& snapshot,
+                                   const std::vector<RenameRequest>& requests,
+                                   const MediaEndpointOperationResult& result);
 
     // --- Owned mutations ---
 
@@ -626,8 +652,8 @@ private:
     OwnedMutationsByID registerOwnedMutations(const std::vector<MediaOperationNode>& nodes);
     // Keeps, marked succeeded, the registrations whose operation succeeded
     // for their item; forgets the others.
-    void completeOwnedMutations(const OwnedMutationsByID& registrations,
-                                const std::vector<MediaOperationResult>& operationResults);
+    void confirmOwnedMutations(const OwnedMutationsByID& registrations,
+                               const std::vector<MediaOperationResult>& operationResults);
     void forgetOwnedMutation(const MediaEndpointMutationID& mutationID);
 
     // --- Command support ---
@@ -635,28 +661,33 @@ private:
     // The result for a disconnected endpoint (recorded), or nothing when
     // connected; updates the stored connection state.
     std::optional<MediaEndpointOperationResult>
-    resultIfEndpointDisconnected(SessionLock& lock, const std::vector<CullableRef>& refs,
-                                 const std::vector<MediaEndpointOperationFailure>& failures,
-                                 const MediaActivityAction& action, std::stop_token stop);
+    unavailableEndpointResult(SessionLock& lock, const std::vector<CullableRef>& refs,
+                              const std::vector<MediaEndpointOperationFailure>& failures,
+                              const MediaActivityAction& action, std::stop_token stop);
+    // The activity entry of `action` for one item, named after the loaded
+    // item when there is one.
+    MediaActivityEntry commandActivityEntry(const CullableRef& ref, const MediaActivityAction& action,
+                                            MediaActivityStatus status, const QDateTime& startedAt,
+                                            const QDateTime& finishedAt, const std::optional<QString>& message) const;
+    // Hands the entries to the activity log, in order, with the lock released.
+    void recordActivityEntries(SessionLock& lock, const std::vector<MediaActivityEntry>& entries);
     // One activity entry per distinct ref, started and finished now.
-    void recordActivity(SessionLock& lock, const MediaActivityAction& action, const std::vector<CullableRef>& refs,
-                        MediaActivityStatus status, const std::optional<QString>& message);
+    void recordCommandOutcome(SessionLock& lock, const MediaActivityAction& action,
+                              const std::vector<CullableRef>& refs, MediaActivityStatus status,
+                              const std::optional<QString>& message);
     // The entries of `action` for `refs` with their outcome in `result`.
-    void recordOperationActivity(SessionLock& lock, const MediaActivityAction& action,
-                                 const std::vector<CullableRef>& refs, const MediaEndpointOperationResult& result,
-                                 const std::optional<QDateTime>& startedAt);
+    void recordOperationResult(SessionLock& lock, const MediaActivityAction& action,
+                               const std::vector<CullableRef>& refs, const MediaEndpointOperationResult& result,
+                               const std::optional<QDateTime>& startedAt);
     // Records the failures found before scheduling; nothing without any.
-    void recordPlanningFailures(SessionLock& lock, const MediaActivityAction& action,
-                                const std::vector<CullableRef>& refs,
-                                const std::vector<MediaEndpointOperationFailure>& failures);
+    void recordPreRunFailures(SessionLock& lock, const MediaActivityAction& action,
+                              const std::vector<CullableRef>& refs,
+                              const std::vector<MediaEndpointOperationFailure>& failures);
     // One result from a run's operation results.
     static MediaEndpointOperationResult
     mergeOperationResults(const std::vector<MediaOperationResult>& operationResults,
                           const std::vector<CullableRef>& refs,
                           const std::vector<MediaEndpointOperationFailure>& failures);
-    // `prefix` then `refs`, each ref once, first occurrence kept.
-    static std::vector<CullableRef> uniqueRefs(const std::vector<CullableRef>& prefix,
-                                               const std::vector<CullableRef>& refs);
 
     // --- Tasks the session starts (watchers) ---
 

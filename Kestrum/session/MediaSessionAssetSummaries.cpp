@@ -7,7 +7,8 @@
 
 namespace kestrum {
 
-int MediaSession::applyAssetSummaries(const std::unordered_map<CullableRef, Cullable>& summaries, bool publish)
+int MediaSession::replaceLoadedCullables(const std::unordered_map<CullableRef, Cullable>& summaries,
+                                         bool updateStatistics)
 {
     std::unordered_set<CullableRef> changedRefs;
     for (const auto& [ref, cullable] : summaries) {
@@ -15,7 +16,7 @@ int MediaSession::applyAssetSummaries(const std::unordered_map<CullableRef, Cull
             changedRefs.insert(ref);
     }
     std::optional<MediaStatisticsBaseline> baseline;
-    if (publish)
+    if (updateStatistics)
         baseline = statisticsBaseline(changedRefs);
     int replaced = 0;
     for (const auto& ref : changedRefs) {
@@ -27,8 +28,8 @@ int MediaSession::applyAssetSummaries(const std::unordered_map<CullableRef, Cull
         item = std::move(rebuilt);
         ++replaced;
     }
-    if (publish && replaced > 0)
-        applyStatisticsDelta(baseline);
+    if (updateStatistics && replaced > 0)
+        this->updateStatistics(baseline);
     return replaced;
 }
 
@@ -86,7 +87,7 @@ AssetSummaryHydrationResult MediaSession::hydrateAssetSummaries(const std::optio
                 if (!session)
                     return 0;
                 std::lock_guard sessionLock(session->mutex_);
-                const int replaced = session->applyAssetSummaries(summaries, false);
+                const int replaced = session->replaceLoadedCullables(summaries, false);
                 updatedCount += replaced;
                 return replaced;
             },

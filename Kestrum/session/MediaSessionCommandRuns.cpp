@@ -17,7 +17,7 @@ std::optional<MediaEndpointOperationResult> MediaSession::runCommandGraph(
     if (nodes.empty())
         return std::nullopt;
 
-    const QString title = action.title();
+    const QString title = action.runTitle();
     std::optional<MediaOperationGraph> graph;
     try {
         graph.emplace(nodes, std::vector<MediaOperationDependency>{});
@@ -33,28 +33,35 @@ std::optional<MediaEndpointOperationResult> MediaSession::runCommandGraph(
     const auto registrations = registerOwnedMutations(nodes);
     const ScheduledMediaOperationRun run{QUuid::createUuid(), title, std::nullopt, action, std::move(*graph)};
     const auto forward = [&](const MediaOperationSchedulerUpdate& update) {
-        switch (update.kind()) {
-        case MediaOperationSchedulerUpdate::Kind::runSubmitted:
-        case MediaOperationSchedulerUpdate::Kind::runUpdated:
-        case MediaOperationSchedulerUpdate::Kind::runFinished:
-            if (progress && update.snapshot() && update.snapshot()->id == run.id)
-                progress(update.snapshot()->progress);
-            break;
-        case MediaOperationSchedulerUpdate::Kind::operationStarted:
-            break;
-        case MediaOperationSchedulerUpdate::Kind::operationFinished:
-            if (itemCompleted && update.runID() == run.id && update.result())
-                itemCompleted(update.result()->subject());
-            break;
-        }
+        forwardRunUpdate(update, progress, run, itemCompleted);
     };
     ScheduledMediaOperationRunResult runResult;
     {
         const Unlocked release(lock);
         runResult = operationScheduler_->run(run, forward, stop);
     }
-    completeOwnedMutations(registrations, runResult.operationResults);
+    confirmOwnedMutations(registrations, runResult.operationResults);
     return mergeOperationResults(runResult.operationResults, refs, failures);
+}
+
+void MediaSession::forwardRunUpdate(const MediaOperationSchedulerUpdate& update,
+                                    const MediaActivityProgressHandler& progress, const ScheduledMediaOperationRun& run,
+                                    const CullableCompletionHandler& itemFinished)
+{
+    switch (update.kind()) {
+    case MediaOperationSchedulerUpdate::Kind::runSubmitted:
+    case MediaOperationSchedulerUpdate::Kind::runUpdated:
+    case MediaOperationSchedulerUpdate::Kind::runFinished:
+        if (progress && update.snapshot() && update.snapshot()->id == run.id)
+            progress(update.snapshot()->progress);
+        break;
+    case MediaOperationSchedulerUpdate::Kind::operationStarted:
+        break;
+    case MediaOperationSchedulerUpdate::Kind::operationFinished:
+        if (itemFinished && update.runID() == run.id && update.result())
+            itemFinished(update.result()->subject());
+        break;
+    }
 }
 
 void MediaSession::failUnfinishedMetadataRefs(MediaEndpointOperationResult& result,

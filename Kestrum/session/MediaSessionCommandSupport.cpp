@@ -18,9 +18,9 @@ struct CommandActivityOutcome {
 } // namespace
 
 std::optional<MediaEndpointOperationResult>
-MediaSession::resultIfEndpointDisconnected(SessionLock& lock, const std::vector<CullableRef>& refs,
-                                           const std::vector<MediaEndpointOperationFailure>& failures,
-                                           const MediaActivityAction& action, std::stop_token stop)
+MediaSession::unavailableEndpointResult(SessionLock& lock, const std::vector<CullableRef>& refs,
+                                        const std::vector<MediaEndpointOperationFailure>& failures,
+                                        const MediaActivityAction& action, std::stop_token stop)
 {
     auto state = MediaEndpointConnectionState::connected();
     if (const auto reporting = adoptedInterface<ConnectionReportingMediaEndpoint>(endpoint_)) {
@@ -41,55 +41,61 @@ MediaSession::resultIfEndpointDisconnected(SessionLock& lock, const std::vector<
                 ref, MediaEndpointOperationFailureReason::endpointUnavailable(*state.disconnectionReason())});
         }
     }
-    recordOperationActivity(lock, action, refs, result, std::nullopt);
+    recordOperationResult(lock, action, refs, result, std::nullopt);
     return result;
 }
 
-void MediaSession::recordActivity(SessionLock& lock, const MediaActivityAction& action,
-                                  const std::vector<CullableRef>& refs, MediaActivityStatus status,
-                                  const std::optional<QString>& message)
+MediaActivityEntry MediaSession::commandActivityEntry(const CullableRef& ref, const MediaActivityAction& action,
+                                                      MediaActivityStatus status, const QDateTime& startedAt,
+                                                      const QDateTime& finishedAt,
+                                                      const std::optional<QString>& message) const
 {
-    if (!activityLog_)
-        return;
-    std::vector<MediaActivityEntry> entries;
-    std::unordered_set<CullableRef> seen;
-    const auto now = QDateTime::currentDateTimeUtc();
-    for (const auto& ref : refs) {
-        if (!seen.insert(ref).second)
-            continue;
-        std::optional<QString> name;
-        if (const auto index = loadedIndex(ref))
-            name = loadedCullables_[*index].cullable.baseName;
-        entries.push_back(MediaActivityEntry{QUuid::createUuid(),
-                                             ref,
-                                             MediaResourceSnapshot{MediaResourceRef{ref}, name, activityLocation_},
-                                             {},
-                                             std::nullopt,
-                                             action,
-                                             status,
-                                             now,
-                                             now,
-                                             message,
-                                             {}});
-    }
+    std::optional<QString> name;
+    if (const auto index = loadedIndex(ref))
+        name = loadedCullables_[*index].cullable.baseName;
+    return MediaActivityEntry{QUuid::createUuid(),
+                              ref,
+                              MediaResourceSnapshot{MediaResourceRef{ref}, name, activityLocation_},
+                              {},
+                              std::nullopt,
+                              action,
+                              status,
+                              startedAt,
+                              finishedAt,
+                              message,
+                              {}};
+}
+
+void MediaSession::recordActivityEntries(SessionLock& lock, const std::vector<MediaActivityEntry>& entries)
+{
     Unlocked unlocked(lock);
     for (const auto& entry : entries)
         activityLog_->recordEntry(entry);
 }
 
-void MediaSession::recordOperationActivity(SessionLock& lock, const MediaActivityAction& action,
-                                           const std::vector<CullableRef>& refs,
-                                           const MediaEndpointOperationResult& result,
-                                           const std::optional<QDateTime>& startedAt)
+void MediaSession::recordCommandOutcome(SessionLock& lock, const MediaActivityAction& action,
+                                        const std::vector<CullableRef>& refs, MediaActivityStatus status,
+                                        const std::optional<QString>& message)
 {
     if (!activityLog_)
         return;
     std::vector<MediaActivityEntry> entries;
-    std::unordered_set<CullableRef> seen;
     const auto now = QDateTime::currentDateTimeUtc();
-    for (const auto& ref : refs) {
-        if (!seen.insert(ref).second)
-            continue;
+    for (const auto& ref : orderedUnion({}, refs))
+        entries.push_back(commandActivityEntry(ref, action, status, now, now, message));
+    recordActivityEntries(lock, entries);
+}
+
+void MediaSession::recordOperationResult(SessionLock& lock, const MediaActivityAction& action,
+                                         const std::vector<CullableRef>& refs,
+                                         const MediaEndpointOperationResult& result,
+                                         const std::optional<QDateTime>& startedAt)
+{
+    if (!activityLog_)
+        return;
+    std::vector<MediaActivityEntry> entries;
+    const auto now = QDateTime::currentDateTimeUtc();
+    for (const auto& ref : orderedUnion({}, refs)) {
         std::optional<CommandActivityOutcome> outcome;
         for (const auto& failure : result.failed) {
             if (failure.ref == ref) {
@@ -99,31 +105,16 @@ void MediaSession::recordOperationActivity(SessionLock& lock, const MediaActivit
         }
         if (!outcome && std::find(result.succeeded.begin(), result.succeeded.end(), ref) != result.succeeded.end())
             outcome = CommandActivityOutcome{MediaActivityStatus::success, std::nullopt};
-        if (!outcome)
-            continue;
-        std::optional<QString> name;
-        if (const auto index = loadedIndex(ref))
-            name = loadedCullables_[*index].cullable.baseName;
-        entries.push_back(MediaActivityEntry{QUuid::createUuid(),
-                                             ref,
-                                             MediaResourceSnapshot{MediaResourceRef{ref}, name, activityLocation_},
-                                             {},
-                                             std::nullopt,
-                                             action,
-                                             outcome->status,
-                                             startedAt.value_or(now),
-                                             now,
-                                             outcome->message,
-                                             {}});
+        if (outcome)
+            entries.push_back(
+                commandActivityEntry(ref, action, outcome->status, startedAt.value_or(now), now, outcome->message));
     }
-    Unlocked unlocked(lock);
-    for (const auto& entry : entries)
-        activityLog_->recordEntry(entry);
+    recordActivityEntries(lock, entries);
 }
 
-void MediaSession::recordPlanningFailures(SessionLock& lock, const MediaActivityAction& action,
-                                          const std::vector<CullableRef>& refs,
-                                          const std::vector<MediaEndpointOperationFailure>& failures)
+void MediaSession::recordPreRunFailures(SessionLock& lock, const MediaActivityAction& action,
+                                        const std::vector<CullableRef>& refs,
+                                        const std::vector<MediaEndpointOperationFailure>& failures)
 {
     if (failures.empty())
         return;
@@ -137,7 +128,7 @@ void MediaSession::recordPlanningFailures(SessionLock& lock, const MediaActivity
     }
     MediaEndpointOperationResult result;
     result.failed = failures;
-    recordOperationActivity(lock, action, recorded, result, std::nullopt);
+    recordOperationResult(lock, action, recorded, result, std::nullopt);
 }
 
 MediaEndpointOperationResult
@@ -162,20 +153,6 @@ MediaSession::mergeOperationResults(const std::vector<MediaOperationResult>& ope
             merged.succeeded.push_back(ref);
     }
     return merged;
-}
-
-std::vector<CullableRef> MediaSession::uniqueRefs(const std::vector<CullableRef>& prefix,
-                                                  const std::vector<CullableRef>& refs)
-{
-    std::vector<CullableRef> unique;
-    std::unordered_set<CullableRef> seen;
-    for (const auto* list : {&prefix, &refs}) {
-        for (const auto& ref : *list) {
-            if (seen.insert(ref).second)
-                unique.push_back(ref);
-        }
-    }
-    return unique;
 }
 
 } // namespace kestrum

@@ -63,7 +63,7 @@ MediaSessionUpdate MediaSession::acceptCreatedCullables(const std::vector<Cullab
                 if (batch.failuresByRef().contains(ref))
                     detailsInvalidated.push_back(ref);
             }
-            applyDetailReadBatch(batch, accepted, true, false);
+            applyReadDetails(batch, accepted, true, false);
         } catch (const CancellationError&) {
             // The items stay taken in: statistics and revision still tell of
             // them before the cancellation reaches the caller.
@@ -77,7 +77,7 @@ MediaSessionUpdate MediaSession::acceptCreatedCullables(const std::vector<Cullab
             qCWarning(lcMediaSession, "Detail read of created items failed: refs=%lld", qlonglong(accepted.size()));
         }
     }
-    applyStatisticsDelta(baseline);
+    updateStatistics(baseline);
 
     invalidateImages(lock, updated);
 
@@ -125,7 +125,7 @@ std::optional<SessionCullable> MediaSession::details(const CullableRef& ref, Ima
         throw MediaEndpointReadError::unreadable();
     }
     if (read)
-        return applyLoadedDetails(ref, *read);
+        return applyItemDetails(*read, ref);
 
     // No details: the item is complete without them.
     const auto index = loadedIndex(ref);
@@ -136,7 +136,7 @@ std::optional<SessionCullable> MediaSession::details(const CullableRef& ref, Ima
     staleDetailRefs_.erase(ref);
     metadataOnlyStaleDetailRefs_.erase(ref);
     detailReadFailures_.erase(ref);
-    applyStatisticsDelta(baseline);
+    updateStatistics(baseline);
     return loadedCullables_[*index];
 }
 
@@ -155,7 +155,7 @@ std::optional<SessionCullable> MediaSession::locallyAvailableDetails(const Culla
     }
     if (!read)
         return std::nullopt;
-    return applyLoadedDetails(ref, *read);
+    return applyItemDetails(*read, ref);
 }
 
 int MediaSession::hydrateCachedDetails(const std::optional<std::vector<CullableRef>>& refs,
@@ -189,7 +189,7 @@ int MediaSession::hydrateCachedDetails(const std::optional<std::vector<CullableR
         if (batch.valuesByRef().contains(ref))
             served.push_back(ref);
     }
-    applyDetailReadBatch(batch, served, false, true);
+    applyReadDetails(batch, served, false, true);
     return int(served.size());
 }
 

@@ -18,7 +18,7 @@ std::optional<std::size_t> MediaSession::loadedIndex(const CullableRef& ref) con
     return found->second;
 }
 
-MediaDetailsHydrationState MediaSession::makeDetailsHydrationState() const
+MediaDetailsHydrationState MediaSession::detailsHydrationState(const SessionLock&) const
 {
     MediaDetailsHydrationState::RefSet loaded;
     MediaDetailsHydrationState::RefSet hydrated;
@@ -36,13 +36,13 @@ void MediaSession::recordDetailReadFailure(const CullableRef& ref, const MediaEn
         detailReadFailures_.insert_or_assign(ref, error);
 }
 
-void MediaSession::applyDetailReadBatch(const MediaEndpointReadBatch<CullableDetails>& batch,
-                                        const std::vector<CullableRef>& refs, bool recordFailures, bool ownBaseline)
+void MediaSession::applyReadDetails(const MediaEndpointReadBatch<CullableDetails>& batch,
+                                    const std::vector<CullableRef>& refs, bool recordFailures, bool updateStatistics)
 {
     if (refs.empty())
         return;
     std::optional<MediaStatisticsBaseline> baseline;
-    if (ownBaseline)
+    if (updateStatistics)
         baseline = statisticsBaseline(std::unordered_set<CullableRef>(refs.begin(), refs.end()));
     for (const auto& ref : refs) {
         const auto index = loadedIndex(ref);
@@ -66,11 +66,11 @@ void MediaSession::applyDetailReadBatch(const MediaEndpointReadBatch<CullableDet
                 detailReadFailures_.erase(ref);
         }
     }
-    if (ownBaseline)
-        applyStatisticsDelta(baseline);
+    if (updateStatistics)
+        this->updateStatistics(baseline);
 }
 
-std::optional<SessionCullable> MediaSession::applyLoadedDetails(const CullableRef& ref, const CullableDetails& details)
+std::optional<SessionCullable> MediaSession::applyItemDetails(const CullableDetails& details, const CullableRef& ref)
 {
     const auto index = loadedIndex(ref);
     if (!index)
@@ -81,7 +81,7 @@ std::optional<SessionCullable> MediaSession::applyLoadedDetails(const CullableRe
     staleDetailRefs_.erase(ref);
     metadataOnlyStaleDetailRefs_.erase(ref);
     detailReadFailures_.erase(ref);
-    applyStatisticsDelta(baseline);
+    updateStatistics(baseline);
     return applyPendingMutations(loadedCullables_[*index]);
 }
 

@@ -5,40 +5,35 @@
 
 namespace kestrum {
 
-MediaEndpointOperationResult
-MediaSession::runEndpointOperationCommand(const std::vector<CullableRef>& refs, const MediaAssetSelection& selection,
-                                          bool refreshAfterwards, bool removeAfterwards, bool includeRemovedSnapshots,
-                                          const MediaActivityAction& action, std::stop_token stop)
+MediaEndpointOperationResult MediaSession::runEndpointOperationCommand(
+    const std::vector<CullableRef>& refs, const MediaAssetSelection& selection, bool refreshAfterwards,
+    bool removeAfterwards, bool includesOptimisticallyRemoved, const MediaActivityAction& action, std::stop_token stop)
 {
     SessionLock lock(mutex_);
     const bool deletes =
         action.kind == MediaActivityAction::Kind::trash || action.kind == MediaActivityAction::Kind::permanentlyDelete;
-    const auto source = deletes ? deletionSourceEndpoint(lock, refs, includeRemovedSnapshots) : endpoint_;
+    const auto source = deletes ? deletionSourceEndpoint(lock, refs, includesOptimisticallyRemoved) : endpoint_;
     const bool trashes = action.kind == MediaActivityAction::Kind::trash;
-    auto built = makeOperationNodes(
-        refs, includeRemovedSnapshots,
+    auto built = makeEndpointOperationNodes(
+        refs,
         [&](const CullableRef& ref) {
             return trashes ? MediaEndpointOperation::trash({ref}, selection)
                            : MediaEndpointOperation::permenentlyDelete({ref}, selection);
         },
-        source);
+        includesOptimisticallyRemoved, source);
     return runBuiltEndpointOperationCommand(lock, std::move(built), refs, refreshAfterwards, removeAfterwards, action,
                                             {}, {}, stop);
 }
 
 MediaEndpointOperationResult MediaSession::runEndpointOperationCommand(
     const std::vector<RenameRequest>& requests, bool refreshAfterwards, bool removeAfterwards,
-    bool includeRemovedSnapshots, const MediaActivityAction& action, const MediaActivityProgressHandler& progress,
+    bool includesOptimisticallyRemoved, const MediaActivityAction& action, const MediaActivityProgressHandler& progress,
     const CullableCompletionHandler& itemCompleted, std::stop_token stop)
 {
     SessionLock lock(mutex_);
-    auto built = makeOperationNodes(requests, includeRemovedSnapshots);
-    std::vector<CullableRef> refs;
-    refs.reserve(requests.size());
-    for (const auto& request : requests)
-        refs.push_back(request.ref);
-    return runBuiltEndpointOperationCommand(lock, std::move(built), refs, refreshAfterwards, removeAfterwards, action,
-                                            progress, itemCompleted, stop);
+    auto built = makeRenameNodes(requests, includesOptimisticallyRemoved);
+    return runBuiltEndpointOperationCommand(lock, std::move(built), refsOf(requests), refreshAfterwards,
+                                            removeAfterwards, action, progress, itemCompleted, stop);
 }
 
 MediaEndpointOperationResult MediaSession::runBuiltEndpointOperationCommand(
@@ -46,42 +41,27 @@ MediaEndpointOperationResult MediaSession::runBuiltEndpointOperationCommand(
     bool removeAfterwards, const MediaActivityAction& action, const MediaActivityProgressHandler& progress,
     const CullableCompletionHandler& itemCompleted, std::stop_token stop)
 {
-    if (auto disconnected = resultIfEndpointDisconnected(lock, refs, built.failures, action, stop))
+    if (auto disconnected = unavailableEndpointResult(lock, refs, built.failures, action, stop))
         return std::move(*disconnected);
 
     auto result = preRunResult(built.failures);
     if (auto ran = runCommandGraph(lock, built.nodes, refs, built.failures, action, progress, itemCompleted, stop)) {
         result = std::move(*ran);
-        if (removeAfterwards && !result.succeeded.empty()) {
-            try {
-                removeLoadedCullables(lock, result.succeeded, stop);
-            } catch (const std::exception& error) {
-                qCCritical(lcMediaSession).noquote()
-                    << QStringLiteral("Failed to refresh cullables after endpoint operation: %1")
-                           .arg(QString::fromUtf8(error.what()));
-            }
-        } else if (refreshAfterwards && !result.succeeded.empty()) {
-            try {
-                performFullRefresh(lock, std::nullopt, stop);
-            } catch (const std::exception& error) {
-                qCCritical(lcMediaSession).noquote()
-                    << QStringLiteral("Failed to refresh cullables after endpoint operation: %1")
-                           .arg(QString::fromUtf8(error.what()));
-            }
-        }
+        followUpCommand(lock, result.succeeded, removeAfterwards, refreshAfterwards,
+                        QStringLiteral("endpoint operation"), stop);
     }
-    recordPlanningFailures(lock, action, refs, built.failures);
+    recordPreRunFailures(lock, action, refs, built.failures);
     return result;
 }
 
 MediaEndpointOperationResult MediaSession::runBatchTrash(const std::vector<CullableRef>& refs, bool refreshAfterwards,
-                                                         bool removeAfterwards, bool includeRemovedSnapshots,
+                                                         bool removeAfterwards, bool includesOptimisticallyRemoved,
                                                          const MediaActivityAction& action,
                                                          const MediaAssetSelection& selection, std::stop_token stop)
 {
     SessionLock lock(mutex_);
     std::unordered_set<CullableRef> known = loadedRefSnapshot();
-    if (includeRemovedSnapshots) {
+    if (includesOptimisticallyRemoved) {
         for (const auto& [ref, item] : optimisticallyRemovedSnapshots_)
             known.insert(ref);
     }
@@ -93,7 +73,7 @@ MediaEndpointOperationResult MediaSession::runBatchTrash(const std::vector<Culla
         else
             failures.push_back(MediaEndpointOperationFailure{ref, MediaEndpointOperationFailureReason::notFound()});
     }
-    if (auto disconnected = resultIfEndpointDisconnected(lock, refs, failures, action, stop))
+    if (auto disconnected = unavailableEndpointResult(lock, refs, failures, action, stop))
         return std::move(*disconnected);
     if (found.empty())
         return preRunResult(failures);
@@ -116,26 +96,27 @@ MediaEndpointOperationResult MediaSession::runBatchTrash(const std::vector<Culla
     result.warnings = endpointResult.warnings;
     result.outputs = endpointResult.outputs;
 
-    if (removeAfterwards && !result.succeeded.empty()) {
-        try {
-            removeLoadedCullables(lock, result.succeeded, stop);
-        } catch (const std::exception& error) {
-            qCCritical(lcMediaSession).noquote()
-                << QStringLiteral("Failed to refresh cullables after endpoint batch operation: %1")
-                       .arg(QString::fromUtf8(error.what()));
-        }
-    } else if (refreshAfterwards && !result.succeeded.empty()) {
-        try {
-            performFullRefresh(lock, std::nullopt, stop);
-        } catch (const std::exception& error) {
-            qCCritical(lcMediaSession).noquote()
-                << QStringLiteral("Failed to refresh cullables after endpoint batch operation: %1")
-                       .arg(QString::fromUtf8(error.what()));
-        }
-    }
-    recordOperationActivity(lock, action, found, endpointResult, startedAt);
-    recordPlanningFailures(lock, action, refs, failures);
+    followUpCommand(lock, result.succeeded, removeAfterwards, refreshAfterwards,
+                    QStringLiteral("endpoint batch operation"), stop);
+    recordOperationResult(lock, action, found, endpointResult, startedAt);
+    recordPreRunFailures(lock, action, refs, failures);
     return result;
+}
+
+void MediaSession::followUpCommand(SessionLock& lock, const std::vector<CullableRef>& succeeded, bool removesSucceeded,
+                                   bool reloads, const QString& commandKind, std::stop_token stop)
+{
+    if (succeeded.empty() || (!removesSucceeded && !reloads))
+        return;
+    try {
+        if (removesSucceeded)
+            removeCullables(lock, succeeded, stop);
+        else
+            reloadCullables(lock, MediaSessionUpdateSource::manualRefresh(), stop);
+    } catch (const std::exception& error) {
+        qCCritical(lcMediaSession).noquote() << QStringLiteral("Failed to refresh cullables after %1: %2")
+                                                    .arg(commandKind, QString::fromUtf8(error.what()));
+    }
 }
 
 } // namespace kestrum

@@ -9,10 +9,14 @@ namespace {
 
 using ItemCommandAction = MediaActivityAction;
 
-// A patch whose every part is untouched; the commands set their fields.
-XMPPayloadPatch untouchedPayloadPatch()
+// A patch that sets one field of one part to `value`, or deletes the field
+// when `value` is absent; every other field is untouched.
+template <typename Part, typename Field, typename Value>
+XMPPayloadPatch patchOfOneField(Part XMPPayloadPatch::*part, Field Part::*field, const std::optional<Value>& value)
 {
-    return XMPPayloadPatch{};
+    XMPPayloadPatch patch;
+    (patch.*part).*field = Field::fromOptional(value);
+    return patch;
 }
 
 } // namespace
@@ -24,7 +28,7 @@ MediaEndpointOperationResult MediaSession::updateMetadataOfRefs(const std::vecto
                                                                 const MediaActivityAction& action, std::stop_token stop)
 {
     std::vector<MetadataUpdate> updates;
-    for (const auto& ref : uniqueRefs({}, refs))
+    for (const auto& ref : orderedUnion({}, refs))
         updates.push_back(MetadataUpdate{ref, patch, writePolicy, std::nullopt});
     return updateMetadata(updates, assetPreference, action, stop);
 }
@@ -33,8 +37,8 @@ MediaEndpointOperationResult MediaSession::setRating(std::optional<int> rating, 
                                                      ImageAssetPreference assetPreference,
                                                      const XMPWritePolicy& writePolicy, std::stop_token stop)
 {
-    auto patch = untouchedPayloadPatch();
-    patch.workflow.rating = rating ? XMPPatchValue<std::int64_t>::set(*rating) : XMPPatchValue<std::int64_t>::remove();
+    const auto patch =
+        patchOfOneField(&XMPPayloadPatch::workflow, &XMPWorkflowPatch::rating, std::optional<std::int64_t>(rating));
     return updateMetadataOfRefs(refs, patch, assetPreference, writePolicy, ItemCommandAction::rating(rating), stop);
 }
 
@@ -43,8 +47,7 @@ MediaEndpointOperationResult MediaSession::setColorLabel(std::optional<ColorLabe
                                                          ImageAssetPreference assetPreference,
                                                          const XMPWritePolicy& writePolicy, std::stop_token stop)
 {
-    auto patch = untouchedPayloadPatch();
-    patch.workflow.label = XMPPatchValue<ColorLabel>::fromOptional(label);
+    const auto patch = patchOfOneField(&XMPPayloadPatch::workflow, &XMPWorkflowPatch::label, label);
     return updateMetadataOfRefs(refs, patch, assetPreference, writePolicy, ItemCommandAction::colorLabel(label), stop);
 }
 
@@ -53,8 +56,7 @@ MediaEndpointOperationResult MediaSession::setFlagged(std::optional<bool> isFlag
                                                       ImageAssetPreference assetPreference,
                                                       const XMPWritePolicy& writePolicy, std::stop_token stop)
 {
-    auto patch = untouchedPayloadPatch();
-    patch.vantrel.isFlagged = XMPPatchValue<bool>::fromOptional(isFlagged);
+    const auto patch = patchOfOneField(&XMPPayloadPatch::vantrel, &VantrelMetadataPatch::isFlagged, isFlagged);
     return updateMetadataOfRefs(refs, patch, assetPreference, writePolicy, ItemCommandAction::flagged(isFlagged), stop);
 }
 
@@ -63,8 +65,7 @@ MediaEndpointOperationResult MediaSession::setFavorite(std::optional<bool> isFav
                                                        ImageAssetPreference assetPreference,
                                                        const XMPWritePolicy& writePolicy, std::stop_token stop)
 {
-    auto patch = untouchedPayloadPatch();
-    patch.vantrel.isFavorite = XMPPatchValue<bool>::fromOptional(isFavorite);
+    const auto patch = patchOfOneField(&XMPPayloadPatch::vantrel, &VantrelMetadataPatch::isFavorite, isFavorite);
     return updateMetadataOfRefs(refs, patch, assetPreference, writePolicy, ItemCommandAction::favorite(isFavorite),
                                 stop);
 }
@@ -73,7 +74,7 @@ MediaEndpointOperationResult MediaSession::setCrop(const XMPCrop& crop, const st
                                                    ImageAssetPreference assetPreference,
                                                    const XMPWritePolicy& writePolicy, std::stop_token stop)
 {
-    auto patch = untouchedPayloadPatch();
+    XMPPayloadPatch patch;
     patch.crop.hasCrop = XMPPatchValue<bool>::fromOptional(crop.hasCrop);
     patch.crop.alreadyApplied = XMPPatchValue<bool>::set(crop.alreadyApplied.value_or(false));
     patch.crop.left = XMPPatchValue<double>::fromOptional(crop.left);
@@ -90,7 +91,7 @@ MediaEndpointOperationResult MediaSession::clearCrop(const std::vector<CullableR
                                                      ImageAssetPreference assetPreference,
                                                      const XMPWritePolicy& writePolicy, std::stop_token stop)
 {
-    auto patch = untouchedPayloadPatch();
+    XMPPayloadPatch patch;
     patch.crop.hasCrop = XMPPatchValue<bool>::remove();
     patch.crop.alreadyApplied = XMPPatchValue<bool>::remove();
     patch.crop.left = XMPPatchValue<double>::remove();
@@ -108,7 +109,7 @@ MediaEndpointOperationResult MediaSession::writeIPTC(const std::vector<CullableR
                                                      ImageAssetPreference assetPreference,
                                                      const XMPWritePolicy& writePolicy, std::stop_token stop)
 {
-    auto patch = untouchedPayloadPatch();
+    XMPPayloadPatch patch;
     patch.iptcCore = core;
     patch.iptcExtension = extension;
     return updateMetadataOfRefs(refs, patch, assetPreference, writePolicy,
@@ -120,7 +121,7 @@ MediaEndpointOperationResult MediaSession::writeExifOfRefs(const std::vector<Cul
                                                            ImageAssetPreference assetPreference, std::stop_token stop)
 {
     std::vector<EXIFUpdate> updates;
-    for (const auto& ref : uniqueRefs({}, refs))
+    for (const auto& ref : orderedUnion({}, refs))
         updates.push_back(EXIFUpdate{ref, selection, patch});
     return writeExif(updates, assetPreference, ItemCommandAction::of(ItemCommandAction::Kind::updateEXIF), stop);
 }
@@ -158,26 +159,19 @@ MediaEndpointOperationResult MediaSession::runScheduledEndpointCommand(const std
                                                                        const EndpointOperationMaker& operationMaker,
                                                                        std::stop_token stop)
 {
-    const auto uniqueInput = uniqueRefs({}, refs);
+    const auto uniqueInput = orderedUnion({}, refs);
     MediaEndpointOperationResult result;
     {
         SessionLock lock(mutex_);
-        const auto built = makeOperationNodes(uniqueInput, false, operationMaker);
-        if (auto disconnected = resultIfEndpointDisconnected(lock, uniqueInput, built.failures, action, stop)) {
+        const auto built = makeEndpointOperationNodes(uniqueInput, operationMaker, false);
+        if (auto disconnected = unavailableEndpointResult(lock, uniqueInput, built.failures, action, stop)) {
             result = std::move(*disconnected);
         } else {
             result = runCommandGraph(lock, built.nodes, uniqueInput, built.failures, action, {}, {}, stop)
                          .value_or(preRunResult(built.failures));
-            if (action.kind == ItemCommandAction::Kind::removeFromContainer && !result.succeeded.empty()) {
-                try {
-                    performFullRefresh(lock, std::nullopt, stop);
-                } catch (const std::exception& error) {
-                    qCCritical(lcMediaSession).noquote()
-                        << QStringLiteral("Failed to refresh cullables after endpoint operation: %1")
-                               .arg(QString::fromUtf8(error.what()));
-                }
-            }
-            recordPlanningFailures(lock, action, uniqueInput, built.failures);
+            followUpCommand(lock, result.succeeded, false, action.kind == ItemCommandAction::Kind::removeFromContainer,
+                            QStringLiteral("endpoint operation"), stop);
+            recordPreRunFailures(lock, action, uniqueInput, built.failures);
         }
     }
 
@@ -244,7 +238,7 @@ MediaEndpointOperationResult MediaSession::removeFromContainer(const MediaEndpoi
 MediaEndpointOperationResult MediaSession::trash(const std::vector<CullableRef>& refs,
                                                  const MediaAssetSelection& selection, std::stop_token stop)
 {
-    const auto uniqueInput = uniqueRefs({}, refs);
+    const auto uniqueInput = orderedUnion({}, refs);
     const bool whole = selection.kind() == MediaAssetSelection::Kind::all;
     const auto action = ItemCommandAction::of(ItemCommandAction::Kind::trash);
     if (endpointKind_ == MediaEndpointKind::applePhotos)
@@ -255,7 +249,7 @@ MediaEndpointOperationResult MediaSession::trash(const std::vector<CullableRef>&
 MediaEndpointOperationResult MediaSession::permanentlyDelete(const std::vector<CullableRef>& refs,
                                                              const MediaAssetSelection& selection, std::stop_token stop)
 {
-    const auto uniqueInput = uniqueRefs({}, refs);
+    const auto uniqueInput = orderedUnion({}, refs);
     const bool whole = selection.kind() == MediaAssetSelection::Kind::all;
     return runEndpointOperationCommand(uniqueInput, selection, !whole, whole, whole,
                                        ItemCommandAction::of(ItemCommandAction::Kind::permanentlyDelete), stop);
@@ -271,7 +265,7 @@ MediaEndpointOperationResult MediaSession::renameCullables(const std::vector<Ren
                                               ItemCommandAction::of(ItemCommandAction::Kind::rename), progress,
                                               itemCompleted, stop);
     std::lock_guard lock(mutex_);
-    applyRenameResult(before, requests, result);
+    carryDetailsAcrossRenames(before, requests, result);
     return result;
 }
 

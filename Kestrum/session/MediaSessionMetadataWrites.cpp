@@ -13,15 +13,6 @@ namespace kestrum {
 
 namespace {
 
-template <typename Update> std::vector<CullableRef> refsOfUpdates(const std::vector<Update>& updates)
-{
-    std::vector<CullableRef> refs;
-    refs.reserve(updates.size());
-    for (const auto& update : updates)
-        refs.push_back(update.ref);
-    return refs;
-}
-
 // A handle for a write that submitted no run: its completion is ready.
 MediaSessionMutationRun unsubmittedMetadataRun(MediaEndpointOperationResult result)
 {
@@ -38,7 +29,7 @@ ScheduledMediaOperationRun MediaSession::scheduledMetadataRun(const QString& tit
                                                               const MediaActivityAction& activityAction) const
 {
     std::vector<MetadataUpdate> updates;
-    for (const auto& ref : uniqueRefs({}, refs))
+    for (const auto& ref : orderedUnion({}, refs))
         updates.push_back(MetadataUpdate{ref, patch, writePolicy, std::nullopt});
     std::lock_guard lock(mutex_);
     auto built = makeOperationNodes(updates, false);
@@ -54,13 +45,13 @@ MediaSessionMutationRun MediaSession::submitMetadataUpdates(const std::vector<Me
     SessionLock lock(mutex_);
     const auto loadedRefs = loadedRefSnapshot();
     auto built = makeOperationNodes(updates, false);
-    const auto refs = refsOfUpdates(updates);
-    if (auto disconnected = resultIfEndpointDisconnected(lock, refs, built.failures, activityAction, stop))
+    const auto refs = refsOf(updates);
+    if (auto disconnected = unavailableEndpointResult(lock, refs, built.failures, activityAction, stop))
         return unsubmittedMetadataRun(std::move(*disconnected));
     if (built.nodes.empty())
         return unsubmittedMetadataRun(preRunResult(built.failures));
 
-    const QString title = activityAction.title();
+    const QString title = activityAction.runTitle();
     std::optional<MediaOperationGraph> graph;
     try {
         graph.emplace(built.nodes, std::vector<MediaOperationDependency>{});
@@ -74,9 +65,9 @@ MediaSessionMutationRun MediaSession::submitMetadataUpdates(const std::vector<Me
     }
 
     auto registrations = registerOwnedMutations(built.nodes);
-    auto pending = registerPendingMetadataMutations(updates, loadedRefs);
+    auto pending = applyOptimisticMetadataUpdates(updates, loadedRefs);
     std::vector<CullableRef> optimisticRefs;
-    for (const auto& ref : uniqueRefs({}, refs)) {
+    for (const auto& ref : orderedUnion({}, refs)) {
         if (pending.contains(ref))
             optimisticRefs.push_back(ref);
     }
@@ -147,7 +138,7 @@ MediaEndpointOperationResult MediaSession::finishSubmittedMetadataRun(
     MediaEndpointOperationResult result;
     if (finished) {
         result = mergeOperationResults(operationResults, refs, failures);
-        completeOwnedMutations(registrations, operationResults);
+        confirmOwnedMutations(registrations, operationResults);
     } else {
         result = preRunResult(failures);
     }
@@ -165,8 +156,8 @@ MediaEndpointOperationResult MediaSession::finishSubmittedMetadataRun(
     std::vector<CullableRef> settledRefs = result.succeeded;
     for (const auto& failure : result.failed)
         settledRefs.push_back(failure.ref);
-    clearPendingMetadataMutations(settledRefs, pending, true);
-    recordPlanningFailures(lock, action, refs, failures);
+    settlePendingMutations(settledRefs, pending, true);
+    recordPreRunFailures(lock, action, refs, failures);
     return result;
 }
 
@@ -178,23 +169,19 @@ MediaEndpointOperationResult MediaSession::updateMetadata(const std::vector<Meta
     SessionLock lock(mutex_);
     const auto loadedRefs = loadedRefSnapshot();
     const auto built = makeOperationNodes(updates, false);
-    const auto refs = refsOfUpdates(updates);
-    if (auto disconnected = resultIfEndpointDisconnected(lock, refs, built.failures, activityAction, stop))
+    const auto refs = refsOf(updates);
+    if (auto disconnected = unavailableEndpointResult(lock, refs, built.failures, activityAction, stop))
         return std::move(*disconnected);
 
-    const auto pending = registerPendingMetadataMutations(updates, loadedRefs);
-    auto result = preRunResult(built.failures);
-    if (auto ran = runCommandGraph(lock, built.nodes, refs, built.failures, activityAction, {}, {}, stop)) {
-        result = std::move(*ran);
-        failUnfinishedMetadataRefs(result, nodeRefs(built.nodes));
-    }
+    const auto pending = applyOptimisticMetadataUpdates(updates, loadedRefs);
+    auto result = runWriteCommandGraph(lock, built, refs, activityAction, stop);
     try {
         refreshDetailsAfterMetadataWrite(lock, result.succeeded, loadedRefs, assetPreference, pending, false, stop);
     } catch (...) {
         // The result stands; the next read brings the details.
     }
-    clearPendingMetadataMutations(refs, pending, true);
-    recordPlanningFailures(lock, activityAction, refs, built.failures);
+    settlePendingMutations(refs, pending, true);
+    recordPreRunFailures(lock, activityAction, refs, built.failures);
     return result;
 }
 
@@ -204,16 +191,12 @@ MediaEndpointOperationResult MediaSession::writeExif(const std::vector<EXIFUpdat
 {
     SessionLock lock(mutex_);
     const auto loadedRefs = loadedRefSnapshot();
-    const auto built = makeOperationNodes(updates, false);
-    const auto refs = refsOfUpdates(updates);
-    if (auto disconnected = resultIfEndpointDisconnected(lock, refs, built.failures, activityAction, stop))
+    const auto built = makeEXIFUpdateNodes(updates, false);
+    const auto refs = refsOf(updates);
+    if (auto disconnected = unavailableEndpointResult(lock, refs, built.failures, activityAction, stop))
         return std::move(*disconnected);
 
-    auto result = preRunResult(built.failures);
-    if (auto ran = runCommandGraph(lock, built.nodes, refs, built.failures, activityAction, {}, {}, stop)) {
-        result = std::move(*ran);
-        failUnfinishedMetadataRefs(result, nodeRefs(built.nodes));
-    }
+    auto result = runWriteCommandGraph(lock, built, refs, activityAction, stop);
 
     std::unordered_set<CullableRef> reoriented;
     for (const auto& update : updates) {
@@ -231,8 +214,19 @@ MediaEndpointOperationResult MediaSession::writeExif(const std::vector<EXIFUpdat
     } catch (...) {
         // The result stands; the next read brings the details.
     }
-    recordPlanningFailures(lock, activityAction, refs, built.failures);
+    recordPreRunFailures(lock, activityAction, refs, built.failures);
     return result;
+}
+
+MediaEndpointOperationResult MediaSession::runWriteCommandGraph(SessionLock& lock, const OperationNodes& built,
+                                                                const std::vector<CullableRef>& refs,
+                                                                const MediaActivityAction& action, std::stop_token stop)
+{
+    auto ran = runCommandGraph(lock, built.nodes, refs, built.failures, action, {}, {}, stop);
+    if (!ran)
+        return preRunResult(built.failures);
+    failUnfinishedMetadataRefs(*ran, nodeRefs(built.nodes));
+    return std::move(*ran);
 }
 
 } // namespace kestrum

@@ -34,11 +34,12 @@ commandableCullables(const std::vector<SessionCullable>& loaded,
 } // namespace
 
 MediaSession::OperationNodes
-MediaSession::buildOperationNodes(const std::vector<CullableRef>& inputRefs, bool includeRemovedSnapshots,
+MediaSession::buildOperationNodes(const std::vector<CullableRef>& inputRefs, bool includesOptimisticallyRemoved,
                                   const std::shared_ptr<MediaEndpoint>& source,
                                   const std::function<MediaOperationStepContext(std::size_t)>& stepFor) const
 {
-    const auto known = commandableCullables(loadedCullables_, optimisticallyRemovedSnapshots_, includeRemovedSnapshots);
+    const auto known =
+        commandableCullables(loadedCullables_, optimisticallyRemovedSnapshots_, includesOptimisticallyRemoved);
     const auto& nodeSource = source ? source : endpoint_;
     OperationNodes built;
     for (std::size_t i = 0; i < inputRefs.size(); ++i) {
@@ -56,56 +57,43 @@ MediaSession::buildOperationNodes(const std::vector<CullableRef>& inputRefs, boo
 }
 
 MediaSession::OperationNodes MediaSession::makeOperationNodes(const std::vector<MetadataUpdate>& updates,
-                                                              bool includeRemovedSnapshots) const
+                                                              bool includesOptimisticallyRemoved) const
 {
-    std::vector<CullableRef> refs;
-    refs.reserve(updates.size());
-    for (const auto& update : updates)
-        refs.push_back(update.ref);
-    return buildOperationNodes(refs, includeRemovedSnapshots, {}, [&](std::size_t i) {
+    return buildOperationNodes(refsOf(updates), includesOptimisticallyRemoved, {}, [&](std::size_t i) {
         return MediaOperationStepContext::updateMetadata(
             UpdateMetadataStepContext(updates[i].patch, updates[i].writePolicy));
     });
 }
 
-MediaSession::OperationNodes MediaSession::makeOperationNodes(const std::vector<EXIFUpdate>& updates,
-                                                              bool includeRemovedSnapshots) const
+MediaSession::OperationNodes MediaSession::makeEXIFUpdateNodes(const std::vector<EXIFUpdate>& updates,
+                                                               bool includesOptimisticallyRemoved) const
 {
-    std::vector<CullableRef> refs;
-    refs.reserve(updates.size());
-    for (const auto& update : updates)
-        refs.push_back(update.ref);
-    return buildOperationNodes(refs, includeRemovedSnapshots, {}, [&](std::size_t i) {
+    return buildOperationNodes(refsOf(updates), includesOptimisticallyRemoved, {}, [&](std::size_t i) {
         return MediaOperationStepContext::updateEXIF(UpdateEXIFStepContext(updates[i].patch, updates[i].selection));
     });
 }
 
-MediaSession::OperationNodes MediaSession::makeOperationNodes(const std::vector<RenameRequest>& requests,
-                                                              bool includeRemovedSnapshots) const
+MediaSession::OperationNodes MediaSession::makeRenameNodes(const std::vector<RenameRequest>& requests,
+                                                           bool includesOptimisticallyRemoved) const
 {
-    std::vector<CullableRef> refs;
-    refs.reserve(requests.size());
-    for (const auto& request : requests)
-        refs.push_back(request.ref);
-    return buildOperationNodes(refs, includeRemovedSnapshots, {}, [&](std::size_t i) {
+    return buildOperationNodes(refsOf(requests), includesOptimisticallyRemoved, {}, [&](std::size_t i) {
         return MediaOperationStepContext::endpointOperation(
             EndpointOperationStepContext(MediaEndpointOperation::rename({requests[i]})));
     });
 }
 
-MediaSession::OperationNodes MediaSession::makeOperationNodes(const std::vector<CullableRef>& refs,
-                                                              bool includeRemovedSnapshots,
-                                                              const EndpointOperationMaker& operationMaker,
-                                                              const std::shared_ptr<MediaEndpoint>& source) const
+MediaSession::OperationNodes MediaSession::makeEndpointOperationNodes(
+    const std::vector<CullableRef>& refs, const EndpointOperationMaker& operationMaker,
+    bool includesOptimisticallyRemoved, const std::shared_ptr<MediaEndpoint>& source) const
 {
-    return buildOperationNodes(refs, includeRemovedSnapshots, source, [&](std::size_t i) {
+    return buildOperationNodes(refs, includesOptimisticallyRemoved, source, [&](std::size_t i) {
         return MediaOperationStepContext::endpointOperation(EndpointOperationStepContext(operationMaker(refs[i])));
     });
 }
 
 std::shared_ptr<MediaEndpoint> MediaSession::deletionSourceEndpoint(SessionLock& lock,
                                                                     const std::vector<CullableRef>& refs,
-                                                                    bool includeRemovedSnapshots)
+                                                                    bool includesOptimisticallyRemoved)
 {
     const auto folder = std::dynamic_pointer_cast<FilesystemEndpoint>(endpoint_);
     if (!folder || refs.size() < 2)
@@ -113,7 +101,7 @@ std::shared_ptr<MediaEndpoint> MediaSession::deletionSourceEndpoint(SessionLock&
     std::vector<CullableRef> knownRefs;
     {
         const auto known =
-            commandableCullables(loadedCullables_, optimisticallyRemovedSnapshots_, includeRemovedSnapshots);
+            commandableCullables(loadedCullables_, optimisticallyRemovedSnapshots_, includesOptimisticallyRemoved);
         for (const auto& ref : refs) {
             if (known.contains(ref))
                 knownRefs.push_back(ref);

@@ -50,8 +50,8 @@ OwnedMutationsByID MediaSession::registerOwnedMutations(const std::vector<MediaO
     return registrations;
 }
 
-void MediaSession::completeOwnedMutations(const OwnedMutationsByID& registrations,
-                                          const std::vector<MediaOperationResult>& operationResults)
+void MediaSession::confirmOwnedMutations(const OwnedMutationsByID& registrations,
+                                         const std::vector<MediaOperationResult>& operationResults)
 {
     for (const auto& [id, mutation] : registrations) {
         bool succeeded = false;

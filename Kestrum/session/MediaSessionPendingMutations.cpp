@@ -39,8 +39,8 @@ SessionCullable MediaSession::applyPendingMutations(const SessionCullable& item)
 }
 
 MediaSession::PendingGenerations
-MediaSession::registerPendingMetadataMutations(const std::vector<MetadataUpdate>& updates,
-                                               const std::unordered_set<CullableRef>& loadedRefs)
+MediaSession::applyOptimisticMetadataUpdates(const std::vector<MetadataUpdate>& updates,
+                                             const std::unordered_set<CullableRef>& loadedRefs)
 {
     std::vector<const MetadataUpdate*> takingPart;
     std::unordered_set<CullableRef> refs;
@@ -71,13 +71,13 @@ MediaSession::registerPendingMetadataMutations(const std::vector<MetadataUpdate>
     }
     if (!generations.empty()) {
         ++revision_;
-        applyStatisticsDelta(baseline);
+        updateStatistics(baseline);
     }
     return generations;
 }
 
-void MediaSession::clearPendingMetadataMutations(const std::vector<CullableRef>& refs,
-                                                 const PendingGenerations& generations, bool updateStatistics)
+void MediaSession::settlePendingMutations(const std::vector<CullableRef>& refs, const PendingGenerations& generations,
+                                          bool updateStatistics)
 {
     std::vector<CullableRef> selected;
     std::unordered_set<CullableRef> selectedSet;
@@ -99,7 +99,7 @@ void MediaSession::clearPendingMetadataMutations(const std::vector<CullableRef>&
         pendingMetadataMutations_.erase(ref);
     ++revision_;
     if (updateStatistics)
-        applyStatisticsDelta(baseline);
+        this->updateStatistics(baseline);
 }
 
 } // namespace kestrum

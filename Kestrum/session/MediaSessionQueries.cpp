@@ -87,8 +87,8 @@ MediaStatistics MediaSession::statistics(const std::vector<CullableRef>& refs) c
 
 MediaDetailsHydrationState MediaSession::detailsHydrationState() const
 {
-    std::lock_guard lock(mutex_);
-    return makeDetailsHydrationState();
+    const SessionLock lock(mutex_);
+    return detailsHydrationState(lock);
 }
 
 std::vector<MediaEndpointContainerNode> MediaSession::containerNodes(std::stop_token stop)

@@ -117,7 +117,7 @@ void MediaSession::refreshDetailsAfterMetadataWrite(SessionLock& lock, const std
         qCInfo(lcMediaSession, "Detail refresh after a metadata write failed: refs=%lld", qlonglong(targets.size()));
         return;
     }
-    applyDetailReadBatch(batch, targets, false, updateStatistics);
+    applyReadDetails(batch, targets, false, updateStatistics);
 }
 
 void MediaSession::invalidateImages(SessionLock& lock, const std::vector<CullableRef>& refs)

@@ -18,8 +18,8 @@ const MediaEndpointChangeSignal& reconciledInnerSignal(const MediaEndpointChange
 
 } // namespace
 
-MediaSessionUpdate MediaSession::performFullRefresh(
-    SessionLock& lock, const std::optional<std::vector<MediaEndpointChangeSignal>>& signalList, std::stop_token stop)
+MediaSessionUpdate MediaSession::reloadCullables(SessionLock& lock, const MediaSessionUpdateSource& source,
+                                                 std::stop_token stop)
 {
     const std::vector<SessionCullable> oldList = loadedCullables_;
     std::unordered_set<CullableRef> removedBefore;
@@ -139,20 +139,13 @@ MediaSessionUpdate MediaSession::performFullRefresh(
     // An update that reports no change carries the revision unchanged.
     if (listingChanged)
         ++revision_;
-    return MediaSessionUpdate{endpointID_,
-                              revision_,
-                              signalList ? MediaSessionUpdateSource::endpointSignals(*signalList)
-                                         : MediaSessionUpdateSource::manualRefresh(),
-                              std::move(changes),
-                              invalidated,
-                              invalidated,
-                              false,
-                              currentCullables()};
+    return MediaSessionUpdate{endpointID_, revision_,   source, std::move(changes),
+                              invalidated, invalidated, false,  currentCullables()};
 }
 
-std::vector<MediaSessionUpdate> MediaSession::reconcileSignals(SessionLock& lock,
-                                                               const std::vector<MediaEndpointChangeSignal>& signalList,
-                                                               std::stop_token stop)
+std::vector<MediaSessionUpdate>
+MediaSession::reconcileChangeSignals(SessionLock& lock, const std::vector<MediaEndpointChangeSignal>& signalList,
+                                     std::stop_token stop)
 {
     bool needsListing = false;
     bool containersChanged = false;
@@ -199,7 +192,7 @@ std::vector<MediaSessionUpdate> MediaSession::reconcileSignals(SessionLock& lock
     }
 
     if (needsListing) {
-        auto update = performFullRefresh(lock, signalList, stop);
+        auto update = reloadCullables(lock, MediaSessionUpdateSource::endpointSignals(signalList), stop);
         update.containersMayHaveChanged = containersChanged;
         return {std::move(update)};
     }

@@ -5,8 +5,8 @@
 
 namespace kestrum {
 
-std::optional<MediaSessionUpdate>
-MediaSession::removeLoadedCullables(SessionLock& lock, const std::vector<CullableRef>& refs, std::stop_token)
+std::optional<MediaSessionUpdate> MediaSession::removeCullables(SessionLock& lock, const std::vector<CullableRef>& refs,
+                                                                std::stop_token)
 {
     const std::unordered_set<CullableRef> targets(refs.begin(), refs.end());
     std::vector<CullableRef> removed;
@@ -39,46 +39,44 @@ MediaSession::removeLoadedCullables(SessionLock& lock, const std::vector<Cullabl
                               currentCullables()};
 }
 
-std::optional<MediaSessionUpdate> MediaSession::removeCullablesOptimistically(const std::vector<CullableRef>& refs,
-                                                                              std::stop_token stop)
+std::optional<MediaSessionUpdate> MediaSession::removeOptimistically(const std::vector<CullableRef>& refs,
+                                                                     std::stop_token stop)
 {
     SessionLock lock(mutex_);
-    return removeCullablesOptimistically(lock, refs, stop);
+    return removeOptimistically(lock, refs, stop);
 }
 
-std::optional<MediaSessionUpdate> MediaSession::removeCullablesOptimistically(SessionLock& lock,
-                                                                              const std::vector<CullableRef>& refs,
-                                                                              std::stop_token stop)
+std::optional<MediaSessionUpdate>
+MediaSession::removeOptimistically(SessionLock& lock, const std::vector<CullableRef>& refs, std::stop_token stop)
 {
     const std::unordered_set<CullableRef> targets(refs.begin(), refs.end());
     for (const auto& item : loadedCullables_) {
         if (targets.contains(item.cullable.ref))
             optimisticallyRemovedSnapshots_.insert_or_assign(item.cullable.ref, item);
     }
-    return removeLoadedCullables(lock, refs, stop);
+    return removeCullables(lock, refs, stop);
 }
 
-MediaSessionUpdate
-MediaSession::reconcileCullablesAfterOptimisticRemoval(const std::vector<SessionCullable>& removed,
-                                                       const std::unordered_set<CullableRef>& successfulRefs,
-                                                       std::stop_token stop)
+MediaSessionUpdate MediaSession::restoreOptimisticallyRemoved(const std::vector<SessionCullable>& snapshots,
+                                                              const std::unordered_set<CullableRef>& removedRefs,
+                                                              std::stop_token stop)
 {
     SessionLock lock(mutex_);
-    return reconcileCullablesAfterOptimisticRemoval(lock, removed, successfulRefs, stop);
+    return restoreOptimisticallyRemoved(lock, snapshots, removedRefs, stop);
 }
 
-MediaSessionUpdate
-MediaSession::reconcileCullablesAfterOptimisticRemoval(SessionLock& lock, const std::vector<SessionCullable>& removed,
-                                                       const std::unordered_set<CullableRef>& successfulRefs,
-                                                       std::stop_token stop)
+MediaSessionUpdate MediaSession::restoreOptimisticallyRemoved(SessionLock& lock,
+                                                              const std::vector<SessionCullable>& snapshots,
+                                                              const std::unordered_set<CullableRef>& removedRefs,
+                                                              std::stop_token stop)
 {
     std::vector<const SessionCullable*> toRestore;
-    for (const auto& item : removed) {
-        if (!successfulRefs.contains(item.cullable.ref))
+    for (const auto& item : snapshots) {
+        if (!removedRefs.contains(item.cullable.ref))
             toRestore.push_back(&item);
     }
     auto forgetSnapshots = [&] {
-        for (const auto& item : removed)
+        for (const auto& item : snapshots)
             optimisticallyRemovedSnapshots_.erase(item.cullable.ref);
     };
     if (toRestore.empty()) {
@@ -89,7 +87,7 @@ MediaSession::reconcileCullablesAfterOptimisticRemoval(SessionLock& lock, const 
     const auto targeted = adoptedInterface<TargetedCullableListingMediaEndpoint>(endpoint_);
     if (!targeted) {
         forgetSnapshots();
-        return performFullRefresh(lock, std::nullopt, stop);
+        return reloadCullables(lock, MediaSessionUpdateSource::manualRefresh(), stop);
     }
 
     // Restored only as the endpoint lists them now, never from a stale copy.
@@ -139,14 +137,14 @@ MediaSession::reconcileCullablesAfterOptimisticRemoval(SessionLock& lock, const 
         false,       currentCullables()};
 }
 
-void MediaSession::applyRenameResult(const std::vector<SessionCullable>& before,
-                                     const std::vector<RenameRequest>& requests,
-                                     const MediaEndpointOperationResult& result)
+void MediaSession::carryDetailsAcrossRenames(const std::vector<SessionCullable>& snapshot,
+                                             const std::vector<RenameRequest>& requests,
+                                             const MediaEndpointOperationResult& result)
 {
     if (result.succeeded.empty())
         return;
     std::unordered_map<CullableRef, const SessionCullable*> beforeByRef;
-    for (const auto& item : before)
+    for (const auto& item : snapshot)
         beforeByRef.try_emplace(item.cullable.ref, &item);
     std::unordered_set<CullableRef> requested;
     for (const auto& request : requests)

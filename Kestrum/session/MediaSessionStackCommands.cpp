@@ -114,13 +114,13 @@ StackMutationResult MediaSession::applyStackMutation(const StackMutation& mutati
         }
         if (affected.empty())
             affected = mutation.refs();
-        recordActivity(lock, updateStack, affected, MediaActivityStatus::failed, stackFailuresMessage(failures));
+        recordCommandOutcome(lock, updateStack, affected, MediaActivityStatus::failed, stackFailuresMessage(failures));
         return StackMutationResult{std::nullopt, std::move(failures)};
     }
 
     if (plan->assignments.empty()) {
-        recordActivity(lock, updateStack, mutation.refs(), MediaActivityStatus::skipped,
-                       QStringLiteral("No stack changes were needed."));
+        recordCommandOutcome(lock, updateStack, mutation.refs(), MediaActivityStatus::skipped,
+                             QStringLiteral("No stack changes were needed."));
         return StackMutationResult{MediaEndpointOperationResult{}, {}};
     }
 

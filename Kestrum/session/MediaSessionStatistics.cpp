@@ -19,7 +19,7 @@ MediaSession::statisticsBaseline(const std::unordered_set<CullableRef>& refs) co
     return baseline;
 }
 
-void MediaSession::applyStatisticsDelta(const std::optional<MediaStatisticsBaseline>& baseline)
+void MediaSession::updateStatistics(const std::optional<MediaStatisticsBaseline>& baseline)
 {
     if (!baseline || (!baseline->refs.empty() && baseline->statisticsStamp != statisticsStamp_)) {
         // Taken before other changes were counted (while this operation

@@ -73,7 +73,7 @@ void MediaSession::runConnectionWatch(ChannelSender<MediaSessionConnectionUpdate
         if (!previous.isConnected() && state->isConnected()) {
             // The refresh's update is not this stream's, and its failure is dropped.
             try {
-                performFullRefresh(lock, std::nullopt, stop);
+                reloadCullables(lock, MediaSessionUpdateSource::manualRefresh(), stop);
             } catch (...) {
             }
         }
@@ -102,7 +102,7 @@ ChannelReceiver<MediaSessionEvent> MediaSession::updates(const MediaSessionWatch
     auto signalStream = std::make_shared<ChannelReceiver<MediaEndpointChangeSignal>>(watchable->changeSignals());
     startTask(pumpStop, [buffer, signalStream](std::stop_token stop) {
         while (auto signal = signalStream->next(stop))
-            buffer->push(std::move(*signal));
+            buffer->enqueue(std::move(*signal));
         buffer->finish();
         signalStream->cancel();
     });
@@ -113,7 +113,8 @@ ChannelReceiver<MediaSessionEvent> MediaSession::updates(const MediaSessionWatch
         if (options.yieldInitialRefresh) {
             lock.lock();
             try {
-                continuation.yield(MediaSessionEvent::updated(performFullRefresh(lock, std::nullopt, stop)));
+                continuation.yield(
+                    MediaSessionEvent::updated(reloadCullables(lock, MediaSessionUpdateSource::manualRefresh(), stop)));
             } catch (const CancellationError&) {
                 continuation.finish();
                 return;
@@ -133,7 +134,7 @@ ChannelReceiver<MediaSessionEvent> MediaSession::updates(const MediaSessionWatch
             const auto batch = buffer->drain(std::move(*first));
             lock.lock();
             try {
-                for (auto& update : reconcileSignals(lock, batch, stop))
+                for (auto& update : reconcileChangeSignals(lock, batch, stop))
                     continuation.yield(MediaSessionEvent::updated(std::move(update)));
             } catch (const CancellationError&) {
                 continuation.finish();

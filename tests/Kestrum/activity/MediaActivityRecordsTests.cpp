@@ -137,6 +137,6 @@ TEST(MediaActivityAction, RunTitlesFollowTheKindNotTheCarriedValue)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
-        EXPECT_EQ(c.action.title(), QString::fromUtf8(c.title));
+        EXPECT_EQ(c.action.runTitle(), QString::fromUtf8(c.title));
     }
 }

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+
+#include <cstdio>
+
 using namespace kestrum;
 
 namespace {
@@ -123,9 +127,11 @@ TEST(CullableQueryProjectorTest, SortsStablyAndListsItemsWhosePlaceNeedsDetails)
         {SortKey::fileName, SortOrder::ascending, {"img1", "img2", "img10"}, 0},
         {SortKey::fileName, SortOrder::descending, {"img10", "img2", "img1"}, 0},
         {SortKey::fileSize, SortOrder::ascending, {"img2", "img1", "img10"}, 0},
-        // Equal ratings keep their order; the item without details is listed.
+        // Equal ratings fall back to the name; the item without details is
+        // listed as missing and comes last.
         {SortKey::rating, SortOrder::descending, {"img10", "img1", "img2"}, 1},
-        {SortKey::captureDate, SortOrder::ascending, {"img10", "img2", "img1"}, 1},
+        // No item has a capture time: all tie and go by name.
+        {SortKey::captureDate, SortOrder::ascending, {"img1", "img2", "img10"}, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE((toString(c.key) + " " + toString(c.order)).toStdString());
@@ -139,6 +145,115 @@ TEST(CullableQueryProjectorTest, SortsStablyAndListsItemsWhosePlaceNeedsDetails)
     CullableQuery byDate;
     EXPECT_TRUE(
         projectItems(items, byDate, MediaEndpointKind::applePhotos).missingDetailsForAccurateEvaluation.empty());
+}
+
+TEST(CullableQueryProjectorTest, FilterSortAndNarrowingTogether)
+{
+    using K = FilterPredicate::Kind;
+    // Rated items with complete details, one RAW item without details, one
+    // JPEG without details and one item with details that are not complete.
+    auto partial = projectorItem("partial", 5, false, {MediaAssetKind::raw});
+    const std::vector items{projectorItem("r3", 3, true, {MediaAssetKind::raw}),
+                            projectorItem("jpeg", std::nullopt, false),
+                            projectorItem("r1", 1, true, {MediaAssetKind::raw, MediaAssetKind::processed}),
+                            projectorItem("raw", std::nullopt, false, {MediaAssetKind::raw}),
+                            partial,
+                            projectorItem("outside", 5, true, {MediaAssetKind::raw})};
+    CullableQuery query;
+    query.filter.groups = {FilterGroup{{}, {}, {FilterPredicate{K::flagged}, FilterPredicate{K::hasRaw}}, false},
+                           FilterGroup{{}, {}, {}, true}};
+    query.sort = CullableSortDescriptor{SortKey::rating, SortOrder::descending, CaptureDateSortMode::chronological};
+    query.narrowingRefs = std::unordered_set<CullableRef>{};
+    for (const auto& item : items) {
+        if (item.cullable.ref.rawValue != "outside")
+            query.narrowingRefs->insert(item.cullable.ref);
+    }
+    const auto projection = projectItems(items, query);
+    // The JPEG without details is undecided; "raw" passes through hasRaw but
+    // has no rating to sort by; "partial" has its rating from incomplete
+    // details, which is enough for a metadata key.
+    EXPECT_EQ(projectedNames(projection), (std::vector<QString>{"partial", "r3", "r1", "raw"}));
+    EXPECT_EQ(projection.missingDetailsForAccurateEvaluation,
+              (std::unordered_set<CullableRef>{items[1].cullable.ref, items[3].cullable.ref}));
+
+    // An EXIF key needs complete details: "partial" is listed too.
+    query.sort.key = SortKey::iso;
+    EXPECT_EQ(projectItems(items, query).missingDetailsForAccurateEvaluation,
+              (std::unordered_set<CullableRef>{items[1].cullable.ref, items[3].cullable.ref, partial.cullable.ref}));
+    // The file name never needs details.
+    query.sort.key = SortKey::fileName;
+    EXPECT_EQ(projectItems(items, query).missingDetailsForAccurateEvaluation,
+              (std::unordered_set<CullableRef>{items[1].cullable.ref}));
+}
+
+TEST(CullableQueryProjectorTest, SortNeedsDetailsByKeySource)
+{
+    const auto none = projectorItem("none", std::nullopt, false);
+    const auto partial = projectorItem("partial", 1, false);
+    const auto complete = projectorItem("complete", 1, true);
+    for (const auto key : allSortKeys) {
+        SCOPED_TRACE(toString(key).toStdString());
+        const bool files = key == SortKey::modificationDate || key == SortKey::fileName || key == SortKey::fileType ||
+                           key == SortKey::fileSize;
+        const auto kind = MediaEndpointKind::filesystem;
+        EXPECT_EQ(CullableQueryProjector::sortNeedsDetails(key, none, kind), !files);
+        EXPECT_EQ(CullableQueryProjector::sortNeedsDetails(key, partial, kind), needsEXIFDetails(key));
+        EXPECT_FALSE(CullableQueryProjector::sortNeedsDetails(key, complete, kind));
+        EXPECT_EQ(CullableQueryProjector::sortNeedsDetails(key, none, MediaEndpointKind::applePhotos),
+                  !files && key != SortKey::captureDate);
+        EXPECT_EQ(CullableQueryProjector::sortNeedsDetails(key, none, std::nullopt), !files);
+    }
+}
+
+TEST(CullableQueryProjectorTest, ItemsTheOrderDoesNotSeparateKeepTheirInputOrder)
+{
+    // Two listings of one item (same reference and name) tie completely.
+    const std::vector items{projectorItem("b", 1, true, {MediaAssetKind::processed}, 30),
+                            projectorItem("a", 1, true, {MediaAssetKind::processed}, 20),
+                            projectorItem("a", 1, true, {MediaAssetKind::processed}, 10)};
+    for (const auto order : {SortOrder::ascending, SortOrder::descending}) {
+        CullableQuery query;
+        query.sort = CullableSortDescriptor{SortKey::rating, order, CaptureDateSortMode::chronological};
+        const auto projection = projectItems(items, query);
+        ASSERT_EQ(projection.items.size(), 3u);
+        const auto a = order == SortOrder::ascending ? 0 : 1;
+        EXPECT_EQ(projection.items[a].cullable.assets.front().byteSize, 20);
+        EXPECT_EQ(projection.items[a + 1].cullable.assets.front().byteSize, 10);
+    }
+}
+
+TEST(CullableQueryProjectorTest, ProjectsAHundredThousandItemsQuickly)
+{
+    using K = FilterPredicate::Kind;
+    std::vector<SessionCullable> items;
+    items.reserve(100'000);
+    for (int i = 0; i < 100'000; ++i) {
+        const auto kinds = i % 3 == 0 ? std::vector{MediaAssetKind::raw, MediaAssetKind::processed}
+                                      : std::vector{MediaAssetKind::processed};
+        items.push_back(projectorItem(QStringLiteral("IMG_%1").arg((i * 7919) % 100'000), i % 6, i % 10 != 0, kinds,
+                                      1000 + (i * 31) % 977));
+    }
+    struct Case {
+        SortKey key;
+        bool filtered;
+    };
+    for (const auto& c : {Case{SortKey::fileName, false}, Case{SortKey::captureDate, false},
+                          Case{SortKey::rating, true}, Case{SortKey::fileSize, true}}) {
+        SCOPED_TRACE(toString(c.key).toStdString());
+        CullableQuery query;
+        query.sort.key = c.key;
+        if (c.filtered)
+            query.filter.groups = {
+                FilterGroup{{}, {}, {FilterPredicate{K::rejected}, FilterPredicate{K::hasRaw}}, true}};
+        QElapsedTimer timer;
+        timer.start();
+        const auto projection = projectItems(items, query);
+        const auto elapsed = timer.elapsed();
+        EXPECT_FALSE(projection.items.empty());
+        // Generous for an unoptimised build on a slow machine.
+        EXPECT_LT(elapsed, 15'000);
+        std::printf("[ timing   ] %s: %lld ms\n", qPrintable(toString(c.key)), static_cast<long long>(elapsed));
+    }
 }
 
 } // namespace

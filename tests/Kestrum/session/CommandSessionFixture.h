@@ -5,9 +5,9 @@
 // and an analysis service that records what it is told to forget.
 
 #include "CommandTestEndpoint.h"
+#include "RecordingAnalysisService.h"
 
 #include "Kestrum/activity/MediaActivityLog.h"
-#include "Kestrum/analysis/ImageAnalysisService.h"
 #include "Kestrum/operations/MediaOperation.h"
 #include "Kestrum/operations/MediaOperationRunner.h"
 #include "Kestrum/operations/MediaOperationScheduler.h"
@@ -16,24 +16,6 @@
 #include <mutex>
 
 namespace kestrum::test {
-
-class RecordingAnalysisService : public ImageAnalysisService {
-public:
-    void invalidate(const std::vector<CullableRef>& refs) override
-    {
-        std::lock_guard lock(mutex_);
-        calls_.push_back(refs);
-    }
-    std::vector<std::vector<CullableRef>> calls() const
-    {
-        std::lock_guard lock(mutex_);
-        return calls_;
-    }
-
-private:
-    mutable std::mutex mutex_;
-    std::vector<std::vector<CullableRef>> calls_;
-};
 
 struct RecordedOperations {
     void add(const MediaOperation& operation)

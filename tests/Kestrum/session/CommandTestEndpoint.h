@@ -18,6 +18,7 @@
 #include "Kestrum/model/MediaEndpointReadError.h"
 #include "Kestrum/renditions/ImageReadRequest.h"
 #include "Kestrum/renditions/ImageRendition.h"
+#include "Kestrum/session/CullableRefLists.h"
 #include "Kestrum/xmp/XMPPayloadSerializer.h"
 
 #include <chrono>
@@ -175,10 +176,7 @@ public:
         std::unique_lock lock(mutex_);
         startWrite(lock);
         exifUpdates_.insert(exifUpdates_.end(), updates.begin(), updates.end());
-        std::vector<CullableRef> refs;
-        for (const auto& update : updates)
-            refs.push_back(update.ref);
-        auto result = answer(refs);
+        auto result = answer(refsOf(updates));
         endWrite(lock);
         return result;
     }

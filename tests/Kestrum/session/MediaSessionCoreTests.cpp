@@ -15,14 +15,6 @@ protected:
     std::shared_ptr<MediaSession> session;
 
     void SetUp() override { session = MediaSession::create(endpoint); }
-
-    static std::vector<CullableRef> refsOf(const std::vector<SessionCullable>& items)
-    {
-        std::vector<CullableRef> refs;
-        for (const auto& item : items)
-            refs.push_back(item.cullable.ref);
-        return refs;
-    }
 };
 
 TEST_F(MediaSessionCoreTest, ConstructionReadsTheEndpointOnceAndStartsNothing)
@@ -50,7 +42,7 @@ TEST_F(MediaSessionCoreTest, LoadKeepsTheEndpointOrderAndRepeatsWithoutChangingT
     const auto loaded = session->loadCullables();
 
     ASSERT_EQ(loaded.size(), 3u);
-    EXPECT_EQ(refsOf(loaded), (std::vector{a.ref, b.ref, a.ref}));
+    EXPECT_EQ(itemRefs(loaded), (std::vector{a.ref, b.ref, a.ref}));
     for (const auto& item : loaded) {
         EXPECT_FALSE(item.details);
         EXPECT_FALSE(item.detailsAreComplete);

@@ -3,6 +3,7 @@
 #include "Kestrum/renditionservice/ImageRenditionService.h"
 #include "Kestrum/session/MediaSession.h"
 
+#include "tests/Kestrum/session/RecordingAnalysisService.h"
 #include "tests/Kestrum/session/SessionTestEndpoint.h"
 
 #include <gtest/gtest.h>
@@ -13,18 +14,6 @@ using namespace kestrum;
 using namespace kestrum::test;
 
 namespace {
-
-// Remembers what it was told to forget.
-class RecordingAnalysisService : public ImageAnalysisService {
-public:
-    void invalidate(const std::vector<CullableRef>& refs) override
-    {
-        std::lock_guard lock(mutex);
-        invalidated.push_back(refs);
-    }
-    std::mutex mutex;
-    std::vector<std::vector<CullableRef>> invalidated;
-};
 
 class MediaSessionCreatedItemsTest : public ::testing::Test {
 protected:
@@ -39,14 +28,6 @@ protected:
         endpoint->setItems({a, b});
         session = MediaSession::create(endpoint);
         session->loadCullables();
-    }
-
-    static std::vector<CullableRef> refsOf(const std::vector<SessionCullable>& items)
-    {
-        std::vector<CullableRef> refs;
-        for (const auto& item : items)
-            refs.push_back(item.cullable.ref);
-        return refs;
     }
 };
 
@@ -65,13 +46,13 @@ TEST_F(MediaSessionCreatedItemsTest, AcceptingInsertsUpdatesAndSkipsWhatItShould
 
     EXPECT_EQ(update.source, MediaSessionUpdateSource::acceptedCreatedCullables());
     EXPECT_EQ(update.revision, 1u);
-    EXPECT_EQ(refsOf(update.cullables.inserted), std::vector{c.ref});
-    EXPECT_EQ(refsOf(update.cullables.updated), std::vector{b.ref});
+    EXPECT_EQ(itemRefs(update.cullables.inserted), std::vector{c.ref});
+    EXPECT_EQ(itemRefs(update.cullables.updated), std::vector{b.ref});
     EXPECT_EQ(update.detailsInvalidated, std::vector{b.ref});
     EXPECT_EQ(update.renditionsInvalidated, std::vector{b.ref});
     EXPECT_TRUE(update.containersMayHaveChanged);
     EXPECT_EQ(update.snapshot, session->cullables());
-    EXPECT_EQ(refsOf(update.snapshot), (std::vector{a.ref, b.ref, c.ref}));
+    EXPECT_EQ(itemRefs(update.snapshot), (std::vector{a.ref, b.ref, c.ref}));
     // The unchanged item keeps its details; the changed one loses them.
     EXPECT_TRUE(session->cullable(a.ref)->details);
     EXPECT_FALSE(session->cullable(b.ref)->details);
@@ -105,7 +86,7 @@ TEST_F(MediaSessionCreatedItemsTest, AcceptingWithHydrationReadsEveryAcceptedIte
     const auto update = session->acceptCreatedCullables({a, c, d}, preference, false);
 
     EXPECT_EQ(update.revision, 1u);
-    EXPECT_EQ(refsOf(update.cullables.inserted), (std::vector{c.ref, d.ref}));
+    EXPECT_EQ(itemRefs(update.cullables.inserted), (std::vector{c.ref, d.ref}));
     // a is absent (no details known), d failed.
     EXPECT_EQ(update.detailsInvalidated, (std::vector{d.ref}));
     EXPECT_TRUE(update.cullables.inserted[0].detailsAreComplete);
@@ -309,7 +290,7 @@ TEST_F(MediaSessionCreatedItemsTest, ItemsChangedDuringTheirDetailReadAreFoundAg
 TEST_F(MediaSessionCreatedItemsTest, QueriesAnswerOnlyLoadedItemsOncePerRef)
 {
     const CullableRef unknown{vantrel::test::testEndpoint, "unknown"};
-    EXPECT_EQ(refsOf(session->cullables({b.ref, unknown, a.ref, b.ref})), (std::vector{b.ref, a.ref}));
+    EXPECT_EQ(itemRefs(session->cullables({b.ref, unknown, a.ref, b.ref})), (std::vector{b.ref, a.ref}));
     EXPECT_EQ(session->statistics({a.ref, a.ref}).totalItems, 1);
     EXPECT_TRUE(session->containerMemberships({unknown}).empty());
 
@@ -317,7 +298,7 @@ TEST_F(MediaSessionCreatedItemsTest, QueriesAnswerOnlyLoadedItemsOncePerRef)
     query.narrowingRefs = std::unordered_set<CullableRef>{};
     EXPECT_TRUE(session->project(query).items.empty());
     query.narrowingRefs = std::unordered_set{b.ref};
-    EXPECT_EQ(refsOf(session->project(query).items), std::vector{b.ref});
+    EXPECT_EQ(itemRefs(session->project(query).items), std::vector{b.ref});
 }
 
 TEST_F(MediaSessionCreatedItemsTest, ProjectionSeesStaleItemsAsIncompleteAndHandsThemBackAsTheyAre)
@@ -363,14 +344,14 @@ TEST(MediaSessionImageCachesTest, ChangedItemsLoseTheirCachedImagesAndAnalyses)
 
     EXPECT_TRUE(images->cachedImage(request(a.ref)));
     EXPECT_FALSE(images->cachedImage(request(b.ref)));
-    ASSERT_EQ(analyses->invalidated.size(), 1u);
-    EXPECT_EQ(analyses->invalidated[0], std::vector{b.ref});
+    ASSERT_EQ(analyses->calls().size(), 1u);
+    EXPECT_EQ(analyses->calls()[0], std::vector{b.ref});
 
     // A refresh that drops a: a's images go too.
     endpoint->setItems({sessionTestItem("b", 5), sessionTestItem("c")});
     session->refreshCullables();
     EXPECT_FALSE(images->cachedImage(request(a.ref)));
-    EXPECT_EQ(analyses->invalidated.back(), std::vector{a.ref});
+    EXPECT_EQ(analyses->calls().back(), std::vector{a.ref});
 }
 
 } // namespace

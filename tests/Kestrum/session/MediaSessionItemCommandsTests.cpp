@@ -243,7 +243,7 @@ TEST(MediaSessionItemCommands, TrashAfterAnOptimisticRemovalPutsBackWhatTheSourc
     FakeCommandSession f(MediaEndpointKind::filesystem);
     f.endpoint->refuse(f.b);
     const auto removed = f.session->cullables({f.a, f.b});
-    ASSERT_TRUE(f.session->removeCullablesOptimistically({f.a, f.b}).has_value());
+    ASSERT_TRUE(f.session->removeOptimistically({f.a, f.b}).has_value());
     EXPECT_EQ(f.session->cullables().size(), 1u);
 
     // The removed items are still the session's to trash.
@@ -252,7 +252,7 @@ TEST(MediaSessionItemCommands, TrashAfterAnOptimisticRemovalPutsBackWhatTheSourc
     ASSERT_EQ(result.failed.size(), 1u);
     EXPECT_EQ(result.failed[0].ref, f.b);
 
-    f.session->reconcileCullablesAfterOptimisticRemoval(removed, {result.succeeded.begin(), result.succeeded.end()});
+    f.session->restoreOptimisticallyRemoved(removed, {result.succeeded.begin(), result.succeeded.end()});
     EXPECT_FALSE(f.session->cullable(f.a));
     EXPECT_TRUE(f.session->cullable(f.b));
     EXPECT_TRUE(f.session->cullable(f.c));

@@ -18,6 +18,7 @@
 #include "Kestrum/renditions/ImageRendition.h"
 #include "tests/support/TestEndpoint.h"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <exception>
@@ -66,6 +67,44 @@ private:
     std::condition_variable_any changed_;
     bool open_ = true;
     int waiting_ = 0;
+};
+
+// The streams handed out for one kind of value: each value goes to every
+// open stream.
+template <typename T> class SessionTestBroadcast {
+public:
+    ChannelReceiver<T> subscribe()
+    {
+        auto [sender, receiver] = makeChannel<T>();
+        std::lock_guard lock(mutex_);
+        senders_.push_back(sender);
+        return std::move(receiver);
+    }
+    void yield(const T& value)
+    {
+        std::lock_guard lock(mutex_);
+        for (const auto& sender : senders_)
+            sender.yield(value);
+    }
+    // Ends every stream handed out so far.
+    void finish()
+    {
+        std::lock_guard lock(mutex_);
+        for (const auto& sender : senders_)
+            sender.finish();
+        senders_.clear();
+    }
+    // Whether every stream handed out has ended (its reader gone).
+    bool allTerminated() const
+    {
+        std::lock_guard lock(mutex_);
+        return std::all_of(senders_.begin(), senders_.end(),
+                           [](const ChannelSender<T>& sender) { return sender.isTerminated(); });
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<ChannelSender<T>> senders_;
 };
 
 class SessionTestEndpoint : public FakeMediaEndpoint,
@@ -186,36 +225,11 @@ public:
     std::unordered_map<CullableRef, CullableDetails> localDetails;
 
     // --- Change signals ---
-    ChannelReceiver<MediaEndpointChangeSignal> changeSignals() override
-    {
-        auto [sender, receiver] = makeChannel<MediaEndpointChangeSignal>();
-        std::lock_guard lock(mutex_);
-        signalSenders_.push_back(sender);
-        return std::move(receiver);
-    }
-    void sendSignal(const MediaEndpointChangeSignal& signal)
-    {
-        std::lock_guard lock(mutex_);
-        for (const auto& sender : signalSenders_)
-            sender.yield(signal);
-    }
-    void finishSignals()
-    {
-        std::lock_guard lock(mutex_);
-        for (const auto& sender : signalSenders_)
-            sender.finish();
-        signalSenders_.clear();
-    }
+    ChannelReceiver<MediaEndpointChangeSignal> changeSignals() override { return signals_.subscribe(); }
+    void sendSignal(const MediaEndpointChangeSignal& signal) { signals_.yield(signal); }
+    void finishSignals() { signals_.finish(); }
     // Whether every signal stream handed out has ended (its reader gone).
-    bool signalStreamsEnded() const
-    {
-        std::lock_guard lock(mutex_);
-        for (const auto& sender : signalSenders_) {
-            if (!sender.isTerminated())
-                return false;
-        }
-        return true;
-    }
+    bool signalStreamsEnded() const { return signals_.allTerminated(); }
 
     // --- Connection ---
     MediaEndpointConnectionState loadConnectionState(std::stop_token) override
@@ -225,25 +239,17 @@ public:
     }
     ChannelReceiver<MediaEndpointConnectionState> connectionChanges() override
     {
-        auto [sender, receiver] = makeChannel<MediaEndpointConnectionState>();
-        std::lock_guard lock(mutex_);
-        connectionSenders_.push_back(sender);
-        return std::move(receiver);
+        return connectionChanges_.subscribe();
     }
     void setConnection(const MediaEndpointConnectionState& state)
     {
-        std::lock_guard lock(mutex_);
-        connection_ = state;
-        for (const auto& sender : connectionSenders_)
-            sender.yield(state);
+        {
+            std::lock_guard lock(mutex_);
+            connection_ = state;
+        }
+        connectionChanges_.yield(state);
     }
-    void finishConnectionChanges()
-    {
-        std::lock_guard lock(mutex_);
-        for (const auto& sender : connectionSenders_)
-            sender.finish();
-        connectionSenders_.clear();
-    }
+    void finishConnectionChanges() { connectionChanges_.finish(); }
 
     // --- Asset summaries ---
     void setSummary(const Cullable& cullable)
@@ -330,9 +336,9 @@ private:
     std::unordered_map<CullableRef, std::exception_ptr> detailErrors_;
     int detailReadCount_ = 0;
     int cachedReadCount_ = 0;
-    std::vector<ChannelSender<MediaEndpointChangeSignal>> signalSenders_;
+    SessionTestBroadcast<MediaEndpointChangeSignal> signals_;
     MediaEndpointConnectionState connection_;
-    std::vector<ChannelSender<MediaEndpointConnectionState>> connectionSenders_;
+    SessionTestBroadcast<MediaEndpointConnectionState> connectionChanges_;
     std::unordered_map<CullableRef, Cullable> summaries_;
     std::unordered_map<int, std::exception_ptr> summaryFailures_;
     int summaryReadCount_ = 0;
@@ -363,6 +369,16 @@ inline CullableDetails sessionTestDetails(const CullableRef& ref, std::optional<
     metadata.payload.workflow.rating = rating;
     details.metadata = metadata;
     return details;
+}
+
+// The ref of each item, in order.
+inline std::vector<CullableRef> itemRefs(const std::vector<SessionCullable>& items)
+{
+    std::vector<CullableRef> refs;
+    refs.reserve(items.size());
+    for (const auto& item : items)
+        refs.push_back(item.cullable.ref);
+    return refs;
 }
 
 // The receiver's next value, waiting at most `timeout`.
