@@ -21,4 +21,17 @@ std::optional<ImageOrientationCategory> imageOrientationCategoryFromEXIF(const E
     return ImageOrientationCategory::portrait;
 }
 
+QString displayName(ImageOrientationCategory category)
+{
+    switch (category) {
+    case ImageOrientationCategory::landscape:
+        return QStringLiteral("Landscape");
+    case ImageOrientationCategory::portrait:
+        return QStringLiteral("Portrait");
+    case ImageOrientationCategory::square:
+        return QStringLiteral("Square");
+    }
+    return {};
+}
+
 } // namespace kestrum

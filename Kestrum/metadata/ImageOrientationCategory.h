@@ -3,6 +3,7 @@
 #include "Kestrum/core/EnumNames.h"
 
 #include <QHashFunctions>
+#include <QString>
 
 #include <functional>
 #include <optional>
@@ -20,6 +21,9 @@ KESTRUM_ENUM(ImageOrientationCategory, landscape, portrait, square)
 // Nothing when the width or the height is absent, zero or negative.
 std::optional<ImageOrientationCategory> imageOrientationCategoryFromEXIF(const EXIFData& exif);
 
+// "Landscape", "Portrait" or "Square" (not translated).
+QString displayName(ImageOrientationCategory category);
+
 inline size_t qHash(ImageOrientationCategory category, size_t seed = 0) noexcept
 {
     return ::qHash(static_cast<int>(category), seed);
@@ -27,7 +31,6 @@ inline size_t qHash(ImageOrientationCategory category, size_t seed = 0) noexcept
 
 } // namespace kestrum
 
-template <>
-struct std::hash<kestrum::ImageOrientationCategory> {
+template <> struct std::hash<kestrum::ImageOrientationCategory> {
     size_t operator()(kestrum::ImageOrientationCategory category) const noexcept { return kestrum::qHash(category); }
 };

@@ -1,6 +1,7 @@
 #include "Kestrum/query/CullableQueryProjector.h"
 
 #include "Kestrum/query/CullableSorter.h"
+#include "Kestrum/query/QueryCalendar.h"
 
 namespace kestrum::CullableQueryProjector {
 
@@ -10,15 +11,15 @@ enum class ProjectedFilterResult { passes, excluded, undecided };
 
 // The one place the projection asks the filter model about an item.
 FilterOutcome evaluatePredicate(const FilterPredicate& predicate, const SessionCullable& item,
-                                std::optional<MediaEndpointKind> /*endpointKind*/, const QDateTime& /*now*/,
-                                const QCalendar& /*calendar*/)
+                                std::optional<MediaEndpointKind> endpointKind, const QDateTime& now,
+                                const QueryCalendar& calendar)
 {
-    return predicate.evaluate(item);
+    return predicate.evaluate(item, endpointKind, now, calendar);
 }
 
 ProjectedFilterResult applyFilter(const FilterConfig& filter, const SessionCullable& item,
                                   std::optional<MediaEndpointKind> endpointKind, const QDateTime& now,
-                                  const QCalendar& calendar)
+                                  const QueryCalendar& calendar)
 {
     bool undecided = false;
     for (const auto& group : filter.groups) {
@@ -71,12 +72,13 @@ CullableProjection project(const std::vector<SessionCullable>& items, const Cull
                            const QCalendar& calendar)
 {
     CullableProjection projection;
+    const QueryCalendar filterCalendar(calendar);
     const bool filterIsEmpty = query.filter.isEmpty();
     for (const auto& item : items) {
         if (query.narrowingRefs && !query.narrowingRefs->contains(item.cullable.ref))
             continue;
         if (!filterIsEmpty) {
-            const auto result = applyFilter(query.filter, item, endpointKind, now, calendar);
+            const auto result = applyFilter(query.filter, item, endpointKind, now, filterCalendar);
             if (result == ProjectedFilterResult::excluded)
                 continue;
             if (result == ProjectedFilterResult::undecided) {

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 using kestrum::EXIFData;
 using kestrum::EXIFOrientation;
@@ -61,5 +62,23 @@ TEST(ImageOrientationCategory, StoredByCaseName)
     EXPECT_EQ(kestrum::toString(ImageOrientationCategory::landscape), QStringLiteral("landscape"));
     EXPECT_EQ(kestrum::toString(ImageOrientationCategory::portrait), QStringLiteral("portrait"));
     EXPECT_EQ(kestrum::toString(ImageOrientationCategory::square), QStringLiteral("square"));
-    EXPECT_EQ(kestrum::enumFromString<ImageOrientationCategory>(QStringView(u"square")), ImageOrientationCategory::square);
+    EXPECT_EQ(kestrum::enumFromString<ImageOrientationCategory>(QStringView(u"square")),
+              ImageOrientationCategory::square);
+}
+
+TEST(ImageOrientationCategory, AllCasesAndDisplayNames)
+{
+    std::vector<QString> names;
+    std::vector<QString> displayNames;
+    for (const auto& c : kestrum::enumCases<ImageOrientationCategory>()) {
+        names.push_back(kestrum::toString(c.value));
+        displayNames.push_back(kestrum::displayName(c.value));
+    }
+    EXPECT_EQ(names, (std::vector<QString>{"landscape", "portrait", "square"}));
+    EXPECT_EQ(displayNames, (std::vector<QString>{"Landscape", "Portrait", "Square"}));
+
+    EXIFData exif;
+    exif.imageWidth = 5001;
+    exif.imageHeight = 5000;
+    EXPECT_EQ(kestrum::imageOrientationCategoryFromEXIF(exif), ImageOrientationCategory::landscape);
 }
