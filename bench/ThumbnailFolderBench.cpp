@@ -81,7 +81,7 @@ constexpr int photoHeight = 2000;
 constexpr int photoVariants = 8;
 constexpr int rawVariants = 4;
 constexpr std::size_t firstScreenItems = 60;
-constexpr int heicLatencySamples = 20;
+constexpr int heicLatencySamples = 10;
 
 int coreCount()
 {
@@ -530,7 +530,7 @@ void BM_Latency_HEIC(benchmark::State& state)
 BENCHMARK(BM_Folder_Ours)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_FolderJPEG_Ours)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_FolderJPEG_Vips)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-BENCHMARK(BM_FolderRAW_Ours)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_FolderRAW_Ours)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_FolderRAW_ExifToolVips)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_FolderRAW_LibRawFull)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_Latency_DNGPreview)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
@@ -546,22 +546,20 @@ int main(int argc, char** argv)
         return 1;
     const ThumbnailFolder& f = thumbnailFolder();
     // Milliseconds per pass; 0 when the benchmark did not run.
-    const auto time = [&](const std::string& name, int iterations) {
-        return reporter.realTime(name + "/iterations:" + std::to_string(iterations) + "/real_time");
-    };
-    const double folder = time("BM_Folder_Ours", 1);
-    const double jpegOurs = time("BM_FolderJPEG_Ours", 1);
-    const double jpegPeer = time("BM_FolderJPEG_Vips", 1);
-    const double rawOurs = time("BM_FolderRAW_Ours", 3);
-    const double rawPeer = time("BM_FolderRAW_ExifToolVips", 1);
-    const double rawFull = time("BM_FolderRAW_LibRawFull", 1);
+    const auto time = [&](const std::string& name) { return reporter.realTime(name + "/iterations:1/real_time"); };
+    const double folder = time("BM_Folder_Ours");
+    const double jpegOurs = time("BM_FolderJPEG_Ours");
+    const double jpegPeer = time("BM_FolderJPEG_Vips");
+    const double rawOurs = time("BM_FolderRAW_Ours");
+    const double rawPeer = time("BM_FolderRAW_ExifToolVips");
+    const double rawFull = time("BM_FolderRAW_LibRawFull");
     const auto perSecond = [](std::size_t count, double ms) { return double(count) * 1000 / ms; };
     std::printf("\n%d cores\n", coreCount());
     if (folder > 0) {
-        std::printf("%-40s %7.0f images/s", "whole folder, ours", perSecond(f.items.size(), folder));
+        std::printf("%-40s %.0f images/s", "whole folder (2,200 items)", perSecond(f.items.size(), folder));
         if (jpegPeer > 0 && rawPeer > 0)
-            std::printf(", peers %.0f images/s: %.2fx as fast", perSecond(f.items.size(), jpegPeer + rawPeer),
-                        (jpegPeer + rawPeer) / folder);
+            std::printf(", %.2fx as fast as the peers' %.0f images/s", (jpegPeer + rawPeer) / folder,
+                        perSecond(f.items.size(), jpegPeer + rawPeer));
         std::printf("\n");
     }
     if (jpegOurs > 0 && jpegPeer > 0)
