@@ -26,13 +26,26 @@
 //
 //   build/release/bench/thumbnail_folder_bench [--benchmark_repetitions=3]
 //
-// Making the files takes about half a minute and some 13 GB under the
-// temporary directory, removed at exit. The peers are optional (Debian:
+// Making the files takes some 12 GB under the temporary directory, removed
+// at exit, and about 100 s on the busy machine below. The peers are optional (Debian:
 // libvips-tools, libimage-exiftool-perl, libheif-examples); a missing one
 // skips its benchmark and its ratio.
 //
-// Measured on an 8-core machine (release build):
-//   (filled in below after a run)
+// Measured on an 8-core machine (release build), while other builds kept
+// its load average near 33, so every absolute figure is several times what
+// an idle machine gives; the ratios to the peers, run under the same load,
+// held across two runs (1.60x-2.00x):
+//   whole folder (2,200 items)    27 images/s, 1.60x as fast as the peers' 17
+//   2,000 JPEGs 3000x2000         32 images/s, 1.86x as fast as vipsthumbnail
+//   200 DNGs, embedded previews   23 images/s, 1.57x as fast as exiftool +
+//                                 vipsthumbnail, 28.1x as fast as a full
+//                                 LibRaw develop (0.82 images/s; aim 10x)
+//   one thumbnail, DNG preview    median 77 ms, p95 146 ms (aim: under 20 ms)
+//   one thumbnail, HEIC 12 MP     median 5.4 s, p95 8.4 s: the default
+//                                 thumbnail preferences decode the whole
+//                                 image, not the file's own thumbnail
+//   first 60 thumbnails           4.6 s
+//   thumbnail cache peak          128.0 MiB, its limit (771 thumbnails kept)
 #include "BenchRatioReporter.h"
 #include "BenchTools.h"
 
