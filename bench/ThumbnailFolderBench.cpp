@@ -34,7 +34,7 @@
 // Measured on an 8-core machine (release build), while other builds kept
 // its load average near 33, so every absolute figure is several times what
 // an idle machine gives; the ratios to the peers, run under the same load,
-// held across two runs (1.60x-2.00x):
+// stayed between 1.57x and 2.00x over two runs (the figures of the second):
 //   whole folder (2,200 items)    27 images/s, 1.60x as fast as the peers' 17
 //   2,000 JPEGs 3000x2000         32 images/s, 1.86x as fast as vipsthumbnail
 //   200 DNGs, embedded previews   23 images/s, 1.57x as fast as exiftool +
