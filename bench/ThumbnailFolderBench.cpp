@@ -135,10 +135,8 @@ struct ThumbnailFolder {
     QTemporaryDir dir;
     QTemporaryDir peerDir; // the peers' output and lists, apart from the endpoint's folder
     std::shared_ptr<FilesystemEndpoint> endpoint;
-    ImageRenditionPreferences gridPreferences{
-        ImageAssetPreference::rawThenProcessed, RawDecodingPreference::embeddedPreview(),
-        EmbeddedPreviewSelection::smallestSatisfyingTarget, ProcessedImageDecodingPreference::fullImage, true};
-    std::vector<CullableRef> items; // the folder in name order, as the grid shows it
+    std::optional<ImageRenditionPreferences> gridPreferences; // those of a fresh preference store
+    std::vector<CullableRef> items;                           // the folder in name order, as the grid shows it
     std::vector<CullableRef> jpegItems;
     std::vector<CullableRef> rawItems;
     QStringList rawPaths;
@@ -259,7 +257,6 @@ ThumbnailFolder& thumbnailFolder()
         f.items.push_back(ref);
         (isRawByName[name] ? f.rawItems : f.jpegItems).push_back(ref);
     }
-    // The grid preferences are those of a fresh preference store.
     const Preferences preferences(f.peerDir.filePath("preferences.json"));
     f.gridPreferences = ImageRenditionPreferences::thumbnailFromUserDefaults(preferences);
     f.complete = f.items.size() == std::size_t(folderItemCount);
@@ -317,7 +314,7 @@ FolderPass passThroughService(const ThumbnailFolder& f, const std::vector<Cullab
     std::atomic<qint64> peak{0};
     const std::vector<double> finished = runOnEveryCore(items.size(), [&](std::size_t index) {
         const ImageReadRequest request{items[index], ImageRenditionTarget::thumbnail(gridThumbnailBound),
-                                       f.gridPreferences};
+                                       *f.gridPreferences};
         try {
             if (!isGridThumbnail(service->image(request, endpoint, ImageRenditionRequestPriority::interactive)))
                 ++failures;
@@ -499,7 +496,7 @@ void runLatency(benchmark::State& state, const std::string& name, const std::vec
         for (const CullableRef& item : items) {
             service->removeAllCachedImages();
             const ImageReadRequest request{item, ImageRenditionTarget::thumbnail(gridThumbnailBound),
-                                           f.gridPreferences};
+                                           *f.gridPreferences};
             QElapsedTimer clock;
             clock.start();
             std::optional<ImageRendition> rendition;
