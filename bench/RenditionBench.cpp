@@ -30,12 +30,10 @@
 #include "Kestrum/renditions/RawDecodingPreference.h"
 #include "tests/Kestrum/renditions/TinyDNG.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -53,32 +51,6 @@ using namespace kestrum;
 
 constexpr qint64 thumbnailBound = 256;
 constexpr qint64 displayBound = 2048;
-
-// A photograph-like picture: smooth gradients with fine noise, so that the
-// JPEG is about as large as a camera's.
-QImage photoLikeImage(int width, int height)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    QRandomGenerator random(42);
-    for (int y = 0; y < height; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < width; ++x) {
-            const int noise = int(random.bounded(24u));
-            line[x] = qRgb((x * 255 / width + noise) & 0xFF, (y * 255 / height + noise) & 0xFF,
-                           ((x + y) * 255 / (width + height) + 2 * noise) & 0xFF);
-        }
-    }
-    return image;
-}
-
-QByteArray jpegBytes(const QImage& image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG", 90);
-    return bytes;
-}
 
 struct Samples {
     QTemporaryDir dir;
