@@ -485,7 +485,8 @@ void BM_FolderRAW_LibRawFull(benchmark::State& state)
 
 // One request at a time for each of `items` (an item may repeat), each
 // answered by a read: the service forgets everything between requests.
-void runLatency(benchmark::State& state, const std::string& name, const std::vector<CullableRef>& items)
+void runLatency(benchmark::State& state, const std::string& name, const std::vector<CullableRef>& items,
+                const ImageRenditionPreferences& preferences)
 {
     ThumbnailFolder& f = thumbnailFolder();
     const auto service = freshService();
@@ -495,8 +496,7 @@ void runLatency(benchmark::State& state, const std::string& name, const std::vec
         milliseconds.clear();
         for (const CullableRef& item : items) {
             service->removeAllCachedImages();
-            const ImageReadRequest request{item, ImageRenditionTarget::thumbnail(gridThumbnailBound),
-                                           *f.gridPreferences};
+            const ImageReadRequest request{item, ImageRenditionTarget::thumbnail(gridThumbnailBound), preferences};
             QElapsedTimer clock;
             clock.start();
             std::optional<ImageRendition> rendition;
@@ -524,7 +524,7 @@ void runLatency(benchmark::State& state, const std::string& name, const std::vec
 void BM_Latency_DNGPreview(benchmark::State& state)
 {
     if (const ThumbnailFolder* f = readyFolder(state))
-        runLatency(state, "DNG embedded preview", f->rawItems);
+        runLatency(state, "DNG embedded preview", f->rawItems, *f->gridPreferences);
 }
 
 void BM_Latency_HEIC(benchmark::State& state)
@@ -534,7 +534,23 @@ void BM_Latency_HEIC(benchmark::State& state)
         state.SkipWithError("no HEIC sample (is heif-enc installed?)");
         return;
     }
-    runLatency(state, "HEIC 4032x3024", std::vector<CullableRef>(heicLatencySamples, *f.heic));
+    runLatency(state, "HEIC 4032x3024, full image", std::vector<CullableRef>(heicLatencySamples, *f.heic),
+               *f.gridPreferences);
+}
+
+// The same HEIC with the preference that takes the file's own thumbnail
+// item when it reaches the bound (heif-enc wrote a 320-px one).
+void BM_Latency_HEICThumbnailItem(benchmark::State& state)
+{
+    ThumbnailFolder& f = thumbnailFolder();
+    if (!f.heic) {
+        state.SkipWithError("no HEIC sample (is heif-enc installed?)");
+        return;
+    }
+    ImageRenditionPreferences preferences = *f.gridPreferences;
+    preferences.processedImageDecoding = ProcessedImageDecodingPreference::embeddedThumbnail;
+    runLatency(state, "HEIC 4032x3024, thumbnail item", std::vector<CullableRef>(heicLatencySamples, *f.heic),
+               preferences);
 }
 
 BENCHMARK(BM_Folder_Ours)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
@@ -545,6 +561,7 @@ BENCHMARK(BM_FolderRAW_ExifToolVips)->Unit(benchmark::kMillisecond)->UseRealTime
 BENCHMARK(BM_FolderRAW_LibRawFull)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_Latency_DNGPreview)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_Latency_HEIC)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_Latency_HEICThumbnailItem)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 } // namespace
 

@@ -79,6 +79,26 @@ FinderLabel codedFinderTag(const nlohmann::json& j)
     throw DecodingError(DecodingError::Kind::dataCorrupted, QStringLiteral("Unknown discriminator"));
 }
 
+// Negations are the one place where predicates nest. Filters come from
+// presets, workflow files and saved tabs, so their nesting is bounded before
+// decoding recurses into it.
+constexpr int maximumNegationDepth = 64;
+
+void checkNegationDepth(const nlohmann::json& j)
+{
+    const nlohmann::json* level = &j;
+    for (int depth = 0; level->is_object(); ++depth) {
+        if (depth > maximumNegationDepth)
+            throw DecodingError(
+                DecodingError::Kind::dataCorrupted,
+                QStringLiteral("Filter negations nest deeper than %1 levels").arg(maximumNegationDepth));
+        const auto inner = level->find("inner");
+        if (inner == level->end())
+            return;
+        level = &*inner;
+    }
+}
+
 } // namespace
 
 void to_json(nlohmann::json& j, const FilterPredicate& predicate)
@@ -242,6 +262,7 @@ kestrum::FilterPredicate nlohmann::adl_serializer<kestrum::FilterPredicate, void
         return FilterPredicate::textSearch(requiredField<QString>(j, "query"), requiredField<SearchField>(j, "field"),
                                            requiredField<SearchMatchMode>(j, "mode"));
     case K::negation:
+        checkNegationDepth(j);
         return FilterPredicate::negation(requiredField<FilterPredicate>(j, "inner"));
     default:
         return FilterPredicate(*kind);

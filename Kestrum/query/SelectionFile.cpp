@@ -7,8 +7,8 @@
 
 #include <QFile>
 #include <QSaveFile>
-#include <QStringList>
 #include <QStringDecoder>
+#include <QStringList>
 #include <QUrl>
 
 #include <limits>
@@ -36,8 +36,8 @@ bool isSelectionLineBreak(QChar c)
     }
 }
 
-// A decimal integer with an optional sign and ASCII digits only; nothing
-// for empty, other or overflowing text.
+// A decimal integer with an optional sign and ASCII digits only, within the
+// rating range; nothing for empty, other, overflowing or out-of-range text.
 std::optional<std::int64_t> selectionRating(QStringView text)
 {
     bool negative = false;
@@ -58,11 +58,11 @@ std::optional<std::int64_t> selectionRating(QStringView text)
             return std::nullopt;
         value = value * 10 - digit;
     }
-    if (negative)
-        return value;
-    if (value == lowest)
+    // Ratings run from -1 (rejected) to 5; anything else is no rating.
+    const std::int64_t rating = negative ? value : -value;
+    if (value == lowest || rating < -1 || rating > 5)
         return std::nullopt;
-    return -value;
+    return rating;
 }
 
 std::optional<ColorLabel> selectionColorLabel(QStringView text)

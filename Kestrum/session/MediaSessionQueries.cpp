@@ -4,6 +4,8 @@
 #include "Kestrum/endpoint/MediaEndpointContainerNode.h"
 #include "Kestrum/query/CullableQueryProjector.h"
 
+#include <algorithm>
+
 namespace kestrum {
 
 std::vector<SessionCullable> MediaSession::cullables() const
@@ -46,9 +48,11 @@ CullableProjection MediaSession::project(const CullableQuery& query) const
     std::lock_guard lock(mutex_);
     std::vector<SessionCullable> base;
     if (query.narrowingRefs) {
-        for (const auto& ref : *query.narrowingRefs) {
-            if (const auto index = loadedIndex(ref))
-                base.push_back(applyPendingMutations(loadedCullables_[*index]));
+        // The narrowed items keep the session's order, whatever the set's.
+        base.reserve(std::min(query.narrowingRefs->size(), loadedCullables_.size()));
+        for (const auto& item : loadedCullables_) {
+            if (query.narrowingRefs->contains(item.cullable.ref))
+                base.push_back(applyPendingMutations(item));
         }
     } else {
         base = currentCullables();

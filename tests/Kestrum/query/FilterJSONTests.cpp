@@ -253,6 +253,38 @@ TEST(FilterJSON, FailedReads)
     EXPECT_THROW(decodedFilter(R"({"groups": [{"predicates": [], "tag": 5}]})"), DecodingError);
 }
 
+// Negations from outside are read up to 64 deep; deeper input fails the read
+// instead of recursing without bound.
+TEST(FilterJSON, NegationNestingIsBounded)
+{
+    const auto negated = [](int depth) {
+        std::string text = R"({"groups": [{"predicates": [)";
+        for (int i = 0; i < depth; ++i)
+            text += R"({"type": "not", "inner": )";
+        text += R"({"type": "hasRaw"})";
+        text.append(depth, '}');
+        return text + "]}]}";
+    };
+
+    const auto deepest = decodeJson<FilterConfig>(QByteArray::fromStdString(negated(64)));
+    const FilterPredicate* level = &deepest.groups.at(0).predicates.at(0);
+    int depth = 0;
+    for (; level->kind() == P::Kind::negation; ++depth)
+        level = level->inner();
+    EXPECT_EQ(depth, 64);
+    EXPECT_EQ(level->kind(), P::Kind::hasRaw);
+
+    for (const int tooDeep : {65, 100000}) {
+        SCOPED_TRACE(tooDeep);
+        try {
+            decodeJson<FilterConfig>(QByteArray::fromStdString(negated(tooDeep)));
+            ADD_FAILURE() << "decoded";
+        } catch (const DecodingError& error) {
+            EXPECT_EQ(error.kind, DecodingError::Kind::dataCorrupted);
+        }
+    }
+}
+
 TEST(FilterJSON, RealsThatJSONCannotHold)
 {
     EXPECT_THROW(Json(P::megapixels(C::eq, std::nan(""))), NonFiniteRealEncodingError);

@@ -106,7 +106,7 @@ TEST(SelectionFileTest, WriterAndParserRoundTrip)
     const std::vector<SelectionFileEntry> entries{
         SelectionFileEntry("IMG_0001.JPG", 3, ColorLabel::red, true, false),
         SelectionFileEntry("IMG_0002.CR3", -1, ColorLabel::none, false, true),
-        SelectionFileEntry("Caf\u00E9 #2.heic", 12, ColorLabel::yellow, true, true),
+        SelectionFileEntry("Caf\u00E9 #2.heic", 5, ColorLabel::yellow, true, true),
         SelectionFileEntry("IMG_0001.JPG", 1, ColorLabel::green, false, false), // a duplicate stays
     };
     const auto workflow = SelectionFile::parse(SelectionFile::serialize(entries, true));
@@ -154,9 +154,9 @@ TEST(SelectionFileTest, ParseAcceptsMessyText)
          "a\t1.5\nb\t+\nc\t9223372036854775808\nd\t\u0663\ne\t1 2\nf\t--1",
          {E("a"), E("b"), E("c"), E("d"), E("e"), E("f")},
          true},
-        {"extreme ratings",
-         "a\t9223372036854775807\nb\t-9223372036854775808",
-         {E("a", std::numeric_limits<std::int64_t>::max()), E("b", std::numeric_limits<std::int64_t>::min())},
+        {"ratings outside -1 to 5",
+         "a\t9223372036854775807\nb\t-9223372036854775808\nc\t6\nd\t-2\ne\t5\nf\t+5",
+         {E("a"), E("b"), E("c"), E("d"), E("e", 5), E("f", 5)},
          true},
         {"labels",
          "a\t\tNONE\nb\t\tnone\nc\t\tred\nd\t\tRed\ne\t\tPink\nf\t\t\ng\t\tOrange",
