@@ -4,7 +4,6 @@
 
 #include "Kestrum/endpoint/CullableDetails.h"
 #include "Kestrum/overlay/MetadataOverlayEndpoint.h"
-#include "Kestrum/xmp/XMPPayloadSerializer.h"
 
 namespace kestrum {
 
@@ -19,15 +18,30 @@ void copyLibraryOwnedFields(const XMPPayload& from, XMPPayload& to)
     to.workflow.modifyDate = from.workflow.modifyDate;
 }
 
+// `payload` with `patch` applied field by field in memory: set fields take
+// the patch's value whole, deleted ones become absent, everything else
+// (the software agent included) stays as it is.
+XMPPayload patchedFieldByField(XMPPayload payload, const XMPPayloadPatch& patch)
+{
+    patch.iptcCore.applyTo(payload.iptcCore);
+    patch.iptcExtension.applyTo(payload.iptcExtension);
+    patch.workflow.applyTo(payload.workflow);
+    patch.vantrel.applyTo(payload.vantrel);
+    patch.crop.applyTo(payload.crop);
+    return payload;
+}
+
 } // namespace
 
 XMPPayload MetadataOverlayEndpoint::mergedPayload(const XMPPayload& native, const XMPPayload& overlay) const
 {
     // From the empty payload the difference sets exactly what the overlay
     // holds and deletes nothing, so the native values the overlay lacks
-    // (and the software agent, which no patch carries) stay.
+    // (and the software agent, which no patch carries) stay. Applied in
+    // memory: a trip through an XMP document would drop the native software
+    // agent and cost a document per item of every read.
     const XMPPayloadPatch fromOverlay = XMPPayloadPatch::difference(XMPPayload{}, overlay, false);
-    XMPPayload merged = applying(native, fromOverlay);
+    XMPPayload merged = patchedFieldByField(native, fromOverlay);
     if (wrapsPhotoLibrary())
         copyLibraryOwnedFields(native, merged);
     return merged;

@@ -7,6 +7,7 @@
 #include "Kestrum/endpoint/ProgressiveImageMediaEndpoint.h"
 #include "Kestrum/endpoint/StableCullableArrivalObservingMediaEndpoint.h"
 #include "Kestrum/endpoint/TargetedCullableListingMediaEndpoint.h"
+#include "Kestrum/model/CullableContainerMembership.h"
 
 #include <gtest/gtest.h>
 
@@ -136,8 +137,8 @@ TEST(MetadataOverlayForwarding, ForwardedCallsPassThroughWithoutTheStore)
     const std::vector<EXIFUpdate> exif{EXIFUpdate{ref, MediaAssetSelection::all(), {}}};
     EXPECT_EQ(f.overlay->updateEXIF(exif, {}).succeeded, std::vector<CullableRef>{ref});
     EXPECT_EQ(f.base->exifUpdates, std::vector<std::vector<EXIFUpdate>>{exif});
-    auto signals = f.overlay->changeSignals();
-    EXPECT_EQ(signals.next(), MediaEndpointChangeSignal::reset());
+    auto changes = f.overlay->changeSignals();
+    EXPECT_EQ(changes.next(), MediaEndpointChangeSignal::reset());
     const auto memberships = f.overlay->loadContainerMemberships({ref, overlayTestForeignRef("x")}, {});
     EXPECT_EQ(memberships.valuesByRef().size(), 1u);
     EXPECT_EQ(f.store->calls().total(), 0);

@@ -6,6 +6,8 @@
 #include "Kestrum/model/NameCollisionPolicy.h"
 #include "Kestrum/model/WorkflowExtensionCaseOption.h"
 
+#include "Kestrum/core/Logging.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -219,7 +221,7 @@ TEST(MetadataOverlayUpdates, StoredTextThatIsNotAPayload)
     EXPECT_EQ(log.lines(),
               QStringList{QStringLiteral("warning: Replaced a stored overlay that was not a metadata payload: "
                                          "source=camera item=") +
-                          log::privateValue(notPayload.rawValue)});
+                          kestrum::log::privateValue(notPayload.rawValue)});
     ASSERT_EQ(result.failed.size(), 1u);
     EXPECT_EQ(result.failed[0], (MediaEndpointOperationFailure{damaged, MediaEndpointOperationFailureReason::unknown(
                                                                             "The stored overlay is not valid JSON.")}));

@@ -146,7 +146,7 @@ public:
     ChannelReceiver<MediaEndpointChangeSignal> changeSignals() override
     {
         auto [sender, receiver] = makeChannel<MediaEndpointChangeSignal>();
-        sender.send(MediaEndpointChangeSignal::reset());
+        sender.yield(MediaEndpointChangeSignal::reset());
         sender.finish();
         return std::move(receiver);
     }
@@ -287,6 +287,7 @@ public:
         std::lock_guard lock(mutex());
         qInstallMessageHandler(previous_);
         current() = nullptr;
+        QLoggingCategory::setFilterRules(QString());
     }
     ApplePhotosLogCapture(const ApplePhotosLogCapture&) = delete;
     ApplePhotosLogCapture& operator=(const ApplePhotosLogCapture&) = delete;
