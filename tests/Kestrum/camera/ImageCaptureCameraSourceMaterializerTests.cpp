@@ -63,17 +63,12 @@ public:
     QUrl receivedFolder;
 };
 
-class FakeOverlay : public FakeMediaEndpoint, public MetadataOverlayEndpoint {
-public:
-    explicit FakeOverlay(std::shared_ptr<MediaEndpoint> base)
-        : FakeMediaEndpoint(base->id(), base->kind()), base_(std::move(base))
-    {
-    }
-    std::shared_ptr<MediaEndpoint> base() const override { return base_; }
-
-private:
-    std::shared_ptr<MediaEndpoint> base_;
-};
+// The metadata overlay over `base`; materializing never touches its store.
+std::shared_ptr<MediaEndpoint> overlayOver(std::shared_ptr<MediaEndpoint> base)
+{
+    return std::make_shared<MetadataOverlayEndpoint>(
+        std::move(base), PersistentMediaSourceID{MediaEndpointKind::camera, QStringLiteral("camera-device")}, nullptr);
+}
 
 MediaAsset asset(const QString& name, MediaAssetKind kind)
 {
@@ -99,8 +94,7 @@ TEST_F(CameraMaterializerTest, DownloadsIntoAFolderOfItsOwnAndHandsOverWhatIsThe
 {
     // Directly, and through the metadata overlay over the camera.
     for (const std::shared_ptr<MediaEndpoint>& endpoint :
-         {std::static_pointer_cast<MediaEndpoint>(camera),
-          std::static_pointer_cast<MediaEndpoint>(std::make_shared<FakeOverlay>(camera))}) {
+         {std::static_pointer_cast<MediaEndpoint>(camera), overlayOver(camera)}) {
         auto item = materializer().materialize(sampleItem(), endpoint, MediaAssetSelection::all(), {});
 
         EXPECT_EQ(assetNames(camera->received),
@@ -166,8 +160,7 @@ TEST_F(CameraMaterializerTest, RefusesBeforeCreatingAnything)
 {
     const auto folderEndpoint = std::make_shared<FakeMediaEndpoint>(cameraID, MediaEndpointKind::filesystem);
     const auto plainCamera = std::make_shared<FakeMediaEndpoint>(cameraID, MediaEndpointKind::camera);
-    const auto overPhotos =
-        std::make_shared<FakeOverlay>(std::make_shared<FakeMediaEndpoint>(cameraID, MediaEndpointKind::applePhotos));
+    const auto overPhotos = overlayOver(std::make_shared<FakeMediaEndpoint>(cameraID, MediaEndpointKind::applePhotos));
     const Cullable rawAndSidecar{CullableRef{cameraID, QStringLiteral("item-2")},
                                  QStringLiteral("IMG_0002"),
                                  {asset(QStringLiteral("IMG_0002.CR3"), MediaAssetKind::raw),
