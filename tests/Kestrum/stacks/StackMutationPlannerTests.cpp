@@ -352,6 +352,40 @@ TEST(StackMutationPlanner, OrdersFailuresByRefThenStack)
                                                            request, stackB, stackTwo, stackTen}));
 }
 
+TEST(StackMutationPlanner, ReadsStackedItemsAndPositionedMembers)
+{
+    // Unlike the stack index, the planner takes no stack from an empty
+    // identifier, counts members without a position, and needs neither two
+    // members nor one at position 0.
+    const auto state = StackMutationPlanner::makePlanningState(
+        {stackItem("x", "S", 5), stackItem("y", "S", 0), stackItem("w", "S"), stackItem("e", "", 0),
+         stackItem("n", std::nullopt, std::nullopt, false), stackItem("IMG_10", "T", 3), stackItem("IMG_2", "T", 3),
+         stackItem("solo", "U", 7)});
+    EXPECT_EQ(state.itemsByRef.size(), 8u);
+    EXPECT_EQ(state.storedAssignments,
+              (std::unordered_map<CullableRef, RawStackAssignment>{{stackRef("x"), {"S", 5}},
+                                                                   {stackRef("y"), {"S", 0}},
+                                                                   {stackRef("IMG_10"), {"T", 3}},
+                                                                   {stackRef("IMG_2"), {"T", 3}},
+                                                                   {stackRef("solo"), {"U", 7}}}));
+    EXPECT_EQ(state.stackIDByRef, (std::unordered_map<CullableRef, QString>{{stackRef("x"), "S"},
+                                                                            {stackRef("y"), "S"},
+                                                                            {stackRef("w"), "S"},
+                                                                            {stackRef("IMG_10"), "T"},
+                                                                            {stackRef("IMG_2"), "T"},
+                                                                            {stackRef("solo"), "U"}}));
+    EXPECT_EQ(state.memberRefsByStackID.value("S"),
+              (std::unordered_set<CullableRef>{stackRef("x"), stackRef("y"), stackRef("w")}));
+    EXPECT_FALSE(state.memberRefsByStackID.contains(""));
+    EXPECT_EQ(state.orderedMemberRefsByStackID.size(), 3);
+    EXPECT_EQ(state.orderedMemberRefsByStackID.value("S"), refs({"y", "x"}));
+    EXPECT_EQ(state.orderedMemberRefsByStackID.value("T"), refs({"IMG_2", "IMG_10"}));
+    EXPECT_EQ(state.orderedMemberRefsByStackID.value("U"), refs({"solo"}));
+    EXPECT_EQ(state.plannedAssignments, state.storedAssignments);
+    EXPECT_TRUE(state.touchedRefs.empty());
+    EXPECT_TRUE(state.touchedStackIDs.isEmpty());
+}
+
 TEST(StackMutationPlanner, PlansAgainstACopyOfTheState)
 {
     const auto state = StackMutationPlanner::makePlanningState(threeStackedAndLoose());
