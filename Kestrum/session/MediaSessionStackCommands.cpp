@@ -196,7 +196,7 @@ AutoStackProposal MediaSession::previewAutoStack(const AutoStackScope& scope, do
                                                  AutoStackExistingStackPolicy existingStackPolicy) const
 {
     std::lock_guard lock(mutex_);
-    return AutoStackPlanner::propose(currentCullables(), scope, timeGap, minimumStackSize, existingStackPolicy);
+    return AutoStackPlanner::propose(currentCullables(), scope, minimumStackSize, existingStackPolicy, timeGap);
 }
 
 std::vector<StackMutationResult> MediaSession::applyAutoStackProposal(const AutoStackProposal& proposal,

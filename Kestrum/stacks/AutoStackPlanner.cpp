@@ -60,10 +60,10 @@ std::vector<const SessionCullable*> autoStackScopeItems(const std::vector<Sessio
 } // namespace
 
 AutoStackProposal AutoStackPlanner::propose(const std::vector<SessionCullable>& items, const AutoStackScope& scope,
-                                            double timeGap, std::int64_t minimumStackSize,
-                                            AutoStackExistingStackPolicy existingStackPolicy)
+                                            std::int64_t minimumSize, AutoStackExistingStackPolicy existingStackPolicy,
+                                            double gap)
 {
-    const auto minimumSize = static_cast<std::size_t>(std::max<std::int64_t>(minimumStackSize, 2));
+    const auto effectiveMinimumSize = static_cast<std::size_t>(minimumSize >= 3 ? minimumSize : 2);
     const StackIndex index(items);
 
     std::vector<AutoStackCandidate> candidates;
@@ -95,21 +95,21 @@ AutoStackProposal AutoStackPlanner::propose(const std::vector<SessionCullable>& 
             return proposal;
         auto first = static_cast<std::size_t>(target - candidates.begin());
         auto last = first;
-        while (first > 0 && withinAutoStackGap(candidates[first - 1].date, candidates[first].date, timeGap))
+        while (first > 0 && withinAutoStackGap(candidates[first - 1].date, candidates[first].date, gap))
             --first;
         while (last + 1 < candidates.size() &&
-               withinAutoStackGap(candidates[last].date, candidates[last + 1].date, timeGap))
+               withinAutoStackGap(candidates[last].date, candidates[last + 1].date, gap))
             ++last;
-        if (last - first + 1 >= minimumSize)
+        if (last - first + 1 >= effectiveMinimumSize)
             proposal.groups.push_back(refsOf(first, last + 1));
         return proposal;
     }
 
     std::size_t runStart = 0;
     for (std::size_t i = 1; i <= candidates.size(); ++i) {
-        if (i < candidates.size() && withinAutoStackGap(candidates[i - 1].date, candidates[i].date, timeGap))
+        if (i < candidates.size() && withinAutoStackGap(candidates[i - 1].date, candidates[i].date, gap))
             continue;
-        if (i - runStart >= minimumSize)
+        if (i - runStart >= effectiveMinimumSize)
             proposal.groups.push_back(refsOf(runStart, i));
         runStart = i;
     }

@@ -18,12 +18,15 @@ public:
     AutoStackPlanner() = delete;
 
     // The capture date of an item is the EXIF date of its main file (date
-    // taken, else date digitized); undated items take no part. Groups
-    // smaller than `minimumStackSize` (values below 2 count as 2) are
-    // dropped. The items carry distinct refs.
+    // taken, else date digitized; the recorded UTC offset plays no part);
+    // undated items take no part. Two neighbours in capture order join when
+    // the later lies at most `gap` seconds after the earlier. Groups smaller
+    // than `minimumSize` (values below 2 count as 2) are dropped. With the
+    // `exclude` policy, members of valid stacks (StackIndex) are left out.
+    // The items carry distinct refs.
     static AutoStackProposal propose(const std::vector<SessionCullable>& items, const AutoStackScope& scope,
-                                     double timeGap, std::int64_t minimumStackSize,
-                                     AutoStackExistingStackPolicy existingStackPolicy);
+                                     std::int64_t minimumSize, AutoStackExistingStackPolicy existingStackPolicy,
+                                     double gap);
 };
 
 } // namespace kestrum

@@ -54,11 +54,6 @@ std::int64_t clampedIndex(std::int64_t index, std::size_t count)
     return std::clamp<std::int64_t>(index, 0, static_cast<std::int64_t>(count));
 }
 
-bool contains(const std::vector<CullableRef>& refs, const CullableRef& ref)
-{
-    return std::find(refs.begin(), refs.end(), ref) != refs.end();
-}
-
 } // namespace
 
 StackMutationPlanResult StackMutationPlanner::plan(const StackMutation& mutation,
@@ -70,7 +65,7 @@ StackMutationPlanResult StackMutationPlanner::plan(const StackMutation& mutation
 StackPlanningState StackMutationPlanner::makePlanningState(const std::vector<SessionCullable>& items)
 {
     StackPlanningState state;
-    QHash<QString, std::vector<StackMemberCandidate>> candidates;
+    QHash<QString, std::vector<RawStackMemberCandidate>> candidates;
     for (const auto& item : items) {
         const auto& ref = item.cullable.ref;
         state.itemsByRef.insert_or_assign(ref, item);
@@ -85,7 +80,7 @@ StackPlanningState StackMutationPlanner::makePlanningState(const std::vector<Ses
         if (!vantrel.stackPosition)
             continue;
         state.storedAssignments.insert_or_assign(ref, RawStackAssignment{stackID, *vantrel.stackPosition});
-        candidates[stackID].push_back(StackMemberCandidate{ref, *vantrel.stackPosition});
+        candidates[stackID].push_back(RawStackMemberCandidate{ref, *vantrel.stackPosition});
     }
     for (auto group = candidates.begin(); group != candidates.end(); ++group)
         state.orderedMemberRefsByStackID.insert(group.key(), orderedStackMembers(std::move(group.value())));
@@ -104,18 +99,20 @@ StackMutationPlanResult StackMutationPlanner::planAgainstState(const StackMutati
     return {deriveAssignments(state), {}};
 }
 
+bool StackMutationPlanner::failureOrder(const StackMutationFailure& a, const StackMutationFailure& b)
+{
+    if (a.ref.has_value() != b.ref.has_value())
+        return a.ref.has_value();
+    if (a.ref) {
+        if (const int order = localizedStandardCompare(a.ref->rawValue, b.ref->rawValue))
+            return order < 0;
+    }
+    return localizedStandardCompare(a.stackID.value_or(QString()), b.stackID.value_or(QString())) < 0;
+}
+
 void StackMutationPlanner::sortByFailureOrder(std::vector<StackMutationFailure>& failures)
 {
-    std::stable_sort(
-        failures.begin(), failures.end(), [](const StackMutationFailure& a, const StackMutationFailure& b) {
-            if (a.ref.has_value() != b.ref.has_value())
-                return a.ref.has_value();
-            if (a.ref) {
-                if (const int order = localizedStandardCompare(a.ref->rawValue, b.ref->rawValue))
-                    return order < 0;
-            }
-            return localizedStandardCompare(a.stackID.value_or(QString()), b.stackID.value_or(QString())) < 0;
-        });
+    std::stable_sort(failures.begin(), failures.end(), &StackMutationPlanner::failureOrder);
 }
 
 std::optional<StackMutationFailure> StackMutationPlanner::checkShape(const StackMutation& mutation,
@@ -235,8 +232,9 @@ std::vector<StackMutationFailure> StackMutationPlanner::apply(const StackMutatio
                 std::vector<CullableRef> added;
                 {
                     const auto& list = state.orderedMemberRefsByStackID[m.to];
+                    const std::unordered_set<CullableRef> members(list.begin(), list.end());
                     for (const auto& ref : m.refs) {
-                        if (!contains(list, ref))
+                        if (!members.contains(ref))
                             added.push_back(ref);
                     }
                 }
@@ -259,6 +257,7 @@ std::vector<StackMutationFailure> StackMutationPlanner::apply(const StackMutatio
                         removeFromStack(state, ref, stackID);
                         handled = true;
                     } else if (state.stackIDByRef.contains(ref)) {
+                        state.plannedAssignments.erase(ref);
                         state.touchedRefs.insert(ref);
                         handled = true;
                     }
@@ -288,10 +287,11 @@ std::vector<StackMutationFailure> StackMutationPlanner::apply(const StackMutatio
                         return {requestFailure(Reason::refsNotInSameStack, stackID)};
                 }
                 auto& list = state.orderedMemberRefsByStackID[stackID];
+                const std::unordered_set<CullableRef> movedRefs(m.refs.begin(), m.refs.end());
                 std::vector<CullableRef> moved;
                 std::vector<CullableRef> rest;
                 for (const auto& member : list)
-                    (contains(m.refs, member) ? moved : rest).push_back(member);
+                    (movedRefs.contains(member) ? moved : rest).push_back(member);
                 const auto index = clampedIndex(m.toPosition, rest.size());
                 rest.insert(rest.begin() + index, moved.begin(), moved.end());
                 list = std::move(rest);
@@ -315,10 +315,11 @@ std::vector<StackMutationFailure> StackMutationPlanner::apply(const StackMutatio
                 if (!state.orderedMemberRefsByStackID.contains(m.target))
                     return {requestFailure(Reason::stackNotFound, m.target)};
                 const auto sourceList = *source;
+                const std::unordered_set<CullableRef> positioned(sourceList.begin(), sourceList.end());
                 if (const auto members = state.memberRefsByStackID.constFind(m.source);
                     members != state.memberRefsByStackID.cend()) {
                     for (const auto& ref : *members) {
-                        if (!contains(sourceList, ref)) {
+                        if (!positioned.contains(ref)) {
                             state.plannedAssignments.erase(ref);
                             state.touchedRefs.insert(ref);
                         }

@@ -30,8 +30,10 @@ public:
     static StackMutationPlanResult planAgainstState(const StackMutation& mutation, StackPlanningState state);
 
     // The order of failures: those with a ref first, by the ref's raw value
-    // in file-browser order, then by stack identifier (absent as empty);
-    // stable.
+    // in file-browser order, then by stack identifier (absent as empty) in
+    // file-browser order; the reason takes no part. A strict weak order.
+    static bool failureOrder(const StackMutationFailure& a, const StackMutationFailure& b);
+    // Stable sort by failureOrder.
     static void sortByFailureOrder(std::vector<StackMutationFailure>& failures);
 
 private:

@@ -2,6 +2,7 @@
 
 #include "Kestrum/model/CullableRef.h"
 #include "Kestrum/sessionmodel/SessionCullable.h"
+#include "Kestrum/stacks/StackMemberCandidate.h"
 
 #include <QHash>
 #include <QSet>
@@ -22,6 +23,10 @@ struct RawStackAssignment {
 
     friend bool operator==(const RawStackAssignment&, const RawStackAssignment&) = default;
 };
+
+// One positioned member while the planner builds a stack's order; ordered
+// exactly as the stack index orders its members (orderedStackMembers).
+using RawStackMemberCandidate = StackMemberCandidate;
 
 // The stack planner's working snapshot of the items. The first four fields
 // are fixed once built; the last four are the working copy an edit changes.

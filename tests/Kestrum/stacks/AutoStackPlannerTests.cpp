@@ -136,6 +136,63 @@ TEST(AutoStackPlanner, GroupsItemsShotWithinTheGapOfTheirNeighbour)
          2,
          Policy::include,
          groups({{"a", "s0", "s1", "b"}})},
+        {"a fractional gap joins exactly at the threshold",
+         {datedItem("a", 0), datedItem("b", 0.25), datedItem("c", 0.501)},
+         all,
+         0.25,
+         2,
+         Policy::exclude,
+         groups({{"a", "b"}})},
+        {"every closed run of the minimum size is proposed, the last one too",
+         {datedItem("a", 0), datedItem("b", 4), datedItem("c", 20), datedItem("d", 40), datedItem("e", 45)},
+         all,
+         5,
+         2,
+         Policy::exclude,
+         groups({{"a", "b"}, {"d", "e"}})},
+        {"surrounding extends the run both ways from the target",
+         {datedItem("far", -10), datedItem("a", 0), datedItem("b", 4), datedItem("t", 8), datedItem("c", 12),
+          datedItem("d", 16), datedItem("after", 30)},
+         AutoStackScope::surrounding(stackRef("t")),
+         4,
+         2,
+         Policy::exclude,
+         groups({{"a", "b", "t", "c", "d"}})},
+        {"surrounding below the minimum size proposes nothing",
+         {datedItem("a", 0), datedItem("t", 1), datedItem("c", 100), datedItem("d", 101), datedItem("e", 102)},
+         AutoStackScope::surrounding(stackRef("t")),
+         5,
+         3,
+         Policy::exclude,
+         {}},
+        {"surrounding a target that is not loaded proposes nothing",
+         {datedItem("a", 0), datedItem("b", 1)},
+         AutoStackScope::surrounding(stackRef("ghost")),
+         5,
+         2,
+         Policy::exclude,
+         {}},
+        {"surrounding a stacked target under include proposes its run",
+         {datedItem("a", 0), datedItem("t", 1, "S", 0), datedItem("u", 2, "S", 1)},
+         AutoStackScope::surrounding(stackRef("t")),
+         5,
+         2,
+         Policy::include,
+         groups({{"a", "t", "u"}})},
+        {"selected takes the chosen items only, in capture order",
+         {datedItem("c", 2), datedItem("a", 0), datedItem("b", 1)},
+         AutoStackScope::selected({stackRef("c"), stackRef("a")}),
+         5,
+         2,
+         Policy::exclude,
+         groups({{"a", "c"}})},
+        {"selected under exclude leaves a selected stack member out",
+         {datedItem("a", 0), datedItem("s0", 1, "S", 0), datedItem("s1", 2, "S", 1)},
+         AutoStackScope::selected({stackRef("a"), stackRef("s0")}),
+         5,
+         2,
+         Policy::exclude,
+         {}},
         {"an identifier forming no valid stack counts as unstacked",
          {datedItem("a", 0, "S", 1), datedItem("b", 1, "S", 2)},
          all,
@@ -146,9 +203,75 @@ TEST(AutoStackPlanner, GroupsItemsShotWithinTheGapOfTheirNeighbour)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto proposal = AutoStackPlanner::propose(c.items, c.scope, c.gap, c.minimumSize, c.policy);
+        const auto proposal = AutoStackPlanner::propose(c.items, c.scope, c.minimumSize, c.policy, c.gap);
         EXPECT_EQ(proposal.groups, c.expected);
     }
+}
+
+// An item whose details carry only the given EXIF dates of its main file
+// (`exif`) and of the file as stored (`rawEXIF`), seconds after one instant.
+SessionCullable exifDatedItem(const QString& raw, std::optional<double> original, std::optional<double> digitized,
+                              std::optional<double> rawOriginal = std::nullopt,
+                              std::optional<QString> originalOffset = std::nullopt)
+{
+    const QDateTime base(QDate(2024, 5, 1), QTime(12, 0), QTimeZone::utc());
+    const auto at = [&](std::optional<double> seconds) -> std::optional<QDateTime> {
+        if (!seconds)
+            return std::nullopt;
+        return base.addMSecs(static_cast<qint64>(*seconds * 1000.0));
+    };
+    auto details = *stackItem(raw).details;
+    if (original || digitized) {
+        MediaAssetEXIFData exif;
+        exif.data.dateTimeOriginal = at(original);
+        exif.data.dateTimeDigitized = at(digitized);
+        exif.data.offsetTimeOriginal = originalOffset;
+        details.exif = exif;
+    }
+    if (rawOriginal) {
+        MediaAssetEXIFData exif;
+        exif.data.dateTimeOriginal = at(rawOriginal);
+        details.rawEXIF = exif;
+    }
+    return SessionCullable{Cullable{stackRef(raw), raw, {}}, details, true};
+}
+
+TEST(AutoStackPlanner, DatesItemsByTheMainFileCaptureTimestampOnly)
+{
+    struct Case {
+        const char* name;
+        std::vector<SessionCullable> items;
+        std::vector<std::vector<CullableRef>> expected;
+    };
+    const Case cases[] = {
+        {"the digitized date stands in for a missing original",
+         {exifDatedItem("a", 0, std::nullopt), exifDatedItem("b", std::nullopt, 3)},
+         groups({{"a", "b"}})},
+        {"the original date wins over the digitized one",
+         {exifDatedItem("a", 0, std::nullopt), exifDatedItem("b", 100, 3)},
+         {}},
+        {"the stored file's EXIF is not consulted",
+         {exifDatedItem("a", 0, std::nullopt), exifDatedItem("b", std::nullopt, std::nullopt, 3)},
+         {}},
+        {"the recorded UTC offset plays no part",
+         {exifDatedItem("a", 0, std::nullopt, std::nullopt, QStringLiteral("+09:00")),
+          exifDatedItem("b", 2, std::nullopt, std::nullopt, QStringLiteral("-05:00"))},
+         groups({{"a", "b"}})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto proposal =
+            AutoStackPlanner::propose(c.items, AutoStackScope::all(), 2, AutoStackExistingStackPolicy::exclude, 5);
+        EXPECT_EQ(proposal.groups, c.expected);
+    }
+}
+
+TEST(AutoStackProposal, CountsItsGroupsAndItems)
+{
+    EXPECT_TRUE(AutoStackProposal{}.isEmpty());
+    const AutoStackProposal proposal{groups({{"a", "b"}, {"c", "d", "e"}})};
+    EXPECT_FALSE(proposal.isEmpty());
+    EXPECT_EQ(proposal.itemCount(), 5u);
 }
 
 TEST(StackIndex, KeepsOnlyStacksOfTwoPositionedMembersWithOneAtZero)
