@@ -10,6 +10,7 @@
 #include "Kestrum/endpoint/MediaEndpointOperationResult.h"
 #include "Kestrum/endpoint/MediaEndpointReadBatch.h"
 #include "Kestrum/endpoint/MetadataUpdate.h"
+#include "Kestrum/endpoint/ProgressiveImageMediaEndpoint.h"
 #include "Kestrum/endpoint/RenameRequest.h"
 #include "Kestrum/model/CullableContainerMembership.h"
 #include "Kestrum/model/MediaEndpointConnectionState.h"
@@ -18,7 +19,6 @@
 #include "Kestrum/model/MediaLocationSnapshot.h"
 #include "Kestrum/query/CullableProjection.h"
 #include "Kestrum/query/CullableQuery.h"
-#include "Kestrum/endpoint/ProgressiveImageMediaEndpoint.h"
 #include "Kestrum/renditions/ImageAssetPreference.h"
 #include "Kestrum/renditions/ImageReadRequest.h"
 #include "Kestrum/renditions/ImageRendition.h"
@@ -720,9 +720,10 @@ private:
                                                       std::stop_token stop);
     std::optional<MediaSessionUpdate> removeOptimistically(SessionLock& lock, const std::vector<CullableRef>& refs,
                                                            std::stop_token stop);
-    OptimisticRestoreResult restoreOptimisticallyRemoved(SessionLock& lock, const std::vector<SessionCullable>& snapshots,
-                                                    const std::unordered_set<CullableRef>& removedRefs,
-                                                    std::stop_token stop);
+    OptimisticRestoreResult restoreOptimisticallyRemoved(SessionLock& lock,
+                                                         const std::vector<SessionCullable>& snapshots,
+                                                         const std::unordered_set<CullableRef>& removedRefs,
+                                                         std::stop_token stop);
     // After a rename: gives each renamed item that is loaded under its new
     // ref the details it had in `snapshot` (the current items before the
     // rename), pointed at the renamed files, and puts the renamed items back

@@ -10,7 +10,6 @@
 
 namespace kestrum {
 
-
 std::optional<MediaEndpointOperationResult>
 MediaSession::unavailableEndpointResult(SessionLock& lock, const std::vector<CullableRef>& refs,
                                         const std::vector<MediaEndpointOperationFailure>& failures,

@@ -4,7 +4,6 @@
 #include "Kestrum/endpoint/MediaEndpointInterfaceQuery.h"
 #include "Kestrum/endpoint/TargetedCullableListingMediaEndpoint.h"
 
-
 namespace kestrum {
 
 namespace {
@@ -224,9 +223,9 @@ MediaSession::reconcileChangeSignals(SessionLock& lock, const std::vector<MediaE
         }
         changes.removed = listing.removed;
         ++revision_;
-        events.push_back(MediaSessionEvent::updated(MediaSessionUpdate{
-            endpointID_, revision_, MediaSessionUpdateSource::endpointSignals(signalList), std::move(changes), stale,
-            renditionRefs, containersChanged, currentCullables()}));
+        events.push_back(MediaSessionEvent::updated(
+            MediaSessionUpdate{endpointID_, revision_, MediaSessionUpdateSource::endpointSignals(signalList),
+                               std::move(changes), stale, renditionRefs, containersChanged, currentCullables()}));
     }
 
     if (!failures.empty()) {
@@ -310,9 +309,9 @@ MediaSession::applyTargetedListing(SessionLock& lock, const std::vector<Cullable
     return changes;
 }
 
-MediaSession::SummaryRefreshChanges
-MediaSession::refreshChangedAssetSummaries(SessionLock& lock, const std::vector<CullableRef>& refs,
-                                           std::stop_token stop)
+MediaSession::SummaryRefreshChanges MediaSession::refreshChangedAssetSummaries(SessionLock& lock,
+                                                                               const std::vector<CullableRef>& refs,
+                                                                               std::stop_token stop)
 {
     const auto summarising = adoptedInterface<AssetSummaryHydratingMediaEndpoint>(endpoint_);
     if (refs.empty() || !summarising)

@@ -84,8 +84,14 @@ OptimisticRestoreResult MediaSession::restoreOptimisticallyRemoved(SessionLock& 
     };
     if (toRestore.empty()) {
         forgetSnapshots({});
-        return {MediaSessionUpdate{endpointID_, revision_, MediaSessionUpdateSource::manualRefresh(), {}, {}, {},
-                                   false, currentCullables()},
+        return {MediaSessionUpdate{endpointID_,
+                                   revision_,
+                                   MediaSessionUpdateSource::manualRefresh(),
+                                   {},
+                                   {},
+                                   {},
+                                   false,
+                                   currentCullables()},
                 {}};
     }
     const auto targeted = adoptedInterface<TargetedCullableListingMediaEndpoint>(endpoint_);
@@ -140,8 +146,14 @@ OptimisticRestoreResult MediaSession::restoreOptimisticallyRemoved(SessionLock& 
     std::erase_if(pendingMetadataMutations_, [&](const auto& entry) { return !isLoaded(entry.first); });
     recomputeStatistics();
     ++revision_;
-    return {MediaSessionUpdate{endpointID_, revision_, MediaSessionUpdateSource::manualRefresh(), std::move(changes),
-                               {}, {}, false, currentCullables()},
+    return {MediaSessionUpdate{endpointID_,
+                               revision_,
+                               MediaSessionUpdateSource::manualRefresh(),
+                               std::move(changes),
+                               {},
+                               {},
+                               false,
+                               currentCullables()},
             std::move(failures)};
 }
 

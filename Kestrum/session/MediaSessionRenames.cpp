@@ -67,8 +67,8 @@ MediaSession::renamedCullableRef(const Cullable& previous, const RenameRequest& 
         break;
     }
     const QString name = resolvedName.value_or(request.newName);
-    const auto renamed = withChangedURLPath(
-        request.ref.rawValue, [&](const QString& path) { return childPath(parentPath(path), name); });
+    const auto renamed = withChangedURLPath(request.ref.rawValue,
+                                            [&](const QString& path) { return childPath(parentPath(path), name); });
     if (!renamed)
         return std::nullopt;
     return CullableRef{request.ref.endpointID, *renamed};
@@ -115,7 +115,8 @@ void MediaSession::carryDetailsAcrossRenames(const std::vector<SessionCullable>&
         std::optional<QString> resolvedName;
         if (const auto found = resolvedNameByRef.find(ref); found != resolvedNameByRef.end())
             resolvedName = found->second;
-        const auto newRef = renamedCullableRef(previous->second->cullable, *request->second, resolvedName, renamedAssets);
+        const auto newRef =
+            renamedCullableRef(previous->second->cullable, *request->second, resolvedName, renamedAssets);
         if (!newRef)
             continue;
         const auto index = loadedIndex(*newRef);

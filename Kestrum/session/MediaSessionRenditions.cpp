@@ -68,12 +68,12 @@ ChannelReceiver<ImageRenditionReadResult> MediaSession::renditionReadResults(std
         std::atomic<std::size_t> nextRequest = 0;
         const auto readOne = [&](const ImageReadRequest& request) -> std::optional<ImageRenditionReadResult> {
             if (stop.stop_requested() || !cullable(request.cullable))
-                return stop.stop_requested()
-                           ? std::nullopt
-                           : std::optional(ImageRenditionReadResult::failure(request, MediaEndpointReadError::notFound()));
+                return stop.stop_requested() ? std::nullopt
+                                             : std::optional(ImageRenditionReadResult::failure(
+                                                   request, MediaEndpointReadError::notFound()));
             try {
-                if (auto image = imageService_->image(request, endpoint_, ImageRenditionRequestPriority::interactive,
-                                                      stop))
+                if (auto image =
+                        imageService_->image(request, endpoint_, ImageRenditionRequestPriority::interactive, stop))
                     return ImageRenditionReadResult::value(request, std::move(*image));
                 return ImageRenditionReadResult::absent(request);
             } catch (const CancellationError&) {

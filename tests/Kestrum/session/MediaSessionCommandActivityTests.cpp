@@ -55,7 +55,9 @@ TEST(MediaSessionCommandActivity, EachItemGetsItsOwnStatusAndOutputs)
         EXPECT_EQ(entries[i].subject.displayName, expected[i].name);
         EXPECT_FALSE(entries[i].message);
         EXPECT_FALSE(entries[i].groupID);
-        EXPECT_EQ(entries[i].finishedAt, entries[0].finishedAt);
+        // One time for the entries of one call (the not-found item is recorded by a call of its own).
+        if (i < 3)
+            EXPECT_EQ(entries[i].finishedAt, entries[0].finishedAt);
     }
     EXPECT_EQ(entries[3].outputs[0], MediaActivityOutput{test::notFound(f.unknown)});
     EXPECT_EQ(entries[2].outputs[0].kind(), MediaActivityOutput::Kind::failure);
@@ -79,9 +81,9 @@ TEST(MediaSessionCommandActivity, EntriesOfOptimisticallyRemovedItemsKeepTheirNa
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].status, MediaActivityStatus::failed);
     EXPECT_EQ(entries[0].subject.displayName, QStringLiteral("a"));
-    EXPECT_EQ(entries[0].outputs,
-              std::vector{MediaActivityOutput{MediaEndpointOperationFailure{
-                  a, MediaEndpointOperationFailureReason::endpointUnavailable(reason)}}});
+    const MediaActivityOutput unavailable{
+        MediaEndpointOperationFailure{a, MediaEndpointOperationFailureReason::endpointUnavailable(reason)}};
+    EXPECT_EQ(entries[0].outputs, std::vector{unavailable});
 }
 
 TEST(MediaSessionCommandActivity, ADisconnectedSourceWithoutTargetsRecordsNothing)

@@ -69,8 +69,7 @@ public:
         ++listingCount_;
         return items_;
     }
-    MediaEndpointReadBatch<Cullable> loadCullables(const std::vector<CullableRef>& refs,
-                                                   std::stop_token stop) override
+    MediaEndpointReadBatch<Cullable> loadCullables(const std::vector<CullableRef>& refs, std::stop_token stop) override
     {
         {
             std::lock_guard lock(mutex_);

@@ -64,8 +64,8 @@ const std::vector<ReconcileCase>& reconcileCases()
          .own = OwnChange::attributes,
          .batch =
              [](auto& own, auto& ref) {
-                 return std::vector{Signal::attributedToMutation(own, Signal::loadedCullableMetadataMayHaveChanged(
-                                                                         {ref("a")}))};
+                 return std::vector{
+                     Signal::attributedToMutation(own, Signal::loadedCullableMetadataMayHaveChanged({ref("a")}))};
              },
          .summaryReads = 1},
         {.name = "own write also named by an outside signal: stale and drawn again",
@@ -85,7 +85,8 @@ const std::vector<ReconcileCase>& reconcileCases()
          .own = OwnChange::unconfirmed,
          .batch =
              [](auto& own, auto& ref) {
-                 return std::vector{Signal::attributedToMutation(own, Signal::loadedCullablesMayHaveChanged({ref("a")}))};
+                 return std::vector{
+                     Signal::attributedToMutation(own, Signal::loadedCullablesMayHaveChanged({ref("a")}))};
              },
          .summaryReads = 1,
          .updated = true,
@@ -96,7 +97,8 @@ const std::vector<ReconcileCase>& reconcileCases()
          .own = OwnChange::exif,
          .batch =
              [](auto& own, auto& ref) {
-                 return std::vector{Signal::attributedToMutation(own, Signal::loadedCullablesMayHaveChanged({ref("a")}))};
+                 return std::vector{
+                     Signal::attributedToMutation(own, Signal::loadedCullablesMayHaveChanged({ref("a")}))};
              },
          .summaryReads = 1,
          .updated = true,
@@ -105,7 +107,8 @@ const std::vector<ReconcileCase>& reconcileCases()
          .own = OwnChange::structural,
          .batch =
              [](auto& own, auto& ref) {
-                 return std::vector{Signal::attributedToMutation(own, Signal::loadedCullablesMayHaveChanged({ref("a")}))};
+                 return std::vector{
+                     Signal::attributedToMutation(own, Signal::loadedCullablesMayHaveChanged({ref("a")}))};
              },
          .summaryReads = 1,
          .updated = true,
@@ -120,7 +123,8 @@ const std::vector<ReconcileCase>& reconcileCases()
          .notHydrated = {"b"}},
         {.name = "metadata of a loaded item without targeted listing: no reload",
          .listsTargets = false,
-         .batch = [](auto&, auto& ref) { return std::vector{Signal::loadedCullableMetadataMayHaveChanged({ref("b")})}; },
+         .batch = [](auto&,
+                     auto& ref) { return std::vector{Signal::loadedCullableMetadataMayHaveChanged({ref("b")})}; },
          .summaryReads = 1,
          .updated = true,
          .detailsInvalidated = {"b"},
@@ -171,7 +175,10 @@ const std::vector<ReconcileCase>& reconcileCases()
          .metadataOnly = {"b"}},
         {.name = "a summary failing: reported, neither stale nor drawn again",
          .summaryFailures = {"b"},
-         .batch = [](auto&, auto& ref) { return std::vector{Signal::loadedCullablesMayHaveChanged({ref("b"), ref("c")})}; },
+         .batch =
+             [](auto&, auto& ref) {
+                 return std::vector{Signal::loadedCullablesMayHaveChanged({ref("b"), ref("c")})};
+             },
          .summaryReads = 1,
          .updated = true,
          .detailsInvalidated = {"c"},
@@ -182,14 +189,9 @@ const std::vector<ReconcileCase>& reconcileCases()
     return cases;
 }
 
-CullableRef reconcileRef(const QString& name) { return sessionTestItem(name).ref; }
-
-std::vector<CullableRef> reconcileRefs(const Names& names)
+CullableRef reconcileRef(const QString& name)
 {
-    std::vector<CullableRef> refs;
-    for (const auto& name : names)
-        refs.push_back(reconcileRef(name));
-    return refs;
+    return sessionTestItem(name).ref;
 }
 
 Names namesOf(const std::vector<CullableRef>& refs)
@@ -206,7 +208,10 @@ Names namesOf(const std::unordered_set<CullableRef>& refs)
     return namesOf(std::vector<CullableRef>(refs.begin(), refs.end()));
 }
 
-Names namesOf(const std::vector<SessionCullable>& items) { return namesOf(itemRefs(items)); }
+Names namesOf(const std::vector<SessionCullable>& items)
+{
+    return namesOf(itemRefs(items));
+}
 
 Names sortedNames(Names names)
 {

@@ -91,8 +91,7 @@ TEST_F(MediaSessionReloadTest, FailuresChangeNothing)
         {"listing refused",
          [&] { endpoint->failNextListing(std::make_exception_ptr(MediaEndpointReadError::permissionDenied())); },
          MediaEndpointReadError::permissionDenied()},
-        {"a foreign error",
-         [&] { endpoint->failNextListing(std::make_exception_ptr(std::runtime_error("boom"))); },
+        {"a foreign error", [&] { endpoint->failNextListing(std::make_exception_ptr(std::runtime_error("boom"))); },
          MediaEndpointReadError::unreadable()},
     };
     for (const auto& test : cases) {
@@ -116,12 +115,15 @@ TEST_F(MediaSessionReloadTest, FailuresChangeNothing)
 TEST(MediaSessionReload, APhotoLibraryPlaceholderKeepsTheItemsFiles)
 {
     auto endpoint = std::make_shared<SessionTestEndpoint>(MediaEndpointKind::applePhotos);
-    const auto full = sessionTestItem("p");
+    const CullableRef ref{vantrel::test::testEndpoint, QStringLiteral("library-item-1")};
+    Cullable full{ref, QStringLiteral("IMG_1"), {}};
+    full.assets.emplace_back(MediaAssetRef{ref.endpointID, QStringLiteral("library-item-1/original")},
+                             MediaAssetKind::processed, QStringLiteral("IMG_1.HEIC"), std::nullopt, 2000);
     endpoint->setItems({full});
     auto session = MediaSession::create(endpoint);
     session->loadCullables();
 
-    const QDateTime created(QDate(2024, 5, 1), QTime(10, 0), QTimeZone::UTC);
+    const QDateTime created(QDate(2024, 5, 1), QTime(10, 0), Qt::UTC);
     Cullable placeholder{full.ref, std::nullopt, {}};
     placeholder.assets.emplace_back(MediaAssetRef{full.ref.endpointID, full.ref.rawValue + "#asset"},
                                     MediaAssetKind::processed, std::nullopt, std::nullopt, std::nullopt, false,

@@ -82,8 +82,8 @@ TEST_F(MediaSessionRemovalTest, AReloadDuringTheWindowKeepsTheItemOutUntilItIsRe
     EXPECT_EQ(itemRefs(session->cullables()), (std::vector{a.ref, c.ref, b.ref}));
     EXPECT_EQ(rating(b.ref), 2);
 
-    // The snapshot is gone: the next reload keeps the item.
-    EXPECT_EQ(itemRefs(session->refreshCullables().snapshot), (std::vector{a.ref, c.ref, b.ref}));
+    // The snapshot is gone: the next reload keeps the item, in the listing's order.
+    EXPECT_EQ(itemRefs(session->refreshCullables().snapshot), (std::vector{a.ref, b.ref, c.ref}));
 }
 
 TEST_F(MediaSessionRemovalTest, OneFailedItemOfThreeComesBackAndTheOthersStayAway)
@@ -126,7 +126,7 @@ TEST_F(MediaSessionRemovalTest, EverySnapshotRemovedNeedsNoListingAndKeepsTheRev
     EXPECT_EQ(restored.update.revision, revision);
     EXPECT_EQ(restored.update.cullables, MediaSessionCullableChangeSet{});
     // The snapshot is gone: a reload takes a back while the endpoint lists it.
-    EXPECT_EQ(itemRefs(session->refreshCullables().snapshot), (std::vector{b.ref, c.ref, a.ref}));
+    EXPECT_EQ(itemRefs(session->refreshCullables().snapshot), (std::vector{a.ref, b.ref, c.ref}));
 }
 
 // An item the endpoint failed to list is not lost: it keeps its snapshot and
@@ -138,18 +138,18 @@ TEST_F(MediaSessionRemovalTest, ItemsThatFailToRelistAreReportedAndKeptForALater
     endpoint->failTargeted(b.ref, MediaEndpointReadError::permissionDenied());
 
     const auto first = session->restoreOptimisticallyRemoved({snapshots[0], snapshots[1]}, {});
-    EXPECT_EQ(first.failuresByRef,
-              (std::unordered_map<CullableRef, MediaEndpointReadError>{{b.ref, MediaEndpointReadError::permissionDenied()}}));
+    EXPECT_EQ(first.failuresByRef, (std::unordered_map<CullableRef, MediaEndpointReadError>{
+                                       {b.ref, MediaEndpointReadError::permissionDenied()}}));
     ASSERT_EQ(first.update.cullables.inserted.size(), 1u);
     EXPECT_EQ(first.update.cullables.inserted[0].cullable.ref, a.ref);
     EXPECT_EQ(itemRefs(session->cullables()), (std::vector{c.ref, a.ref}));
     // Still removed optimistically: a reload keeps it out.
-    EXPECT_EQ(itemRefs(session->refreshCullables().snapshot), (std::vector{c.ref, a.ref}));
+    EXPECT_EQ(itemRefs(session->refreshCullables().snapshot), (std::vector{a.ref, c.ref}));
 
     endpoint->clearTargetedFailures();
     const auto second = session->restoreOptimisticallyRemoved({snapshots[1]}, {});
     EXPECT_TRUE(second.failuresByRef.empty());
-    EXPECT_EQ(itemRefs(session->cullables()), (std::vector{c.ref, a.ref, b.ref}));
+    EXPECT_EQ(itemRefs(session->cullables()), (std::vector{a.ref, c.ref, b.ref}));
     EXPECT_EQ(rating(b.ref), 2);
 }
 

@@ -27,14 +27,22 @@ TEST(MediaSessionRename, ARenamedItemKeepsItsDetailsAndItsPlace)
     QTemporaryDir dir;
     test::writeJPEG(dir.filePath("A.jpg"));
     test::writeJPEG(dir.filePath("IMG_0001.jpg"));
-    test::writeSidecar(dir.filePath("IMG_0001.xmp"), QStringLiteral(R"(xmp:Rating="4")"));
+    test::writeSidecar(dir.filePath("IMG_0001.xmp"), QStringLiteral("<xmp:Rating>4</xmp:Rating>"));
     test::writeJPEG(dir.filePath("M.jpg"));
     auto folder = std::make_shared<FilesystemEndpoint>(FilesystemEndpoint::Roots{test::directRoot(dir.path())}, false);
     test::CommandSession f(folder);
     const auto loaded = f.session->loadCullables();
     ASSERT_EQ(loaded.size(), 3u);
-    const CullableRef original = loaded[1].cullable.ref;
-    ASSERT_EQ(loaded[1].cullable.baseName, QStringLiteral("IMG_0001"));
+    // The folder's own order; the renamed item must come back to its place.
+    std::vector<std::optional<QString>> expectedNames;
+    std::size_t place = 0;
+    for (std::size_t i = 0; i < loaded.size(); ++i) {
+        const bool isRenamed = loaded[i].cullable.baseName == QStringLiteral("IMG_0001");
+        expectedNames.push_back(isRenamed ? QStringLiteral("Z_renamed") : loaded[i].cullable.baseName);
+        place = isRenamed ? i : place;
+    }
+    const CullableRef original = loaded[place].cullable.ref;
+    ASSERT_EQ(loaded[place].cullable.baseName, QStringLiteral("IMG_0001"));
     for (const auto& item : loaded)
         f.session->details(item.cullable.ref, test::rawFirst);
     ASSERT_EQ(shownRating(*f.session, original), 4);
@@ -47,10 +55,9 @@ TEST(MediaSessionRename, ARenamedItemKeepsItsDetailsAndItsPlace)
 
     const auto items = f.session->cullables();
     ASSERT_EQ(items.size(), 3u);
-    EXPECT_EQ(items[0].cullable.baseName, QStringLiteral("A"));
-    EXPECT_EQ(items[1].cullable.baseName, QStringLiteral("Z_renamed"));
-    EXPECT_EQ(items[2].cullable.baseName, QStringLiteral("M"));
-    const SessionCullable& renamed = items[1];
+    for (std::size_t i = 0; i < items.size(); ++i)
+        EXPECT_EQ(items[i].cullable.baseName, expectedNames[i]) << i;
+    const SessionCullable& renamed = items[place];
     EXPECT_FALSE(f.session->cullable(original));
     EXPECT_TRUE(renamed.detailsAreComplete);
     ASSERT_TRUE(renamed.details && renamed.details->metadata);
@@ -66,11 +73,13 @@ TEST(MediaSessionRename, ARenamedItemKeepsItsDetailsAndItsPlace)
         files.insert(asset.ref);
     ASSERT_FALSE(renamed.details->metadata->layers.empty());
     for (const auto& layer : renamed.details->metadata->layers) {
-        if (layer.source.assetRef())
+        if (layer.source.assetRef()) {
             EXPECT_TRUE(files.contains(*layer.source.assetRef())) << layer.source.assetRef()->rawValue.toStdString();
+        }
     }
-    if (renamed.details->exif)
+    if (renamed.details->exif) {
         EXPECT_TRUE(files.contains(renamed.details->exif->ref));
+    }
 }
 
 // A rename the endpoint adjusts for a collision: the item is found under
@@ -86,21 +95,24 @@ TEST(MediaSessionRename, ARenameAdjustedForACollisionKeepsItsDetails)
     test::CommandSession f(folder);
     auto loaded = f.session->loadCullables();
     ASSERT_EQ(loaded.size(), 4u);
-    for (const auto& item : loaded)
-        f.session->details(item.cullable.ref, test::rawFirst);
-    const CullableRef b = loaded[1].cullable.ref;
+    std::size_t place = 0;
+    for (std::size_t i = 0; i < loaded.size(); ++i) {
+        f.session->details(loaded[i].cullable.ref, test::rawFirst);
+        place = loaded[i].cullable.baseName == QStringLiteral("B") ? i : place;
+    }
+    const CullableRef b = loaded[place].cullable.ref;
 
     // "Taken" exists: the endpoint appends a number and warns.
-    const auto result = f.session->renameCullables(
-        {RenameRequest{b, QStringLiteral("Taken"), NameCollisionPolicy::appendNumber, {}}});
+    const auto result =
+        f.session->renameCullables({RenameRequest{b, QStringLiteral("Taken"), NameCollisionPolicy::appendNumber, {}}});
     ASSERT_EQ(result.succeeded, std::vector{b});
     ASSERT_EQ(result.warnings.size(), 1u);
     const QString resolved = result.warnings[0].reason.resolvedName();
     const auto items = f.session->cullables();
     ASSERT_EQ(items.size(), 4u);
-    EXPECT_EQ(items[1].cullable.baseName, resolved);
-    EXPECT_TRUE(items[1].details);
-    EXPECT_TRUE(items[1].detailsAreComplete);
+    EXPECT_EQ(items[place].cullable.baseName, resolved);
+    EXPECT_TRUE(items[place].details);
+    EXPECT_TRUE(items[place].detailsAreComplete);
 }
 
 } // namespace

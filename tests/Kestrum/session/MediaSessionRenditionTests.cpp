@@ -66,7 +66,11 @@ protected:
 
     static ImageReadRequest request(const Cullable& item, int size = 64)
     {
-        return ImageReadRequest{item.ref, ImageRenditionTarget::display(size), ImageRenditionPreferences{}};
+        return ImageReadRequest{item.ref, ImageRenditionTarget::display(size),
+                                ImageRenditionPreferences{ImageAssetPreference::rawThenProcessed,
+                                                          RawDecodingPreference::embeddedPreview(),
+                                                          EmbeddedPreviewSelection::smallestSatisfyingTarget,
+                                                          ProcessedImageDecodingPreference::fullImage, true}};
     }
 };
 
@@ -143,7 +147,8 @@ TEST_F(MediaSessionRenditionTest, ManyReadsRunAtMostFourAtATimeAndEachResultArri
     int values = 0;
     for (const auto& result : all) {
         if (result.request().cullable.rawValue.contains("broken"))
-            EXPECT_EQ(result, ImageRenditionReadResult::failure(result.request(), MediaEndpointReadError::unreadable()));
+            EXPECT_EQ(result,
+                      ImageRenditionReadResult::failure(result.request(), MediaEndpointReadError::unreadable()));
         else if (result.request().cullable.rawValue.contains("empty"))
             EXPECT_EQ(result, ImageRenditionReadResult::absent(result.request()));
         else
