@@ -56,8 +56,9 @@ TEST(MediaSessionCommandActivity, EachItemGetsItsOwnStatusAndOutputs)
         EXPECT_FALSE(entries[i].message);
         EXPECT_FALSE(entries[i].groupID);
         // One time for the entries of one call (the not-found item is recorded by a call of its own).
-        if (i < 3)
+        if (i < 3) {
             EXPECT_EQ(entries[i].finishedAt, entries[0].finishedAt);
+        }
     }
     EXPECT_EQ(entries[3].outputs[0], MediaActivityOutput{test::notFound(f.unknown)});
     EXPECT_EQ(entries[2].outputs[0].kind(), MediaActivityOutput::Kind::failure);
