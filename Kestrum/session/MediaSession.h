@@ -10,6 +10,7 @@
 #include "Kestrum/endpoint/MediaEndpointOperationResult.h"
 #include "Kestrum/endpoint/MediaEndpointReadBatch.h"
 #include "Kestrum/endpoint/MetadataUpdate.h"
+#include "Kestrum/endpoint/ProgressiveImageMediaEndpoint.h"
 #include "Kestrum/endpoint/RenameRequest.h"
 #include "Kestrum/model/CullableContainerMembership.h"
 #include "Kestrum/model/MediaEndpointConnectionState.h"
@@ -19,11 +20,16 @@
 #include "Kestrum/query/CullableProjection.h"
 #include "Kestrum/query/CullableQuery.h"
 #include "Kestrum/renditions/ImageAssetPreference.h"
+#include "Kestrum/renditions/ImageReadRequest.h"
+#include "Kestrum/renditions/ImageRendition.h"
+#include "Kestrum/renditions/ImageRenditionReadResult.h"
+#include "Kestrum/renditions/ImageRenditionRequestPriority.h"
 #include "Kestrum/session/AssetSummaryHydrationProgress.h"
 #include "Kestrum/session/AssetSummaryHydrationResult.h"
 #include "Kestrum/session/CullableRefLists.h"
 #include "Kestrum/session/MediaSessionMutationRun.h"
 #include "Kestrum/session/MediaStatisticsBaseline.h"
+#include "Kestrum/session/OptimisticRestoreResult.h"
 #include "Kestrum/sessionmodel/MediaDetailsHydrationState.h"
 #include "Kestrum/sessionmodel/MediaSessionConnectionUpdate.h"
 #include "Kestrum/sessionmodel/MediaSessionEvent.h"
@@ -37,6 +43,7 @@
 #include "Kestrum/sessionmodel/SessionCullable.h"
 
 // The commands' types.
+#include "Kestrum/activity/MediaActivityOutput.h"
 #include "Kestrum/activity/MediaActivityProgress.h"
 #include "Kestrum/endpoint/MediaEndpointOperation.h"
 #include "Kestrum/metadata/EXIFUpdate.h"
@@ -84,6 +91,7 @@ class MediaEndpoint;
 class MediaOperationNode;
 class MediaOperationResult;
 class MediaOperationScheduler;
+class TargetedCullableListingMediaEndpoint;
 struct MediaEndpointContainerNode;
 
 // The live session over one endpoint: the endpoint's items as last loaded
@@ -219,10 +227,14 @@ public:
     std::optional<MediaSessionUpdate> removeOptimistically(const std::vector<CullableRef>& refs,
                                                            std::stop_token stop = {});
     // Puts back, as the endpoint lists them now, the items of `snapshots`
-    // whose ref is not in `removedRefs`; forgets every snapshot.
-    MediaSessionUpdate restoreOptimisticallyRemoved(const std::vector<SessionCullable>& snapshots,
-                                                    const std::unordered_set<CullableRef>& removedRefs,
-                                                    std::stop_token stop = {});
+    // whose ref is not in `removedRefs`, and forgets their snapshots. An
+    // item the endpoint failed to list keeps its snapshot (a later call may
+    // restore it) and its failure is in the result; the others are restored
+    // all the same. Throws when the listing as a whole fails (every
+    // snapshot kept) or a reload fails.
+    OptimisticRestoreResult restoreOptimisticallyRemoved(const std::vector<SessionCullable>& snapshots,
+                                                         const std::unordered_set<CullableRef>& removedRefs,
+                                                         std::stop_token stop = {});
 
     // --- Commands (MediaSessionCommands*.cpp) ---
     // The commands change items through the endpoint, each as one scheduled
@@ -506,7 +518,49 @@ private:
 public:
     // --- end of commands ---
 
+    // Commands and reconciliation: renditions through the session.
+    // Each checks that the request's item is loaded and hands the request to
+    // the rendition service with the session's endpoint.
+
+    // Drops the cached renditions, then the analyses, of every loaded item.
+    void invalidateRenditions();
+    // The cached rendition; nothing when the item is not loaded or nothing
+    // is cached. Reads nothing.
+    std::optional<ImageRendition> cachedRendition(const ImageReadRequest& request);
+    // The rendition read through the service; nothing when the item has no
+    // image. Throws MediaEndpointReadError `notFound` for an item that is
+    // not loaded, else what the service throws.
+    std::optional<ImageRendition> rendition(const ImageReadRequest& request, ImageRenditionRequestPriority priority,
+                                            std::stop_token stop = {});
+    // The progressive renditions of the item; for an item that is not
+    // loaded a stream whose only element is the `notFound` error.
+    ChannelReceiver<ImageRenditionUpdateResult> renditionUpdates(const ImageReadRequest& request,
+                                                                 ImageRenditionRequestPriority priority);
+    // The renditions of many requests, returned at once: at most 4 reads at
+    // a time, each result delivered as its read finishes. An item that is
+    // not loaded gives `failure` with `notFound`; an error that is no
+    // MediaEndpointReadError gives `unreadable`. Dropping the receiver
+    // cancels the reads in flight and starts no more.
+    ChannelReceiver<ImageRenditionReadResult> renditionReadResults(std::vector<ImageReadRequest> requests);
+    // The most rendition reads renditionReadResults() runs at once.
+    static constexpr std::size_t renditionReadConcurrency = 4;
+    // For inspection: the loaded items stale for their metadata only.
+    std::unordered_set<CullableRef> metadataOnlyStaleRefs() const;
+
 private:
+    // Commands and reconciliation: what a targeted relisting and a summary
+    // refresh changed.
+    struct TargetedListingChanges {
+        std::vector<CullableRef> inserted;
+        std::vector<CullableRef> updated;
+        std::vector<CullableRef> removed;
+        std::unordered_map<CullableRef, MediaEndpointReadError> failuresByRef;
+    };
+    struct SummaryRefreshChanges {
+        std::vector<CullableRef> changed;
+        std::unordered_map<CullableRef, MediaEndpointReadError> failuresByRef;
+    };
+
     // The session's executor: held while state is touched.
     using SessionLock = std::unique_lock<std::mutex>;
     using PendingGenerations = std::unordered_map<CullableRef, std::int64_t>;
@@ -615,10 +669,12 @@ private:
     // Lists the whole source again and reconciles the items with it.
     // The update carries `source`.
     MediaSessionUpdate reloadCullables(SessionLock& lock, const MediaSessionUpdateSource& source, std::stop_token stop);
-    // Applies a batch of change signals; answers the updates in order.
-    std::vector<MediaSessionUpdate> reconcileChangeSignals(SessionLock& lock,
-                                                           const std::vector<MediaEndpointChangeSignal>& signalList,
-                                                           std::stop_token stop);
+    // Brings the items in line with a batch of change signals (in arrival
+    // order); answers the events to deliver, in order. Throws what the
+    // listing, the summary read or the reload throws.
+    std::vector<MediaSessionEvent> reconcileChangeSignals(SessionLock& lock,
+                                                          const std::vector<MediaEndpointChangeSignal>& signalList,
+                                                          std::stop_token stop);
     // Re-reads the written items that were loaded when the write began (and,
     // with `matching`, still carry that generation) and applies them.
     void refreshDetailsAfterMetadataWrite(SessionLock& lock, const std::vector<CullableRef>& refs,
@@ -629,21 +685,55 @@ private:
     // Drops the cached renditions, then the analyses, of `refs`.
     void invalidateImages(SessionLock& lock, const std::vector<CullableRef>& refs);
 
+    // Commands and reconciliation: relisting, summaries and detail marks.
+
+    // Lists `refs` again through `targeted` and merges the answer into the
+    // items: changed items replaced (details kept), absent ones removed, new
+    // ones appended without details. Items removed optimistically, or whose
+    // removal settled meanwhile, are left alone. Throws what the listing throws.
+    TargetedListingChanges applyTargetedListing(SessionLock& lock, const std::vector<CullableRef>& refs,
+                                                const std::shared_ptr<TargetedCullableListingMediaEndpoint>& targeted,
+                                                std::stop_token stop);
+    // Reads fresh summaries of the loaded items among `refs` (endpoints that
+    // supply them only) and answers the items whose cullable changed.
+    SummaryRefreshChanges refreshChangedAssetSummaries(SessionLock& lock, const std::vector<CullableRef>& refs,
+                                                       std::stop_token stop);
+    // Forgets the details of the loaded items among `refs`.
+    void invalidateDetails(const std::vector<CullableRef>& refs);
+    // Marks the loaded items among `refs` stale; those in `metadataOnly`
+    // (and not already stale in full) for their metadata only.
+    void markDetailsStale(const std::vector<CullableRef>& refs, const std::unordered_set<CullableRef>& metadataOnly);
+    // The listed item to keep for `previous`: a photo library's placeholder
+    // listing keeps the previous item's name and files with its dates.
+    static Cullable mergeListedCullable(const Cullable& listed, const SessionCullable& previous,
+                                        MediaEndpointKind endpointKind);
+    // The ref a renamed item has after the rename; nothing when it cannot be
+    // formed.
+    static std::optional<CullableRef>
+    renamedCullableRef(const Cullable& previous, const RenameRequest& request,
+                       const std::optional<QString>& resolvedName,
+                       const std::unordered_map<MediaAssetRef, MediaAssetRef>& renamedAssets);
+
     // --- Removal ---
 
     std::optional<MediaSessionUpdate> removeCullables(SessionLock& lock, const std::vector<CullableRef>& refs,
                                                       std::stop_token stop);
     std::optional<MediaSessionUpdate> removeOptimistically(SessionLock& lock, const std::vector<CullableRef>& refs,
                                                            std::stop_token stop);
-    MediaSessionUpdate restoreOptimisticallyRemoved(SessionLock& lock, const std::vector<SessionCullable>& snapshots,
-                                                    const std::unordered_set<CullableRef>& removedRefs,
-                                                    std::stop_token stop);
-    // Replaces each renamed item by the endpoint's new item, keeping its
-    // details as they were in `snapshot` (the items before the rename);
-    // republishes the statistics when anything changed.
+    OptimisticRestoreResult restoreOptimisticallyRemoved(SessionLock& lock,
+                                                         const std::vector<SessionCullable>& snapshots,
+                                                         const std::unordered_set<CullableRef>& removedRefs,
+                                                         std::stop_token stop);
+    // After a rename: gives each renamed item that is loaded under its new
+    // ref the details it had in `snapshot` (the current items before the
+    // rename), pointed at the renamed files, and puts the renamed items back
+    // at the old items' places. Republishes the statistics when any item
+    // received details.
     void carryDetailsAcrossRenames(const std::vector<SessionCullable>& snapshot,
                                    const std::vector<RenameRequest>& requests,
-                                   const MediaEndpointOperationResult& result);
+                                   const std::vector<CullableRef>& succeeded,
+                                   const std::vector<MediaEndpointOperationWarning>& warnings,
+                                   const std::vector<MediaEndpointOperationOutput>& outputs);
 
     // --- Owned mutations ---
 
@@ -664,18 +754,24 @@ private:
     unavailableEndpointResult(SessionLock& lock, const std::vector<CullableRef>& refs,
                               const std::vector<MediaEndpointOperationFailure>& failures,
                               const MediaActivityAction& action, std::stop_token stop);
-    // The activity entry of `action` for one item, named after the loaded
-    // item when there is one.
-    MediaActivityEntry commandActivityEntry(const CullableRef& ref, const MediaActivityAction& action,
-                                            MediaActivityStatus status, const QDateTime& startedAt,
-                                            const QDateTime& finishedAt, const std::optional<QString>& message) const;
+    // The activity entry of `action` for one item, named after `known` (the
+    // item as the session knows it) and listing its files when there is one.
+    MediaActivityEntry commandActivityEntry(const CullableRef& ref, const Cullable* known,
+                                            const MediaActivityAction& action, MediaActivityStatus status,
+                                            const QDateTime& startedAt, const QDateTime& finishedAt,
+                                            const std::optional<QString>& message,
+                                            std::vector<MediaActivityOutput> outputs) const;
+    // The items an activity entry can name: those removed optimistically and
+    // the loaded ones (a ref in both takes the loaded item).
+    std::unordered_map<CullableRef, Cullable> activityKnownCullables() const;
     // Hands the entries to the activity log, in order, with the lock released.
     void recordActivityEntries(SessionLock& lock, const std::vector<MediaActivityEntry>& entries);
     // One activity entry per distinct ref, started and finished now.
     void recordCommandOutcome(SessionLock& lock, const MediaActivityAction& action,
                               const std::vector<CullableRef>& refs, MediaActivityStatus status,
                               const std::optional<QString>& message);
-    // The entries of `action` for `refs` with their outcome in `result`.
+    // One entry of `action` per element of `refs` (repeats included) with its
+    // status, failures, warnings and outputs in `result`.
     void recordOperationResult(SessionLock& lock, const MediaActivityAction& action,
                                const std::vector<CullableRef>& refs, const MediaEndpointOperationResult& result,
                                const std::optional<QDateTime>& startedAt);

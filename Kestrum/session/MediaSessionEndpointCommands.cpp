@@ -96,9 +96,10 @@ MediaEndpointOperationResult MediaSession::runBatchTrash(const std::vector<Culla
     result.warnings = endpointResult.warnings;
     result.outputs = endpointResult.outputs;
 
+    // Recorded while the trashed items are still known, with their names.
+    recordOperationResult(lock, action, found, endpointResult, startedAt);
     followUpCommand(lock, result.succeeded, removeAfterwards, refreshAfterwards,
                     QStringLiteral("endpoint batch operation"), stop);
-    recordOperationResult(lock, action, found, endpointResult, startedAt);
     recordPreRunFailures(lock, action, refs, failures);
     return result;
 }

@@ -265,7 +265,7 @@ MediaEndpointOperationResult MediaSession::renameCullables(const std::vector<Ren
                                               ItemCommandAction::of(ItemCommandAction::Kind::rename), progress,
                                               itemCompleted, stop);
     std::lock_guard lock(mutex_);
-    carryDetailsAcrossRenames(before, requests, result);
+    carryDetailsAcrossRenames(before, requests, result.succeeded, result.warnings, result.outputs);
     return result;
 }
 

@@ -7,6 +7,8 @@
 #include "Kestrum/operations/MediaOperationResult.h"
 #include "Kestrum/operations/MediaOperationStep.h"
 
+#include <QSet>
+
 namespace kestrum {
 
 namespace {
@@ -53,18 +55,21 @@ OwnedMutationsByID MediaSession::registerOwnedMutations(const std::vector<MediaO
 void MediaSession::confirmOwnedMutations(const OwnedMutationsByID& registrations,
                                          const std::vector<MediaOperationResult>& operationResults)
 {
-    for (const auto& [id, mutation] : registrations) {
-        bool succeeded = false;
-        for (const auto& result : operationResults) {
-            if (result.operationID() != id.rawValue || result.status().kind() != MediaOperationStatus::Kind::success)
-                continue;
-            for (const auto& endpointResult : result.endpointResults()) {
-                const auto& refs = endpointResult.succeeded;
-                succeeded = succeeded || std::find(refs.begin(), refs.end(), mutation.ref) != refs.end();
-            }
+    // An operation is confirmed when it succeeded and an endpoint result
+    // lists its own item as succeeded.
+    QSet<QUuid> confirmed;
+    for (const auto& result : operationResults) {
+        if (result.status().kind() != MediaOperationStatus::Kind::success)
+            continue;
+        for (const auto& endpointResult : result.endpointResults()) {
+            const auto& refs = endpointResult.succeeded;
+            if (std::find(refs.begin(), refs.end(), result.subject()) != refs.end())
+                confirmed.insert(result.operationID());
         }
+    }
+    for (const auto& [id, mutation] : registrations) {
         const auto held = ownedMutations_.find(id);
-        if (succeeded && held != ownedMutations_.end())
+        if (confirmed.contains(id.rawValue) && held != ownedMutations_.end())
             held->second.isSucceeded = true;
         else
             forgetOwnedMutation(id);

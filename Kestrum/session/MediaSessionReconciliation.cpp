@@ -1,232 +1,383 @@
 #include "Kestrum/session/MediaSession.h"
 
-#include "Kestrum/core/CancellationError.h"
-#include "Kestrum/endpoint/MediaEndpoint.h"
+#include "Kestrum/endpoint/AssetSummaryHydratingMediaEndpoint.h"
+#include "Kestrum/endpoint/MediaEndpointInterfaceQuery.h"
+#include "Kestrum/endpoint/TargetedCullableListingMediaEndpoint.h"
 
 namespace kestrum {
 
 namespace {
 
-// The signal itself, or the signal an `attributedToMutation` wraps (to any depth).
-const MediaEndpointChangeSignal& reconciledInnerSignal(const MediaEndpointChangeSignal& signal)
+using ReconciliationSignalKind = MediaEndpointChangeSignal::Kind;
+
+// One signal of a batch with attribution taken off one level deep.
+struct UnwrappedChangeSignal {
+    const MediaEndpointChangeSignal* signal;
+    std::optional<MediaEndpointMutationID> mutationID;
+};
+
+// The refs a signal names: its list, or its inner signal's (at any depth).
+const std::vector<CullableRef>& changeSignalRefs(const MediaEndpointChangeSignal& signal)
 {
     const MediaEndpointChangeSignal* current = &signal;
-    while (current->kind() == MediaEndpointChangeSignal::Kind::attributedToMutation && current->attributedSignal())
+    while (current->kind() == ReconciliationSignalKind::attributedToMutation && current->attributedSignal())
         current = current->attributedSignal();
-    return *current;
+    return current->refs();
+}
+
+// Appends the refs not yet in `list`.
+void appendUnseenRefs(std::vector<CullableRef>& list, std::unordered_set<CullableRef>& seen,
+                      const std::vector<CullableRef>& refs)
+{
+    for (const auto& ref : refs) {
+        if (seen.insert(ref).second)
+            list.push_back(ref);
+    }
+}
+
+// How a batch of change signals is to be reconciled.
+struct ChangeSignalClassification {
+    std::vector<UnwrappedChangeSignal> unwrapped;
+    std::unordered_set<CullableRef> ownOnly;
+    std::vector<CullableRef> loadedChanged;
+    std::vector<CullableRef> listedChanged;
+    std::vector<CullableRef> allChanged;
+    std::unordered_set<CullableRef> metadataOnly;
+    std::vector<CullableRef> structural;
+
+    bool contains(ReconciliationSignalKind kind) const
+    {
+        return std::any_of(unwrapped.begin(), unwrapped.end(),
+                           [&](const UnwrappedChangeSignal& pair) { return pair.signal->kind() == kind; });
+    }
+};
+
+ChangeSignalClassification classifyChangeSignals(const std::vector<MediaEndpointChangeSignal>& batch,
+                                                 const OwnedMutationsByID& ownedMutations)
+{
+    ChangeSignalClassification result;
+    for (const auto& signal : batch) {
+        if (signal.kind() == ReconciliationSignalKind::attributedToMutation && signal.attributedSignal())
+            result.unwrapped.push_back({signal.attributedSignal(), signal.mutationID()});
+        else
+            result.unwrapped.push_back({&signal, std::nullopt});
+    }
+
+    // Refs changed by the session's own confirmed mutations, with their effects.
+    std::unordered_map<CullableRef, std::unordered_set<OwnedMutationEffect>> attributed;
+    std::unordered_set<CullableRef> unattributed;
+    for (const auto& pair : result.unwrapped) {
+        const OwnedMutation* owned = nullptr;
+        if (pair.mutationID) {
+            const auto found = ownedMutations.find(*pair.mutationID);
+            if (found != ownedMutations.end() && found->second.isSucceeded)
+                owned = &found->second;
+        }
+        for (const auto& ref : changeSignalRefs(*pair.signal)) {
+            if (owned && owned->ref == ref)
+                attributed[ref].insert(owned->effect);
+            else
+                unattributed.insert(ref);
+        }
+    }
+    std::unordered_set<CullableRef> selfExplained;
+    for (const auto& [ref, effects] : attributed) {
+        if (unattributed.contains(ref))
+            continue;
+        result.ownOnly.insert(ref);
+        if (!effects.contains(OwnedMutationEffect::exif) && !effects.contains(OwnedMutationEffect::structural))
+            selfExplained.insert(ref);
+    }
+
+    std::vector<CullableRef> lists[4];
+    std::unordered_set<CullableRef> seen[4];
+    for (const auto& pair : result.unwrapped) {
+        int list = -1;
+        switch (pair.signal->kind()) {
+        case ReconciliationSignalKind::loadedCullablesMayHaveChanged:
+            list = 0;
+            break;
+        case ReconciliationSignalKind::loadedCullableMetadataMayHaveChanged:
+            list = 1;
+            break;
+        case ReconciliationSignalKind::cullableRefsMayHaveChanged:
+            list = 2;
+            break;
+        case ReconciliationSignalKind::cullableMetadataRefsMayHaveChanged:
+            list = 3;
+            break;
+        default:
+            break;
+        }
+        if (list >= 0)
+            appendUnseenRefs(lists[list], seen[list], pair.signal->refs());
+    }
+    const auto& [files, fileMetadata, listed, listedMetadata] = lists;
+    result.loadedChanged = orderedUnion(files, fileMetadata);
+    result.listedChanged = orderedUnion(listed, listedMetadata);
+    result.allChanged = orderedUnion(result.listedChanged, result.loadedChanged);
+    for (const auto* metadataList : {&listedMetadata, &fileMetadata}) {
+        for (const auto& ref : *metadataList) {
+            if (!seen[0].contains(ref) && !seen[2].contains(ref))
+                result.metadataOnly.insert(ref);
+        }
+    }
+    for (const auto& ref : result.allChanged) {
+        if (!result.metadataOnly.contains(ref) && !selfExplained.contains(ref))
+            result.structural.push_back(ref);
+    }
+    return result;
+}
+
+std::vector<CullableRef> refsWithout(const std::vector<CullableRef>& refs, const std::unordered_set<CullableRef>& drop)
+{
+    std::vector<CullableRef> kept;
+    for (const auto& ref : refs) {
+        if (!drop.contains(ref))
+            kept.push_back(ref);
+    }
+    return kept;
 }
 
 } // namespace
 
-MediaSessionUpdate MediaSession::reloadCullables(SessionLock& lock, const MediaSessionUpdateSource& source,
-                                                 std::stop_token stop)
-{
-    const std::vector<SessionCullable> oldList = loadedCullables_;
-    std::unordered_set<CullableRef> removedBefore;
-    for (const auto& [ref, item] : optimisticallyRemovedSnapshots_)
-        removedBefore.insert(ref);
-
-    std::vector<Cullable> listed;
-    try {
-        Unlocked unlocked(lock);
-        listed = endpoint_->loadCullables(stop);
-    } catch (const CancellationError&) {
-        throw;
-    } catch (const MediaEndpointReadError& error) {
-        if (error.kind() == MediaEndpointReadError::Kind::endpointUnavailable && error.disconnectionReason())
-            currentConnectionState_ = MediaEndpointConnectionState::disconnected(*error.disconnectionReason());
-        throw;
-    } catch (...) {
-        throw MediaEndpointReadError::unreadable();
-    }
-
-    // Other operations may have run while the source was listed: items whose
-    // optimistic removal was undone meanwhile come back from the session's
-    // own copy; items removed optimistically stay out.
-    std::unordered_set<CullableRef> excluded = removedBefore;
-    for (const auto& [ref, item] : optimisticallyRemovedSnapshots_)
-        excluded.insert(ref);
-    std::vector<SessionCullable> restored;
-    for (const auto& item : loadedCullables_) {
-        const auto& ref = item.cullable.ref;
-        if (removedBefore.contains(ref) && !optimisticallyRemovedSnapshots_.contains(ref))
-            restored.push_back(item);
-    }
-    std::unordered_map<CullableRef, const SessionCullable*> previousByRef;
-    for (const auto& item : oldList)
-        previousByRef.try_emplace(item.cullable.ref, &item);
-    for (const auto& item : restored)
-        previousByRef.try_emplace(item.cullable.ref, &item);
-
-    std::vector<Cullable> merged;
-    std::unordered_set<CullableRef> mergedRefs;
-    for (auto& cullable : listed) {
-        if (excluded.contains(cullable.ref) || !mergedRefs.insert(cullable.ref).second)
-            continue;
-        merged.push_back(std::move(cullable));
-    }
-    for (const auto& item : restored) {
-        if (mergedRefs.insert(item.cullable.ref).second)
-            merged.push_back(item.cullable);
-    }
-
-    std::vector<SessionCullable> next;
-    next.reserve(merged.size());
-    MediaSessionCullableChangeSet changes;
-    std::vector<CullableRef> updatedRefs;
-    for (auto& cullable : merged) {
-        const auto previous = previousByRef.find(cullable.ref);
-        if (previous != previousByRef.end() && previous->second->cullable == cullable) {
-            next.push_back(*previous->second);
-            continue;
-        }
-        if (previous != previousByRef.end())
-            updatedRefs.push_back(cullable.ref);
-        next.emplace_back(std::move(cullable), std::nullopt, false);
-    }
-    std::vector<CullableRef> insertedRefs;
-    for (const auto& item : next) {
-        if (!previousByRef.contains(item.cullable.ref))
-            insertedRefs.push_back(item.cullable.ref);
-    }
-    std::unordered_set<CullableRef> seenOld;
-    std::vector<CullableRef> oldRetained;
-    for (const auto& item : oldList) {
-        if (!seenOld.insert(item.cullable.ref).second)
-            continue;
-        if (mergedRefs.contains(item.cullable.ref))
-            oldRetained.push_back(item.cullable.ref);
-        else
-            changes.removed.push_back(item.cullable.ref);
-    }
-    std::vector<CullableRef> newRetained;
-    for (const auto& item : next) {
-        if (previousByRef.contains(item.cullable.ref))
-            newRetained.push_back(item.cullable.ref);
-    }
-    changes.orderChanged = oldRetained != newRetained;
-
-    std::vector<CullableRef> invalidated = updatedRefs;
-    invalidated.insert(invalidated.end(), changes.removed.begin(), changes.removed.end());
-
-    loadedCullables_ = std::move(next);
-    rebuildLoadedIndex();
-    const std::unordered_set<CullableRef> changed(updatedRefs.begin(), updatedRefs.end());
-    std::erase_if(detailReadFailures_, [&](const auto& entry) {
-        return !loadedIndexByRef_.contains(entry.first) || changed.contains(entry.first);
-    });
-    for (auto* set : {&staleDetailRefs_, &metadataOnlyStaleDetailRefs_}) {
-        std::erase_if(
-            *set, [&](const CullableRef& ref) { return !loadedIndexByRef_.contains(ref) || changed.contains(ref); });
-    }
-    std::erase_if(pendingMetadataMutations_,
-                  [&](const auto& entry) { return !loadedIndexByRef_.contains(entry.first); });
-    recomputeStatistics();
-
-    const bool listingChanged =
-        !insertedRefs.empty() || !updatedRefs.empty() || !changes.removed.empty() || changes.orderChanged;
-    invalidateImages(lock, invalidated);
-
-    // Found again by ref: the list may have changed while the caches were dropped.
-    for (const auto& ref : insertedRefs) {
-        if (const auto index = loadedIndex(ref))
-            changes.inserted.push_back(applyPendingMutations(loadedCullables_[*index]));
-    }
-    for (const auto& ref : updatedRefs) {
-        if (const auto index = loadedIndex(ref))
-            changes.updated.push_back(applyPendingMutations(loadedCullables_[*index]));
-    }
-    // An update that reports no change carries the revision unchanged.
-    if (listingChanged)
-        ++revision_;
-    return MediaSessionUpdate{endpointID_, revision_,   source, std::move(changes),
-                              invalidated, invalidated, false,  currentCullables()};
-}
-
-std::vector<MediaSessionUpdate>
+std::vector<MediaSessionEvent>
 MediaSession::reconcileChangeSignals(SessionLock& lock, const std::vector<MediaEndpointChangeSignal>& signalList,
                                      std::stop_token stop)
 {
-    bool needsListing = false;
-    bool containersChanged = false;
-    bool allDetailsChanged = false;
-    std::vector<CullableRef> metadataRefs;
-    for (const auto& signal : signalList) {
-        // Refs that name the item of a succeeded mutation of this session
-        // are its own change, already applied by the write.
-        std::unordered_set<CullableRef> ownRefs;
-        if (signal.kind() == MediaEndpointChangeSignal::Kind::attributedToMutation && signal.mutationID()) {
-            const auto owned = ownedMutations_.find(*signal.mutationID());
-            if (owned != ownedMutations_.end() && owned->second.isSucceeded)
-                ownRefs.insert(owned->second.ref);
-        }
-        const auto& inner = reconciledInnerSignal(signal);
-        switch (inner.kind()) {
-        case MediaEndpointChangeSignal::Kind::cullablesMayHaveChanged:
-        case MediaEndpointChangeSignal::Kind::reset:
-        case MediaEndpointChangeSignal::Kind::loadedCullablesMayHaveChanged:
-        case MediaEndpointChangeSignal::Kind::cullableRefsMayHaveChanged: {
-            const auto& refs = inner.refs();
-            const bool onlyOwn = !refs.empty() && std::all_of(refs.begin(), refs.end(), [&](const CullableRef& ref) {
-                return ownRefs.contains(ref);
-            });
-            needsListing = needsListing || !onlyOwn;
-            break;
-        }
-        case MediaEndpointChangeSignal::Kind::loadedCullableMetadataMayHaveChanged:
-        case MediaEndpointChangeSignal::Kind::cullableMetadataRefsMayHaveChanged:
-            for (const auto& ref : inner.refs()) {
-                if (!ownRefs.contains(ref))
-                    metadataRefs.push_back(ref);
-            }
-            break;
-        case MediaEndpointChangeSignal::Kind::detailsMayHaveChanged:
-            allDetailsChanged = true;
-            break;
-        case MediaEndpointChangeSignal::Kind::containersMayHaveChanged:
-            containersChanged = true;
-            break;
-        case MediaEndpointChangeSignal::Kind::attributedToMutation:
-            break;
-        }
-    }
+    const auto batch = classifyChangeSignals(signalList, ownedMutations_);
+    const bool resets = batch.contains(ReconciliationSignalKind::reset);
+    const bool allDetailsChanged = batch.contains(ReconciliationSignalKind::detailsMayHaveChanged);
+    const bool containersChanged = batch.contains(ReconciliationSignalKind::containersMayHaveChanged);
+    const auto targeted = adoptedInterface<TargetedCullableListingMediaEndpoint>(endpoint_);
+    const bool fullReload = resets || batch.contains(ReconciliationSignalKind::cullablesMayHaveChanged) ||
+                            (!targeted && !batch.listedChanged.empty());
 
-    if (needsListing) {
+    if (fullReload) {
         auto update = reloadCullables(lock, MediaSessionUpdateSource::endpointSignals(signalList), stop);
         update.containersMayHaveChanged = containersChanged;
-        return {std::move(update)};
+        if (resets || allDetailsChanged || !batch.allChanged.empty()) {
+            std::vector<CullableRef> refs = batch.allChanged;
+            if (resets || allDetailsChanged) {
+                refs.clear();
+                for (const auto& item : update.snapshot)
+                    refs.push_back(item.cullable.ref);
+            }
+            invalidateDetails(refs);
+            update.detailsInvalidated = orderedUnion(update.detailsInvalidated, refs);
+            update.renditionsInvalidated = orderedUnion(update.renditionsInvalidated, resets ? refs : batch.structural);
+            invalidateImages(lock, update.renditionsInvalidated);
+        }
+        update.snapshot = currentCullables();
+        return {MediaSessionEvent::updated(std::move(update))};
     }
 
-    // Details out of date: marked stale, to be read again.
-    std::vector<CullableRef> invalidated;
-    std::unordered_set<CullableRef> seen;
-    auto markStale = [&](const CullableRef& ref) {
-        if (!loadedIndex(ref) || !seen.insert(ref).second)
-            return;
-        staleDetailRefs_.insert(ref);
-        invalidated.push_back(ref);
-    };
+    // The targeted path: read only what the signals name.
+    const std::unordered_set<CullableRef> loadedBefore = loadedRefSnapshot();
+    TargetedListingChanges listing;
+    if (!batch.listedChanged.empty())
+        listing = applyTargetedListing(lock, batch.listedChanged, targeted, stop);
+    const std::unordered_set<CullableRef> listedSet(batch.listedChanged.begin(), batch.listedChanged.end());
+    auto summaries = refreshChangedAssetSummaries(lock, refsWithout(batch.loadedChanged, listedSet), stop);
+
+    const auto allUpdated = orderedUnion(listing.updated, summaries.changed);
+    auto failures = std::move(listing.failuresByRef);
+    failures.merge(summaries.failuresByRef);
+    std::unordered_set<CullableRef> failedRefs;
+    for (const auto& [ref, error] : failures)
+        failedRefs.insert(ref);
+
+    std::vector<CullableRef> stale;
     if (allDetailsChanged) {
         for (const auto& item : loadedCullables_)
-            markStale(item.cullable.ref);
+            stale.push_back(item.cullable.ref);
+        invalidateDetails(stale);
+    } else {
+        for (const auto& ref : batch.allChanged) {
+            if (loadedBefore.contains(ref) && loadedIndex(ref) && !batch.ownOnly.contains(ref) &&
+                !failedRefs.contains(ref))
+                stale.push_back(ref);
+        }
+        markDetailsStale(stale, batch.metadataOnly);
     }
-    for (const auto& ref : metadataRefs) {
-        const bool wasStale = staleDetailRefs_.contains(ref);
-        markStale(ref);
-        if (!allDetailsChanged && !wasStale && loadedIndex(ref))
-            metadataOnlyStaleDetailRefs_.insert(ref);
+    const auto renditionRefs = refsWithout(batch.structural, failedRefs);
+    for (const auto& ref : batch.allChanged) {
+        if (!failedRefs.contains(ref))
+            detailReadFailures_.erase(ref);
     }
-    if (invalidated.empty() && !containersChanged)
+    if (!batch.listedChanged.empty())
+        recomputeStatistics();
+    invalidateImages(lock, renditionRefs);
+
+    std::vector<MediaSessionEvent> events;
+    if (!listing.inserted.empty() || !allUpdated.empty() || !listing.removed.empty() || !stale.empty() ||
+        !renditionRefs.empty() || containersChanged) {
+        MediaSessionCullableChangeSet changes;
+        for (const auto& ref : listing.inserted) {
+            if (const auto index = loadedIndex(ref))
+                changes.inserted.push_back(applyPendingMutations(loadedCullables_[*index]));
+        }
+        for (const auto& ref : allUpdated) {
+            if (const auto index = loadedIndex(ref))
+                changes.updated.push_back(applyPendingMutations(loadedCullables_[*index]));
+        }
+        changes.removed = listing.removed;
+        ++revision_;
+        events.push_back(MediaSessionEvent::updated(
+            MediaSessionUpdate{endpointID_, revision_, MediaSessionUpdateSource::endpointSignals(signalList),
+                               std::move(changes), stale, renditionRefs, containersChanged, currentCullables()}));
+    }
+
+    if (!failures.empty()) {
+        // The first unreachable-endpoint failure tells the connection state.
+        for (const auto& [ref, error] : failures) {
+            if (error.kind() == MediaEndpointReadError::Kind::endpointUnavailable && error.disconnectionReason()) {
+                currentConnectionState_ = MediaEndpointConnectionState::disconnected(*error.disconnectionReason());
+                break;
+            }
+        }
+        events.push_back(MediaSessionEvent::readFailed(
+            MediaSessionReadFailure{MediaSessionReadContext::changeReconciliation, std::nullopt, std::move(failures)}));
+    }
+    return events;
+}
+
+MediaSession::TargetedListingChanges
+MediaSession::applyTargetedListing(SessionLock& lock, const std::vector<CullableRef>& refs,
+                                   const std::shared_ptr<TargetedCullableListingMediaEndpoint>& targeted,
+                                   std::stop_token stop)
+{
+    std::unordered_set<CullableRef> removedAtStart;
+    for (const auto& [ref, item] : optimisticallyRemovedSnapshots_)
+        removedAtStart.insert(ref);
+    MediaEndpointReadBatch<Cullable> listed;
+    {
+        Unlocked unlocked(lock);
+        listed = targeted->loadCullables(refs, stop);
+    }
+
+    // Optimistic removals confirmed or undone while the endpoint answered
+    // leave their items as they are now.
+    std::unordered_set<CullableRef> candidates;
+    for (const auto& ref : refs) {
+        const bool settled = removedAtStart.contains(ref) && !optimisticallyRemovedSnapshots_.contains(ref);
+        if (!listed.failuresByRef().contains(ref) && !settled)
+            candidates.insert(ref);
+    }
+    const std::unordered_set<CullableRef> loadedNow = loadedRefSnapshot();
+    const auto listedValue = [&](const CullableRef& ref) -> const Cullable* {
+        const auto found = listed.valuesByRef().find(ref);
+        return found != listed.valuesByRef().end() && found->second.ref == ref ? &found->second : nullptr;
+    };
+
+    TargetedListingChanges changes;
+    std::vector<SessionCullable> next;
+    next.reserve(loadedCullables_.size());
+    for (auto& item : loadedCullables_) {
+        const auto& ref = item.cullable.ref;
+        if (!candidates.contains(ref)) {
+            next.push_back(std::move(item));
+        } else if (const Cullable* value = listedValue(ref)) {
+            if (*value != item.cullable) {
+                changes.updated.push_back(ref);
+                next.emplace_back(*value, std::move(item.details), item.detailsAreComplete);
+            } else {
+                next.push_back(std::move(item));
+            }
+        } else if (listed.absentRefs().contains(ref)) {
+            changes.removed.push_back(ref);
+        } else {
+            next.push_back(std::move(item));
+        }
+    }
+    for (const auto& ref : refs) {
+        if (loadedNow.contains(ref) || removedAtStart.contains(ref) || optimisticallyRemovedSnapshots_.contains(ref))
+            continue;
+        if (const Cullable* value = listedValue(ref)) {
+            next.emplace_back(*value, std::nullopt, false);
+            changes.inserted.push_back(ref);
+        }
+    }
+    loadedCullables_ = std::move(next);
+    rebuildLoadedIndex();
+    const auto isLoaded = [&](const CullableRef& ref) { return loadedIndexByRef_.contains(ref); };
+    std::erase_if(detailReadFailures_, [&](const auto& entry) { return !isLoaded(entry.first); });
+    std::erase_if(staleDetailRefs_, [&](const CullableRef& ref) { return !isLoaded(ref); });
+    std::erase_if(metadataOnlyStaleDetailRefs_, [&](const CullableRef& ref) { return !isLoaded(ref); });
+    std::erase_if(pendingMetadataMutations_, [&](const auto& entry) { return !isLoaded(entry.first); });
+    changes.failuresByRef = listed.failuresByRef();
+    return changes;
+}
+
+MediaSession::SummaryRefreshChanges MediaSession::refreshChangedAssetSummaries(SessionLock& lock,
+                                                                               const std::vector<CullableRef>& refs,
+                                                                               std::stop_token stop)
+{
+    const auto summarising = adoptedInterface<AssetSummaryHydratingMediaEndpoint>(endpoint_);
+    if (refs.empty() || !summarising)
         return {};
-    ++revision_;
-    return {MediaSessionUpdate{endpointID_,
-                               revision_,
-                               MediaSessionUpdateSource::endpointSignals(signalList),
-                               MediaSessionCullableChangeSet{},
-                               invalidated,
-                               {},
-                               containersChanged,
-                               currentCullables()}};
+    std::vector<CullableRef> loadedRefs;
+    std::unordered_map<CullableRef, Cullable> before;
+    for (const auto& ref : refs) {
+        if (const auto index = loadedIndex(ref)) {
+            loadedRefs.push_back(ref);
+            before.try_emplace(ref, applyPendingMutations(loadedCullables_[*index]).cullable);
+        }
+    }
+    if (loadedRefs.empty())
+        return {};
+    MediaEndpointReadBatch<Cullable> summaries;
+    {
+        Unlocked unlocked(lock);
+        summaries = summarising->loadAssetSummaries(loadedRefs, stop);
+    }
+    replaceLoadedCullables(summaries.valuesByRef(), true);
+    SummaryRefreshChanges changes;
+    for (const auto& ref : loadedRefs) {
+        const auto index = loadedIndex(ref);
+        if (index && applyPendingMutations(loadedCullables_[*index]).cullable != before.at(ref))
+            changes.changed.push_back(ref);
+    }
+    changes.failuresByRef = summaries.failuresByRef();
+    return changes;
+}
+
+std::unordered_set<CullableRef> MediaSession::metadataOnlyStaleRefs() const
+{
+    std::lock_guard lock(mutex_);
+    return metadataOnlyStaleDetailRefs_;
+}
+
+void MediaSession::invalidateDetails(const std::vector<CullableRef>& refs)
+{
+    if (refs.empty())
+        return;
+    const std::unordered_set<CullableRef> targets(refs.begin(), refs.end());
+    const auto baseline = statisticsBaseline(targets);
+    for (const auto& ref : targets) {
+        if (const auto index = loadedIndex(ref))
+            loadedCullables_[*index] = SessionCullable(loadedCullables_[*index].cullable, std::nullopt, false);
+        staleDetailRefs_.erase(ref);
+        metadataOnlyStaleDetailRefs_.erase(ref);
+        detailReadFailures_.erase(ref);
+    }
+    updateStatistics(baseline);
+}
+
+void MediaSession::markDetailsStale(const std::vector<CullableRef>& refs,
+                                    const std::unordered_set<CullableRef>& metadataOnly)
+{
+    for (const auto& ref : refs) {
+        if (!loadedIndex(ref))
+            continue;
+        const bool staleInFull = staleDetailRefs_.contains(ref) && !metadataOnlyStaleDetailRefs_.contains(ref);
+        staleDetailRefs_.insert(ref);
+        if (metadataOnly.contains(ref) && !staleInFull)
+            metadataOnlyStaleDetailRefs_.insert(ref);
+        else
+            metadataOnlyStaleDetailRefs_.erase(ref);
+        detailReadFailures_.erase(ref);
+    }
 }
 
 } // namespace kestrum

@@ -57,37 +57,47 @@ MediaSession::removeOptimistically(SessionLock& lock, const std::vector<Cullable
     return removeCullables(lock, refs, stop);
 }
 
-MediaSessionUpdate MediaSession::restoreOptimisticallyRemoved(const std::vector<SessionCullable>& snapshots,
-                                                              const std::unordered_set<CullableRef>& removedRefs,
-                                                              std::stop_token stop)
+OptimisticRestoreResult MediaSession::restoreOptimisticallyRemoved(const std::vector<SessionCullable>& snapshots,
+                                                                   const std::unordered_set<CullableRef>& removedRefs,
+                                                                   std::stop_token stop)
 {
     SessionLock lock(mutex_);
     return restoreOptimisticallyRemoved(lock, snapshots, removedRefs, stop);
 }
 
-MediaSessionUpdate MediaSession::restoreOptimisticallyRemoved(SessionLock& lock,
-                                                              const std::vector<SessionCullable>& snapshots,
-                                                              const std::unordered_set<CullableRef>& removedRefs,
-                                                              std::stop_token stop)
+OptimisticRestoreResult MediaSession::restoreOptimisticallyRemoved(SessionLock& lock,
+                                                                   const std::vector<SessionCullable>& snapshots,
+                                                                   const std::unordered_set<CullableRef>& removedRefs,
+                                                                   std::stop_token stop)
 {
     std::vector<const SessionCullable*> toRestore;
     for (const auto& item : snapshots) {
         if (!removedRefs.contains(item.cullable.ref))
             toRestore.push_back(&item);
     }
-    auto forgetSnapshots = [&] {
-        for (const auto& item : snapshots)
-            optimisticallyRemovedSnapshots_.erase(item.cullable.ref);
+    // `kept`: the refs whose snapshots stay recorded.
+    auto forgetSnapshots = [&](const std::unordered_map<CullableRef, MediaEndpointReadError>& kept) {
+        for (const auto& item : snapshots) {
+            if (!kept.contains(item.cullable.ref))
+                optimisticallyRemovedSnapshots_.erase(item.cullable.ref);
+        }
     };
     if (toRestore.empty()) {
-        forgetSnapshots();
-        return MediaSessionUpdate{endpointID_, revision_,         MediaSessionUpdateSource::manualRefresh(), {}, {}, {},
-                                  false,       currentCullables()};
+        forgetSnapshots({});
+        return {MediaSessionUpdate{endpointID_,
+                                   revision_,
+                                   MediaSessionUpdateSource::manualRefresh(),
+                                   {},
+                                   {},
+                                   {},
+                                   false,
+                                   currentCullables()},
+                {}};
     }
     const auto targeted = adoptedInterface<TargetedCullableListingMediaEndpoint>(endpoint_);
     if (!targeted) {
-        forgetSnapshots();
-        return reloadCullables(lock, MediaSessionUpdateSource::manualRefresh(), stop);
+        forgetSnapshots({});
+        return {reloadCullables(lock, MediaSessionUpdateSource::manualRefresh(), stop), {}};
     }
 
     // Restored only as the endpoint lists them now, never from a stale copy.
@@ -102,15 +112,19 @@ MediaSessionUpdate MediaSession::restoreOptimisticallyRemoved(SessionLock& lock,
         Unlocked unlocked(lock);
         listed = targeted->loadCullables(refsToCheck, stop);
     }
-    forgetSnapshots();
+    // An item the endpoint could not list may well still exist: it keeps
+    // its snapshot for a later restore instead of being dropped for good,
+    // and the items that were listed come back all the same.
+    std::unordered_map<CullableRef, MediaEndpointReadError> failures;
     for (const auto& ref : refsToCheck) {
         if (const auto failure = listed.failuresByRef().find(ref); failure != listed.failuresByRef().end())
-            throw failure->second;
+            failures.insert_or_assign(ref, failure->second);
     }
+    forgetSnapshots(failures);
     MediaSessionCullableChangeSet changes;
     for (const auto& ref : refsToCheck) {
         const auto value = listed.valuesByRef().find(ref);
-        if (value == listed.valuesByRef().end())
+        if (failures.contains(ref) || value == listed.valuesByRef().end())
             continue;
         const SessionCullable* snapshot = snapshotByRef.at(ref);
         SessionCullable restored(value->second, snapshot->details, snapshot->detailsAreComplete);
@@ -132,55 +146,15 @@ MediaSessionUpdate MediaSession::restoreOptimisticallyRemoved(SessionLock& lock,
     std::erase_if(pendingMetadataMutations_, [&](const auto& entry) { return !isLoaded(entry.first); });
     recomputeStatistics();
     ++revision_;
-    return MediaSessionUpdate{
-        endpointID_, revision_,         MediaSessionUpdateSource::manualRefresh(), std::move(changes), {}, {},
-        false,       currentCullables()};
-}
-
-void MediaSession::carryDetailsAcrossRenames(const std::vector<SessionCullable>& snapshot,
-                                             const std::vector<RenameRequest>& requests,
-                                             const MediaEndpointOperationResult& result)
-{
-    if (result.succeeded.empty())
-        return;
-    std::unordered_map<CullableRef, const SessionCullable*> beforeByRef;
-    for (const auto& item : snapshot)
-        beforeByRef.try_emplace(item.cullable.ref, &item);
-    std::unordered_set<CullableRef> requested;
-    for (const auto& request : requests)
-        requested.insert(request.ref);
-    bool changed = false;
-    for (const auto& change : result.cullableChanges) {
-        if (!requested.contains(change.originalRef))
-            continue;
-        const auto index = loadedIndex(change.originalRef);
-        if (!index)
-            continue;
-        const auto previous = beforeByRef.find(change.originalRef);
-        std::optional<CullableDetails> details = loadedCullables_[*index].details;
-        bool detailsAreComplete = loadedCullables_[*index].detailsAreComplete;
-        if (previous != beforeByRef.end() && !details) {
-            details = previous->second->details;
-            detailsAreComplete = previous->second->detailsAreComplete;
-        }
-        if (details)
-            details->ref = change.updatedCullable.ref;
-        if (details && details->metadata)
-            details->metadata->ref = change.updatedCullable.ref;
-        SessionCullable renamed(change.updatedCullable, std::move(details), detailsAreComplete);
-        if (renamed == loadedCullables_[*index])
-            continue;
-        if (change.originalRef != change.updatedCullable.ref) {
-            if (const auto pending = pendingMetadataMutations_.extract(change.originalRef))
-                pendingMetadataMutations_.insert_or_assign(change.updatedCullable.ref, pending.mapped());
-        }
-        loadedCullables_[*index] = std::move(renamed);
-        changed = true;
-    }
-    if (!changed)
-        return;
-    rebuildLoadedIndex();
-    recomputeStatistics();
+    return {MediaSessionUpdate{endpointID_,
+                               revision_,
+                               MediaSessionUpdateSource::manualRefresh(),
+                               std::move(changes),
+                               {},
+                               {},
+                               false,
+                               currentCullables()},
+            std::move(failures)};
 }
 
 } // namespace kestrum

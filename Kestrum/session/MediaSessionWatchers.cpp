@@ -134,8 +134,8 @@ ChannelReceiver<MediaSessionEvent> MediaSession::updates(const MediaSessionWatch
             const auto batch = buffer->drain(std::move(*first));
             lock.lock();
             try {
-                for (auto& update : reconcileChangeSignals(lock, batch, stop))
-                    continuation.yield(MediaSessionEvent::updated(std::move(update)));
+                for (auto& event : reconcileChangeSignals(lock, batch, stop))
+                    continuation.yield(std::move(event));
             } catch (const CancellationError&) {
                 continuation.finish();
                 return;

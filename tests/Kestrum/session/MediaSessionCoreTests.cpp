@@ -80,7 +80,7 @@ TEST_F(MediaSessionCoreTest, FailedLoadKeepsThePreviousState)
     EXPECT_EQ(session->statistics(), statistics);
 }
 
-TEST_F(MediaSessionCoreTest, RefreshCountsOnlyChangesInTheRevision)
+TEST_F(MediaSessionCoreTest, EveryRefreshAdvancesTheRevisionAndReportsWhatChanged)
 {
     const auto a = sessionTestItem("a");
     const auto b = sessionTestItem("b");
@@ -90,19 +90,19 @@ TEST_F(MediaSessionCoreTest, RefreshCountsOnlyChangesInTheRevision)
     session->details(a.ref, ImageAssetPreference::processedThenRaw);
     ASSERT_TRUE(endpoint->detailReadCount() == 1);
 
-    // Nothing changed: an empty update with the revision unchanged.
+    // Nothing changed: an empty update, the revision still advanced.
     const auto unchanged = session->refreshCullables();
     EXPECT_TRUE(unchanged.cullables.isEmpty());
-    EXPECT_EQ(unchanged.revision, 0u);
-    EXPECT_EQ(session->currentRevision(), 0u);
+    EXPECT_EQ(unchanged.revision, 1u);
+    EXPECT_EQ(session->currentRevision(), 1u);
     EXPECT_EQ(unchanged.source, MediaSessionUpdateSource::manualRefresh());
     EXPECT_TRUE(unchanged.detailsInvalidated.empty());
 
     // b changed, c is new, a stays with its details.
     endpoint->setItems({a, sessionTestItem("b", 5), c});
     const auto changed = session->refreshCullables();
-    EXPECT_EQ(changed.revision, 1u);
-    EXPECT_EQ(session->currentRevision(), 1u);
+    EXPECT_EQ(changed.revision, 2u);
+    EXPECT_EQ(session->currentRevision(), 2u);
     ASSERT_EQ(changed.cullables.inserted.size(), 1u);
     EXPECT_EQ(changed.cullables.inserted[0].cullable.ref, c.ref);
     ASSERT_EQ(changed.cullables.updated.size(), 1u);
@@ -116,7 +116,7 @@ TEST_F(MediaSessionCoreTest, RefreshCountsOnlyChangesInTheRevision)
     // a removed, the others swapped.
     endpoint->setItems({c, sessionTestItem("b", 5)});
     const auto removed = session->refreshCullables();
-    EXPECT_EQ(removed.revision, 2u);
+    EXPECT_EQ(removed.revision, 3u);
     EXPECT_EQ(removed.cullables.removed, std::vector{a.ref});
     EXPECT_TRUE(removed.cullables.orderChanged);
     EXPECT_EQ(removed.detailsInvalidated, std::vector{a.ref});
