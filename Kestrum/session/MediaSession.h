@@ -22,6 +22,7 @@
 #include "Kestrum/session/AssetSummaryHydrationProgress.h"
 #include "Kestrum/session/AssetSummaryHydrationResult.h"
 #include "Kestrum/session/CullableRefLists.h"
+#include "Kestrum/session/MediaDetailsHydrationProgressHandler.h"
 #include "Kestrum/session/MediaSessionMutationRun.h"
 #include "Kestrum/session/MediaStatisticsBaseline.h"
 #include "Kestrum/sessionmodel/MediaDetailsHydrationState.h"
@@ -62,6 +63,7 @@
 #include <QDateTime>
 #include <QUuid>
 
+#include <chrono>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -211,6 +213,42 @@ public:
                                                       int batchSize, int concurrency,
                                                       const AssetSummaryHydrationProgressHandler& progress = {},
                                                       std::stop_token stop = {});
+
+    // Hydration and bookkeeping
+    //
+    // Reads the details of every loaded item that lacks them, has them
+    // incomplete or out of date (every item with `forceRefresh`), applies
+    // what comes back and answers the detail state afterwards. At most
+    // `concurrency` items are read at once when the endpoint reads one item
+    // at a time; `reason` only goes to the log. `progress` is told of the
+    // pass at its start and as the read goes on, with the session free.
+    // Throws what the read throws (CancellationError when stopped); then
+    // nothing is applied.
+    MediaDetailsHydrationState hydrateDetails(ImageAssetPreference assetPreference, bool forceRefresh, int concurrency,
+                                              const QString& reason,
+                                              const MediaDetailsHydrationProgressHandler& progress = {},
+                                              std::stop_token stop = {});
+    // The same for the loaded items among `refs` (each once, in the order
+    // given; refs not loaded are left out).
+    MediaDetailsHydrationState hydrateTargetedDetails(const std::vector<CullableRef>& refs,
+                                                      ImageAssetPreference assetPreference, bool forceRefresh,
+                                                      int concurrency, const QString& reason,
+                                                      const MediaDetailsHydrationProgressHandler& progress = {},
+                                                      std::stop_token stop = {});
+    // Fills in, from what the endpoint holds at hand, the loaded items
+    // (among `refs` when given) without details and those whose metadata
+    // alone is out of date; never makes an item complete. Answers how many
+    // items changed; 0 for endpoints without such details. Throws what the
+    // endpoint throws, and then changes nothing.
+    int hydrateLightweightDetails(const std::optional<std::vector<CullableRef>>& refs, std::stop_token stop = {});
+    // Forgets the details, staleness and read failures of the loaded items
+    // among `refs`.
+    void invalidateDetails(const std::vector<CullableRef>& refs);
+    // Marks the loaded items among `refs` out of date, those in
+    // `metadataOnlyRefs` for their metadata alone (unless already out of
+    // date in full), and forgets their read failures.
+    void markDetailsStale(const std::vector<CullableRef>& refs,
+                          const std::unordered_set<CullableRef>& metadataOnlyRefs);
 
     // --- Optimistic removal ---
 
@@ -603,15 +641,44 @@ private:
     // the session disconnected (without an update or a revision).
     MediaSessionReadFailure makeReadFailure(MediaSessionReadContext context, const std::exception_ptr& error);
 
+    // Hydration and bookkeeping
+    //
+    // invalidateDetails() and markDetailsStale() for a caller that holds
+    // the lock.
+    void invalidateDetails(const SessionLock& held, const std::vector<CullableRef>& refs);
+    void markDetailsStale(const SessionLock& held, const std::vector<CullableRef>& refs,
+                          const std::unordered_set<CullableRef>& metadataOnlyRefs);
+    // Whether a detail hydration pass reads the item.
+    bool needsDetailRead(const SessionCullable& item, bool forceRefresh) const;
+    // The read and apply steps shared by both hydration passes, after their
+    // start line: `targeted` picks the finish line.
+    MediaDetailsHydrationState runDetailHydrationPass(SessionLock& lock, const std::vector<CullableRef>& chosen,
+                                                      ImageAssetPreference assetPreference, const QString& runID,
+                                                      const QString& reason, int concurrency,
+                                                      const MediaDetailsHydrationProgressHandler& progress,
+                                                      bool targeted, std::chrono::steady_clock::time_point startedAt,
+                                                      std::stop_token stop);
+    // The two ways of readDetailsInBulk(): one bulk call of the endpoint,
+    // or one read per item with at most `concurrency` in flight.
+    MediaEndpointReadBatch<CullableDetails>
+    readDetailsThroughBulkEndpoint(SessionLock& lock, const std::vector<CullableRef>& refs,
+                                   ImageAssetPreference assetPreference, const QString& runID, const QString& reason,
+                                   const MediaDetailsHydrationProgressHandler& progress, std::stop_token stop);
+    MediaEndpointReadBatch<CullableDetails>
+    readDetailsItemByItem(SessionLock& lock, const std::vector<CullableRef>& refs, ImageAssetPreference assetPreference,
+                          const QString& runID, const QString& reason, int concurrency,
+                          const MediaDetailsHydrationProgressHandler& progress, std::stop_token stop);
+    // Tests reach the bookkeeping members through it.
+    friend class MediaSessionBookkeepingAccess;
+
     // --- Reads, refreshes and reconciliation ---
 
     // Reads the details of `refs` through the endpoint's bulk read when it
     // has one, else one item at a time, at most `concurrency` at once.
-    MediaEndpointReadBatch<CullableDetails> readDetailsInBulk(SessionLock& lock, const std::vector<CullableRef>& refs,
-                                                              ImageAssetPreference assetPreference,
-                                                              const std::optional<QString>& runID,
-                                                              const QString& reason, int concurrency,
-                                                              std::stop_token stop);
+    MediaEndpointReadBatch<CullableDetails>
+    readDetailsInBulk(SessionLock& lock, const std::vector<CullableRef>& refs, ImageAssetPreference assetPreference,
+                      const std::optional<QString>& runID, const QString& reason, int concurrency,
+                      const MediaDetailsHydrationProgressHandler& progress, std::stop_token stop);
     // Lists the whole source again and reconciles the items with it.
     // The update carries `source`.
     MediaSessionUpdate reloadCullables(SessionLock& lock, const MediaSessionUpdateSource& source, std::stop_token stop);
