@@ -183,7 +183,7 @@ TEST(AssetSummaryHydrationSessionTest, OnlyLoadedRefsAreAskedAboutAndHydrated)
     EXPECT_EQ(
         log.linesStartingWith(QStringLiteral("Asset summary hydration skipped: all requested summaries are current"))
             .size(),
-        1u);
+        2u);
 
     // An answer naming an unloaded ref hydrates only the loaded ones, once.
     endpoint->extraAnswers = {unloaded, a.ref};

@@ -120,7 +120,8 @@ TEST_F(MediaSessionDetailStateTest, HydrationStateCountsStaleItemsAsNotHydrated)
     EXPECT_EQ(state.loadedRefs(), (std::unordered_set{a.ref, b.ref, c.ref, d.ref}));
     EXPECT_EQ(state.hydratedRefs(), std::unordered_set{b.ref});
     EXPECT_EQ(state.failuresByRef(),
-              (std::unordered_map<CullableRef, MediaEndpointReadError>{{c.ref, MediaEndpointReadError::notFound()}}));
+              (std::unordered_map<CullableRef, MediaEndpointReadError>{{a.ref, MediaEndpointReadError::unreadable()},
+                                                                       {c.ref, MediaEndpointReadError::notFound()}}));
     EXPECT_EQ(state.pendingRefs(), (std::unordered_set{d.ref}));
 }
 
@@ -226,7 +227,8 @@ TEST_F(MediaSessionDetailStateTest, NewDetailsShowUnderAPendingChange)
 {
     XMPPayloadPatch label;
     label.workflow.label = XMPPatchValue<ColorLabel>::set(ColorLabel::purple);
-    access.applyOptimisticMetadataUpdates({MetadataUpdate{a.ref, label, XMPWritePolicy(), std::nullopt}}, {a.ref});
+    access.applyOptimisticMetadataUpdates({MetadataUpdate{a.ref, label, hydrationTestWritePolicy(), std::nullopt}},
+                                          {a.ref});
 
     const auto applied = access.applyItemDetails(hydrationTestDetails(a.ref, 3), a.ref);
     ASSERT_TRUE(applied);

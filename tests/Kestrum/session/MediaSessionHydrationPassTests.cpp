@@ -49,7 +49,7 @@ TEST_F(MediaSessionHydrationPassTest, AFullPassOverNoItemsStillLogsAndReports)
                                              [&](const auto& progress) { reported.push_back(progress); });
 
     EXPECT_EQ(state, MediaDetailsHydrationState());
-    EXPECT_EQ(reported, std::vector{MediaDetailsHydrationProgress{0, 0, 0, 0}});
+    EXPECT_EQ(reported, (std::vector{MediaDetailsHydrationProgress{0, 0, 0, 0}}));
     EXPECT_TRUE(endpoint->bulkReads().empty());
     std::vector<QString> lines;
     for (const auto& line : log.lines())
@@ -97,10 +97,10 @@ TEST_F(MediaSessionHydrationPassTest, PerItemFailuresAreRecordedAndCountedNotThr
                                          {b.ref, MediaEndpointReadError::permissionDenied()}}));
     const auto start = log.linesStartingWith(QStringLiteral("Detail hydration pass start:"));
     ASSERT_EQ(start.size(), 1u);
-    EXPECT_TRUE(start[0].endsWith(" refs=4 mode=bounded concurrency=1 forceRefresh=false")) << start[0];
+    EXPECT_TRUE(start[0].endsWith(" refs=4 mode=bounded concurrency=1 forceRefresh=false")) << start[0].toStdString();
     const auto finish = log.linesStartingWith(QStringLiteral("Detail hydration pass finished:"));
     ASSERT_EQ(finish.size(), 1u);
-    EXPECT_TRUE(finish[0].contains(" requested=4 returned=2 absent=1 failed=1 totalMS=")) << finish[0];
+    EXPECT_TRUE(finish[0].contains(" requested=4 returned=2 absent=1 failed=1 totalMS=")) << finish[0].toStdString();
 }
 
 TEST_F(MediaSessionHydrationPassTest, AFailedReadForgetsTheChosenItemsFailuresAndAppliesNothing)

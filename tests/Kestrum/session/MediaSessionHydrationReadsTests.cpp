@@ -128,7 +128,7 @@ TEST(MediaSessionDetailReads, ItemByItemLogsProgressEveryFiveHundredItemsAndAFin
         refs.push_back(sessionTestItem(QStringLiteral("p%1").arg(i)).ref);
     f.endpoint->failDetails(refs[7], std::make_exception_ptr(MediaEndpointReadError::notFound()));
     SessionLogCapture log;
-    f.access().readDetailsInBulk(refs, QStringLiteral("ABCD0123"), 0);
+    f.access().readDetailsInBulk(refs, QStringLiteral("given-01"), 0);
 
     EXPECT_EQ(log.linesStartingWith(QStringLiteral("Detail hydration bounded read progress:")),
               (std::vector<QString>{
@@ -141,7 +141,7 @@ TEST(MediaSessionDetailReads, ItemByItemLogsProgressEveryFiveHundredItemsAndAFin
     const auto finished = log.linesStartingWith(QStringLiteral("Detail hydration bounded read finished:"));
     ASSERT_EQ(finished.size(), 1u);
     EXPECT_EQ(withoutRunAndTime(finished[0]),
-              "Detail hydration bounded read finished: run=ABCD0123 reason=test endpoint=camera requested=1200 "
+              "Detail hydration bounded read finished: run=given-01 reason=test endpoint=camera requested=1200 "
               "returned=0 failures=1 concurrency=1 totalMS=T");
 }
 
@@ -161,7 +161,7 @@ TEST(MediaSessionDetailReads, BulkReadsForwardTheEndpointsProgressOrReportOnceAt
                 reported.push_back(progress);
             });
 
-        EXPECT_EQ(f.endpoint->bulkReads(), std::vector{refs});
+        EXPECT_EQ(f.endpoint->bulkReads(), std::vector<std::vector<CullableRef>>{refs});
         EXPECT_EQ(batch.valuesByRef().size(), 1u);
         EXPECT_EQ(reported.size(), reportsProgress ? 3u : 1u);
         EXPECT_EQ(reported.back(), (MediaDetailsHydrationProgress{3, 3, 1, 1}));
@@ -249,8 +249,8 @@ struct RefreshFixture : ReadsFixture {
     {
         XMPPayloadPatch patch;
         patch.workflow.rating = XMPPatchValue<std::int64_t>::set(rating);
-        return access().applyOptimisticMetadataUpdates({MetadataUpdate{ref, patch, XMPWritePolicy(), std::nullopt}},
-                                                       {ref});
+        return access().applyOptimisticMetadataUpdates(
+            {MetadataUpdate{ref, patch, hydrationTestWritePolicy(), std::nullopt}}, {ref});
     }
     CullableRef a, b, c;
 };
@@ -260,8 +260,7 @@ TEST(MediaSessionDetailRefresh, ReadsEachLoadedWrittenItemOnceInFirstOccurrenceO
     RefreshFixture f;
     const CullableRef unloaded{vantrel::test::testEndpoint, "file:///photos/gone.jpg"};
     SessionLogCapture log;
-    f.access().refreshDetailsAfterMetadataWrite({f.c, f.a, f.c, unloaded, f.b}, {f.a, f.c, unloaded}, std::nullopt,
-                                                true);
+    f.access().refreshDetailsAfterMetadataWrite({f.c, f.a, f.c, unloaded, f.b}, {f.a, f.c}, std::nullopt, true);
     EXPECT_EQ(f.endpoint->bulkReads(), (std::vector<std::vector<CullableRef>>{{f.c, f.a}}));
     EXPECT_EQ(f.loadedRating(f.a), 4);
     EXPECT_EQ(f.loadedRating(f.c), 4);

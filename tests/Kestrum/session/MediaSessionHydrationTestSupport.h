@@ -357,6 +357,13 @@ private:
     QtMessageHandler previous_ = nullptr;
 };
 
+// A write policy for updates that are only recorded, never written.
+inline XMPWritePolicy hydrationTestWritePolicy()
+{
+    return XMPWritePolicy(XMPWritePlacement::sidecar, XMPWritePlacement::sidecar, XMPWritePlacement::sidecar, true,
+                          false);
+}
+
 // The count of `key` in a statistics histogram (0 when absent).
 template <typename Histogram, typename Key> std::int64_t histogramCount(const Histogram& histogram, const Key& key)
 {

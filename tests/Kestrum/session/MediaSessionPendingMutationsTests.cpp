@@ -23,7 +23,7 @@ XMPPayloadPatch pendingLabelPatch(ColorLabel label)
 
 MetadataUpdate pendingUpdate(const CullableRef& ref, const XMPPayloadPatch& patch)
 {
-    return MetadataUpdate{ref, patch, XMPWritePolicy(), std::nullopt};
+    return MetadataUpdate{ref, patch, hydrationTestWritePolicy(), std::nullopt};
 }
 
 std::optional<std::int64_t> shownRating(const std::optional<SessionCullable>& item)
