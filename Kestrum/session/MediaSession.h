@@ -673,8 +673,13 @@ private:
 
     // --- Reads, refreshes and reconciliation ---
 
-    // Reads the details of `refs` through the endpoint's bulk read when it
-    // has one, else one item at a time, at most `concurrency` at once.
+    // Reads the details of `refs` (each once) through the endpoint's bulk
+    // read when it has one, else one item at a time with at most
+    // `concurrency` reads in flight; a photo library always reads item by
+    // item and applies each item as it arrives. Leaves the session alone
+    // otherwise. `progress` is told as the read goes on, with the session
+    // free. Throws CancellationError when stopped, and what a bulk read
+    // throws; an item's own failure is an entry of the batch.
     MediaEndpointReadBatch<CullableDetails>
     readDetailsInBulk(SessionLock& lock, const std::vector<CullableRef>& refs, ImageAssetPreference assetPreference,
                       const std::optional<QString>& runID, const QString& reason, int concurrency,
@@ -686,8 +691,10 @@ private:
     std::vector<MediaSessionUpdate> reconcileChangeSignals(SessionLock& lock,
                                                            const std::vector<MediaEndpointChangeSignal>& signalList,
                                                            std::stop_token stop);
-    // Re-reads the written items that were loaded when the write began (and,
-    // with `matching`, still carry that generation) and applies them.
+    // Re-reads the written items among `loadedRefs` and applies the details
+    // of those that, with `matching`, still carry the write's pending
+    // generation. Never throws: a failed read is recorded for those items
+    // that are still loaded; a cancelled one changes nothing.
     void refreshDetailsAfterMetadataWrite(SessionLock& lock, const std::vector<CullableRef>& refs,
                                           const std::unordered_set<CullableRef>& loadedRefs,
                                           ImageAssetPreference assetPreference,

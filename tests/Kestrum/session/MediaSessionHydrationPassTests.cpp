@@ -1,5 +1,12 @@
 #include "tests/Kestrum/session/MediaSessionHydrationTestSupport.h"
 
+#include "Kestrum/filesystem/FilesystemEndpoint.h"
+#include "tests/Kestrum/filesystem/FilesystemTestSupport.h"
+
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 using namespace kestrum;
@@ -247,3 +254,54 @@ TEST_F(MediaSessionHydrationPassTest, LightweightHydrationNeedsTheEndpointsRefin
 }
 
 } // namespace
+
+namespace {
+
+// Writes a small JPEG and stamps its XMP rating with ExifTool.
+void writeRatedJPEG(const QString& path, int rating)
+{
+    QImage image(16, 16, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    ASSERT_TRUE(image.save(path, "JPEG"));
+    QProcess exiftool;
+    exiftool.start(QStringLiteral("exiftool"),
+                   {QStringLiteral("-overwrite_original"), QStringLiteral("-XMP-xmp:Rating=%1").arg(rating), path});
+    ASSERT_TRUE(exiftool.waitForFinished(30000));
+    ASSERT_EQ(exiftool.exitCode(), 0) << exiftool.readAllStandardError().toStdString();
+}
+
+} // namespace
+
+// A folder on disk through the real folder endpoint: the pass reads every
+// item in one bulk read, and reads a stale item again after ExifTool
+// changed its file.
+TEST(MediaSessionHydrationPassOnDisk, AFolderPassReadsRatingsAndRereadsStaleItems)
+{
+    QTemporaryDir dir;
+    writeRatedJPEG(dir.filePath("A.jpg"), 3);
+    writeRatedJPEG(dir.filePath("B.jpg"), 5);
+    auto folder = std::make_shared<FilesystemEndpoint>(FilesystemEndpoint::Roots{directRoot(dir.path())}, false);
+    auto session = MediaSession::create(folder);
+    std::unordered_map<QString, CullableRef> byName;
+    for (const auto& item : session->loadCullables())
+        byName[item.cullable.baseName.value_or(QString())] = item.cullable.ref;
+    ASSERT_EQ(byName.size(), 2u);
+    SessionLogCapture log;
+
+    const auto state = session->hydrateDetails(passPreference, false, 4, QStringLiteral("open"));
+
+    EXPECT_TRUE(state.isComplete());
+    EXPECT_EQ(state.hydratedRefs().size(), 2u);
+    EXPECT_EQ(session->cullable(byName["A"])->details->metadata->payload.workflow.rating, 3);
+    EXPECT_EQ(histogramCount(session->statistics().countByRating, 5), 1);
+    EXPECT_EQ(log.linesStartingWith(QStringLiteral("Detail hydration bulk read finished:")).size(), 1u);
+
+    writeRatedJPEG(dir.filePath("A.jpg"), 1);
+    session->markDetailsStale({byName["A"]}, {byName["A"]});
+    EXPECT_FALSE(session->detailsHydrationState().hydratedRefs().contains(byName["A"]));
+    session->hydrateTargetedDetails({byName["A"], byName["B"]}, passPreference, false, 4, QStringLiteral("view"));
+    EXPECT_EQ(session->cullable(byName["A"])->details->metadata->payload.workflow.rating, 1);
+    EXPECT_EQ(histogramCount(session->statistics().countByRating, 3), 0);
+    EXPECT_EQ(histogramCount(session->statistics().countByRating, 1), 1);
+    EXPECT_TRUE(session->detailsHydrationState().isComplete());
+}

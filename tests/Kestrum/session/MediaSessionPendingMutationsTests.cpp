@@ -26,7 +26,7 @@ MetadataUpdate pendingUpdate(const CullableRef& ref, const XMPPayloadPatch& patc
     return MetadataUpdate{ref, patch, hydrationTestWritePolicy(), std::nullopt};
 }
 
-std::optional<std::int64_t> shownRating(const std::optional<SessionCullable>& item)
+std::optional<std::int64_t> pendingShownRating(const std::optional<SessionCullable>& item)
 {
     if (!item || !item->details || !item->details->metadata)
         return std::nullopt;
@@ -73,7 +73,7 @@ TEST_F(MediaSessionPendingMutationsTest, ARatingOfAnItemWithoutDetailsGivesMetad
     const auto shown = session->cullable(c.ref);
     ASSERT_TRUE(shown && shown->details);
     EXPECT_FALSE(shown->detailsAreComplete);
-    EXPECT_EQ(shownRating(shown), 4);
+    EXPECT_EQ(pendingShownRating(shown), 4);
     EXPECT_FALSE(shown->details->exif);
     EXPECT_FALSE(shown->details->rawEXIF);
     EXPECT_FALSE(shown->details->video);
@@ -84,7 +84,7 @@ TEST_F(MediaSessionPendingMutationsTest, ARatingOfAnItemWithoutDetailsGivesMetad
     // An item with details keeps its EXIF data under the pending change.
     access.applyOptimisticMetadataUpdates({pendingUpdate(a.ref, pendingRatingPatch(5))}, all());
     const auto withExif = session->cullable(a.ref);
-    EXPECT_EQ(shownRating(withExif), 5);
+    EXPECT_EQ(pendingShownRating(withExif), 5);
     EXPECT_EQ(withExif->details->exif, access.loaded()[0].details->exif);
     EXPECT_TRUE(withExif->detailsAreComplete);
 }
@@ -105,19 +105,19 @@ TEST_F(MediaSessionPendingMutationsTest, OverlappingChangesOfOneItemSettleOnlyWi
     ASSERT_EQ(pending.size(), 1u);
     EXPECT_EQ(pending.at(a.ref).generation, second.at(a.ref));
     const auto shown = session->cullable(a.ref);
-    EXPECT_EQ(shownRating(shown), 4);
+    EXPECT_EQ(pendingShownRating(shown), 4);
     EXPECT_EQ(shown->details->metadata->payload.workflow.label, ColorLabel::red);
 
     // The older write ends first: its settle leaves the newer change alone.
     access.settlePendingMutations({a.ref}, first, true);
     EXPECT_EQ(access.pending().size(), 1u);
     EXPECT_EQ(session->currentRevision(), revision + 2);
-    EXPECT_EQ(shownRating(session->cullable(a.ref)), 4);
+    EXPECT_EQ(pendingShownRating(session->cullable(a.ref)), 4);
 
     access.settlePendingMutations({a.ref}, second, true);
     EXPECT_TRUE(access.pending().empty());
     EXPECT_EQ(session->currentRevision(), revision + 3);
-    EXPECT_EQ(shownRating(session->cullable(a.ref)), 1);
+    EXPECT_EQ(pendingShownRating(session->cullable(a.ref)), 1);
 }
 
 TEST_F(MediaSessionPendingMutationsTest, TwoUpdatesOfOneItemInOneCallLeaveOneEntryWithTheLaterGeneration)
@@ -132,7 +132,7 @@ TEST_F(MediaSessionPendingMutationsTest, TwoUpdatesOfOneItemInOneCallLeaveOneEnt
     EXPECT_EQ(access.pending().at(a.ref).generation, generations.at(a.ref));
     EXPECT_EQ(session->currentRevision(), revision + 1);
     const auto shown = session->cullable(a.ref);
-    EXPECT_EQ(shownRating(shown), 3);
+    EXPECT_EQ(pendingShownRating(shown), 3);
     EXPECT_EQ(shown->details->metadata->payload.workflow.label, ColorLabel::blue);
 }
 
@@ -178,7 +178,7 @@ TEST_F(MediaSessionPendingMutationsTest, ThePendingPatchIsTheDifferenceFromTheLo
         MediaEndpointReadBatch<CullableDetails>::assemble({a.ref}, {{a.ref, hydrationTestDetails(a.ref, 5)}}, {}),
         {a.ref}, true, true);
     const auto shown = session->cullable(a.ref);
-    EXPECT_EQ(shownRating(shown), 5);
+    EXPECT_EQ(pendingShownRating(shown), 5);
     EXPECT_EQ(shown->details->metadata->payload.workflow.label, ColorLabel::green);
 }
 
