@@ -3,6 +3,7 @@
 #include "Kestrum/core/CancellationError.h"
 #include "Kestrum/core/EngineLoggers.h"
 #include "Kestrum/endpoint/AssetSummaryHydratingMediaEndpoint.h"
+#include "Kestrum/session/HydrationLogValues.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -23,16 +24,6 @@ struct SummaryBatchRead {
     double milliseconds = 0;
     std::exception_ptr error;
 };
-
-QString formattedMilliseconds(double milliseconds)
-{
-    return QString::asprintf("%.1f", milliseconds);
-}
-
-double millisecondsSince(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() * 1000.0;
-}
 
 } // namespace
 
@@ -123,7 +114,7 @@ AssetSummaryHydrator::Totals AssetSummaryHydrator::hydrate(const std::vector<Cul
                "endpointMS=%s",
                long(finishedBatches), long(batches.size()), long(read.refCount), long(batch.valuesByRef().size()),
                long(batch.absentRefs().size()), long(batch.failuresByRef().size()),
-               qPrintable(formattedMilliseconds(read.milliseconds)));
+               qPrintable(millisecondsText(read.milliseconds)));
         if (progress)
             progress(AssetSummaryHydrationProgress{int(std::min(processedRefs, refs.size())), int(refs.size())});
         if (nextBatch < batches.size())
@@ -134,8 +125,7 @@ AssetSummaryHydrator::Totals AssetSummaryHydrator::hydrate(const std::vector<Cul
         std::rethrow_exception(failure);
 
     qCInfo(lcMediaSession, "Asset summary hydration finished: batches=%ld returned=%ld totalMS=%s",
-           long(finishedBatches), long(returned.size()),
-           qPrintable(formattedMilliseconds(millisecondsSince(startTime))));
+           long(finishedBatches), long(returned.size()), qPrintable(millisecondsText(millisecondsSince(startTime))));
     totals.returnedCount = int(returned.size());
     totals.absentCount = int(absent.size());
     return totals;

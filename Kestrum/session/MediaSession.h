@@ -27,6 +27,7 @@
 #include "Kestrum/session/AssetSummaryHydrationProgress.h"
 #include "Kestrum/session/AssetSummaryHydrationResult.h"
 #include "Kestrum/session/CullableRefLists.h"
+#include "Kestrum/session/MediaDetailsHydrationProgressHandler.h"
 #include "Kestrum/session/MediaSessionMutationRun.h"
 #include "Kestrum/session/MediaStatisticsBaseline.h"
 #include "Kestrum/session/OptimisticRestoreResult.h"
@@ -69,6 +70,7 @@
 #include <QDateTime>
 #include <QUuid>
 
+#include <chrono>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -219,6 +221,42 @@ public:
                                                       int batchSize, int concurrency,
                                                       const AssetSummaryHydrationProgressHandler& progress = {},
                                                       std::stop_token stop = {});
+
+    // Hydration and bookkeeping
+    //
+    // Reads the details of every loaded item that lacks them, has them
+    // incomplete or out of date (every item with `forceRefresh`), applies
+    // what comes back and answers the detail state afterwards. At most
+    // `concurrency` items are read at once when the endpoint reads one item
+    // at a time; `reason` only goes to the log. `progress` is told of the
+    // pass at its start and as the read goes on, with the session free.
+    // Throws what the read throws (CancellationError when stopped); then
+    // nothing is applied.
+    MediaDetailsHydrationState hydrateDetails(ImageAssetPreference assetPreference, bool forceRefresh, int concurrency,
+                                              const QString& reason,
+                                              const MediaDetailsHydrationProgressHandler& progress = {},
+                                              std::stop_token stop = {});
+    // The same for the loaded items among `refs` (each once, in the order
+    // given; refs not loaded are left out).
+    MediaDetailsHydrationState hydrateTargetedDetails(const std::vector<CullableRef>& refs,
+                                                      ImageAssetPreference assetPreference, bool forceRefresh,
+                                                      int concurrency, const QString& reason,
+                                                      const MediaDetailsHydrationProgressHandler& progress = {},
+                                                      std::stop_token stop = {});
+    // Fills in, from what the endpoint holds at hand, the loaded items
+    // (among `refs` when given) without details and those whose metadata
+    // alone is out of date; never makes an item complete. Answers how many
+    // items changed; 0 for endpoints without such details. Throws what the
+    // endpoint throws, and then changes nothing.
+    int hydrateLightweightDetails(const std::optional<std::vector<CullableRef>>& refs, std::stop_token stop = {});
+    // Forgets the details, staleness and read failures of the loaded items
+    // among `refs`.
+    void invalidateDetails(const std::vector<CullableRef>& refs);
+    // Marks the loaded items among `refs` out of date, those in
+    // `metadataOnlyRefs` for their metadata alone (unless already out of
+    // date in full), and forgets their read failures.
+    void markDetailsStale(const std::vector<CullableRef>& refs,
+                          const std::unordered_set<CullableRef>& metadataOnlyRefs);
 
     // --- Optimistic removal ---
 
@@ -657,15 +695,49 @@ private:
     // the session disconnected (without an update or a revision).
     MediaSessionReadFailure makeReadFailure(MediaSessionReadContext context, const std::exception_ptr& error);
 
+    // Hydration and bookkeeping
+    //
+    // invalidateDetails() and markDetailsStale() for a caller that holds
+    // the lock.
+    void invalidateDetails(const SessionLock& held, const std::vector<CullableRef>& refs);
+    void markDetailsStale(const SessionLock& held, const std::vector<CullableRef>& refs,
+                          const std::unordered_set<CullableRef>& metadataOnlyRefs);
+    // Whether a detail hydration pass reads the item.
+    bool needsDetailRead(const SessionCullable& item, bool forceRefresh) const;
+    // The read and apply steps shared by both hydration passes, after their
+    // start line: `targeted` picks the finish line.
+    MediaDetailsHydrationState runDetailHydrationPass(SessionLock& lock, const std::vector<CullableRef>& chosen,
+                                                      ImageAssetPreference assetPreference, const QString& runID,
+                                                      const QString& reason, int concurrency,
+                                                      const MediaDetailsHydrationProgressHandler& progress,
+                                                      bool targeted, std::chrono::steady_clock::time_point startedAt,
+                                                      std::stop_token stop);
+    // The two ways of readDetailsInBulk(): one bulk call of the endpoint,
+    // or one read per item with at most `concurrency` in flight.
+    MediaEndpointReadBatch<CullableDetails>
+    readDetailsThroughBulkEndpoint(SessionLock& lock, const std::vector<CullableRef>& refs,
+                                   ImageAssetPreference assetPreference, const QString& runID, const QString& reason,
+                                   const MediaDetailsHydrationProgressHandler& progress, std::stop_token stop);
+    MediaEndpointReadBatch<CullableDetails>
+    readDetailsItemByItem(SessionLock& lock, const std::vector<CullableRef>& refs, ImageAssetPreference assetPreference,
+                          const QString& runID, const QString& reason, int concurrency,
+                          const MediaDetailsHydrationProgressHandler& progress, std::stop_token stop);
+    // Tests reach the bookkeeping members through it.
+    friend class MediaSessionBookkeepingAccess;
+
     // --- Reads, refreshes and reconciliation ---
 
-    // Reads the details of `refs` through the endpoint's bulk read when it
-    // has one, else one item at a time, at most `concurrency` at once.
-    MediaEndpointReadBatch<CullableDetails> readDetailsInBulk(SessionLock& lock, const std::vector<CullableRef>& refs,
-                                                              ImageAssetPreference assetPreference,
-                                                              const std::optional<QString>& runID,
-                                                              const QString& reason, int concurrency,
-                                                              std::stop_token stop);
+    // Reads the details of `refs` (each once) through the endpoint's bulk
+    // read when it has one, else one item at a time with at most
+    // `concurrency` reads in flight; a photo library always reads item by
+    // item and applies each item as it arrives. Leaves the session alone
+    // otherwise. `progress` is told as the read goes on, with the session
+    // free. Throws CancellationError when stopped, and what a bulk read
+    // throws; an item's own failure is an entry of the batch.
+    MediaEndpointReadBatch<CullableDetails>
+    readDetailsInBulk(SessionLock& lock, const std::vector<CullableRef>& refs, ImageAssetPreference assetPreference,
+                      const std::optional<QString>& runID, const QString& reason, int concurrency,
+                      const MediaDetailsHydrationProgressHandler& progress, std::stop_token stop);
     // Lists the whole source again and reconciles the items with it.
     // The update carries `source`.
     MediaSessionUpdate reloadCullables(SessionLock& lock, const MediaSessionUpdateSource& source, std::stop_token stop);
@@ -675,8 +747,10 @@ private:
     std::vector<MediaSessionEvent> reconcileChangeSignals(SessionLock& lock,
                                                           const std::vector<MediaEndpointChangeSignal>& signalList,
                                                           std::stop_token stop);
-    // Re-reads the written items that were loaded when the write began (and,
-    // with `matching`, still carry that generation) and applies them.
+    // Re-reads the written items among `loadedRefs` and applies the details
+    // of those that, with `matching`, still carry the write's pending
+    // generation. Never throws: a failed read is recorded for those items
+    // that are still loaded; a cancelled one changes nothing.
     void refreshDetailsAfterMetadataWrite(SessionLock& lock, const std::vector<CullableRef>& refs,
                                           const std::unordered_set<CullableRef>& loadedRefs,
                                           ImageAssetPreference assetPreference,
@@ -698,11 +772,6 @@ private:
     // supply them only) and answers the items whose cullable changed.
     SummaryRefreshChanges refreshChangedAssetSummaries(SessionLock& lock, const std::vector<CullableRef>& refs,
                                                        std::stop_token stop);
-    // Forgets the details of the loaded items among `refs`.
-    void invalidateDetails(const std::vector<CullableRef>& refs);
-    // Marks the loaded items among `refs` stale; those in `metadataOnly`
-    // (and not already stale in full) for their metadata only.
-    void markDetailsStale(const std::vector<CullableRef>& refs, const std::unordered_set<CullableRef>& metadataOnly);
     // The listed item to keep for `previous`: a photo library's placeholder
     // listing keeps the previous item's name and files with its dates.
     static Cullable mergeListedCullable(const Cullable& listed, const SessionCullable& previous,

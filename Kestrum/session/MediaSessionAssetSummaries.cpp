@@ -10,19 +10,25 @@ namespace kestrum {
 int MediaSession::replaceLoadedCullables(const std::unordered_map<CullableRef, Cullable>& summaries,
                                          bool updateStatistics)
 {
-    std::unordered_set<CullableRef> changedRefs;
-    for (const auto& [ref, cullable] : summaries) {
-        if (cullable.ref == ref && loadedIndex(ref))
-            changedRefs.insert(ref);
-    }
+    if (summaries.empty())
+        return 0;
     std::optional<MediaStatisticsBaseline> baseline;
-    if (updateStatistics)
-        baseline = statisticsBaseline(changedRefs);
+    if (updateStatistics) {
+        std::unordered_set<CullableRef> keys;
+        for (const auto& entry : summaries)
+            keys.insert(entry.first);
+        baseline = statisticsBaseline(keys);
+    }
     int replaced = 0;
-    for (const auto& ref : changedRefs) {
+    for (const auto& [ref, cullable] : summaries) {
+        // A summary filed under another item's ref is no summary of it.
+        if (cullable.ref != ref)
+            continue;
         const auto index = loadedIndex(ref);
+        if (!index)
+            continue;
         SessionCullable& item = loadedCullables_[*index];
-        SessionCullable rebuilt(summaries.at(ref), item.details, item.detailsAreComplete);
+        SessionCullable rebuilt(cullable, item.details, item.detailsAreComplete);
         if (rebuilt == item)
             continue;
         item = std::move(rebuilt);

@@ -53,7 +53,7 @@ MediaSessionUpdate MediaSession::acceptCreatedCullables(const std::vector<Cullab
         try {
             const auto batch = readDetailsInBulk(
                 lock, accepted, *hydrateDetails, std::nullopt,
-                QStringLiteral("acceptCreatedCullables(_:hydrateDetails:containersMayHaveChanged:)"), 4, stop);
+                QStringLiteral("acceptCreatedCullables(_:hydrateDetails:containersMayHaveChanged:)"), 4, {}, stop);
             detailsInvalidated.clear();
             for (const auto& ref : accepted) {
                 if (batch.absentRefs().contains(ref))

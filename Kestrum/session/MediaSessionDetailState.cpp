@@ -41,30 +41,33 @@ void MediaSession::applyReadDetails(const MediaEndpointReadBatch<CullableDetails
 {
     if (refs.empty())
         return;
+    const std::unordered_set<CullableRef> applied(refs.begin(), refs.end());
     std::optional<MediaStatisticsBaseline> baseline;
     if (updateStatistics)
-        baseline = statisticsBaseline(std::unordered_set<CullableRef>(refs.begin(), refs.end()));
-    for (const auto& ref : refs) {
-        const auto index = loadedIndex(ref);
-        if (!index)
+        baseline = statisticsBaseline(applied);
+    // By position: every loaded item of an applied ref, a repeated ref's too.
+    for (auto& item : loadedCullables_) {
+        const CullableRef& ref = item.cullable.ref;
+        if (!applied.contains(ref))
             continue;
-        SessionCullable& item = loadedCullables_[*index];
-        const auto value = batch.valuesByRef().find(ref);
-        const bool read = value != batch.valuesByRef().end() || batch.absentRefs().contains(ref);
-        if (read) {
-            std::optional<CullableDetails> details;
-            if (value != batch.valuesByRef().end())
-                details = value->second;
-            item = SessionCullable(item.cullable, std::move(details), true);
-            staleDetailRefs_.erase(ref);
-            metadataOnlyStaleDetailRefs_.erase(ref);
-            detailReadFailures_.erase(ref);
+        if (const auto value = batch.valuesByRef().find(ref); value != batch.valuesByRef().end()) {
+            item = SessionCullable(item.cullable, value->second, true);
+        } else if (batch.absentRefs().contains(ref)) {
+            // The source has no details for the item: complete without them.
+            item = SessionCullable(item.cullable, std::nullopt, true);
         } else if (const auto failure = batch.failuresByRef().find(ref); failure != batch.failuresByRef().end()) {
+            // The item keeps the details it has.
             if (recordFailures)
                 detailReadFailures_.insert_or_assign(ref, failure->second);
             else
                 detailReadFailures_.erase(ref);
+            continue;
+        } else {
+            continue;
         }
+        staleDetailRefs_.erase(ref);
+        metadataOnlyStaleDetailRefs_.erase(ref);
+        detailReadFailures_.erase(ref);
     }
     if (updateStatistics)
         this->updateStatistics(baseline);
@@ -98,6 +101,62 @@ MediaSessionReadFailure MediaSession::makeReadFailure(MediaSessionReadContext co
     if (readError.kind() == MediaEndpointReadError::Kind::endpointUnavailable && readError.disconnectionReason())
         currentConnectionState_ = MediaEndpointConnectionState::disconnected(*readError.disconnectionReason());
     return MediaSessionReadFailure{context, readError, {}};
+}
+
+void MediaSession::invalidateDetails(const std::vector<CullableRef>& refs)
+{
+    SessionLock lock(mutex_);
+    invalidateDetails(lock, refs);
+}
+
+void MediaSession::invalidateDetails(const SessionLock&, const std::vector<CullableRef>& refs)
+{
+    if (refs.empty())
+        return;
+    const std::unordered_set<CullableRef> forgotten(refs.begin(), refs.end());
+    const auto baseline = statisticsBaseline(forgotten);
+    for (const auto& ref : forgotten) {
+        if (const auto index = loadedIndex(ref))
+            loadedCullables_[*index] = SessionCullable(loadedCullables_[*index].cullable, std::nullopt, false);
+        staleDetailRefs_.erase(ref);
+        metadataOnlyStaleDetailRefs_.erase(ref);
+        detailReadFailures_.erase(ref);
+    }
+    updateStatistics(baseline);
+}
+
+void MediaSession::markDetailsStale(const std::vector<CullableRef>& refs,
+                                    const std::unordered_set<CullableRef>& metadataOnlyRefs)
+{
+    SessionLock lock(mutex_);
+    markDetailsStale(lock, refs, metadataOnlyRefs);
+}
+
+void MediaSession::markDetailsStale(const SessionLock&, const std::vector<CullableRef>& refs,
+                                    const std::unordered_set<CullableRef>& metadataOnlyRefs)
+{
+    std::unordered_set<CullableRef> loaded;
+    for (const auto& ref : refs) {
+        if (loadedIndexByRef_.contains(ref))
+            loaded.insert(ref);
+    }
+    // An item already out of date in full stays so when marked again for
+    // its metadata; one out of date for its metadata alone becomes out of
+    // date in full when marked without it.
+    std::unordered_set<CullableRef> metadataOnlyNow;
+    for (const auto& ref : loaded) {
+        const bool fullyStaleBefore = staleDetailRefs_.contains(ref) && !metadataOnlyStaleDetailRefs_.contains(ref);
+        if (metadataOnlyRefs.contains(ref) && !fullyStaleBefore)
+            metadataOnlyNow.insert(ref);
+    }
+    for (const auto& ref : loaded) {
+        staleDetailRefs_.insert(ref);
+        if (metadataOnlyNow.contains(ref))
+            metadataOnlyStaleDetailRefs_.insert(ref);
+        else
+            metadataOnlyStaleDetailRefs_.erase(ref);
+        detailReadFailures_.erase(ref);
+    }
 }
 
 } // namespace kestrum

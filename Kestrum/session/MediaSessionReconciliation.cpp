@@ -163,7 +163,7 @@ MediaSession::reconcileChangeSignals(SessionLock& lock, const std::vector<MediaE
                 for (const auto& item : update.snapshot)
                     refs.push_back(item.cullable.ref);
             }
-            invalidateDetails(refs);
+            invalidateDetails(lock, refs);
             update.detailsInvalidated = orderedUnion(update.detailsInvalidated, refs);
             update.renditionsInvalidated = orderedUnion(update.renditionsInvalidated, resets ? refs : batch.structural);
             invalidateImages(lock, update.renditionsInvalidated);
@@ -191,14 +191,14 @@ MediaSession::reconcileChangeSignals(SessionLock& lock, const std::vector<MediaE
     if (allDetailsChanged) {
         for (const auto& item : loadedCullables_)
             stale.push_back(item.cullable.ref);
-        invalidateDetails(stale);
+        invalidateDetails(lock, stale);
     } else {
         for (const auto& ref : batch.allChanged) {
             if (loadedBefore.contains(ref) && loadedIndex(ref) && !batch.ownOnly.contains(ref) &&
                 !failedRefs.contains(ref))
                 stale.push_back(ref);
         }
-        markDetailsStale(stale, batch.metadataOnly);
+        markDetailsStale(lock, stale, batch.metadataOnly);
     }
     const auto renditionRefs = refsWithout(batch.structural, failedRefs);
     for (const auto& ref : batch.allChanged) {
@@ -346,38 +346,6 @@ std::unordered_set<CullableRef> MediaSession::metadataOnlyStaleRefs() const
 {
     std::lock_guard lock(mutex_);
     return metadataOnlyStaleDetailRefs_;
-}
-
-void MediaSession::invalidateDetails(const std::vector<CullableRef>& refs)
-{
-    if (refs.empty())
-        return;
-    const std::unordered_set<CullableRef> targets(refs.begin(), refs.end());
-    const auto baseline = statisticsBaseline(targets);
-    for (const auto& ref : targets) {
-        if (const auto index = loadedIndex(ref))
-            loadedCullables_[*index] = SessionCullable(loadedCullables_[*index].cullable, std::nullopt, false);
-        staleDetailRefs_.erase(ref);
-        metadataOnlyStaleDetailRefs_.erase(ref);
-        detailReadFailures_.erase(ref);
-    }
-    updateStatistics(baseline);
-}
-
-void MediaSession::markDetailsStale(const std::vector<CullableRef>& refs,
-                                    const std::unordered_set<CullableRef>& metadataOnly)
-{
-    for (const auto& ref : refs) {
-        if (!loadedIndex(ref))
-            continue;
-        const bool staleInFull = staleDetailRefs_.contains(ref) && !metadataOnlyStaleDetailRefs_.contains(ref);
-        staleDetailRefs_.insert(ref);
-        if (metadataOnly.contains(ref) && !staleInFull)
-            metadataOnlyStaleDetailRefs_.insert(ref);
-        else
-            metadataOnlyStaleDetailRefs_.erase(ref);
-        detailReadFailures_.erase(ref);
-    }
 }
 
 } // namespace kestrum

@@ -1,7 +1,7 @@
 #include "Kestrum/session/AssetSummaryHydrator.h"
 #include "Kestrum/session/MediaSession.h"
 
-#include "tests/Kestrum/session/SessionTestEndpoint.h"
+#include "tests/Kestrum/session/MediaSessionHydrationTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -140,6 +140,91 @@ TEST_F(AssetSummaryHydrationTest, EmptyRefListReadsNothing)
     EXPECT_EQ(totals, AssetSummaryHydrator::Totals{});
     EXPECT_FALSE(applied);
     EXPECT_TRUE(endpoint->summaryBatchSizes().empty());
+}
+
+// Records what it is asked about and names an extra ref in its answer.
+class SummaryQuestionEndpoint : public SessionTestEndpoint {
+public:
+    std::vector<CullableRef> refsNeedingAssetSummaries(const std::vector<Cullable>& cullables,
+                                                       std::stop_token stop) override
+    {
+        std::vector<CullableRef> asked;
+        for (const auto& cullable : cullables)
+            asked.push_back(cullable.ref);
+        questions.push_back(asked);
+        auto answer = SessionTestEndpoint::refsNeedingAssetSummaries(cullables, stop);
+        answer.insert(answer.end(), extraAnswers.begin(), extraAnswers.end());
+        return answer;
+    }
+    std::vector<std::vector<CullableRef>> questions;
+    std::vector<CullableRef> extraAnswers;
+};
+
+TEST(AssetSummaryHydrationSessionTest, OnlyLoadedRefsAreAskedAboutAndHydrated)
+{
+    auto endpoint = std::make_shared<SummaryQuestionEndpoint>();
+    const auto a = sessionTestItem("a", 10);
+    const auto b = sessionTestItem("b", 10);
+    const CullableRef unloaded{vantrel::test::testEndpoint, "file:///photos/gone.jpg"};
+    endpoint->setItems({a, b});
+    endpoint->setSummary(sessionTestItem("a", 30));
+    endpoint->setSummary(sessionTestItem("b", 30));
+    endpoint->extraAnswers = {unloaded};
+    auto session = MediaSession::create(endpoint);
+    session->loadCullables();
+    SessionLogCapture log;
+
+    // Only unloaded refs: the endpoint is asked about nothing.
+    EXPECT_EQ(session->hydrateAssetSummaries(std::vector{unloaded}, 100, 2), AssetSummaryHydrationResult{});
+    ASSERT_EQ(endpoint->questions.size(), 1u);
+    EXPECT_TRUE(endpoint->questions[0].empty());
+    endpoint->extraAnswers.clear();
+    EXPECT_EQ(session->hydrateAssetSummaries(std::vector<CullableRef>{}, 100, 2), AssetSummaryHydrationResult{});
+    EXPECT_EQ(
+        log.linesStartingWith(QStringLiteral("Asset summary hydration skipped: all requested summaries are current"))
+            .size(),
+        2u);
+
+    // An answer naming an unloaded ref hydrates only the loaded ones, once.
+    endpoint->extraAnswers = {unloaded, a.ref};
+    const auto result = session->hydrateAssetSummaries(std::vector{a.ref, a.ref}, 100, 2);
+    EXPECT_EQ(endpoint->questions.back(), std::vector{a.ref});
+    EXPECT_EQ(endpoint->summaryBatchSizes(), std::vector{1});
+    EXPECT_EQ(result, (AssetSummaryHydrationResult{1, 1, 0, {}, 1}));
+    EXPECT_EQ(session->statistics().totalSizeOnDisk, 40u);
+}
+
+TEST(AssetSummaryHydrationSessionTest, SummariesEqualToTheLoadedOnesChangeNothingButAreLogged)
+{
+    auto endpoint = std::make_shared<SessionTestEndpoint>();
+    const auto a = sessionTestItem("a", 10);
+    endpoint->setItems({a});
+    endpoint->setSummary(a);
+    auto session = MediaSession::create(endpoint);
+    session->loadCullables();
+    auto statistics = session->statisticsUpdates(false);
+    SessionLogCapture log;
+
+    EXPECT_EQ(session->hydrateAssetSummaries(std::nullopt, 100, 2), (AssetSummaryHydrationResult{1, 1, 0, {}, 0}));
+    EXPECT_FALSE(nextWithin(statistics, std::chrono::milliseconds(20)));
+    EXPECT_EQ(log.linesStartingWith(QStringLiteral("Asset summary hydration applied:")),
+              std::vector<QString>{QStringLiteral(
+                  "Asset summary hydration applied: requested=1 returned=1 absent=0 failures=0 updated=0")});
+}
+
+TEST(AssetSummaryHydrationSessionTest, EndpointsWithoutSummariesAreSkippedWithTheirKind)
+{
+    for (const auto kind : {MediaEndpointKind::ftp, MediaEndpointKind::camera}) {
+        auto endpoint = std::make_shared<SessionTestEndpoint>(kind);
+        endpoint->hydratesSummaries = false;
+        auto session = MediaSession::create(endpoint);
+        SessionLogCapture log;
+        EXPECT_EQ(session->hydrateAssetSummaries(std::nullopt, 100, 2), AssetSummaryHydrationResult{});
+        EXPECT_EQ(log.lines(),
+                  std::vector<QString>{
+                      QStringLiteral("Asset summary hydration skipped: endpoint kind=%1 does not support summaries")
+                          .arg(toString(kind))});
+    }
 }
 
 } // namespace
