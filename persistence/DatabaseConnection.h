@@ -1,0 +1,99 @@
+#pragma once
+
+#include "persistence/Database.h"
+
+#include <QString>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <type_traits>
+
+struct sqlite3;
+
+namespace vantrel::persistence {
+
+// The one serialized connection over a SQLite file or an in-memory
+// database: every access runs alone, one after the other, in the order the
+// callers reach it; a caller waits for its turn. Opened read-write (the file
+// is created when missing) with foreign keys enforced and SQLite's default
+// journal mode. An access must not start another one (that throws).
+class DatabaseConnection {
+public:
+    enum class Mode { readWrite, readOnly };
+
+    // Throws DatabaseError when the file can't be opened or created.
+    static std::shared_ptr<DatabaseConnection> open(const QString& path, Mode mode = Mode::readWrite);
+    static std::shared_ptr<DatabaseConnection> openInMemory();
+
+    ~DatabaseConnection();
+    DatabaseConnection(const DatabaseConnection&) = delete;
+    DatabaseConnection& operator=(const DatabaseConnection&) = delete;
+
+    // A read: runs `body(Database&)` alone on the connection and returns
+    // what it returns.
+    template <typename Body> auto read(Body&& body) { return access(std::forward<Body>(body)); }
+
+    // A write: runs `body(Database&)` inside one transaction (BEGIN
+    // IMMEDIATE … COMMIT); an exception rolls it back and is passed on.
+    template <typename Body> auto write(Body&& body)
+    {
+        return access([&](Database& database) {
+            begin(database);
+            try {
+                if constexpr (std::is_void_v<std::invoke_result_t<Body&, Database&>>) {
+                    body(database);
+                    commit(database);
+                } else {
+                    auto result = body(database);
+                    commit(database);
+                    return result;
+                }
+            } catch (...) {
+                rollback(database);
+                throw;
+            }
+        });
+    }
+
+    // Runs `body(Database&)` alone on the connection without a transaction
+    // (the body manages its own, as the migrator does).
+    template <typename Body> auto access(Body&& body)
+    {
+        AccessGuard guard(*this);
+        Database database(handle_);
+        return body(database);
+    }
+
+    // Copies the whole database into the file at `destinationPath` with
+    // SQLite's online backup, all pages in one step. Throws DatabaseError.
+    void backUp(const QString& destinationPath);
+
+    QString path() const { return path_; }
+
+private:
+    DatabaseConnection(sqlite3* handle, QString path);
+
+    class AccessGuard {
+    public:
+        explicit AccessGuard(DatabaseConnection& connection);
+        ~AccessGuard();
+        AccessGuard(const AccessGuard&) = delete;
+        AccessGuard& operator=(const AccessGuard&) = delete;
+
+    private:
+        DatabaseConnection& connection_;
+    };
+
+    static void begin(Database& database);
+    static void commit(Database& database);
+    static void rollback(Database& database);
+
+    sqlite3* handle_;
+    const QString path_;
+    std::mutex mutex_;
+    std::atomic<std::thread::id> owner_{};
+};
+
+} // namespace vantrel::persistence

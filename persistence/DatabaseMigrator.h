@@ -1,0 +1,58 @@
+#pragma once
+
+#include "persistence/Database.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace vantrel::persistence {
+
+class DatabaseConnection;
+
+// Named schema migrations, applied once each in registration order and
+// recorded by identifier in the table `appliedMigrationsTable` (one column,
+// `identifier`). A migration may take over identifiers that an earlier build
+// applied under other names (`replaces`): its body receives those of them
+// the table holds, and the runner removes their rows when it records the
+// migration (or, when the migration is already recorded, as soon as it
+// finds them).
+class DatabaseMigrator {
+public:
+    using Body = std::function<void(Database&)>;
+    using ReplacingBody = std::function<void(Database&, const QStringList& foundReplacedIdentifiers)>;
+
+    static inline const QString appliedMigrationsTable = QStringLiteral("vantrel_migrations");
+
+    // Identifiers are plain texts compared exactly; registering one twice is
+    // a programming error (it throws std::logic_error).
+    void registerMigration(const QString& identifier, Body body);
+    void registerMigration(const QString& identifier, const QStringList& replaces, ReplacingBody body);
+
+    QStringList identifiers() const;
+
+    // Applies every registered migration not yet recorded, in order. Each
+    // runs with foreign keys off, in one transaction that also records it
+    // and checks foreign-key integrity of the whole database; an error
+    // rolls that migration back and stops the run (earlier ones stay).
+    void migrate(DatabaseConnection& connection) const;
+
+    // The recorded identifiers, or nothing when the table doesn't exist.
+    static std::optional<QStringList> appliedIdentifiers(Database& database);
+
+private:
+    struct Migration {
+        QString identifier;
+        QStringList replaces;
+        ReplacingBody body;
+    };
+    void migrate(Database& database) const;
+    void apply(Database& database, const Migration& migration, const QStringList& foundReplaced) const;
+
+    std::vector<Migration> migrations_;
+};
+
+} // namespace vantrel::persistence

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "persistence/DatabaseRow.h"
+
+#include <QString>
+#include <QUuid>
+
+#include <utility>
+#include <vector>
+
+namespace vantrel::persistence {
+
+// One saved SMB network location: a row of network_locations. `location`
+// is stored and returned unchanged.
+struct NetworkLocationRecord {
+    QUuid id;
+    QString location;
+    qint64 sortOrder = 0;
+
+    static inline const QString databaseTableName = QStringLiteral("network_locations");
+    static NetworkLocationRecord fromRow(const DatabaseRow& row);
+    std::vector<std::pair<QString, DatabaseValue>> columnValues() const;
+};
+
+} // namespace vantrel::persistence

@@ -1,0 +1,121 @@
+#pragma once
+
+// Reading and writing row records. A record type R provides:
+//   static inline const QString databaseTableName;          the table
+//   static R fromRow(const DatabaseRow&);                   throws kestrum::DecodingError
+//   std::vector<std::pair<QString, DatabaseValue>> columnValues() const;   every mapped column
+//   QUuid id;                                               the primary key, column "id"
+// and may set `static constexpr RecordConflictPolicy insertPolicy` (abort
+// when absent). UUIDs are bound as lower-case text, so a statement that
+// binds that text to compare `id` finds the row.
+
+#include "persistence/Database.h"
+#include "persistence/DatabaseError.h"
+
+#include "Kestrum/core/Error.h"
+
+#include <QStringList>
+#include <QUuid>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace vantrel::persistence {
+
+enum class RecordConflictPolicy { abort, replace };
+
+// An update addressed a primary key that has no row.
+class RecordNotFoundError : public kestrum::Error {
+public:
+    RecordNotFoundError(QString table, QString key) : table(std::move(table)), key(std::move(key)) {}
+    QString message() const override { return QStringLiteral("Record not found in table %1: id = %2").arg(table, key); }
+    QString table;
+    QString key;
+};
+
+template <typename R> std::vector<R> fetchAllRecords(Database& database)
+{
+    std::vector<R> records;
+    for (const DatabaseRow& row :
+         database.fetchAll(QStringLiteral("SELECT * FROM %1").arg(quotedIdentifier(R::databaseTableName))))
+        records.push_back(R::fromRow(row));
+    return records;
+}
+
+template <typename R> std::optional<R> fetchRecord(Database& database, const QUuid& id)
+{
+    const auto row = database.fetchOne(
+        QStringLiteral("SELECT * FROM %1 WHERE \"id\" = ?").arg(quotedIdentifier(R::databaseTableName)), {id});
+    if (!row)
+        return std::nullopt;
+    return R::fromRow(*row);
+}
+
+namespace detail {
+template <typename R> constexpr RecordConflictPolicy recordInsertPolicy()
+{
+    if constexpr (requires { R::insertPolicy; })
+        return R::insertPolicy;
+    else
+        return RecordConflictPolicy::abort;
+}
+} // namespace detail
+
+// Inserts the record under its own conflict policy, or `policy` when given.
+// Replacing keeps the row (and what refers to it) and rewrites every mapped
+// column; columns the record doesn't map keep their values.
+template <typename R>
+void insertRecord(Database& database, const R& record, std::optional<RecordConflictPolicy> policy = std::nullopt)
+{
+    const auto values = record.columnValues();
+    QStringList columns;
+    QStringList placeholders;
+    QStringList assignments;
+    DatabaseArguments arguments;
+    for (const auto& [column, value] : values) {
+        columns << quotedIdentifier(column);
+        placeholders << QStringLiteral("?");
+        if (column != QLatin1String("id"))
+            assignments << QStringLiteral("%1 = excluded.%1").arg(quotedIdentifier(column));
+        arguments.push_back(value);
+    }
+    QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                      .arg(quotedIdentifier(R::databaseTableName), columns.join(QStringLiteral(", ")),
+                           placeholders.join(QStringLiteral(", ")));
+    if (policy.value_or(detail::recordInsertPolicy<R>()) == RecordConflictPolicy::replace)
+        sql += assignments.isEmpty()
+                   ? QStringLiteral(" ON CONFLICT (\"id\") DO NOTHING")
+                   : QStringLiteral(" ON CONFLICT (\"id\") DO UPDATE SET ") + assignments.join(QStringLiteral(", "));
+    database.execute(sql, arguments);
+}
+
+// Writes every mapped column of the row with the record's id; throws
+// RecordNotFoundError when there is none.
+template <typename R> void updateRecord(Database& database, const R& record)
+{
+    QStringList assignments;
+    DatabaseArguments arguments;
+    for (const auto& [column, value] : record.columnValues()) {
+        if (column == QLatin1String("id"))
+            continue;
+        assignments << QStringLiteral("%1 = ?").arg(quotedIdentifier(column));
+        arguments.push_back(value);
+    }
+    arguments.push_back(DatabaseValue(record.id));
+    database.execute(QStringLiteral("UPDATE %1 SET %2 WHERE \"id\" = ?")
+                         .arg(quotedIdentifier(R::databaseTableName), assignments.join(QStringLiteral(", "))),
+                     arguments);
+    if (database.changes() == 0)
+        throw RecordNotFoundError(R::databaseTableName, DatabaseValue::uuidText(record.id));
+}
+
+// Deletes the row with the id; whether there was one.
+template <typename R> bool deleteRecord(Database& database, const QUuid& id)
+{
+    database.execute(QStringLiteral("DELETE FROM %1 WHERE \"id\" = ?").arg(quotedIdentifier(R::databaseTableName)),
+                     {id});
+    return database.changes() > 0;
+}
+
+} // namespace vantrel::persistence

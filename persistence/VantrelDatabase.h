@@ -1,0 +1,72 @@
+#pragma once
+
+#include "persistence/DatabaseConnection.h"
+#include "persistence/DatabaseMigrator.h"
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace vantrel::persistence {
+
+// The opened application database: one serialized connection over the file
+// (or an in-memory database) with every migration applied. Copies share the
+// connection; it closes when the last copy goes away. Every read and write
+// of the persistence package goes through `database`.
+struct VantrelDatabase {
+    std::shared_ptr<DatabaseConnection> database;
+
+    // The first migration of the canonical schema.
+    static inline const QString canonicalFirstMigration =
+        QStringLiteral("v1 bookmarks network_locations keybinding_presets");
+
+    // Opens (creating when missing) the database file at `path` and applies
+    // the migrations. With `backUpLegacyDesktopDatabase`, a database of the
+    // earlier desktop release is first copied beside it
+    // (backUpLegacyDesktopDatabaseIfNeeded). Throws the error of opening,
+    // of the backup or of a migration.
+    static VantrelDatabase open(const QString& path, bool backUpLegacyDesktopDatabase);
+    static VantrelDatabase openInMemory();
+
+    // The named migrations, in their fixed order.
+    static const DatabaseMigrator& migrator();
+    static void migrate(DatabaseConnection& connection);
+
+    // When the file is a database of the earlier desktop release (its
+    // applied migrations hold one of that release's identifiers but not
+    // "v30 reconcile legacy desktop beta migrations"), copies it to
+    // "<path without extension>.legacy-desktop-backup.db" unless that file
+    // exists. A failed copy removes the partial file and throws.
+    static void backUpLegacyDesktopDatabaseIfNeeded(const QString& path);
+    static QString legacyDesktopBackupPath(const QString& path);
+
+    // The database file's location: the user's data folder
+    // ($XDG_DATA_HOME, created when missing), then `folderName` (or
+    // `fallbackFolderName` when it is absent; an empty name is a name), then
+    // `fileName`. Creates the folders; opens nothing. Throws
+    // DatabaseLocationError when a folder can't be found or created.
+    static QString defaultFileURL(const std::optional<QString>& folderName, const QString& fallbackFolderName,
+                                  const QString& fileName);
+
+    // Removes a database left by an unreleased build before the canonical
+    // schema is created: only a file whose table of applied migrations reads
+    // and lacks canonicalFirstMigration goes, with its "db-wal" and "db-shm"
+    // companions. A missing file is left alone; a file that can't be opened
+    // or read is kept and the error thrown; a failed removal is thrown.
+    static void removeUnreleasedIPadDatabaseIfNeeded(const QString& path);
+
+    // The in-memory database, or the database at the default location
+    // ("Vantrel.db" in the named folder) after the removal check when
+    // `removesUnreleasedDatabase`, opened with the legacy backup.
+    static VantrelDatabase openDefault(const std::optional<QString>& folderName, const QString& fallbackFolderName,
+                                       bool inMemory, bool removesUnreleasedDatabase);
+
+    // Data steps of migrations.
+    // Rewrites the field keys of every IPTC template to current keys;
+    // returns the number of templates changed.
+    static qint64 normalizeIPTCTemplateFieldKeys(Database& database);
+    static void copyPersistedPhotoStatesToOverlays(Database& database);
+};
+
+} // namespace vantrel::persistence
