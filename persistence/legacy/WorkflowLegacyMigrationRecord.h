@@ -10,17 +10,21 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "persistence/DatabaseRow.h"
+
 #include <cstdint>
 #include <optional>
 #include <vector>
 
 namespace vantrel::persistence {
 
+class Database;
+
 // One row of workflow_legacy_migration_state: the outcome of carrying one
 // workflow of the earlier desktop release over, with copies of its legacy
 // steps and destination so that later migrations can finish the work.
 struct WorkflowLegacyMigrationRecord {
-    static constexpr const char* tableName = "workflow_legacy_migration_state";
+    static inline const QString databaseTableName = QStringLiteral("workflow_legacy_migration_state");
 
     QUuid workflowID;
     QByteArray sourceStepsData;
@@ -38,6 +42,28 @@ struct WorkflowLegacyMigrationRecord {
     std::vector<WorkflowLegacyMigrationIssue> issues() const;
     // True unless the state text is exactly "converted".
     bool needsAttention() const;
+
+    // Row coding: `workflowID` as lower-case UUID text, dates in the
+    // database's form. A required column that is NULL or of another kind
+    // throws kestrum::DecodingError.
+    static WorkflowLegacyMigrationRecord fromRow(const DatabaseRow& row);
+    std::vector<std::pair<QString, DatabaseValue>> columnValues() const;
+
+    // The table, keyed by `workflowID`, referencing workflow_configs (a
+    // deleted workflow takes its row with it).
+    static void createTable(Database& database);
+
+    // The record operations, keyed by `workflowID`. Each throws the
+    // database's error.
+    static std::vector<WorkflowLegacyMigrationRecord> fetchAll(Database& database);
+    static std::optional<WorkflowLegacyMigrationRecord> fetch(Database& database, const QUuid& workflowID);
+    // A plain insert fails on an existing row; a replacing one rewrites it.
+    void insert(Database& database, bool replacing = false) const;
+    // Writes every column of the row with this `workflowID`; throws
+    // RecordNotFoundError when there is none.
+    void update(Database& database) const;
+    // Whether there was a row to delete.
+    static bool remove(Database& database, const QUuid& workflowID);
 
     friend bool operator==(const WorkflowLegacyMigrationRecord&, const WorkflowLegacyMigrationRecord&) = default;
 };
