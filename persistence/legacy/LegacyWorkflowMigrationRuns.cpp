@@ -190,9 +190,9 @@ void convertLegacyDesktopWorkflows(Database& database)
 {
     QSet<QString> columns = workflowColumns(database);
     if (!columns.contains(QStringLiteral("extractsEmbeddedJPEG"))) {
-        database.addColumn(workflowTable, ColumnDefinition(QStringLiteral("extractsEmbeddedJPEG"), ColumnType::boolean)
-                                              .notNull()
-                                              .defaults(false));
+        database.addColumn(
+            workflowTable,
+            ColumnDefinition(QStringLiteral("extractsEmbeddedJPEG"), ColumnType::boolean).notNull().defaults(false));
         columns.insert(QStringLiteral("extractsEmbeddedJPEG"));
     }
     addLegacyColumnWhenMissing(database, columns, QStringLiteral("metadataStrippingData"), ColumnType::blob);
@@ -236,8 +236,7 @@ void applyDNGConversion(Database& database)
             continue;
         database.execute(QStringLiteral("UPDATE workflow_configs SET dngConversionData = ? WHERE id = ?"),
                          {kestrum::encodeJson(*result.dngConversion), record.workflowID});
-        settleRecord(database, std::move(record), {Issue::dngConversionUnavailable}, conversionVersion,
-                     result.issues);
+        settleRecord(database, std::move(record), {Issue::dngConversionUnavailable}, conversionVersion, result.issues);
     }
 }
 
@@ -296,17 +295,16 @@ void reconcileCanonicalSteps(Database& database)
 {
     if (!workflowColumns(database).contains(QStringLiteral("stepsData"))) {
         // The workflows are kept: each reads as one without legacy steps.
-        database.addColumn(workflowTable, ColumnDefinition(QStringLiteral("stepsData"), ColumnType::blob)
-                                              .notNull()
-                                              .defaults(emptyStepsData));
+        database.addColumn(
+            workflowTable,
+            ColumnDefinition(QStringLiteral("stepsData"), ColumnType::blob).notNull().defaults(emptyStepsData));
         return;
     }
     if (!database.tableExists(WorkflowLegacyMigrationRecord::databaseTableName))
         return;
     for (auto& record : WorkflowLegacyMigrationRecord::fetchAll(database)) {
-        const auto stepsData =
-            database.fetchBytes(QStringLiteral("SELECT stepsData FROM workflow_configs WHERE id = ?"),
-                                {record.workflowID});
+        const auto stepsData = database.fetchBytes(
+            QStringLiteral("SELECT stepsData FROM workflow_configs WHERE id = ?"), {record.workflowID});
         if (!stepsData) {
             WorkflowLegacyMigrationRecord::remove(database, record.workflowID);
             continue;
@@ -315,8 +313,8 @@ void reconcileCanonicalSteps(Database& database)
             database.execute(QStringLiteral("UPDATE workflow_configs SET stepsData = ? WHERE id = ?"),
                              {record.sourceStepsData, record.workflowID});
         const QString text = utf8TextOrEmpty(record.sourceStepsData);
-        const bool extractsAndConverts = text.contains(QLatin1String("extractEmbeddedJPEG")) &&
-                                         text.contains(QLatin1String("convertToDNG"));
+        const bool extractsAndConverts =
+            text.contains(QLatin1String("extractEmbeddedJPEG")) && text.contains(QLatin1String("convertToDNG"));
         Issues resolved = {Issue::metadataStrippingUnavailable, Issue::dngConversionUnavailable,
                            Issue::implicitOutputFormat};
         if (storedIssues(record).contains(Issue::incompatibleImageOutputs) && !extractsAndConverts) {

@@ -57,8 +57,10 @@ void WorkflowLegacyMigrationRecord::createTable(Database& database)
 {
     using Type = ColumnType;
     TableDefinition table(databaseTableName);
-    table.column(QStringLiteral("workflowID"), Type::text).primaryKey().notNull().references(
-        QStringLiteral("workflow_configs"));
+    table.column(QStringLiteral("workflowID"), Type::text)
+        .primaryKey()
+        .notNull()
+        .references(QStringLiteral("workflow_configs"));
     table.column(QStringLiteral("sourceStepsData"), Type::blob).notNull();
     table.column(QStringLiteral("sourceDestinationData"), Type::blob);
     table.column(QStringLiteral("stateRaw"), Type::text).notNull();
@@ -79,7 +81,7 @@ std::vector<WorkflowLegacyMigrationRecord> WorkflowLegacyMigrationRecord::fetchA
 }
 
 std::optional<WorkflowLegacyMigrationRecord> WorkflowLegacyMigrationRecord::fetch(Database& database,
-                                                                                 const QUuid& workflowID)
+                                                                                  const QUuid& workflowID)
 {
     const auto row = database.fetchOne(
         QStringLiteral("SELECT * FROM %1 WHERE \"workflowID\" = ?").arg(quotedIdentifier(databaseTableName)),
@@ -126,9 +128,8 @@ void WorkflowLegacyMigrationRecord::update(Database& database) const
 
 bool WorkflowLegacyMigrationRecord::remove(Database& database, const QUuid& workflowID)
 {
-    database.execute(
-        QStringLiteral("DELETE FROM %1 WHERE \"workflowID\" = ?").arg(quotedIdentifier(databaseTableName)),
-        {workflowID});
+    database.execute(QStringLiteral("DELETE FROM %1 WHERE \"workflowID\" = ?").arg(quotedIdentifier(databaseTableName)),
+                     {workflowID});
     return database.changes() > 0;
 }
 
