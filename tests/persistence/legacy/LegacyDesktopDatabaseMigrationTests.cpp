@@ -58,6 +58,7 @@ struct LegacyWorkflow {
     std::optional<QString> nasLocation = std::nullopt;
     std::optional<QString> remoteServerID = std::nullopt;
     std::optional<QString> iptcTemplateID = std::nullopt;
+    std::optional<QByteArray> processedImagePlanData = std::nullopt;
 };
 
 // The earlier desktop release's database: its migrations up to the
@@ -92,13 +93,14 @@ void makeLegacyDesktopDatabase(const QString& path, const std::vector<LegacyWork
         for (const auto& workflow : workflows) {
             if (withSteps)
                 database.execute(
-                    QStringLiteral("INSERT INTO workflow_configs (id, stepsData, destinationRaw, isEnabled, "
-                                   "itemSourceData, nasLocationString, remoteServerID, iptcTemplateID, "
-                                   "createdDate, modifiedDate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, "
-                                   "'2024-01-01 10:00:00.000', '2024-01-01 10:00:00.000')"),
+                    QStringLiteral(
+                        "INSERT INTO workflow_configs (id, stepsData, destinationRaw, isEnabled, "
+                        "itemSourceData, nasLocationString, remoteServerID, iptcTemplateID, "
+                        "processedImagePlanData, createdDate, modifiedDate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                        "'2024-01-01 10:00:00.000', '2024-01-01 10:00:00.000')"),
                     {QString::fromLatin1(workflow.id), workflow.steps.toUtf8(), workflow.destination, workflow.enabled,
                      workflow.itemSource.toUtf8(), workflow.nasLocation, workflow.remoteServerID,
-                     workflow.iptcTemplateID});
+                     workflow.iptcTemplateID, workflow.processedImagePlanData});
             else
                 database.execute(QStringLiteral("INSERT INTO workflow_configs (id, destinationRaw, isEnabled, "
                                                 "createdDate, modifiedDate) VALUES (?, ?, ?, "
@@ -147,6 +149,7 @@ TEST(LegacyDesktopDatabaseMigration, WorkflowsAreConvertedDisabledRecordedAndReE
     const char* implicitOutput = "00000000-0000-4000-8000-000000000012";
     const char* missingTemplate = "00000000-0000-4000-8000-000000000013";
     const char* badItemSource = "00000000-0000-4000-8000-000000000014";
+    const char* keepsPlan = "00000000-0000-4000-8000-000000000015";
     const char* notAUUID = "workflow-1";
     makeLegacyDesktopDatabase(
         path,
@@ -169,13 +172,16 @@ TEST(LegacyDesktopDatabaseMigration, WorkflowsAreConvertedDisabledRecordedAndReE
             {missingTemplate,
              QStringLiteral(R"([{"type":"applyIPTC","templateID":"AAAAAAAA-0000-4000-8000-000000000001"}])")},
             {badItemSource, QStringLiteral("[]"), QStringLiteral("Specified Folder"), true, QStringLiteral("{}")},
+            {keepsPlan, QStringLiteral(R"([{"type":"applyCrop"},{"type":"stripMetadata","options":{}}])"),
+             QStringLiteral("Specified Folder"), true, allItems, std::nullopt, std::nullopt, std::nullopt,
+             QByteArray("{}")},
             {notAUUID, QStringLiteral("not json")},
         });
 
     const VantrelDatabase opened = VantrelDatabase::open(path, true);
     EXPECT_TRUE(QFileInfo::exists(folder.filePath(QStringLiteral("Vantrel.legacy-desktop-backup.db"))));
     opened.database->read([&](Database& database) {
-        EXPECT_EQ(database.fetchInteger(QStringLiteral("SELECT COUNT(*) FROM workflow_configs")), 12);
+        EXPECT_EQ(database.fetchInteger(QStringLiteral("SELECT COUNT(*) FROM workflow_configs")), 13);
         EXPECT_EQ(database.fetchInteger(QStringLiteral("SELECT COUNT(*) FROM workflow_groups")), 1);
 
         // Clean steps: converted, kept enabled, the record gone after the
@@ -224,6 +230,7 @@ TEST(LegacyDesktopDatabaseMigration, WorkflowsAreConvertedDisabledRecordedAndReE
             {implicitOutput, "needsReview", R"(["sourceSelectionAmbiguous"])", R"([{"type":"applyCrop"}])"},
             {missingTemplate, "needsReview", R"(["missingIPTCTemplate"])", {}},
             {badItemSource, "needsReview", R"(["malformedItemSource"])", "[]"},
+            {keepsPlan, "needsReview", R"(["sourceSelectionAmbiguous"])", {}},
         };
         for (const auto& p : pending) {
             SCOPED_TRACE(p.id);
@@ -234,9 +241,17 @@ TEST(LegacyDesktopDatabaseMigration, WorkflowsAreConvertedDisabledRecordedAndReE
             EXPECT_EQ(outcome.record->issuesData, p.issues);
             EXPECT_EQ(outcome.record->migrationVersion, 4);
             EXPECT_TRUE(outcome.record->wasEnabled);
-            if (!p.sourceSteps.isEmpty())
+            if (!p.sourceSteps.isEmpty()) {
                 EXPECT_EQ(outcome.record->sourceStepsData, p.sourceSteps);
+            }
         }
+        // A plan the row already held stays; stripping options all off are
+        // not written.
+        EXPECT_EQ(outcomeOf(database, keepsPlan).processedImagePlanData, QByteArray("{}"));
+        EXPECT_EQ(
+            database.fetchFirstValue(QStringLiteral("SELECT metadataStrippingData FROM workflow_configs WHERE id = ?"),
+                                     {QString::fromLatin1(keepsPlan)}),
+            std::nullopt);
         EXPECT_EQ(outcomeOf(database, missingTemplate).iptcTemplateID,
                   QStringLiteral("aaaaaaaa-0000-4000-8000-000000000001"));
         const auto dual = database.fetchOne(QStringLiteral("SELECT * FROM workflow_configs WHERE id = ?"),
@@ -252,13 +267,13 @@ TEST(LegacyDesktopDatabaseMigration, WorkflowsAreConvertedDisabledRecordedAndReE
         EXPECT_EQ(database.fetchBoolean(QStringLiteral("SELECT isEnabled FROM workflow_configs WHERE id = ?"),
                                         {QStringLiteral("workflow-1")}),
                   true);
-        EXPECT_EQ(database.fetchInteger(QStringLiteral("SELECT COUNT(*) FROM workflow_legacy_migration_state")), 6);
+        EXPECT_EQ(database.fetchInteger(QStringLiteral("SELECT COUNT(*) FROM workflow_legacy_migration_state")), 7);
     });
 
     // Opening again changes nothing.
     const VantrelDatabase reopened = VantrelDatabase::open(path, true);
     reopened.database->read([&](Database& database) {
-        EXPECT_EQ(database.fetchInteger(QStringLiteral("SELECT COUNT(*) FROM workflow_legacy_migration_state")), 6);
+        EXPECT_EQ(database.fetchInteger(QStringLiteral("SELECT COUNT(*) FROM workflow_legacy_migration_state")), 7);
         EXPECT_EQ(database.fetchInteger(QStringLiteral("SELECT COUNT(*) FROM network_locations")), 2);
     });
 }
