@@ -124,17 +124,6 @@ void Database::execute(const QString& sql, const DatabaseArguments& arguments)
     runStatement(handle_, sql, arguments, 0);
 }
 
-void Database::executeScript(const QString& sql)
-{
-    char* error = nullptr;
-    const int result = sqlite3_exec(handle_, sql.toUtf8().constData(), nullptr, nullptr, &error);
-    if (result != SQLITE_OK) {
-        const QString text = error ? QString::fromUtf8(error) : QString::fromUtf8(sqlite3_errstr(result));
-        sqlite3_free(error);
-        throw DatabaseError(sqlite3_extended_errcode(handle_), text, sql);
-    }
-}
-
 std::vector<DatabaseRow> Database::fetchAll(const QString& sql, const DatabaseArguments& arguments)
 {
     return runStatement(handle_, sql, arguments, -1);
@@ -183,11 +172,6 @@ std::optional<qint64> Database::fetchInteger(const QString& sql, const DatabaseA
 qint64 Database::changes() const
 {
     return sqlite3_changes64(handle_);
-}
-
-qint64 Database::lastInsertedRowID() const
-{
-    return sqlite3_last_insert_rowid(handle_);
 }
 
 bool Database::tableExists(const QString& table)

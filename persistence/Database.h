@@ -26,8 +26,6 @@ public:
 
     // Statements.
     void execute(const QString& sql, const DatabaseArguments& arguments = {});
-    // Runs several statements without arguments (schema scripts).
-    void executeScript(const QString& sql);
     std::vector<DatabaseRow> fetchAll(const QString& sql, const DatabaseArguments& arguments = {});
     std::optional<DatabaseRow> fetchOne(const QString& sql, const DatabaseArguments& arguments = {});
     // The first column of the first row; nothing for no row or NULL.
@@ -38,7 +36,6 @@ public:
     std::optional<qint64> fetchInteger(const QString& sql, const DatabaseArguments& arguments = {});
     // Rows changed by the last INSERT, UPDATE or DELETE.
     qint64 changes() const;
-    qint64 lastInsertedRowID() const;
 
     // Schema.
     bool tableExists(const QString& table);

@@ -31,9 +31,27 @@ public:
     DatabaseConnection(const DatabaseConnection&) = delete;
     DatabaseConnection& operator=(const DatabaseConnection&) = delete;
 
-    // A read: runs `body(Database&)` alone on the connection and returns
-    // what it returns.
-    template <typename Body> auto read(Body&& body) { return access(std::forward<Body>(body)); }
+    // A read: runs `body(Database&)` alone on the connection inside one
+    // read transaction (a consistent view) and returns what it returns.
+    template <typename Body> auto read(Body&& body)
+    {
+        return access([&](Database& database) {
+            database.execute(QStringLiteral("BEGIN DEFERRED"));
+            try {
+                if constexpr (std::is_void_v<std::invoke_result_t<Body&, Database&>>) {
+                    body(database);
+                    commit(database);
+                } else {
+                    auto result = body(database);
+                    commit(database);
+                    return result;
+                }
+            } catch (...) {
+                rollback(database);
+                throw;
+            }
+        });
+    }
 
     // A write: runs `body(Database&)` inside one transaction (BEGIN
     // IMMEDIATE … COMMIT); an exception rolls it back and is passed on.
