@@ -67,9 +67,13 @@ void makeLegacyDesktopDatabase(const QString& path, const std::vector<LegacyWork
 {
     auto connection = DatabaseConnection::open(path);
     connection->access([&](Database& database) {
-        database.executeScript(
+        const QString schema =
             QString::fromLatin1(legacyWorkflowTableSQL)
-                .arg(withSteps ? QStringLiteral("stepsData BLOB NOT NULL DEFAULT X'5B5D',") : QString()));
+                .arg(withSteps ? QStringLiteral("stepsData BLOB NOT NULL DEFAULT X'5B5D',") : QString());
+        for (const QString& statement : schema.split(u';', Qt::SkipEmptyParts)) {
+            if (!statement.trimmed().isEmpty())
+                database.execute(statement);
+        }
         database.execute(QStringLiteral("CREATE TABLE vantrel_migrations (identifier TEXT NOT NULL PRIMARY KEY)"));
         QStringList applied = {QStringLiteral("v14 workflow remote server fields"),
                                QStringLiteral("v15 remote server profiles")};
