@@ -3,6 +3,7 @@
 #include "persistence/VantrelDatabase.h"
 
 #include "persistence/PersistenceLoggers.h"
+#include "persistence/legacy/LegacyWorkflowMigrationRuns.h"
 
 namespace vantrel::persistence {
 
@@ -243,6 +244,8 @@ DatabaseMigrator makeVantrelMigrator()
                 database, workflows,
                 ColumnDefinition(QStringLiteral("promptsBeforeRunning"), Type::boolean).notNull().defaults(true));
         });
+    migrator.registerMigration(QStringLiteral("v32 legacy desktop workflow conversion"),
+                               LegacyWorkflowMigration::convertLegacyDesktopWorkflows);
     migrator.registerMigration(QStringLiteral("v33 workflow output options"), [workflows](Database& database) {
         database.addColumn(
             workflows,
@@ -251,6 +254,10 @@ DatabaseMigrator makeVantrelMigrator()
             workflows,
             ColumnDefinition(QStringLiteral("includeSourceMetadata"), Type::boolean).notNull().defaults(false));
     });
+    migrator.registerMigration(QStringLiteral("v34 workflow metadata stripping"),
+                               LegacyWorkflowMigration::applyMetadataStripping);
+    migrator.registerMigration(QStringLiteral("v35 workflow Adobe DNG conversion"),
+                               LegacyWorkflowMigration::applyDNGConversion);
     migrator.registerMigration(
         QStringLiteral("v36 workflow network location destinations"), [workflows](Database& database) {
             database.addColumn(workflows, ColumnDefinition(QStringLiteral("networkLocationID"), Type::text));
@@ -271,12 +278,20 @@ DatabaseMigrator makeVantrelMigrator()
                                           .notNull()
                                           .defaults(false));
     });
+    migrator.registerMigration(QStringLiteral("v40 workflow FTP destinations"),
+                               LegacyWorkflowMigration::migrateWorkflowFTPDestinations);
+    migrator.registerMigration(QStringLiteral("v42 reconnect legacy workflow network locations"),
+                               LegacyWorkflowMigration::reconnectNetworkLocations);
     migrator.registerMigration(QStringLiteral("v46 per-server FTP cache settings"), [](Database& database) {
         database.addColumn(QStringLiteral("remote_servers"),
                            ColumnDefinition(QStringLiteral("cacheByteLimit"), Type::integer));
         database.addColumn(QStringLiteral("remote_servers"),
                            ColumnDefinition(QStringLiteral("cachedImageMaxDimension"), Type::integer));
     });
+    migrator.registerMigration(QStringLiteral("v47 canonical workflow processing steps"),
+                               LegacyWorkflowMigration::reconcileCanonicalSteps);
+    migrator.registerMigration(QStringLiteral("v48 infer workflow image conversion"),
+                               LegacyWorkflowMigration::reconcileCanonicalSteps);
     migrator.registerMigration(QStringLiteral("v49 graph-backed workflows"), [workflows](Database& database) {
         addColumnWhenMissing(database, workflows, ColumnDefinition(QStringLiteral("workflowGraphData"), Type::blob));
     });

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <nlohmann/json_fwd.hpp>
+
 namespace kestrum {
 
 // Automatic enhancement, mixed over the unenhanced image with `strength`
@@ -11,5 +13,9 @@ struct AutoEnhanceConfig {
 
     friend bool operator==(const AutoEnhanceConfig&, const AutoEnhanceConfig&) = default;
 };
+
+// {"strength": number}, required when reading.
+void to_json(nlohmann::json& j, const AutoEnhanceConfig& value);
+void from_json(const nlohmann::json& j, AutoEnhanceConfig& value);
 
 } // namespace kestrum

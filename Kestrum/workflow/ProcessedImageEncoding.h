@@ -3,6 +3,8 @@
 #include "Kestrum/workflow/ColorSpaceOption.h"
 #include "Kestrum/workflow/ProcessedImageFormat.h"
 
+#include <nlohmann/json_fwd.hpp>
+
 namespace kestrum {
 
 // How a rendered image is written: format, lossy quality (0 to 1) and colour
@@ -15,5 +17,9 @@ struct ProcessedImageEncoding {
 
     friend bool operator==(const ProcessedImageEncoding&, const ProcessedImageEncoding&) = default;
 };
+
+// {"format", "quality", "colorSpace"}, all written and all required.
+void to_json(nlohmann::json& j, const ProcessedImageEncoding& value);
+void from_json(const nlohmann::json& j, ProcessedImageEncoding& value);
 
 } // namespace kestrum
