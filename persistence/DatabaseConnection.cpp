@@ -75,11 +75,6 @@ DatabaseConnection::AccessGuard::~AccessGuard()
     connection_.mutex_.unlock();
 }
 
-void DatabaseConnection::begin(Database& database)
-{
-    database.execute(QStringLiteral("BEGIN IMMEDIATE"));
-}
-
 void DatabaseConnection::commit(Database& database)
 {
     database.execute(QStringLiteral("COMMIT"));

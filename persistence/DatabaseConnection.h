@@ -9,6 +9,7 @@
 #include <mutex>
 #include <thread>
 #include <type_traits>
+#include <utility>
 
 struct sqlite3;
 
@@ -35,44 +36,14 @@ public:
     // read transaction (a consistent view) and returns what it returns.
     template <typename Body> auto read(Body&& body)
     {
-        return access([&](Database& database) {
-            database.execute(QStringLiteral("BEGIN DEFERRED"));
-            try {
-                if constexpr (std::is_void_v<std::invoke_result_t<Body&, Database&>>) {
-                    body(database);
-                    commit(database);
-                } else {
-                    auto result = body(database);
-                    commit(database);
-                    return result;
-                }
-            } catch (...) {
-                rollback(database);
-                throw;
-            }
-        });
+        return inTransaction(QStringLiteral("BEGIN DEFERRED"), std::forward<Body>(body));
     }
 
     // A write: runs `body(Database&)` inside one transaction (BEGIN
     // IMMEDIATE … COMMIT); an exception rolls it back and is passed on.
     template <typename Body> auto write(Body&& body)
     {
-        return access([&](Database& database) {
-            begin(database);
-            try {
-                if constexpr (std::is_void_v<std::invoke_result_t<Body&, Database&>>) {
-                    body(database);
-                    commit(database);
-                } else {
-                    auto result = body(database);
-                    commit(database);
-                    return result;
-                }
-            } catch (...) {
-                rollback(database);
-                throw;
-            }
-        });
+        return inTransaction(QStringLiteral("BEGIN IMMEDIATE"), std::forward<Body>(body));
     }
 
     // Runs `body(Database&)` alone on the connection without a transaction
@@ -104,7 +75,28 @@ private:
         DatabaseConnection& connection_;
     };
 
-    static void begin(Database& database);
+    // Runs `body` between `beginStatement` and COMMIT, rolling back and
+    // passing on what it throws.
+    template <typename Body> auto inTransaction(const QString& beginStatement, Body&& body)
+    {
+        return access([&](Database& database) {
+            database.execute(beginStatement);
+            try {
+                if constexpr (std::is_void_v<std::invoke_result_t<Body&, Database&>>) {
+                    body(database);
+                    commit(database);
+                } else {
+                    auto result = body(database);
+                    commit(database);
+                    return result;
+                }
+            } catch (...) {
+                rollback(database);
+                throw;
+            }
+        });
+    }
+
     static void commit(Database& database);
     static void rollback(Database& database);
 

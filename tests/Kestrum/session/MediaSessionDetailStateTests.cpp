@@ -20,13 +20,7 @@ protected:
         session->loadCullables();
     }
 
-    void read(const std::vector<CullableRef>& refs, std::int64_t rating = 1)
-    {
-        DetailBatch::ValuesByRef values;
-        for (const auto& ref : refs)
-            values.emplace(ref, hydrationTestDetails(ref, rating));
-        access.applyReadDetails(DetailBatch::assemble(refs, values, {}), refs, true, true);
-    }
+    void read(const std::vector<CullableRef>& refs, std::int64_t rating = 1) { applyTestDetails(access, refs, rating); }
 
     Cullable a = sessionTestItem("a");
     Cullable b = sessionTestItem("b");

@@ -14,7 +14,6 @@ using namespace kestrum::test;
 
 namespace {
 
-using DetailBatch = MediaEndpointReadBatch<CullableDetails>;
 constexpr auto passPreference = ImageAssetPreference::processedThenRaw;
 
 // Items a, b, c and d without details; the endpoint holds details rated 2
@@ -29,13 +28,7 @@ protected:
         session->loadCullables();
     }
     // Gives the items complete details rated 1 on the session.
-    void preload(const std::vector<CullableRef>& refs)
-    {
-        DetailBatch::ValuesByRef values;
-        for (const auto& ref : refs)
-            values.emplace(ref, hydrationTestDetails(ref, 1));
-        access.applyReadDetails(DetailBatch::assemble(refs, values, {}), refs, true, true);
-    }
+    void preload(const std::vector<CullableRef>& refs) { applyTestDetails(access, refs, 1); }
 
     Cullable a = sessionTestItem("a");
     Cullable b = sessionTestItem("b");

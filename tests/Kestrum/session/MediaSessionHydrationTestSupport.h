@@ -392,5 +392,16 @@ inline CullableDetails hydrationTestDetails(const CullableRef& ref, std::optiona
     return details;
 }
 
+// Applies complete details rated `rating` to the loaded items among `refs`,
+// as a finished read would.
+inline void applyTestDetails(MediaSessionBookkeepingAccess& access, const std::vector<CullableRef>& refs,
+                             std::int64_t rating)
+{
+    MediaEndpointReadBatch<CullableDetails>::ValuesByRef values;
+    for (const auto& ref : refs)
+        values.emplace(ref, hydrationTestDetails(ref, rating));
+    access.applyReadDetails(MediaEndpointReadBatch<CullableDetails>::assemble(refs, values, {}), refs, true, true);
+}
+
 } // namespace test
 } // namespace kestrum
