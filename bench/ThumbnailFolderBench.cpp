@@ -31,21 +31,26 @@
 // libvips-tools, libimage-exiftool-perl, libheif-examples); a missing one
 // skips its benchmark and its ratio.
 //
-// Measured on an 8-core machine (release build), while other builds kept
-// its load average near 33, so every absolute figure is several times what
-// an idle machine gives; the ratios to the peers, run under the same load,
-// stayed between 1.57x and 2.00x over two runs (the figures of the second):
-//   whole folder (2,200 items)    27 images/s, 1.60x as fast as the peers' 17
-//   2,000 JPEGs 3000x2000         32 images/s, 1.86x as fast as vipsthumbnail
-//   200 DNGs, embedded previews   23 images/s, 1.57x as fast as exiftool +
-//                                 vipsthumbnail, 28.1x as fast as a full
-//                                 LibRaw develop (0.82 images/s; aim 10x)
-//   one thumbnail, DNG preview    median 77 ms, p95 146 ms (aim: under 20 ms)
-//   one thumbnail, HEIC 12 MP     median 5.4 s, p95 8.4 s: the default
-//                                 thumbnail preferences decode the whole
-//                                 image, not the file's own thumbnail
-//   first 60 thumbnails           4.6 s
+// Measured on an 8-core machine (release build) with only a light build
+// beside it:
+//   whole folder (2,200 items)    134 images/s, 1.65x as fast as the peers' 81
+//                                 (the mixed pass also samples the cache
+//                                 and times the first screen)
+//   2,000 JPEGs 3000x2000         245 images/s, 2.96x as fast as vipsthumbnail
+//   200 DNGs, embedded previews   190 images/s, 2.78x as fast as exiftool +
+//                                 vipsthumbnail, 26.5x as fast as a full
+//                                 LibRaw develop (7.2 images/s; aim 10x)
+//   one thumbnail, DNG preview    median 25.5 ms, p95 29.3 ms (aim: under
+//                                 20 ms; LibRaw's open and the preview list
+//                                 are most of it)
+//   one thumbnail, HEIC 12 MP     median 1.43 s with the default preferences,
+//                                 which decode the whole image; 12.9 ms
+//                                 (p95 56 ms) when the file's own 320-px
+//                                 thumbnail item is taken
+//   first 60 thumbnails           876 ms
 //   thumbnail cache peak          128.0 MiB, its limit (771 thumbnails kept)
+// Under a load average near 33 the ratios to the peers stayed between 1.57x
+// and 2.00x.
 #include "BenchRatioReporter.h"
 #include "BenchTools.h"
 
