@@ -16,8 +16,9 @@
 //      LibRaw skips the interpolation a Bayer file needs: the ratio is a
 //      floor;
 //   3. the latency of one thumbnail at a time from a DNG's embedded preview
-//      and, when `heif-enc` is installed, of a 12-megapixel HEIC (median and
-//      p95; the aim is below 20 ms);
+//      and, when `heif-enc` is installed, of a 12-megapixel HEIC, with the
+//      default preferences and taking the file's own thumbnail item (median
+//      and p95; the aim is below 20 ms);
 //   4. the time until the first 60 items of the folder have their
 //      thumbnails, and the peak of the service's thumbnail cache (its
 //      decoded bytes) during the folder pass.
