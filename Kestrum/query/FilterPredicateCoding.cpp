@@ -101,9 +101,12 @@ void checkNegationDepth(const nlohmann::json& j)
 
 } // namespace
 
-void to_json(nlohmann::json& j, const FilterPredicate& predicate)
+void to_json(nlohmann::json& target, const FilterPredicate& predicate)
 {
-    j = nlohmann::json::object();
+    // Built aside and moved in at the end: a value that can't be written
+    // (a non-finite real) throws before `target` holds anything, which
+    // matters when `target` is a JSON value still being constructed.
+    nlohmann::json j = nlohmann::json::object();
     j["type"] = predicate.kind();
     switch (predicate.kind()) {
     case CodedKind::rating:
@@ -169,6 +172,7 @@ void to_json(nlohmann::json& j, const FilterPredicate& predicate)
     default:
         break;
     }
+    target = std::move(j);
 }
 
 } // namespace kestrum

@@ -59,8 +59,10 @@ std::optional<std::int64_t> selectionRating(QStringView text)
         value = value * 10 - digit;
     }
     // Ratings run from -1 (rejected) to 5; anything else is no rating.
+    if (value == lowest)
+        return std::nullopt;
     const std::int64_t rating = negative ? value : -value;
-    if (value == lowest || rating < -1 || rating > 5)
+    if (rating < -1 || rating > 5)
         return std::nullopt;
     return rating;
 }
