@@ -43,5 +43,8 @@ bool localizedCaseInsensitiveContains(QStringView haystack, QStringView needle);
 QString toNFC(const QString& text);
 // Case- and accent-folded text for matching ("Éte" -> "ete").
 QString foldedForSearch(QStringView text);
+// Whether the code point is a letter, a mark or a number (Unicode general
+// categories L, M and N): what splits text into words.
+bool isAlphanumeric(char32_t codePoint);
 
 } // namespace kestrum

@@ -1,6 +1,7 @@
 #include "Kestrum/metadata/IPTCTextOperation.h"
 
 #include "Kestrum/core/CanonicalText.h"
+#include "Kestrum/core/TextCompare.h"
 #include "Kestrum/metadata/IPTCCore.h"
 #include "Kestrum/metadata/IPTCTextSearch.h"
 
@@ -12,25 +13,8 @@ namespace {
 
 bool isWordCharacter(char32_t codePoint)
 {
-    if (codePoint == 0x200C || codePoint == 0x200D)
-        return true;
-    switch (QChar::category(codePoint)) {
-    case QChar::Letter_Uppercase:
-    case QChar::Letter_Lowercase:
-    case QChar::Letter_Titlecase:
-    case QChar::Letter_Modifier:
-    case QChar::Letter_Other:
-    case QChar::Mark_NonSpacing:
-    case QChar::Mark_SpacingCombining:
-    case QChar::Mark_Enclosing:
-    case QChar::Number_DecimalDigit:
-    case QChar::Number_Letter:
-    case QChar::Number_Other:
-    case QChar::Punctuation_Connector:
-        return true;
-    default:
-        return false;
-    }
+    return codePoint == 0x200C || codePoint == 0x200D || isAlphanumeric(codePoint) ||
+           QChar::category(codePoint) == QChar::Punctuation_Connector;
 }
 
 // The code point that ends just before `offset`.
@@ -63,45 +47,72 @@ QStringList sortedTags(const QHash<QString, QString>& variants)
 std::optional<QString>* plainText(IPTCCore& core, IPTCTextField field)
 {
     switch (field) {
-    case IPTCTextField::headline: return &core.headline;
-    case IPTCTextField::creatorJobTitle: return &core.creatorJobTitle;
-    case IPTCTextField::creditLine: return &core.creditLine;
-    case IPTCTextField::source: return &core.source;
-    case IPTCTextField::instructions: return &core.instructions;
-    case IPTCTextField::descriptionWriter: return &core.descriptionWriter;
-    case IPTCTextField::city: return &core.city;
-    case IPTCTextField::provinceState: return &core.provinceState;
-    case IPTCTextField::country: return &core.country;
-    case IPTCTextField::sublocation: return &core.sublocation;
-    default: return nullptr;
+    case IPTCTextField::headline:
+        return &core.headline;
+    case IPTCTextField::creatorJobTitle:
+        return &core.creatorJobTitle;
+    case IPTCTextField::creditLine:
+        return &core.creditLine;
+    case IPTCTextField::source:
+        return &core.source;
+    case IPTCTextField::instructions:
+        return &core.instructions;
+    case IPTCTextField::descriptionWriter:
+        return &core.descriptionWriter;
+    case IPTCTextField::city:
+        return &core.city;
+    case IPTCTextField::provinceState:
+        return &core.provinceState;
+    case IPTCTextField::country:
+        return &core.country;
+    case IPTCTextField::sublocation:
+        return &core.sublocation;
+    default:
+        return nullptr;
     }
 }
 
 std::optional<AltLang>* languageAlternative(IPTCCore& core, IPTCTextField field)
 {
     switch (field) {
-    case IPTCTextField::caption: return &core.description;
-    case IPTCTextField::title: return &core.title;
-    case IPTCTextField::altText: return &core.altTextAccessibility;
-    case IPTCTextField::extendedDescription: return &core.extendedDescriptionAccessibility;
-    case IPTCTextField::copyright: return &core.copyrightNotice;
-    case IPTCTextField::usageTerms: return &core.usageTerms;
-    default: return nullptr;
+    case IPTCTextField::caption:
+        return &core.description;
+    case IPTCTextField::title:
+        return &core.title;
+    case IPTCTextField::altText:
+        return &core.altTextAccessibility;
+    case IPTCTextField::extendedDescription:
+        return &core.extendedDescriptionAccessibility;
+    case IPTCTextField::copyright:
+        return &core.copyrightNotice;
+    case IPTCTextField::usageTerms:
+        return &core.usageTerms;
+    default:
+        return nullptr;
     }
 }
 
 std::optional<QString>* contactText(ContactInfo& contact, IPTCTextField field)
 {
     switch (field) {
-    case IPTCTextField::contactEmail: return &contact.emailWork;
-    case IPTCTextField::contactPhone: return &contact.phoneWork;
-    case IPTCTextField::contactWebsite: return &contact.webUrl;
-    case IPTCTextField::contactAddress: return &contact.address;
-    case IPTCTextField::contactCity: return &contact.city;
-    case IPTCTextField::contactState: return &contact.region;
-    case IPTCTextField::contactPostalCode: return &contact.postalCode;
-    case IPTCTextField::contactCountry: return &contact.country;
-    default: return nullptr;
+    case IPTCTextField::contactEmail:
+        return &contact.emailWork;
+    case IPTCTextField::contactPhone:
+        return &contact.phoneWork;
+    case IPTCTextField::contactWebsite:
+        return &contact.webUrl;
+    case IPTCTextField::contactAddress:
+        return &contact.address;
+    case IPTCTextField::contactCity:
+        return &contact.city;
+    case IPTCTextField::contactState:
+        return &contact.region;
+    case IPTCTextField::contactPostalCode:
+        return &contact.postalCode;
+    case IPTCTextField::contactCountry:
+        return &contact.country;
+    default:
+        return nullptr;
     }
 }
 
@@ -158,9 +169,9 @@ std::optional<IPTCTextChange> IPTCTextOperation::replaceText(const QString& text
         const std::optional<IPTCTextRange> match = search.find(cursor);
         if (!match)
             break;
-        const bool rejected = (request.wholeWords && !isWholeWordMatch(text, *match)) ||
-                              canonicallyEqual(text.sliced(match->start, match->end - match->start),
-                                               request.replacement);
+        const bool rejected =
+            (request.wholeWords && !isWholeWordMatch(text, *match)) ||
+            canonicallyEqual(text.sliced(match->start, match->end - match->start), request.replacement);
         if (!rejected)
             matches.push_back(*match);
         cursor = match->end;

@@ -1,5 +1,7 @@
 #include "Kestrum/query/SearchMatchMode.h"
 
+#include "Kestrum/core/TextCompare.h"
+
 #include <QSet>
 #include <QStringView>
 #include <QTextBoundaryFinder>
@@ -89,26 +91,6 @@ std::vector<QString> searchQueryWords(const QString& query)
     return splitAtSearchClusters(query, [](QStringView cluster) { return cluster == u" "; });
 }
 
-bool isSearchWordCharacter(char32_t codePoint)
-{
-    switch (QChar::category(codePoint)) {
-    case QChar::Letter_Uppercase:
-    case QChar::Letter_Lowercase:
-    case QChar::Letter_Titlecase:
-    case QChar::Letter_Modifier:
-    case QChar::Letter_Other:
-    case QChar::Mark_NonSpacing:
-    case QChar::Mark_SpacingCombining:
-    case QChar::Mark_Enclosing:
-    case QChar::Number_DecimalDigit:
-    case QChar::Number_Letter:
-    case QChar::Number_Other:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // The text's words: the runs of letters, marks and numbers.
 QSet<QString> searchTextWords(const QString& text)
 {
@@ -121,7 +103,7 @@ QSet<QString> searchTextWords(const QString& text)
         word.clear();
     };
     for (const char32_t c : codePoints) {
-        if (isSearchWordCharacter(c))
+        if (isAlphanumeric(c))
             word.push_back(c);
         else
             flush();

@@ -582,8 +582,6 @@ public:
     ChannelReceiver<ImageRenditionReadResult> renditionReadResults(std::vector<ImageReadRequest> requests);
     // The most rendition reads renditionReadResults() runs at once.
     static constexpr std::size_t renditionReadConcurrency = 4;
-    // For inspection: the loaded items stale for their metadata only.
-    std::unordered_set<CullableRef> metadataOnlyStaleRefs() const;
 
 private:
     // Commands and reconciliation: what a targeted relisting and a summary

@@ -342,10 +342,4 @@ MediaSession::SummaryRefreshChanges MediaSession::refreshChangedAssetSummaries(S
     return changes;
 }
 
-std::unordered_set<CullableRef> MediaSession::metadataOnlyStaleRefs() const
-{
-    std::lock_guard lock(mutex_);
-    return metadataOnlyStaleDetailRefs_;
-}
-
 } // namespace kestrum

@@ -1,5 +1,6 @@
 #include "Kestrum/session/MediaSession.h"
 
+#include "tests/Kestrum/session/MediaSessionHydrationTestSupport.h"
 #include "tests/Kestrum/session/MediaSessionReconcileTestEndpoint.h"
 #include "tests/Kestrum/session/RecordingAnalysisService.h"
 
@@ -339,7 +340,7 @@ TEST(MediaSessionReconciliationTest, BatchesAreReconciledAsTheTableSays)
                 notHydrated.push_back(namesOf(std::vector{ref}).front());
         }
         EXPECT_EQ(sortedNames(notHydrated), sortedNames(test.notHydrated));
-        EXPECT_EQ(namesOf(session->metadataOnlyStaleRefs()), test.metadataOnly);
+        EXPECT_EQ(namesOf(MediaSessionBookkeepingAccess{*session}.metadataOnlyStaleRefs()), test.metadataOnly);
     }
 }
 
