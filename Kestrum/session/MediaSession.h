@@ -641,6 +641,9 @@ private:
     SessionCullable applyPendingMutations(const SessionCullable& item) const;
     // loadedIndexByRef_ from loadedCullables_; the first index of a repeated ref.
     void rebuildLoadedIndex();
+    // Forgets the read failures, staleness and pending changes of items that
+    // are no longer loaded (after the index was rebuilt).
+    void forgetStateOfUnloadedItems();
     // The index of the loaded item; nothing when not loaded.
     std::optional<std::size_t> loadedIndex(const CullableRef& ref) const;
     // Records a pending change for each update whose item is in `loadedRefs`

@@ -159,4 +159,13 @@ void MediaSession::markDetailsStale(const SessionLock&, const std::vector<Cullab
     }
 }
 
+void MediaSession::forgetStateOfUnloadedItems()
+{
+    const auto isLoaded = [&](const CullableRef& ref) { return loadedIndexByRef_.contains(ref); };
+    std::erase_if(detailReadFailures_, [&](const auto& entry) { return !isLoaded(entry.first); });
+    std::erase_if(staleDetailRefs_, [&](const CullableRef& ref) { return !isLoaded(ref); });
+    std::erase_if(metadataOnlyStaleDetailRefs_, [&](const CullableRef& ref) { return !isLoaded(ref); });
+    std::erase_if(pendingMetadataMutations_, [&](const auto& entry) { return !isLoaded(entry.first); });
+}
+
 } // namespace kestrum

@@ -300,11 +300,7 @@ MediaSession::applyTargetedListing(SessionLock& lock, const std::vector<Cullable
     }
     loadedCullables_ = std::move(next);
     rebuildLoadedIndex();
-    const auto isLoaded = [&](const CullableRef& ref) { return loadedIndexByRef_.contains(ref); };
-    std::erase_if(detailReadFailures_, [&](const auto& entry) { return !isLoaded(entry.first); });
-    std::erase_if(staleDetailRefs_, [&](const CullableRef& ref) { return !isLoaded(ref); });
-    std::erase_if(metadataOnlyStaleDetailRefs_, [&](const CullableRef& ref) { return !isLoaded(ref); });
-    std::erase_if(pendingMetadataMutations_, [&](const auto& entry) { return !isLoaded(entry.first); });
+    forgetStateOfUnloadedItems();
     changes.failuresByRef = listed.failuresByRef();
     return changes;
 }
