@@ -177,6 +177,13 @@ private:
     // The merged details of one item whose overlay exists; `native` may be null.
     CullableDetails mergedDetails(const CullableRef& ref, const PersistentCullableKey& key,
                                   const CullableDetails* native, const XMPPayload& overlay) const;
+    // Merges the overlay of each of `ownRefs` that has one (and no failure)
+    // into `values`, over the native details there, if any.
+    void mergeOverlaysInto(MediaEndpointReadBatch<CullableDetails>::ValuesByRef& values,
+                           const MediaEndpointReadBatch<CullableDetails>::FailuresByRef& failures,
+                           const std::vector<CullableRef>& ownRefs,
+                           const std::unordered_map<CullableRef, PersistentCullableKey>& keys,
+                           const std::unordered_map<PersistentCullableKey, XMPPayload>& overlays) const;
     // The base's full details of `ownRefs`, in one bulk call or item by item.
     MediaEndpointReadBatch<CullableDetails> loadNativeDetails(const std::vector<CullableRef>& ownRefs,
                                                               ImageAssetPreference assetPreference,

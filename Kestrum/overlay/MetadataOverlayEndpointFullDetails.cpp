@@ -81,17 +81,7 @@ MediaEndpointReadBatch<CullableDetails> MetadataOverlayEndpoint::loadDetails(con
     // Seeds written just now are merged from the next read on.
     auto values = native.valuesByRef();
     auto failures = native.failuresByRef();
-    for (const auto& ref : ownRefs) {
-        if (failures.contains(ref))
-            continue;
-        const auto& key = keys.at(ref);
-        const auto overlay = overlays.find(key);
-        if (overlay == overlays.end())
-            continue;
-        const auto nativeValue = values.find(ref);
-        const CullableDetails* nativeDetails = nativeValue != values.end() ? &nativeValue->second : nullptr;
-        values.insert_or_assign(ref, mergedDetails(ref, key, nativeDetails, overlay->second));
-    }
+    mergeOverlaysInto(values, failures, ownRefs, keys, overlays);
 
     const auto ownID = base_->id();
     for (const auto& ref : refs) {

@@ -80,17 +80,7 @@ MetadataOverlayEndpoint::loadLightweightDetails(const std::vector<CullableRef>& 
 
     auto values = native.valuesByRef();
     auto failures = native.failuresByRef();
-    for (const auto& ref : own.refs) {
-        if (failures.contains(ref))
-            continue;
-        const auto& key = own.keys.at(ref);
-        const auto overlay = overlays.find(key);
-        if (overlay == overlays.end())
-            continue;
-        const auto nativeValue = values.find(ref);
-        const CullableDetails* nativeDetails = nativeValue != values.end() ? &nativeValue->second : nullptr;
-        values.insert_or_assign(ref, mergedDetails(ref, key, nativeDetails, overlay->second));
-    }
+    mergeOverlaysInto(values, failures, own.refs, own.keys, overlays);
 
     if (wrapsPhotoLibrary()) {
         const auto workflowOverlays = std::count_if(

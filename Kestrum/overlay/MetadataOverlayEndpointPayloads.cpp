@@ -91,4 +91,23 @@ CullableDetails MetadataOverlayEndpoint::mergedDetails(const CullableRef& ref, c
     return CullableDetails{ref, std::move(metadata), native->exif, native->rawEXIF, native->video};
 }
 
+void MetadataOverlayEndpoint::mergeOverlaysInto(
+    MediaEndpointReadBatch<CullableDetails>::ValuesByRef& values,
+    const MediaEndpointReadBatch<CullableDetails>::FailuresByRef& failures, const std::vector<CullableRef>& ownRefs,
+    const std::unordered_map<CullableRef, PersistentCullableKey>& keys,
+    const std::unordered_map<PersistentCullableKey, XMPPayload>& overlays) const
+{
+    for (const auto& ref : ownRefs) {
+        if (failures.contains(ref))
+            continue;
+        const auto& key = keys.at(ref);
+        const auto overlay = overlays.find(key);
+        if (overlay == overlays.end())
+            continue;
+        const auto nativeValue = values.find(ref);
+        const CullableDetails* nativeDetails = nativeValue != values.end() ? &nativeValue->second : nullptr;
+        values.insert_or_assign(ref, mergedDetails(ref, key, nativeDetails, overlay->second));
+    }
+}
+
 } // namespace kestrum
