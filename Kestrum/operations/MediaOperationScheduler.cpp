@@ -220,6 +220,7 @@ MediaOperationScheduler::MediaOperationScheduler(MediaOperationExecute execute,
 MediaOperationScheduler::~MediaOperationScheduler()
 {
     core_->stopConnectionMonitors();
+    core_->finishRunningNodes();
 }
 
 MediaOperationRunHandle MediaOperationScheduler::submit(const ScheduledMediaOperationRun& run, bool startsSuspended)

@@ -14,6 +14,7 @@
 #include <QHash>
 #include <QSet>
 
+#include <condition_variable>
 #include <map>
 #include <mutex>
 
@@ -129,6 +130,12 @@ public:
     // Cancels every connection monitor and waits for them, without the lock.
     // Called when the scheduler goes; no monitor starts afterwards.
     void stopConnectionMonitors();
+    // Cancels every run, starts no node any more and waits until the nodes
+    // in progress have returned (their results are recorded as usual), so
+    // that no operation outlives the scheduler. Called when the scheduler
+    // goes; on one of the scheduler's own worker threads it waits for the
+    // others only.
+    void finishRunningNodes();
 
 private:
     // Joins, when it goes, the monitors retired while it lived: declared
@@ -241,6 +248,11 @@ private:
     std::vector<OwnedTask> retiredMonitors_;
     QSet<QUuid> cancelledRunIDs_;
     std::uint64_t nextMonitorGeneration_ = 1;
+    // Node tasks posted to the pool and not yet returned, and whether the
+    // scheduler is going (then nothing starts).
+    int nodeTasksInFlight_ = 0;
+    bool finishing_ = false;
+    std::condition_variable nodeTaskReturned_;
 
     OperationWorkerPool pool_; // last: joined before the tables go
 };

@@ -14,6 +14,8 @@ using namespace scheduler;
 
 void MediaOperationScheduler::Core::dispatch(Lock& lock)
 {
+    if (finishing_)
+        return;
     for (bool startedAny = true; startedAny;) {
         startedAny = false;
         std::vector<std::pair<QString, QUuid>> order;
@@ -82,6 +84,7 @@ void MediaOperationScheduler::Core::startNode(Lock& lock, const QUuid& runID, qs
     RunningTask task;
     const auto stop = task.stop.get_token();
     runningTasks_[node.id()] = std::move(task);
+    ++nodeTasksInFlight_;
     pool_.post([self = shared_from_this(), runID, nodeID = node.id(), operation = node.operation(), stop] {
         self->runNodeTask(runID, nodeID, operation, stop);
     });
@@ -120,6 +123,22 @@ void MediaOperationScheduler::Core::runNodeTask(const QUuid& runID, const QUuid&
     const OperationWorkerPool::FollowUpScope followUp;
     Lock lock(mutex_);
     handleResult(lock, runID, nodeID, result);
+    --nodeTasksInFlight_;
+    nodeTaskReturned_.notify_all();
+}
+
+void MediaOperationScheduler::Core::finishRunningNodes()
+{
+    Lock lock(mutex_);
+    finishing_ = true;
+    for (const auto& [id, state] : runs_) {
+        if (state->status == MediaActivityStatus::running)
+            cancelledRunIDs_.insert(id);
+    }
+    for (auto& task : runningTasks_)
+        task.stop.request_stop();
+    const int ownTasks = OperationWorkerPool::isRunningWorkOf(pool_) ? 1 : 0;
+    nodeTaskReturned_.wait(lock, [&] { return nodeTasksInFlight_ <= ownTasks; });
 }
 
 void MediaOperationScheduler::Core::handleResult(Lock& lock, const QUuid& runID, const QUuid& nodeID,

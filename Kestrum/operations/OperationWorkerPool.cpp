@@ -79,6 +79,11 @@ OperationWorkerPool::FollowUpScope::~FollowUpScope()
     inFollowUpScope = false;
 }
 
+bool OperationWorkerPool::isRunningWorkOf(const OperationWorkerPool& pool)
+{
+    return currentPool == pool.state_.get();
+}
+
 void OperationWorkerPool::post(std::function<void()> work)
 {
     const bool takenOnReturn = inFollowUpScope && currentPool == state_.get() && !leftFollowUp;

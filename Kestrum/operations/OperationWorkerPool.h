@@ -19,6 +19,9 @@ public:
 
     void post(std::function<void()> work);
 
+    // Whether the calling thread is one of this pool's threads, running its work.
+    static bool isRunningWorkOf(const OperationWorkerPool& pool);
+
     // Marks the end of a piece of work that starts its own continuation:
     // while a scope lives on one of the pool's threads, the first work that
     // thread posts is left for the thread itself to take when it returns,

@@ -1063,24 +1063,30 @@ TEST_F(SchedulerFixture, EndpointsOfFinishedNodesBlockNothing)
     EXPECT_TRUE(finished->snapshot()->blockers.empty());
 }
 
-TEST_F(SchedulerFixture, TheSchedulerGoingStopsItsConnectionMonitorsAtOnce)
+TEST_F(SchedulerFixture, TheSchedulerGoingStopsItsMonitorsAtOnceAndWaitsForItsRunningOperations)
 {
     const auto share = makeConnectionEndpoint("share", MediaEndpointKind::ftp);
     runner.hold();
-    const auto run = makeRun({nodeFor(makeOperation(share, "a"))});
+    const auto run = makeRun({nodeFor(makeOperation(share, "a")), nodeFor(makeOperation(share, "b"))},
+                             {});
     auto updates = scheduler->updatesForRun(run.id);
     scheduler->submit(run);
-    ASSERT_TRUE(runner.waitForRunning(1));
+    ASSERT_TRUE(runner.waitForRunning(2));
     ASSERT_EQ(share->openStreamCount(), 1);
 
-    // The running operation keeps the scheduler's state alive, but not its
-    // monitor: that one has ended when the scheduler is gone.
-    scheduler.reset();
+    // The monitor ends at once; the running operations are told to stop and
+    // waited for, so none of them outlives the scheduler.
+    auto going = std::async(std::launch::async, [&] { scheduler.reset(); });
+    waitUntil([&] { return share->openStreamCount() == 0; });
     EXPECT_EQ(share->openStreamCount(), 0);
+    EXPECT_EQ(going.wait_for(50ms), std::future_status::timeout);
 
     runner.releaseAll();
+    ASSERT_EQ(going.wait_for(waitLimit), std::future_status::ready);
+    EXPECT_EQ(runner.running(), 0);
     const auto finished = waitForRunFinished(updates, run.id);
     ASSERT_TRUE(finished);
+    // Both operations returned success: their results stand.
     EXPECT_EQ(finished->snapshot()->status, MediaActivityStatus::success);
     scheduler = std::make_unique<MediaOperationScheduler>(runner.execute());
 }
