@@ -21,14 +21,14 @@ void createSyncStateTable(Database& database, const QString& name, bool ifNotExi
 
 // Installs the kind's outbox triggers, then queues every existing row of its
 // table for saving.
-void installPresetSync(Database& database, SyncedPresetKind kind)
+void syncInstallPresetKind(Database& database, SyncedPresetKind kind)
 {
     for (const QString& trigger : SyncTriggerStatements::presetTriggers(kind))
         database.execute(trigger);
     database.execute(SyncTriggerStatements::presetOutboxSeed(kind), {kestrum::toString(kind)});
 }
 
-void createCodeReplacementFilesWhenMissing(Database& database)
+void syncCreateCodeReplacementFiles(Database& database)
 {
     if (database.tableExists(QStringLiteral("code_replacement_files")))
         return;
@@ -45,7 +45,7 @@ void createCodeReplacementFilesWhenMissing(Database& database)
 
 // Which local source a manifest of this device was made from; a manifest's
 // deletion deletes its row.
-void createManifestLocalSources(Database& database)
+void syncCreateManifestLocalSources(Database& database)
 {
     database.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS \"metadata_snapshot_local_sources\" ("
                                     "\"snapshotID\" TEXT PRIMARY KEY NOT NULL, "
@@ -57,7 +57,7 @@ void createManifestLocalSources(Database& database)
                        "ON \"metadata_snapshot_local_sources\"(\"sourceIdentifier\")"));
 }
 
-void createManifestTables(Database& database)
+void syncCreateManifestTables(Database& database)
 {
     TableDefinition manifests(QStringLiteral("metadata_snapshots"));
     manifests.column(QStringLiteral("id"), SyncColumnType::text).primaryKey();
@@ -88,7 +88,7 @@ void createManifestTables(Database& database)
     outbox.column(QStringLiteral("updatedAt"), SyncColumnType::datetime).notNull();
     database.createTable(outbox);
 
-    createManifestLocalSources(database);
+    syncCreateManifestLocalSources(database);
 }
 
 } // namespace
@@ -178,18 +178,18 @@ void createKeybindingPresetCloudSync(Database& database, const QStringList&)
 {
     // Runs whole in every case: the triggers are kept when present and the
     // seeding only turns pending operations into 'save'.
-    installPresetSync(database, SyncedPresetKind::keybindingPreset);
+    syncInstallPresetKind(database, SyncedPresetKind::keybindingPreset);
 }
 
 void createCodeReplacementCloudSync(Database& database, const QStringList&)
 {
-    createCodeReplacementFilesWhenMissing(database);
-    installPresetSync(database, SyncedPresetKind::codeReplacement);
+    syncCreateCodeReplacementFiles(database);
+    syncInstallPresetKind(database, SyncedPresetKind::codeReplacement);
 }
 
 void addEXIFCameraPresetCloudSync(Database& database)
 {
-    installPresetSync(database, SyncedPresetKind::exifCameraPreset);
+    syncInstallPresetKind(database, SyncedPresetKind::exifCameraPreset);
 }
 
 void createMetadataSnapshots(Database& database, const QStringList& foundReplaced)
@@ -197,9 +197,9 @@ void createMetadataSnapshots(Database& database, const QStringList& foundReplace
     const bool hasManifestTables = foundReplaced.contains(QStringLiteral("v22 metadata snapshots"));
     const bool hasLocalSources = foundReplaced.contains(QStringLiteral("v23 velloset local sources"));
     if (!hasManifestTables)
-        createManifestTables(database);
+        syncCreateManifestTables(database);
     else if (!hasLocalSources)
-        createManifestLocalSources(database);
+        syncCreateManifestLocalSources(database);
 }
 
 void scopeVellosetMembership(Database& database, const QStringList& foundReplaced)
@@ -228,7 +228,7 @@ void createUnifiedCloudSyncState(Database& database)
 
 void addSavedKeywordCloudSync(Database& database)
 {
-    installPresetSync(database, SyncedPresetKind::savedKeyword);
+    syncInstallPresetKind(database, SyncedPresetKind::savedKeyword);
 }
 
 } // namespace vantrel::persistence::SyncMigrations

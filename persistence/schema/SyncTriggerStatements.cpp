@@ -14,7 +14,7 @@ QString syncTriggerText(const QString& create, const QString& event, const QStri
     return lines.join(u'\n');
 }
 
-const QString photosOverlayTable = QStringLiteral("media_metadata_overlays");
+const QString syncPhotosOverlayTable = QStringLiteral("media_metadata_overlays");
 
 } // namespace
 
@@ -78,11 +78,11 @@ QStringList applePhotosMetadataTriggers()
         QStringLiteral("WHEN OLD.sourceKind = 'applePhotos' AND OLD.sourceID = 'system-library'");
     return {
         syncTriggerText(QStringLiteral("CREATE TRIGGER apple_photos_metadata_sync_insert"),
-                        QStringLiteral("AFTER INSERT ON ") + photosOverlayTable, newIsSystemLibrary, saveBody),
+                        QStringLiteral("AFTER INSERT ON ") + syncPhotosOverlayTable, newIsSystemLibrary, saveBody),
         syncTriggerText(QStringLiteral("CREATE TRIGGER apple_photos_metadata_sync_update"),
-                        QStringLiteral("AFTER UPDATE ON ") + photosOverlayTable, newIsSystemLibrary, saveBody),
+                        QStringLiteral("AFTER UPDATE ON ") + syncPhotosOverlayTable, newIsSystemLibrary, saveBody),
         syncTriggerText(QStringLiteral("CREATE TRIGGER apple_photos_metadata_sync_delete"),
-                        QStringLiteral("AFTER DELETE ON ") + photosOverlayTable, oldIsSystemLibrary, deleteBody),
+                        QStringLiteral("AFTER DELETE ON ") + syncPhotosOverlayTable, oldIsSystemLibrary, deleteBody),
     };
 }
 

@@ -71,14 +71,14 @@ VantrelDatabase openSyncTestDatabase(const vantrel::test::TempFolder& folder)
     return opened;
 }
 
-struct SyncPresetTable {
+struct SyncTestPresetTable {
     SyncedPresetKind kind;
     const char* table;
     // Inserts a row with the bound id.
     const char* insert;
 };
 
-const SyncPresetTable syncPresetTables[] = {
+const SyncTestPresetTable syncTestPresetTables[] = {
     {SyncedPresetKind::iptcTemplate, "iptc_templates",
      "INSERT INTO iptc_templates (id, createdDate, modifiedDate) VALUES (?, '2024-01-01 00:00:00.000', "
      "'2024-01-01 00:00:00.000')"},
@@ -101,7 +101,7 @@ const SyncPresetTable syncPresetTables[] = {
 };
 
 // The outbox as "kind/id/operation" lines, sorted.
-QStringList presetOutbox(Database& database)
+QStringList syncTestPresetOutbox(Database& database)
 {
     QStringList lines;
     for (const DatabaseRow& row : database.fetchAll(QStringLiteral(
@@ -111,7 +111,7 @@ QStringList presetOutbox(Database& database)
     return lines;
 }
 
-QStringList photosOutbox(Database& database)
+QStringList syncTestPhotosOutbox(Database& database)
 {
     QStringList lines;
     for (const DatabaseRow& row : database.fetchAll(QStringLiteral(
@@ -142,7 +142,7 @@ TEST(SyncMigrations, EveryPresetKindQueuesItsWritesAndDropsTheRecordsOfDeletedRo
 {
     vantrel::test::TempFolder folder;
     const VantrelDatabase opened = openSyncTestDatabase(folder);
-    for (const SyncPresetTable& entry : syncPresetTables) {
+    for (const SyncTestPresetTable& entry : syncTestPresetTables) {
         const QString kind = kestrum::toString(entry.kind);
         const QString table = QString::fromUtf8(entry.table);
         SCOPED_TRACE(kind.toStdString());
@@ -151,7 +151,7 @@ TEST(SyncMigrations, EveryPresetKindQueuesItsWritesAndDropsTheRecordsOfDeletedRo
             database.execute(QStringLiteral("DELETE FROM preset_cloud_sync_outbox"));
             database.execute(QString::fromUtf8(entry.insert), {QStringLiteral("p-1")});
             database.execute(QString::fromUtf8(entry.insert), {QStringLiteral("p-2")});
-            EXPECT_EQ(presetOutbox(database),
+            EXPECT_EQ(syncTestPresetOutbox(database),
                       QStringList({kind + QStringLiteral("/p-1/save"), kind + QStringLiteral("/p-2/save")}));
 
             database.execute(QStringLiteral("DELETE FROM preset_cloud_sync_outbox"));
@@ -159,7 +159,7 @@ TEST(SyncMigrations, EveryPresetKindQueuesItsWritesAndDropsTheRecordsOfDeletedRo
                              {QStringLiteral("p-1")});
             database.execute(QStringLiteral("UPDATE %1 SET name = 'again' WHERE id = ?").arg(table),
                              {QStringLiteral("p-1")});
-            EXPECT_EQ(presetOutbox(database), QStringList{kind + QStringLiteral("/p-1/save")});
+            EXPECT_EQ(syncTestPresetOutbox(database), QStringList{kind + QStringLiteral("/p-1/save")});
 
             // Server-side fields of both rows, and of another kind's row of
             // the same id.
@@ -172,7 +172,7 @@ TEST(SyncMigrations, EveryPresetKindQueuesItsWritesAndDropsTheRecordsOfDeletedRo
                              {otherKind});
 
             database.execute(QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(table), {QStringLiteral("p-1")});
-            EXPECT_EQ(presetOutbox(database), QStringList{kind + QStringLiteral("/p-1/delete")});
+            EXPECT_EQ(syncTestPresetOutbox(database), QStringList{kind + QStringLiteral("/p-1/delete")});
             EXPECT_EQ(*database.fetchInteger(QStringLiteral("SELECT COUNT(*) FROM preset_cloud_sync_records WHERE "
                                                             "entityKind = ? AND entityID = 'p-1'"),
                                              {kind}),
@@ -181,7 +181,7 @@ TEST(SyncMigrations, EveryPresetKindQueuesItsWritesAndDropsTheRecordsOfDeletedRo
 
             // Re-created under the same id: saved again.
             database.execute(QString::fromUtf8(entry.insert), {QStringLiteral("p-1")});
-            EXPECT_EQ(presetOutbox(database), QStringList{kind + QStringLiteral("/p-1/save")});
+            EXPECT_EQ(syncTestPresetOutbox(database), QStringList{kind + QStringLiteral("/p-1/save")});
 
             database.execute(QStringLiteral("DELETE FROM %1").arg(table));
             database.execute(QStringLiteral("DELETE FROM preset_cloud_sync_records"));
@@ -195,7 +195,7 @@ TEST(SyncMigrations, EveryPresetKindQueuesItsWritesAndDropsTheRecordsOfDeletedRo
             database.execute(QStringLiteral("INSERT INTO %1 (id, createdDate, modifiedDate) VALUES ('s', "
                                             "'2024-01-01 00:00:00.000', '2024-01-01 00:00:00.000')")
                                  .arg(table));
-        EXPECT_EQ(presetOutbox(database), QStringList());
+        EXPECT_EQ(syncTestPresetOutbox(database), QStringList());
     });
 }
 
@@ -211,13 +211,13 @@ TEST(SyncMigrations, OnlySystemPhotosLibraryOverlaysReachTheOutbox)
         insertSyncTestOverlay(database, photos, QStringLiteral("other-library"), QStringLiteral("asset-3"));
         insertSyncTestOverlay(database, QStringLiteral("filesystem"), QStringLiteral("/photos"),
                               QStringLiteral("asset-4"));
-        EXPECT_EQ(photosOutbox(database), QStringList{QStringLiteral("asset-1/save")});
+        EXPECT_EQ(syncTestPhotosOutbox(database), QStringList{QStringLiteral("asset-1/save")});
 
         database.execute(QStringLiteral("DELETE FROM apple_photos_metadata_sync_outbox"));
         database.execute(QStringLiteral("UPDATE media_metadata_overlays SET xmpPayload = '[]'"));
-        EXPECT_EQ(photosOutbox(database), QStringList{QStringLiteral("asset-1/save")});
+        EXPECT_EQ(syncTestPhotosOutbox(database), QStringList{QStringLiteral("asset-1/save")});
         database.execute(QStringLiteral("DELETE FROM media_metadata_overlays"));
-        EXPECT_EQ(photosOutbox(database), QStringList{QStringLiteral("asset-1/delete")});
+        EXPECT_EQ(syncTestPhotosOutbox(database), QStringList{QStringLiteral("asset-1/delete")});
         database.execute(QStringLiteral("DELETE FROM apple_photos_metadata_sync_outbox"));
     });
 
@@ -233,7 +233,7 @@ TEST(SyncMigrations, OnlySystemPhotosLibraryOverlaysReachTheOutbox)
     store.setOverlay(payload, libraryItem);
     store.setOverlay(payload, cameraItem);
     const auto outbox = [&] {
-        return opened.database->read([](Database& database) { return photosOutbox(database); });
+        return opened.database->read([](Database& database) { return syncTestPhotosOutbox(database); });
     };
     EXPECT_EQ(outbox(), QStringList{QStringLiteral("asset-9/save")});
     store.setOverlay(std::nullopt, libraryItem);
@@ -255,7 +255,7 @@ TEST(SyncMigrations, InstallingAKindSeedsItsOutboxFromTheRowsAlreadyThere)
             "CREATE TABLE code_replacement_files (id TEXT PRIMARY KEY NOT NULL, name TEXT NOT NULL, tsvContent "
             "TEXT NOT NULL, isEnabled BOOLEAN NOT NULL DEFAULT 1, sortOrder INTEGER NOT NULL DEFAULT 0, "
             "createdDate DATETIME NOT NULL, modifiedDate DATETIME NOT NULL)"));
-        for (const SyncPresetTable& entry : syncPresetTables) {
+        for (const SyncTestPresetTable& entry : syncTestPresetTables) {
             for (const QString& id : {QStringLiteral("old-1"), QStringLiteral("old-2")})
                 database.execute(QString::fromUtf8(entry.insert), {id});
         }
@@ -265,7 +265,7 @@ TEST(SyncMigrations, InstallingAKindSeedsItsOutboxFromTheRowsAlreadyThere)
 
         SyncMigrations::createPresetCloudSync(database, {});
         EXPECT_EQ(
-            presetOutbox(database),
+            syncTestPresetOutbox(database),
             QStringList({"filterPreset/old-1/save", "filterPreset/old-2/save", "iptcTemplate/old-1/save",
                          "iptcTemplate/old-2/save", "pathTemplatePreset/old-1/save", "pathTemplatePreset/old-2/save"}));
         database.execute(QStringLiteral("DELETE FROM preset_cloud_sync_outbox"));
@@ -277,23 +277,24 @@ TEST(SyncMigrations, InstallingAKindSeedsItsOutboxFromTheRowsAlreadyThere)
         SyncMigrations::createCodeReplacementCloudSync(database, {QStringLiteral("v21 code replacement cloud sync")});
         SyncMigrations::addEXIFCameraPresetCloudSync(database);
         SyncMigrations::addSavedKeywordCloudSync(database);
-        EXPECT_EQ(presetOutbox(database), QStringList({"codeReplacement/old-1/save", "codeReplacement/old-2/save",
-                                                       "exifCameraPreset/old-1/save", "exifCameraPreset/old-2/save",
-                                                       "keybindingPreset/old-1/save", "keybindingPreset/old-2/save",
-                                                       "savedKeyword/old-1/save", "savedKeyword/old-2/save"}));
+        EXPECT_EQ(
+            syncTestPresetOutbox(database),
+            QStringList({"codeReplacement/old-1/save", "codeReplacement/old-2/save", "exifCameraPreset/old-1/save",
+                         "exifCameraPreset/old-2/save", "keybindingPreset/old-1/save", "keybindingPreset/old-2/save",
+                         "savedKeyword/old-1/save", "savedKeyword/old-2/save"}));
         EXPECT_EQ(*database.fetchInteger(QStringLiteral("SELECT COUNT(*) FROM code_replacement_files")), 2);
 
         SyncMigrations::createApplePhotosMetadataCloudSync(database, {});
-        EXPECT_EQ(photosOutbox(database), QStringList{QStringLiteral("asset-1/save")});
+        EXPECT_EQ(syncTestPhotosOutbox(database), QStringList{QStringLiteral("asset-1/save")});
         // Run again over its own tables and triggers (a database that had
         // them under the earlier identifier): the same single set results.
         database.execute(QStringLiteral("UPDATE apple_photos_metadata_sync_outbox SET operation = 'delete'"));
         SyncMigrations::createApplePhotosMetadataCloudSync(database,
                                                            {QStringLiteral("v18 apple photos metadata cloud sync")});
-        EXPECT_EQ(photosOutbox(database), QStringList{QStringLiteral("asset-1/save")});
+        EXPECT_EQ(syncTestPhotosOutbox(database), QStringList{QStringLiteral("asset-1/save")});
         insertSyncTestOverlay(database, QStringLiteral("applePhotos"), QStringLiteral("system-library"),
                               QStringLiteral("asset-3"));
-        EXPECT_EQ(photosOutbox(database), QStringList({"asset-1/save", "asset-3/save"}));
+        EXPECT_EQ(syncTestPhotosOutbox(database), QStringList({"asset-1/save", "asset-3/save"}));
         EXPECT_EQ(*database.fetchInteger(QStringLiteral(
                       "SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND name LIKE 'apple_photos%'")),
                   3);
@@ -542,7 +543,7 @@ TEST(SyncMigrations, TheSyncTablesAndTriggersAreExactlyAsSpecified)
     };
     QStringList expectedTriggers;
     QStringList expectedTriggerNames;
-    for (const SyncPresetTable& entry : syncPresetTables) {
+    for (const SyncTestPresetTable& entry : syncTestPresetTables) {
         for (QString trigger : iptcTemplateTriggers) {
             trigger.replace(QStringLiteral("iptcTemplate"), kestrum::toString(entry.kind));
             trigger.replace(QStringLiteral("iptc_templates"), QString::fromUtf8(entry.table));
@@ -563,8 +564,9 @@ TEST(SyncMigrations, TheSyncTablesAndTriggersAreExactlyAsSpecified)
         }
         // Unique columns, indexes and the local sources' foreign key.
         EXPECT_EQ(*database.fetchText(QStringLiteral(
-                      "SELECT group_concat(info.name) FROM pragma_index_list('apple_photos_metadata_sync_records') "
-                      "AS list, pragma_index_info(list.name) AS info WHERE list.\"unique\" = 1 AND list.origin = 'u'")),
+                      "SELECT group_concat(name) FROM (SELECT info.name AS name FROM "
+                      "pragma_index_list('apple_photos_metadata_sync_records') AS list, pragma_index_info(list.name) "
+                      "AS info WHERE list.\"unique\" = 1 AND list.origin = 'u' ORDER BY info.name)")),
                   QStringLiteral("cloudIdentifier,recordName"));
         const QStringList indexes{
             QStringLiteral("metadata_snapshots_updated|metadata_snapshots|updatedAt"),
