@@ -6,6 +6,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <QDateTime>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -602,5 +603,111 @@ TEST(SyncMigrations, TheSyncTablesAndTriggersAreExactlyAsSpecified)
                                    {expectedTriggerNames[index]}),
                 std::optional<QString>(expectedTriggers[index]));
         }
+    });
+}
+
+namespace {
+
+bool syncTestMigrationsRegistered()
+{
+    return VantrelDatabase::migrator().identifiers().contains(QStringLiteral("v18 preset cloud sync"));
+}
+
+QStringList syncTestRecorded(const VantrelDatabase& opened)
+{
+    return opened.database->read([](Database& database) { return *DatabaseMigrator::appliedIdentifiers(database); });
+}
+
+} // namespace
+
+TEST(SyncMigrations, ABetaDatabaseKeepsWhatItHadAndGetsTheStepsItLacked)
+{
+    if (!syncTestMigrationsRegistered())
+        GTEST_SKIP() << "the migration list does not carry the sync migrations yet";
+    vantrel::test::TempFolder folder;
+    const QString path = folder.filePath(QStringLiteral("Vantrel.db"));
+    {
+        const VantrelDatabase fresh = VantrelDatabase::open(path, false);
+        // What the earlier build left: the same steps under its identifiers,
+        // rows written before its triggers existed, server-side fields.
+        fresh.database->write([](Database& database) {
+            const QString table = DatabaseMigrator::appliedMigrationsTable;
+            const std::pair<const char*, const char*> renamed[] = {
+                {"v18 preset cloud sync", "v17 preset cloud sync"},
+                {"v19 apple photos metadata cloud sync", "v18 apple photos metadata cloud sync"},
+                {"v21 keybinding preset cloud sync", "v20 keybinding preset cloud sync"},
+                {"v22 code replacement cloud sync", "v21 code replacement cloud sync"},
+            };
+            for (const auto& [current, earlier] : renamed) {
+                database.execute(QStringLiteral("UPDATE %1 SET identifier = ? WHERE identifier = ?").arg(table),
+                                 {QString::fromUtf8(earlier), QString::fromUtf8(current)});
+                EXPECT_EQ(database.changes(), 1) << current;
+            }
+            for (const char* trigger :
+                 {"preset_cloud_sync_iptcTemplate_insert", "preset_cloud_sync_keybindingPreset_insert",
+                  "preset_cloud_sync_codeReplacement_insert", "apple_photos_metadata_sync_insert"})
+                database.execute(QStringLiteral("DROP TRIGGER ") + QString::fromUtf8(trigger));
+            for (const SyncTestPresetTable& entry : syncTestPresetTables)
+                database.execute(QString::fromUtf8(entry.insert), {QStringLiteral("beta")});
+            insertSyncTestOverlay(database, QStringLiteral("applePhotos"), QStringLiteral("system-library"),
+                                  QStringLiteral("asset-1"));
+            database.execute(QStringLiteral("DELETE FROM preset_cloud_sync_outbox"));
+            database.execute(QStringLiteral("DELETE FROM apple_photos_metadata_sync_outbox"));
+            database.execute(
+                QStringLiteral("INSERT INTO preset_cloud_sync_records VALUES ('iptcTemplate', 'beta', X'01')"));
+        });
+    }
+
+    const VantrelDatabase opened = VantrelDatabase::open(path, false);
+    const QStringList recorded = syncTestRecorded(opened);
+    for (const char* identifier : {"v17 preset cloud sync", "v18 apple photos metadata cloud sync",
+                                   "v20 keybinding preset cloud sync", "v21 code replacement cloud sync"})
+        EXPECT_FALSE(recorded.contains(QString::fromUtf8(identifier))) << identifier;
+    const QStringList listed = VantrelDatabase::migrator().identifiers();
+    EXPECT_EQ(QSet<QString>(recorded.begin(), recorded.end()), QSet<QString>(listed.begin(), listed.end()));
+    opened.database->read([](Database& database) {
+        // The preset step was the earlier build's: nothing created, nothing
+        // seeded, its records kept. The keybinding and code replacement steps
+        // ran whole: their triggers are back and their rows queued.
+        EXPECT_EQ(syncTestPresetOutbox(database),
+                  QStringList({"codeReplacement/beta/save", "keybindingPreset/beta/save"}));
+        EXPECT_EQ(*database.fetchInteger(QStringLiteral("SELECT COUNT(*) FROM preset_cloud_sync_records")), 1);
+        const QStringList triggers = syncTestSchemaObjects(database, QStringLiteral("trigger"));
+        EXPECT_FALSE(triggers.contains(QStringLiteral("preset_cloud_sync_iptcTemplate_insert")));
+        EXPECT_TRUE(triggers.contains(QStringLiteral("preset_cloud_sync_keybindingPreset_insert")));
+        EXPECT_TRUE(triggers.contains(QStringLiteral("preset_cloud_sync_codeReplacement_insert")));
+        EXPECT_TRUE(triggers.contains(QStringLiteral("apple_photos_metadata_sync_insert")));
+        EXPECT_EQ(syncTestPhotosOutbox(database), QStringList{QStringLiteral("asset-1/save")});
+    });
+}
+
+TEST(SyncMigrations, ScopedMembershipRunsOverTheManifestsOfAnEarlierSchema)
+{
+    if (!syncTestMigrationsRegistered())
+        GTEST_SKIP() << "the migration list does not carry the sync migrations yet";
+    vantrel::test::TempFolder folder;
+    const QString path = folder.filePath(QStringLiteral("Vantrel.db"));
+    {
+        // A database as it was before "v27 scoped velloset membership".
+        const VantrelDatabase fresh = VantrelDatabase::open(path, false);
+        fresh.database->write([](Database& database) {
+            database.execute(QStringLiteral("DELETE FROM %1 WHERE identifier = 'v27 scoped velloset membership'")
+                                 .arg(DatabaseMigrator::appliedMigrationsTable));
+            database.execute(QStringLiteral("ALTER TABLE metadata_snapshot_local_sources DROP COLUMN membershipMode"));
+            database.execute(QStringLiteral("ALTER TABLE metadata_snapshot_local_sources DROP COLUMN filterPresetID"));
+            database.execute(QStringLiteral("INSERT INTO metadata_snapshots VALUES ('m-1', 'n', 's', 'k', 'd', 'dn', "
+                                            "'2024-01-01 00:00:00.000', '2024-01-01 00:00:00.000', 1, 1, X'00')"));
+            database.execute(QStringLiteral("INSERT INTO metadata_snapshot_local_sources VALUES ('m-1', 'folder')"));
+        });
+    }
+    const VantrelDatabase opened = VantrelDatabase::open(path, false);
+    EXPECT_TRUE(syncTestRecorded(opened).contains(QStringLiteral("v27 scoped velloset membership")));
+    opened.database->read([](Database& database) {
+        EXPECT_EQ(*database.fetchText(
+                      QStringLiteral("SELECT snapshotID || '/' || operation FROM metadata_snapshot_sync_outbox")),
+                  QStringLiteral("m-1/delete"));
+        EXPECT_EQ(*database.fetchInteger(QStringLiteral("SELECT COUNT(*) FROM metadata_snapshots")), 0);
+        EXPECT_EQ(database.columnNames(QStringLiteral("metadata_snapshot_local_sources")),
+                  QStringList({"snapshotID", "sourceIdentifier", "membershipMode", "filterPresetID"}));
     });
 }
