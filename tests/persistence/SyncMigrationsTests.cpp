@@ -43,33 +43,10 @@ void createSyncTestFeatureTables(Database& database)
         database.execute(QString::fromUtf8(statement));
 }
 
-// The sync migrations in their order, as the full list runs them.
-void runSyncTestMigrations(Database& database)
-{
-    SyncMigrations::createPresetCloudSync(database, {});
-    SyncMigrations::createApplePhotosMetadataCloudSync(database, {});
-    SyncMigrations::createPreferenceCloudSync(database, {});
-    SyncMigrations::createKeybindingPresetCloudSync(database, {});
-    SyncMigrations::createCodeReplacementCloudSync(database, {});
-    SyncMigrations::addEXIFCameraPresetCloudSync(database);
-    SyncMigrations::createMetadataSnapshots(database, {});
-    SyncMigrations::scopeVellosetMembership(database, {});
-    SyncMigrations::createUnifiedCloudSyncState(database);
-    SyncMigrations::addSavedKeywordCloudSync(database);
-}
-
-// A migrated database file. While the migration list doesn't carry the sync
-// migrations yet, they are run here over the tables they need.
+// A migrated database file.
 VantrelDatabase openSyncTestDatabase(const vantrel::test::TempFolder& folder)
 {
-    VantrelDatabase opened = VantrelDatabase::open(folder.filePath(QStringLiteral("Vantrel.db")), false);
-    if (!VantrelDatabase::migrator().identifiers().contains(QStringLiteral("v18 preset cloud sync"))) {
-        opened.database->write([](Database& database) {
-            createSyncTestFeatureTables(database);
-            runSyncTestMigrations(database);
-        });
-    }
-    return opened;
+    return VantrelDatabase::open(folder.filePath(QStringLiteral("Vantrel.db")), false);
 }
 
 struct SyncTestPresetTable {
@@ -608,11 +585,6 @@ TEST(SyncMigrations, TheSyncTablesAndTriggersAreExactlyAsSpecified)
 
 namespace {
 
-bool syncTestMigrationsRegistered()
-{
-    return VantrelDatabase::migrator().identifiers().contains(QStringLiteral("v18 preset cloud sync"));
-}
-
 QStringList syncTestRecorded(const VantrelDatabase& opened)
 {
     return opened.database->read([](Database& database) { return *DatabaseMigrator::appliedIdentifiers(database); });
@@ -622,8 +594,6 @@ QStringList syncTestRecorded(const VantrelDatabase& opened)
 
 TEST(SyncMigrations, ABetaDatabaseKeepsWhatItHadAndGetsTheStepsItLacked)
 {
-    if (!syncTestMigrationsRegistered())
-        GTEST_SKIP() << "the migration list does not carry the sync migrations yet";
     vantrel::test::TempFolder folder;
     const QString path = folder.filePath(QStringLiteral("Vantrel.db"));
     {
@@ -683,8 +653,6 @@ TEST(SyncMigrations, ABetaDatabaseKeepsWhatItHadAndGetsTheStepsItLacked)
 
 TEST(SyncMigrations, ScopedMembershipRunsOverTheManifestsOfAnEarlierSchema)
 {
-    if (!syncTestMigrationsRegistered())
-        GTEST_SKIP() << "the migration list does not carry the sync migrations yet";
     vantrel::test::TempFolder folder;
     const QString path = folder.filePath(QStringLiteral("Vantrel.db"));
     {
