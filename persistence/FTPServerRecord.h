@@ -44,7 +44,9 @@ struct FTPServerRecord {
     static FTPServerRecord fromRow(const DatabaseRow& row);
     std::vector<std::pair<QString, DatabaseValue>> columnValues() const;
 
-    friend bool operator==(const FTPServerRecord&, const FTPServerRecord&) = default;
+    // Field by field; texts compare as Unicode (canonically equivalent
+    // spellings are equal), dates as points in time.
+    friend bool operator==(const FTPServerRecord& a, const FTPServerRecord& b);
 };
 
 } // namespace vantrel::persistence

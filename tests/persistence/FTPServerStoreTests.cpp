@@ -253,3 +253,27 @@ TEST_F(FTPServerStoreFixture, FailedLoadEmptiesTheListOnce)
     EXPECT_TRUE(store_.servers().empty());
     EXPECT_EQ(notifications_, before + 1) << "emptying an empty list doesn't notify again";
 }
+
+TEST(FTPServerRecordEquality, ComparesTextsCanonicallyAndEveryField)
+{
+    const FTPServerRecord base = ftpStoreServer(QStringLiteral("Caf\u00e9"), 0);
+    FTPServerRecord decomposed = base;
+    decomposed.name = QStringLiteral("Cafe\u0301");
+    EXPECT_EQ(base, decomposed);
+    FTPServerRecord otherZone = base;
+    otherZone.createdDate = base.createdDate.toOffsetFromUtc(3600);
+    EXPECT_EQ(base, otherZone) << "dates compare as points in time";
+
+    FTPServerRecord modified = base;
+    modified.modifiedDate = base.modifiedDate.addMSecs(1);
+    EXPECT_NE(base, modified);
+    FTPServerRecord noUser = base;
+    noUser.username = std::nullopt;
+    EXPECT_NE(base, noUser);
+    FTPServerRecord emptyUser = base;
+    emptyUser.username = QString();
+    EXPECT_NE(noUser, emptyUser);
+    FTPServerRecord limited = base;
+    limited.cacheByteLimit = 0;
+    EXPECT_NE(base, limited);
+}
