@@ -1,7 +1,7 @@
 #pragma once
 
 #include "persistence/DatabaseRow.h"
-#include "persistence/TemplatePresetKind.h"
+#include "persistence/TemplatePresetBuiltIns.h"
 
 #include <QDateTime>
 #include <QString>
