@@ -33,6 +33,13 @@ struct FTPServerRecord {
     // The protocol whose raw value equals protocolRaw exactly, or nothing.
     std::optional<FTPServerProtocol> serverProtocol() const;
 
+    // Column names the store filters and orders by.
+    struct Columns {
+        static inline const QString protocolRaw = QStringLiteral("protocolRaw");
+        static inline const QString sortOrder = QStringLiteral("sortOrder");
+        static inline const QString name = QStringLiteral("name");
+    };
+
     static inline const QString databaseTableName = QStringLiteral("remote_servers");
     static FTPServerRecord fromRow(const DatabaseRow& row);
     std::vector<std::pair<QString, DatabaseValue>> columnValues() const;
