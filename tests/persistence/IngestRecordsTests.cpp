@@ -3,7 +3,7 @@
 #include "persistence/IngestRecordEntry.h"
 #include "persistence/RecordAccess.h"
 
-#include "tests/persistence/IngestTestDatabase.h"
+#include "persistence/VantrelDatabase.h"
 
 #include "Kestrum/core/Error.h"
 
@@ -78,7 +78,7 @@ protected:
     template <typename Body> auto write(Body&& body) { return opened_.database->write(std::forward<Body>(body)); }
     template <typename Body> auto read(Body&& body) { return opened_.database->read(std::forward<Body>(body)); }
 
-    VantrelDatabase opened_ = test::openIngestTestDatabase();
+    VantrelDatabase opened_ = VantrelDatabase::openInMemory();
 };
 
 TEST_F(IngestRecords, EveryMappedColumnRoundTripsWithLowerCaseIds)

@@ -4,7 +4,7 @@
 #include "persistence/RecordAccess.h"
 #include "persistence/stores/IngestStore.h"
 
-#include "tests/persistence/IngestTestDatabase.h"
+#include "persistence/VantrelDatabase.h"
 #include "tests/persistence/PersistenceLogCapture.h"
 
 #include <gtest/gtest.h>
@@ -50,7 +50,7 @@ protected:
         return opened_.database->read([](Database& database) { return fetchAllRecords<IngestPresetRecord>(database); });
     }
 
-    VantrelDatabase opened_ = test::openIngestTestDatabase();
+    VantrelDatabase opened_ = VantrelDatabase::openInMemory();
     IngestStore store_{opened_.database};
     int notifications_ = 0;
 };
