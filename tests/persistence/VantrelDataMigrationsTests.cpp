@@ -225,3 +225,24 @@ TEST(VantrelDataMigrations, TheBuiltInPathTemplatePresetsAreTenFolderFirst)
     EXPECT_EQ(kestrum::enumFromString<TemplatePresetKind>(QStringLiteral("folder")), TemplatePresetKind::folder);
     EXPECT_EQ(kestrum::enumFromString<TemplatePresetKind>(QStringLiteral("Folder")), std::nullopt);
 }
+
+TEST(VantrelDataMigrations, TheStableIDStepRunsWhenItsMigrationIsPending)
+{
+    vantrel::test::TempFolder folder;
+    const QString path = folder.filePath(QStringLiteral("Vantrel.db"));
+    {
+        const VantrelDatabase opened = VantrelDatabase::open(path, false);
+        opened.database->write([](Database& database) {
+            insertDataMigrationTestPatterns(
+                database, {{QStringLiteral("saved-copy"), QStringLiteral("Client / Event"), QStringLiteral("folder"),
+                            QStringLiteral("{Session.Client}/{Session.Event}")}});
+            database.execute(
+                QStringLiteral("DELETE FROM %1 WHERE identifier = ?").arg(DatabaseMigrator::appliedMigrationsTable),
+                {QStringLiteral("v17 stable default path template preset ids")});
+        });
+    }
+    const VantrelDatabase reopened = VantrelDatabase::open(path, false);
+    EXPECT_EQ(reopened.database->read([](Database& database) { return dataMigrationTestPatterns(database); }),
+              QStringList{QStringLiteral(
+                  "00000000-0000-0000-0000-000000000105 folder Client / Event|{Session.Client}/{Session.Event}")});
+}
