@@ -4,6 +4,8 @@
 #include "persistence/VantrelDatabase.h"
 #include "persistence/WorkflowConfigRecord.h"
 #include "persistence/WorkflowGroupRecord.h"
+#include "persistence/legacy/LegacyWorkflowMigrationRuns.h"
+#include "persistence/legacy/WorkflowLegacyMigrationRecord.h"
 
 #include "Kestrum/core/Error.h"
 
@@ -215,6 +217,37 @@ TEST_F(WorkflowRecords, ATableOfAnEarlierReleaseReadsItsLaterColumnsAsTheirDefau
     EXPECT_FALSE(record.retainsOriginalFilesWithProcessedImage);
     EXPECT_FALSE(record.remoteServerID);
     EXPECT_FALSE(record.workflowGraphData);
+}
+
+TEST_F(WorkflowRecords, TheStrippingMigrationReadsWorkflowsBeforeTheLaterColumnsExist)
+{
+    // The table as the metadata stripping migration finds it in a database
+    // of an earlier release: the columns of later migrations aren't there.
+    write([](Database& database) {
+        for (const char* later :
+             {"networkLocationID", "networkLocationRelativePath", "retainsOriginalFilesWithProcessedImage",
+              "originalFilesSubdirectoryTemplate", "originalFilesFilenameTemplate", "appliesMetadataToOriginalFiles",
+              "remoteServerID", "workflowGraphData"})
+            database.execute(QStringLiteral("ALTER TABLE workflow_configs DROP COLUMN %1").arg(QLatin1String(later)));
+        database.execute("INSERT INTO workflow_configs (id, isEnabled, createdDate, modifiedDate) VALUES (?, 0, ?, ?)",
+                         {workflowRecordsID, workflowRecordsDate(1'000), workflowRecordsDate(1'000)});
+        WorkflowLegacyMigrationRecord{workflowRecordsID,
+                                      R"([{"type":"stripMetadata","options":{"stripGPS":true}}])",
+                                      std::nullopt,
+                                      "waitingForFeature",
+                                      R"(["metadataStrippingUnavailable"])",
+                                      true,
+                                      3,
+                                      workflowRecordsDate(1'000)}
+            .insert(database);
+    });
+    EXPECT_NO_THROW(write([](Database& database) { LegacyWorkflowMigration::applyMetadataStripping(database); }));
+    const auto row = read([](Database& database) {
+        return database.fetchOne("SELECT isEnabled, metadataStrippingData FROM workflow_configs");
+    });
+    ASSERT_TRUE(row);
+    EXPECT_TRUE(row->boolean(QStringLiteral("isEnabled")));
+    EXPECT_TRUE(row->optionalBytes(QStringLiteral("metadataStrippingData")));
 }
 
 TEST(WorkflowGroupRecords, EqualityComparesCanonicalNamesAndEveryField)
