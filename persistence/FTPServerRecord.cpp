@@ -2,6 +2,31 @@
 
 namespace vantrel::persistence {
 
+namespace {
+
+bool ftpServerTextsEqual(const QString& a, const QString& b)
+{
+    return a == b || a.normalized(QString::NormalizationForm_C) == b.normalized(QString::NormalizationForm_C);
+}
+
+bool ftpServerTextsEqual(const std::optional<QString>& a, const std::optional<QString>& b)
+{
+    if (a.has_value() != b.has_value())
+        return false;
+    return !a || ftpServerTextsEqual(*a, *b);
+}
+
+} // namespace
+
+bool operator==(const FTPServerRecord& a, const FTPServerRecord& b)
+{
+    return a.id == b.id && ftpServerTextsEqual(a.name, b.name) && ftpServerTextsEqual(a.protocolRaw, b.protocolRaw) &&
+           ftpServerTextsEqual(a.host, b.host) && a.port == b.port && ftpServerTextsEqual(a.username, b.username) &&
+           ftpServerTextsEqual(a.basePath, b.basePath) && a.cacheByteLimit == b.cacheByteLimit &&
+           a.cachedImageMaxDimension == b.cachedImageMaxDimension && a.sortOrder == b.sortOrder &&
+           a.createdDate == b.createdDate && a.modifiedDate == b.modifiedDate;
+}
+
 std::optional<FTPServerProtocol> FTPServerRecord::serverProtocol() const
 {
     return kestrum::enumFromString<FTPServerProtocol>(QStringView(protocolRaw));

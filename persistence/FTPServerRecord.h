@@ -33,11 +33,20 @@ struct FTPServerRecord {
     // The protocol whose raw value equals protocolRaw exactly, or nothing.
     std::optional<FTPServerProtocol> serverProtocol() const;
 
+    // Column names the store filters and orders by.
+    struct Columns {
+        static inline const QString protocolRaw = QStringLiteral("protocolRaw");
+        static inline const QString sortOrder = QStringLiteral("sortOrder");
+        static inline const QString name = QStringLiteral("name");
+    };
+
     static inline const QString databaseTableName = QStringLiteral("remote_servers");
     static FTPServerRecord fromRow(const DatabaseRow& row);
     std::vector<std::pair<QString, DatabaseValue>> columnValues() const;
 
-    friend bool operator==(const FTPServerRecord&, const FTPServerRecord&) = default;
+    // Field by field; texts compare as Unicode (canonically equivalent
+    // spellings are equal), dates as points in time.
+    friend bool operator==(const FTPServerRecord& a, const FTPServerRecord& b);
 };
 
 } // namespace vantrel::persistence

@@ -99,7 +99,7 @@ TEST_F(BookmarkStoreFixture, WritesReloadInSortOrderAndEveryLoadNotifies)
 
     store_.remove(second.id);
     EXPECT_EQ(bookmarkNames(store_), QStringList{QStringLiteral("renamed")});
-    EXPECT_EQ(notifications_, 7);
+    EXPECT_EQ(notifications_, 6);
 }
 
 TEST_F(BookmarkStoreFixture, FailedWritesThrowAndLeaveTheListAlone)

@@ -111,14 +111,15 @@ TEST(FeatureStore, EqualListsAssignSilentlyOnlyWhenAsked)
         ListNotification notification;
         int notificationsAfterSecondLoad;
     };
-    // NetworkLocationRecord has no equality: onlyWhenChanged can't apply and
-    // every load notifies; records with equality are checked by their stores.
     const Case cases[] = {{"always", ListNotification::always, 2},
-                          {"onlyWhenChanged without equality", ListNotification::onlyWhenChanged, 2}};
+                          {"onlyWhenChanged", ListNotification::onlyWhenChanged, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         vantrel::test::TempFolder folder;
-        FeatureStoreProbe probe(featureStoreScratch(folder), LoadFailure::emptyList, c.notification);
+        auto connection = featureStoreScratch(folder);
+        connection->write(
+            [](Database& database) { addRecord(database, featureStoreLocation(QStringLiteral("smb://nas/a"), 0)); });
+        FeatureStoreProbe probe(connection, LoadFailure::emptyList, c.notification);
         probe.load();
         probe.load();
         EXPECT_EQ(probe.notifications, c.notificationsAfterSecondLoad);
