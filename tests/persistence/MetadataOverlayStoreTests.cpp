@@ -1,3 +1,4 @@
+#include "persistence/DatabaseError.h"
 #include "persistence/MetadataOverlayStore.h"
 #include "persistence/VantrelDatabase.h"
 
@@ -7,6 +8,7 @@
 #include <QThread>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <atomic>
 #include <thread>
@@ -76,6 +78,35 @@ protected:
 };
 
 const QString longAgo = QStringLiteral("2020-01-02 03:04:05.678");
+
+// Records, while it lives, how many identifiers each overlay lookup the
+// connection runs binds (its placeholders beyond kind and source).
+class OverlayLookupTrace {
+public:
+    explicit OverlayLookupTrace(DatabaseConnection& connection)
+        : handle_(connection.access([](Database& database) { return database.handle(); }))
+    {
+        sqlite3_trace_v2(handle_, SQLITE_TRACE_STMT, &OverlayLookupTrace::traced, this);
+    }
+    ~OverlayLookupTrace() { sqlite3_trace_v2(handle_, 0, nullptr, nullptr); }
+    OverlayLookupTrace(const OverlayLookupTrace&) = delete;
+    OverlayLookupTrace& operator=(const OverlayLookupTrace&) = delete;
+
+    std::vector<int> boundIdentifiers() const { return bound_; }
+
+private:
+    static int traced(unsigned, void* context, void* statement, void* sql)
+    {
+        if (QByteArray(static_cast<const char*>(sql)).startsWith("SELECT cullableRawID, xmpPayload")) {
+            auto* trace = static_cast<OverlayLookupTrace*>(context);
+            trace->bound_.push_back(sqlite3_bind_parameter_count(static_cast<sqlite3_stmt*>(statement)) - 2);
+        }
+        return 0;
+    }
+
+    sqlite3* handle_;
+    std::vector<int> bound_;
+};
 
 } // namespace
 
@@ -264,4 +295,60 @@ TEST_F(OverlayStoreFixture, AFailingChangeLeavesTheOverlayAsItWas)
                  kestrum::DecodingError);
     EXPECT_EQ(store_.overlay(key), ratedPayload(2));
     EXPECT_EQ(syncChanges_, before);
+}
+
+TEST_F(OverlayStoreFixture, LookupsRunOneStatementPerSourceAndChunkOfAtMost500)
+{
+    std::vector<PersistentCullableKey> keys;
+    for (int index = 0; index < 1201; ++index)
+        keys.push_back(overlayKey(QStringLiteral("item-%1").arg(index)));
+    // Repeated keys are asked for once.
+    for (int index = 0; index < 30; ++index)
+        keys.push_back(overlayKey(QStringLiteral("item-%1").arg(index)));
+    store_.setOverlay(ratedPayload(1), keys.front());
+    {
+        OverlayLookupTrace trace(*opened_.database);
+        EXPECT_EQ(store_.overlays(keys).size(), 1u);
+        EXPECT_EQ(trace.boundIdentifiers(), std::vector<int>({500, 500, 201}));
+    }
+    {
+        OverlayLookupTrace trace(*opened_.database);
+        const auto found = store_.overlays(
+            {overlayKey(QStringLiteral("a")), overlayKey(QStringLiteral("a"), MediaEndpointKind::camera),
+             overlayKey(QStringLiteral("b"), MediaEndpointKind::camera),
+             overlayKey(QStringLiteral("a"), MediaEndpointKind::applePhotos, QStringLiteral("shared-library")),
+             overlayKey(QStringLiteral("b"))});
+        EXPECT_TRUE(found.empty());
+        EXPECT_EQ(trace.boundIdentifiers(), std::vector<int>({2, 2, 1}));
+    }
+    {
+        OverlayLookupTrace trace(*opened_.database);
+        EXPECT_TRUE(store_.overlays({}).empty());
+        EXPECT_TRUE(trace.boundIdentifiers().empty());
+    }
+}
+
+TEST_F(OverlayStoreFixture, AFailedWriteChangesNothingAndCallsNoHook)
+{
+    const auto kept = overlayKey(QStringLiteral("kept"));
+    const auto refused = overlayKey(QStringLiteral("refused"));
+    store_.setOverlay(ratedPayload(2), kept);
+    opened_.database->write([](Database& database) {
+        database.execute(QStringLiteral("CREATE TRIGGER refuse_overlay BEFORE INSERT ON media_metadata_overlays "
+                                        "WHEN NEW.cullableRawID = 'refused' BEGIN SELECT RAISE(ABORT, 'refused'); "
+                                        "END"));
+    });
+    const int before = syncChanges_;
+    EXPECT_THROW(store_.setOverlay(ratedPayload(3), refused), DatabaseError);
+    // All or nothing: keys written before the refused one are rolled back.
+    EXPECT_THROW(store_.seedOverlays({{overlayKey(QStringLiteral("fresh")), ratedPayload(1)},
+                                      {refused, ratedPayload(1)},
+                                      {overlayKey(QStringLiteral("other")), ratedPayload(1)}}),
+                 DatabaseError);
+    EXPECT_EQ(syncChanges_, before);
+    const auto count = opened_.database->read([](Database& database) {
+        return *database.fetchInteger(QStringLiteral("SELECT COUNT(*) FROM media_metadata_overlays"));
+    });
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(store_.overlay(kept), ratedPayload(2));
 }
