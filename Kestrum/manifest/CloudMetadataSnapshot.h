@@ -24,11 +24,11 @@ struct CloudMetadataSnapshot {
     QString name;
     QString sourceDisplayName;
     MetadataSnapshotSourceKind sourceKind = MetadataSnapshotSourceKind::filesystem;
-    QString producerDeviceID;   // the device that created the manifest
+    QString producerDeviceID; // the device that created the manifest
     QString producerDeviceName;
     MetadataSnapshotMembershipMode membershipMode = MetadataSnapshotMembershipMode::fixed;
     QDateTime createdAt;
-    QDateTime updatedAt;        // the last content change
+    QDateTime updatedAt; // the last content change
     std::vector<MetadataSnapshotEntry> entries;
 
     // Every field in declaration order: texts by canonical equivalence,

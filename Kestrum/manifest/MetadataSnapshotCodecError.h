@@ -12,8 +12,7 @@ class MetadataSnapshotCodecError : public Error {
 public:
     enum class Kind { unsupportedSchemaVersion };
 
-    explicit MetadataSnapshotCodecError(std::int64_t version)
-        : kind(Kind::unsupportedSchemaVersion), version(version)
+    explicit MetadataSnapshotCodecError(std::int64_t version) : kind(Kind::unsupportedSchemaVersion), version(version)
     {
     }
 

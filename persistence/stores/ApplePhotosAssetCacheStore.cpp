@@ -45,8 +45,7 @@ QHash<QString, Value> readAssetCache(DatabaseConnection& connection, const QStri
                         const auto bytes = DatabaseRow::bytesOf(data, QStringLiteral("value"));
                         if (!bytes)
                             continue;
-                        values.insert(row.text(QStringLiteral("localIdentifier")),
-                                      kestrum::decodeJson<Value>(*bytes));
+                        values.insert(row.text(QStringLiteral("localIdentifier")), kestrum::decodeJson<Value>(*bytes));
                     } catch (const kestrum::Error&) {
                         // A value that no longer decodes is a cache miss.
                     }
@@ -92,8 +91,8 @@ ApplePhotosAssetCacheStore::cachedAssetSummaries(const QStringList& localIdentif
         {});
 }
 
-QHash<QString, ApplePhotosCachedDetails>
-ApplePhotosAssetCacheStore::cachedDetails(const QStringList& localIdentifiers, const QString& assetPreference)
+QHash<QString, ApplePhotosCachedDetails> ApplePhotosAssetCacheStore::cachedDetails(const QStringList& localIdentifiers,
+                                                                                   const QString& assetPreference)
 {
     return readAssetCache<ApplePhotosCachedDetails>(
         *database_, localIdentifiers,

@@ -5,7 +5,6 @@
 #include "persistence/PersistenceLoggers.h"
 #include "persistence/VellosetPublishingError.h"
 
-#include "Kestrum/core/ErrorChain.h"
 #include "Kestrum/manifest/MetadataSnapshotCodec.h"
 
 #include <QPointer>
@@ -14,10 +13,10 @@
 namespace vantrel::persistence {
 
 using kestrum::CloudMetadataSnapshot;
-using kestrum::MetadataSnapshotCodec::decode;
-using kestrum::MetadataSnapshotCodec::encode;
 using kestrum::MetadataSnapshotMembershipMode;
 using kestrum::MetadataSnapshotSourceKind;
+using kestrum::MetadataSnapshotCodec::decode;
+using kestrum::MetadataSnapshotCodec::encode;
 
 namespace {
 
@@ -31,7 +30,8 @@ const QString snapshotStoreListQuery =
                    "LEFT JOIN metadata_snapshot_sync_outbox o ON o.snapshotID = s.id\n"
                    "LEFT JOIN metadata_snapshot_local_sources ls ON ls.snapshotID = s.id\n"
                    "ORDER BY s.updatedAt DESC, s.name COLLATE NOCASE");
-const QString snapshotStoreProducerLookup = QStringLiteral("SELECT producerDeviceID FROM metadata_snapshots WHERE id = ?");
+const QString snapshotStoreProducerLookup =
+    QStringLiteral("SELECT producerDeviceID FROM metadata_snapshots WHERE id = ?");
 const QString snapshotStoreStoredBytes = QStringLiteral("SELECT snapshotData FROM metadata_snapshots WHERE id = ?");
 const QString snapshotStorePublishedWithSource =
     QStringLiteral("SELECT s.snapshotData, s.producerDeviceID, ls.sourceIdentifier\n"
@@ -103,35 +103,24 @@ void writeSnapshotPublication(Database& database, const CloudMetadataSnapshot& s
 
 MetadataSnapshotStore::MetadataSnapshotStore(std::shared_ptr<DatabaseConnection> database,
                                              std::function<void()> onSyncChange, QObject* parent)
-    : QObject(parent), database_(std::move(database)), onSyncChange_(std::move(onSyncChange))
+    : QObject(parent),
+      store_(std::move(database), lcMetadataSnapshotStore, "Velloset transfers", std::move(onSyncChange))
 {
     load();
 }
 
 void MetadataSnapshotStore::load()
 {
-    try {
-        auto summaries = database_->read([](Database& database) { return fetchSummaries(database); });
-        assignSnapshots(QList<MetadataSnapshotSummary>(summaries.begin(), summaries.end()));
-    } catch (...) {
-        qCCritical(lcMetadataSnapshotStore, "Failed to load Velloset transfers: %s",
-                   qUtf8Printable(kestrum::errorDescription(std::current_exception())));
-    }
+    store_.load(snapshots_, LoadFailure::keepList, ListNotification::onlyWhenChanged, &fetchSummaries,
+                [this] { emit snapshotsChanged(); });
 }
 
-void MetadataSnapshotStore::assignSnapshots(QList<MetadataSnapshotSummary> snapshots)
+void MetadataSnapshotStore::applyPublishedList(std::vector<MetadataSnapshotSummary> snapshots)
 {
-    if (snapshots == snapshots_)
-        return;
-    snapshots_ = std::move(snapshots);
-    emit snapshotsChanged();
-}
-
-void MetadataSnapshotStore::reloadAndNotify()
-{
-    load();
-    if (onSyncChange_)
-        onSyncChange_();
+    if (replaceFeatureList(snapshots_, std::move(snapshots), ListNotification::onlyWhenChanged))
+        emit snapshotsChanged();
+    if (store_.onSyncChange())
+        store_.onSyncChange()();
 }
 
 std::vector<MetadataSnapshotSummary> MetadataSnapshotStore::fetchSummaries(Database& database)
@@ -165,7 +154,8 @@ std::optional<MetadataSnapshotSummary> MetadataSnapshotStore::makeSummary(const 
         }
     }
 
-    MetadataSnapshotMembershipMode membershipMode = decoded ? decoded->membershipMode : MetadataSnapshotMembershipMode::fixed;
+    MetadataSnapshotMembershipMode membershipMode =
+        decoded ? decoded->membershipMode : MetadataSnapshotMembershipMode::fixed;
     if (const auto modeText = row.optionalText(QStringLiteral("membershipMode"))) {
         if (const auto mode = kestrum::enumFromString<MetadataSnapshotMembershipMode>(QStringView(*modeText)))
             membershipMode = *mode;
@@ -206,7 +196,8 @@ std::optional<CloudMetadataSnapshot> MetadataSnapshotStore::cloudSnapshot(const 
 
 std::optional<QByteArray> MetadataSnapshotStore::storedSnapshotData(const QUuid& id) const
 {
-    return database_->read([&](Database& database) { return database.fetchBytes(snapshotStoreStoredBytes, {id}); });
+    return store_.database().read(
+        [&](Database& database) { return database.fetchBytes(snapshotStoreStoredBytes, {id}); });
 }
 
 void MetadataSnapshotStore::publish(const CloudMetadataSnapshot& snapshot, const QString& sourceIdentifier,
@@ -216,11 +207,12 @@ void MetadataSnapshotStore::publish(const CloudMetadataSnapshot& snapshot, const
 {
     checkPublishingIdentity(snapshot, producerIdentity);
     const QByteArray bytes = encode(snapshot);
-    database_->write([&](Database& database) {
-        writeSnapshotPublication(database, snapshot, bytes, sourceIdentifier, producerIdentity, requireExisting,
-                                 membershipMode, filterPresetID);
-    });
-    reloadAndNotify();
+    store_.write(
+        [&](Database& database) {
+            writeSnapshotPublication(database, snapshot, bytes, sourceIdentifier, producerIdentity, requireExisting,
+                                     membershipMode, filterPresetID);
+        },
+        [this] { load(); });
 }
 
 void MetadataSnapshotStore::publishIfUnchanged(const CloudMetadataSnapshot& snapshot, const QString& sourceIdentifier,
@@ -230,7 +222,7 @@ void MetadataSnapshotStore::publishIfUnchanged(const CloudMetadataSnapshot& snap
                                                const std::optional<QByteArray>& basedOnSnapshotData)
 {
     checkPublishingIdentity(snapshot, producerIdentity);
-    auto summaries = database_->write([&](Database& database) {
+    auto summaries = store_.database().write([&](Database& database) {
         if (basedOnSnapshotData) {
             const auto stored = database.fetchBytes(snapshotStoreStoredBytes, {snapshot.id});
             if (!stored || *stored != *basedOnSnapshotData)
@@ -242,22 +234,17 @@ void MetadataSnapshotStore::publishIfUnchanged(const CloudMetadataSnapshot& snap
         return fetchSummaries(database);
     });
 
-    QList<MetadataSnapshotSummary> list(summaries.begin(), summaries.end());
-    auto apply = [this, list = std::move(list)]() mutable {
-        assignSnapshots(std::move(list));
-        if (onSyncChange_)
-            onSyncChange_();
-    };
     if (QThread::currentThread() == thread()) {
-        apply();
+        applyPublishedList(std::move(summaries));
         return;
     }
     // Back on the store's thread; events posted to it run in order, so a
     // caller's own continuation posted after this returns sees the new list.
     QMetaObject::invokeMethod(
-        this, [guard = QPointer<MetadataSnapshotStore>(this), apply = std::move(apply)]() mutable {
+        this,
+        [guard = QPointer<MetadataSnapshotStore>(this), summaries = std::move(summaries)]() mutable {
             if (guard)
-                apply();
+                guard->applyPublishedList(std::move(summaries));
         },
         Qt::QueuedConnection);
 }
@@ -269,15 +256,16 @@ void MetadataSnapshotStore::importSnapshot(const CloudMetadataSnapshot& snapshot
     CloudMetadataSnapshot copy = snapshot;
     copy.membershipMode = MetadataSnapshotMembershipMode::fixed;
     const QByteArray bytes = encode(copy);
-    database_->write([&](Database& database) {
-        const auto storedProducer = database.fetchText(snapshotStoreProducerLookup, {copy.id});
-        if (storedProducer && *storedProducer != copy.producerDeviceID)
-            throwPublishing(VellosetPublishingError::Kind::producerMismatch);
-        MetadataSnapshotSchema::saveSnapshot(copy, bytes, database);
-        database.execute(snapshotStoreLocalSourceRemoval, {copy.id});
-        upsertSnapshotOutbox(database, copy.id, QStringLiteral("save"), snapshot.updatedAt);
-    });
-    reloadAndNotify();
+    store_.write(
+        [&](Database& database) {
+            const auto storedProducer = database.fetchText(snapshotStoreProducerLookup, {copy.id});
+            if (storedProducer && *storedProducer != copy.producerDeviceID)
+                throwPublishing(VellosetPublishingError::Kind::producerMismatch);
+            MetadataSnapshotSchema::saveSnapshot(copy, bytes, database);
+            database.execute(snapshotStoreLocalSourceRemoval, {copy.id});
+            upsertSnapshotOutbox(database, copy.id, QStringLiteral("save"), snapshot.updatedAt);
+        },
+        [this] { load(); });
 }
 
 void MetadataSnapshotStore::rename(const QUuid& id, const QString& newName, const QString& producerIdentity,
@@ -288,20 +276,21 @@ void MetadataSnapshotStore::rename(const QUuid& id, const QString& newName, cons
         throwPublishing(VellosetPublishingError::Kind::invalidName);
     if (producerIdentity.isEmpty())
         throwPublishing(VellosetPublishingError::Kind::producerIdentityRequired);
-    database_->write([&](Database& database) {
-        const auto stored = database.fetchBytes(snapshotStoreStoredBytes, {id});
-        if (!stored)
-            throwPublishing(VellosetPublishingError::Kind::recordUnavailable);
-        CloudMetadataSnapshot snapshot = decode(*stored);
-        if (snapshot.producerDeviceID != producerIdentity)
-            throwPublishing(VellosetPublishingError::Kind::producerMismatch);
-        snapshot.name = name;
-        snapshot.updatedAt = date;
-        const QByteArray bytes = encode(snapshot);
-        MetadataSnapshotSchema::saveSnapshot(snapshot, bytes, database);
-        upsertSnapshotOutbox(database, snapshot.id, QStringLiteral("save"), date);
-    });
-    reloadAndNotify();
+    store_.write(
+        [&](Database& database) {
+            const auto stored = database.fetchBytes(snapshotStoreStoredBytes, {id});
+            if (!stored)
+                throwPublishing(VellosetPublishingError::Kind::recordUnavailable);
+            CloudMetadataSnapshot snapshot = decode(*stored);
+            if (snapshot.producerDeviceID != producerIdentity)
+                throwPublishing(VellosetPublishingError::Kind::producerMismatch);
+            snapshot.name = name;
+            snapshot.updatedAt = date;
+            const QByteArray bytes = encode(snapshot);
+            MetadataSnapshotSchema::saveSnapshot(snapshot, bytes, database);
+            upsertSnapshotOutbox(database, snapshot.id, QStringLiteral("save"), date);
+        },
+        [this] { load(); });
 }
 
 void MetadataSnapshotStore::updateMembership(const QUuid& id, MetadataSnapshotMembershipMode membershipMode,
@@ -310,39 +299,41 @@ void MetadataSnapshotStore::updateMembership(const QUuid& id, MetadataSnapshotMe
 {
     if (producerIdentity.isEmpty())
         throwPublishing(VellosetPublishingError::Kind::producerIdentityRequired);
-    database_->write([&](Database& database) {
-        const auto published = database.fetchOne(snapshotStorePublishedWithSource, {id});
-        if (!published)
-            throwPublishing(VellosetPublishingError::Kind::recordUnavailable);
-        if (published->text(QStringLiteral("producerDeviceID")) != producerIdentity)
-            throwPublishing(VellosetPublishingError::Kind::producerMismatch);
-        const QString sourceIdentifier = published->text(QStringLiteral("sourceIdentifier"));
-        CloudMetadataSnapshot snapshot = decode(published->bytes(QStringLiteral("snapshotData")));
-        snapshot.membershipMode = membershipMode;
-        snapshot.updatedAt = date;
-        const QByteArray bytes = encode(snapshot);
+    store_.write(
+        [&](Database& database) {
+            const auto published = database.fetchOne(snapshotStorePublishedWithSource, {id});
+            if (!published)
+                throwPublishing(VellosetPublishingError::Kind::recordUnavailable);
+            if (published->text(QStringLiteral("producerDeviceID")) != producerIdentity)
+                throwPublishing(VellosetPublishingError::Kind::producerMismatch);
+            const QString sourceIdentifier = published->text(QStringLiteral("sourceIdentifier"));
+            CloudMetadataSnapshot snapshot = decode(published->bytes(QStringLiteral("snapshotData")));
+            snapshot.membershipMode = membershipMode;
+            snapshot.updatedAt = date;
+            const QByteArray bytes = encode(snapshot);
 
-        const auto storedProducer = database.fetchText(snapshotStoreProducerLookup, {id});
-        if (!storedProducer)
-            throwPublishing(VellosetPublishingError::Kind::recordUnavailable);
-        if (*storedProducer != producerIdentity)
-            throwPublishing(VellosetPublishingError::Kind::producerMismatch);
+            const auto storedProducer = database.fetchText(snapshotStoreProducerLookup, {id});
+            if (!storedProducer)
+                throwPublishing(VellosetPublishingError::Kind::recordUnavailable);
+            if (*storedProducer != producerIdentity)
+                throwPublishing(VellosetPublishingError::Kind::producerMismatch);
 
-        MetadataSnapshotSchema::saveSnapshot(snapshot, bytes, database);
-        upsertSnapshotLocalSource(database, id, sourceIdentifier, membershipMode, filterPresetID);
-        upsertSnapshotOutbox(database, id, QStringLiteral("save"), date);
-    });
-    reloadAndNotify();
+            MetadataSnapshotSchema::saveSnapshot(snapshot, bytes, database);
+            upsertSnapshotLocalSource(database, id, sourceIdentifier, membershipMode, filterPresetID);
+            upsertSnapshotOutbox(database, id, QStringLiteral("save"), date);
+        },
+        [this] { load(); });
 }
 
 void MetadataSnapshotStore::deleteSnapshot(const QUuid& id, const QDateTime& date)
 {
-    database_->write([&](Database& database) {
-        database.execute(snapshotStoreLocalSourceRemoval, {id});
-        database.execute(snapshotStoreManifestRemoval, {id});
-        upsertSnapshotOutbox(database, id, QStringLiteral("delete"), date);
-    });
-    reloadAndNotify();
+    store_.write(
+        [&](Database& database) {
+            database.execute(snapshotStoreLocalSourceRemoval, {id});
+            database.execute(snapshotStoreManifestRemoval, {id});
+            upsertSnapshotOutbox(database, id, QStringLiteral("delete"), date);
+        },
+        [this] { load(); });
 }
 
 } // namespace vantrel::persistence

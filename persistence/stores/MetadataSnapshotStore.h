@@ -1,12 +1,11 @@
 #pragma once
 
-#include "persistence/DatabaseConnection.h"
 #include "persistence/MetadataSnapshotSummary.h"
+#include "persistence/stores/FeatureStore.h"
 
 #include "Kestrum/manifest/CloudMetadataSnapshot.h"
 
 #include <QByteArray>
-#include <QList>
 #include <QObject>
 #include <QUuid>
 
@@ -32,15 +31,15 @@ namespace vantrel::persistence {
 // manifest may change it.
 class MetadataSnapshotStore : public QObject {
     Q_OBJECT
-    Q_PROPERTY(QList<vantrel::persistence::MetadataSnapshotSummary> snapshots READ snapshots NOTIFY snapshotsChanged)
+    Q_PROPERTY(
+        std::vector<vantrel::persistence::MetadataSnapshotSummary> snapshots READ snapshots NOTIFY snapshotsChanged)
 
 public:
     // Loads the list at once.
     explicit MetadataSnapshotStore(std::shared_ptr<DatabaseConnection> database,
                                    std::function<void()> onSyncChange = {}, QObject* parent = nullptr);
 
-    const QList<MetadataSnapshotSummary>& snapshots() const { return snapshots_; }
-    void setOnSyncChange(std::function<void()> onSyncChange) { onSyncChange_ = std::move(onSyncChange); }
+    const std::vector<MetadataSnapshotSummary>& snapshots() const { return snapshots_; }
 
     // Reloads the list; a failure keeps the list and logs "Failed to load
     // Velloset transfers: %s".
@@ -104,12 +103,11 @@ signals:
     void snapshotsChanged();
 
 private:
-    void assignSnapshots(QList<MetadataSnapshotSummary> snapshots);
-    void reloadAndNotify();
+    // Assigns a list its own transaction read, then calls the hook.
+    void applyPublishedList(std::vector<MetadataSnapshotSummary> snapshots);
 
-    std::shared_ptr<DatabaseConnection> database_;
-    std::function<void()> onSyncChange_;
-    QList<MetadataSnapshotSummary> snapshots_;
+    FeatureStore store_;
+    std::vector<MetadataSnapshotSummary> snapshots_;
 };
 
 } // namespace vantrel::persistence
