@@ -19,8 +19,13 @@ Json encodeManifestPayload(const XMPPayload& payload)
 
 XMPPayload decodeManifestPayload(const Json& json)
 {
-    XMPPayload payload = json.get<XMPPayload>();
-    payload.iptcCore = decodeIPTCCore(requiredField<Json>(json, "iptcCore"), DateCoding::iso8601);
+    // The IPTC Core part carries its date in the manifest's ISO form; the
+    // other parts decode as usual.
+    const IPTCCore core = decodeIPTCCore(requiredField<Json>(json, "iptcCore"), DateCoding::iso8601);
+    Json rest = json;
+    rest["iptcCore"] = Json::object();
+    XMPPayload payload = rest.get<XMPPayload>();
+    payload.iptcCore = core;
     return payload;
 }
 
