@@ -198,6 +198,14 @@ void Database::addColumn(const QString& table, const ColumnDefinition& column)
     execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(quotedIdentifier(table), column.sql()));
 }
 
+bool Database::addColumnWhenMissing(const QString& table, const ColumnDefinition& column)
+{
+    if (columnNames(table).contains(column.name))
+        return false;
+    addColumn(table, column);
+    return true;
+}
+
 void Database::createIndex(const QString& name, const QString& table, const QStringList& columns, bool unique)
 {
     QStringList quoted;

@@ -43,6 +43,9 @@ public:
     QStringList columnNames(const QString& table);
     void createTable(const TableDefinition& table, bool ifNotExists = false);
     void addColumn(const QString& table, const ColumnDefinition& column);
+    // Adds the column unless the table already has one of that name; true
+    // when it was added.
+    bool addColumnWhenMissing(const QString& table, const ColumnDefinition& column);
     void createIndex(const QString& name, const QString& table, const QStringList& columns, bool unique = false);
 
     sqlite3* handle() const { return handle_; }

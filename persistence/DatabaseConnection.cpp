@@ -63,16 +63,31 @@ DatabaseConnection::~DatabaseConnection()
 
 DatabaseConnection::AccessGuard::AccessGuard(DatabaseConnection& connection) : connection_(connection)
 {
+    // Only this thread can have set owner_ to its own id, so the check needs
+    // no lock: waiting here would wait for ourselves.
     if (connection.owner_.load() == std::this_thread::get_id())
         throw DatabaseError(SQLITE_MISUSE, QStringLiteral("a database access was started from inside another access"));
-    connection.mutex_.lock();
+    std::unique_lock lock(connection.queueMutex_);
+    const std::uint64_t ticket = connection.nextTicket_++;
+    connection.turnChanged_.wait(lock, [&] { return connection.servingTicket_ == ticket; });
     connection.owner_.store(std::this_thread::get_id());
 }
 
 DatabaseConnection::AccessGuard::~AccessGuard()
 {
-    connection_.owner_.store(std::thread::id());
-    connection_.mutex_.unlock();
+    {
+        const std::lock_guard lock(connection_.queueMutex_);
+        connection_.owner_.store(std::thread::id());
+        ++connection_.servingTicket_;
+    }
+    connection_.turnChanged_.notify_all();
+}
+
+std::size_t DatabaseConnection::waitingAccessCount() const
+{
+    const std::lock_guard lock(queueMutex_);
+    const std::uint64_t running = owner_.load() == std::thread::id() ? 0 : 1;
+    return static_cast<std::size_t>(nextTicket_ - servingTicket_ - running);
 }
 
 void DatabaseConnection::commit(Database& database)

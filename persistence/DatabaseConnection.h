@@ -5,6 +5,8 @@
 #include <QString>
 
 #include <atomic>
+#include <condition_variable>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -17,9 +19,11 @@ namespace vantrel::persistence {
 
 // The one serialized connection over a SQLite file or an in-memory
 // database: every access runs alone, one after the other, in the order the
-// callers reach it; a caller waits for its turn. Opened read-write (the file
-// is created when missing) with foreign keys enforced and SQLite's default
-// journal mode. An access must not start another one (that throws).
+// callers submitted them (each takes a ticket and waits for its turn, from
+// any thread). Opened read-write (the file is created when missing) with
+// foreign keys enforced and SQLite's default journal mode. An access started
+// from inside another on the same thread is refused with a DatabaseError
+// instead of waiting for itself.
 class DatabaseConnection {
 public:
     enum class Mode { readWrite, readOnly };
@@ -60,6 +64,9 @@ public:
     void backUp(const QString& destinationPath);
 
     QString path() const { return path_; }
+
+    // Accesses submitted but not yet started (waiting for their turn).
+    std::size_t waitingAccessCount() const;
 
 private:
     DatabaseConnection(sqlite3* handle, QString path);
@@ -102,7 +109,12 @@ private:
 
     sqlite3* handle_;
     const QString path_;
-    std::mutex mutex_;
+    // The ticket queue: an access takes `nextTicket_` and runs once
+    // `servingTicket_` reaches it.
+    mutable std::mutex queueMutex_;
+    std::condition_variable turnChanged_;
+    std::uint64_t nextTicket_ = 0;
+    std::uint64_t servingTicket_ = 0;
     std::atomic<std::thread::id> owner_{};
 };
 

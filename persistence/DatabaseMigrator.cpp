@@ -2,6 +2,7 @@
 
 #include "persistence/DatabaseConnection.h"
 #include "persistence/DatabaseError.h"
+#include "persistence/PersistenceLoggers.h"
 
 #include <sqlite3.h>
 
@@ -10,6 +11,37 @@
 #include <stdexcept>
 
 namespace vantrel::persistence {
+
+namespace {
+
+struct MigratorForeignKeyViolation {
+    QString table;
+    QString parent;
+    QString key; // identifies the violation: table, row, parent and constraint
+};
+
+std::vector<MigratorForeignKeyViolation> migratorForeignKeyViolations(Database& database)
+{
+    std::vector<MigratorForeignKeyViolation> violations;
+    for (const DatabaseRow& row : database.fetchAll(QStringLiteral("PRAGMA foreign_key_check"))) {
+        const auto text = [&row](int index) {
+            return DatabaseRow::textOf(row.valueAt(index), QStringLiteral("foreign_key_check")).value_or(QString());
+        };
+        const QString table = text(0);
+        const QString parent = text(2);
+        const auto rowID = row.valueAt(1).storage();
+        const QString rowText =
+            std::holds_alternative<qint64>(rowID) ? QString::number(std::get<qint64>(rowID)) : QStringLiteral("-");
+        const auto constraint = row.valueAt(3).storage();
+        const QString constraintText = std::holds_alternative<qint64>(constraint)
+                                           ? QString::number(std::get<qint64>(constraint))
+                                           : QStringLiteral("-");
+        violations.push_back({table, parent, QStringList{table, rowText, parent, constraintText}.join(u'\x1f')});
+    }
+    return violations;
+}
+
+} // namespace
 
 void DatabaseMigrator::registerMigration(const QString& identifier, Body body)
 {
@@ -56,6 +88,9 @@ void DatabaseMigrator::migrate(Database& database) const
     database.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (identifier TEXT NOT NULL PRIMARY KEY)").arg(table));
     const QStringList recorded = appliedIdentifiers(database).value_or(QStringList());
     QSet<QString> applied(recorded.begin(), recorded.end());
+    // Read before the first migration that runs: violations a database
+    // already had are not the migrations' to answer for.
+    std::optional<QSet<QString>> knownViolations;
 
     for (const Migration& migration : migrations_) {
         QStringList foundReplaced;
@@ -70,14 +105,27 @@ void DatabaseMigrator::migrate(Database& database) const
             }
             continue;
         }
-        apply(database, migration, foundReplaced);
+        if (!knownViolations) {
+            knownViolations.emplace();
+            const auto violations = migratorForeignKeyViolations(database);
+            for (const MigratorForeignKeyViolation& violation : violations)
+                knownViolations->insert(violation.key);
+            if (!violations.empty())
+                qCWarning(lcDatabase,
+                          "The database holds %lld foreign key violation(s) from before migrating, first in table %s "
+                          "(referencing %s); migrations go on",
+                          static_cast<long long>(violations.size()), qUtf8Printable(violations.front().table),
+                          qUtf8Printable(violations.front().parent));
+        }
+        apply(database, migration, foundReplaced, *knownViolations);
         applied.insert(migration.identifier);
         for (const QString& replaced : foundReplaced)
             applied.remove(replaced);
     }
 }
 
-void DatabaseMigrator::apply(Database& database, const Migration& migration, const QStringList& foundReplaced) const
+void DatabaseMigrator::apply(Database& database, const Migration& migration, const QStringList& foundReplaced,
+                             QSet<QString>& knownViolations) const
 {
     const QString table = quotedIdentifier(appliedMigrationsTable);
     database.execute(QStringLiteral("PRAGMA foreign_keys = OFF"));
@@ -87,14 +135,16 @@ void DatabaseMigrator::apply(Database& database, const Migration& migration, con
         for (const QString& replaced : foundReplaced)
             database.execute(QStringLiteral("DELETE FROM %1 WHERE identifier = ?").arg(table), {replaced});
         database.execute(QStringLiteral("INSERT INTO %1 (identifier) VALUES (?)").arg(table), {migration.identifier});
-        if (const auto violation = database.fetchOne(QStringLiteral("PRAGMA foreign_key_check"))) {
-            throw DatabaseError(
-                SQLITE_CONSTRAINT_FOREIGNKEY,
-                QStringLiteral("FOREIGN KEY constraint violation in table %1")
-                    .arg(DatabaseRow::textOf(violation->valueAt(0), QStringLiteral("table")).value_or(QString())),
-                QStringLiteral("PRAGMA foreign_key_check"));
+        QSet<QString> violationsAfter;
+        for (const MigratorForeignKeyViolation& violation : migratorForeignKeyViolations(database)) {
+            if (!knownViolations.contains(violation.key))
+                throw DatabaseError(SQLITE_CONSTRAINT_FOREIGNKEY,
+                                    QStringLiteral("FOREIGN KEY constraint violation in table %1").arg(violation.table),
+                                    QStringLiteral("PRAGMA foreign_key_check"));
+            violationsAfter.insert(violation.key);
         }
         database.execute(QStringLiteral("COMMIT"));
+        knownViolations = std::move(violationsAfter);
     } catch (...) {
         if (!sqlite3_get_autocommit(database.handle()))
             sqlite3_exec(database.handle(), "ROLLBACK", nullptr, nullptr, nullptr);

@@ -2,6 +2,7 @@
 
 #include "persistence/Database.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -36,8 +37,10 @@ public:
 
     // Applies every registered migration not yet recorded, in order. Each
     // runs with foreign keys off, in one transaction that also records it
-    // and checks foreign-key integrity of the whole database; an error
-    // rolls that migration back and stops the run (earlier ones stay).
+    // and checks foreign-key integrity of the whole database: a violation
+    // the migration introduced fails it, while violations already present
+    // before the run are logged once and tolerated. An error rolls that
+    // migration back and stops the run (earlier ones stay).
     void migrate(DatabaseConnection& connection) const;
 
     // The recorded identifiers, or nothing when the table doesn't exist.
@@ -50,7 +53,10 @@ private:
         ReplacingBody body;
     };
     void migrate(Database& database) const;
-    void apply(Database& database, const Migration& migration, const QStringList& foundReplaced) const;
+    // `knownViolations` holds the foreign-key violations present before the
+    // migration; on success it holds those present after it.
+    void apply(Database& database, const Migration& migration, const QStringList& foundReplaced,
+               QSet<QString>& knownViolations) const;
 
     std::vector<Migration> migrations_;
 };

@@ -1,5 +1,7 @@
 #include "persistence/TableDefinition.h"
 
+#include <QLocale>
+
 namespace vantrel::persistence {
 
 namespace {
@@ -46,7 +48,7 @@ QString sqlLiteral(const DatabaseValue& value)
     if (const auto* integer = std::get_if<qint64>(&storage))
         return QString::number(*integer);
     if (const auto* real = std::get_if<double>(&storage))
-        return QString::number(*real, 'g', 17);
+        return QString::number(*real, 'g', QLocale::FloatingPointShortest);
     if (const auto* text = std::get_if<QString>(&storage)) {
         QString escaped = *text;
         escaped.replace(u'\'', QStringLiteral("''"));

@@ -4,6 +4,7 @@
 #include "persistence/IPTCTemplateFieldKeyNormalizer.h"
 #include "persistence/IPTCTemplateRecord.h"
 #include "persistence/RecordAccess.h"
+#include "persistence/TemplatePresetBuiltIns.h"
 
 #include <nlohmann/json.hpp>
 
@@ -94,6 +95,62 @@ void VantrelDatabase::copyPersistedPhotoStatesToOverlays(Database& database)
                          {QStringLiteral("applePhotos"), QStringLiteral("system-library"),
                           row.text(QStringLiteral("identifier")), row.optionalText(QStringLiteral("xmpPayload")), now,
                           now});
+    }
+}
+
+void VantrelDatabase::mergeRenameTemplatePatterns(Database& database)
+{
+    const QString filename = QStringLiteral("filename");
+    for (const DatabaseRow& pattern :
+         database.fetchAll(QStringLiteral("SELECT id, name, template FROM template_patterns WHERE kindRaw = ?"),
+                           {QStringLiteral("rename")})) {
+        const QString id = pattern.text(QStringLiteral("id"));
+        database.execute(
+            QStringLiteral("DELETE FROM template_patterns WHERE kindRaw = ? AND id <> ? AND TRIM(name) = "
+                           "TRIM(?) AND TRIM(template) = TRIM(?)"),
+            {filename, id, pattern.text(QStringLiteral("name")), pattern.text(QStringLiteral("template"))});
+        database.execute(QStringLiteral("UPDATE template_patterns SET kindRaw = ? WHERE id = ?"), {filename, id});
+    }
+    database.execute(QStringLiteral("DELETE FROM template_patterns WHERE kindRaw = ?"), {QStringLiteral("ingest")});
+}
+
+void VantrelDatabase::assignStableDefaultPathTemplatePresetIDs(Database& database)
+{
+    constexpr qsizetype maximumIdentifiersPerStatement = 500;
+    const auto deleteTemplatePatterns = [&database](const QStringList& ids) {
+        for (qsizetype start = 0; start < ids.size(); start += maximumIdentifiersPerStatement) {
+            const QStringList chunk = ids.mid(start, maximumIdentifiersPerStatement);
+            QStringList placeholders;
+            DatabaseArguments arguments;
+            for (const QString& id : chunk) {
+                placeholders << QStringLiteral("?");
+                arguments.push_back(id);
+            }
+            database.execute(
+                QStringLiteral("DELETE FROM template_patterns WHERE id IN (%1)").arg(placeholders.join(u',')),
+                arguments);
+        }
+    };
+    for (const TemplatePreset& preset : TemplatePreset::builtInDefinitions()) {
+        const QString stableID = DatabaseValue::uuidText(preset.id);
+        const QString kind =
+            preset.kind == TemplatePresetKind::filename ? QStringLiteral("filename") : QStringLiteral("folder");
+        QStringList found;
+        for (const DatabaseRow& row :
+             database.fetchAll(QStringLiteral("SELECT id FROM template_patterns WHERE kindRaw = ? AND name = ? AND "
+                                              "template = ? ORDER BY createdDate, id"),
+                               {kind, preset.name, preset.templateText}))
+            found << row.text(QStringLiteral("id"));
+        if (found.isEmpty())
+            continue;
+        if (!found.contains(stableID)) {
+            database.execute(QStringLiteral("UPDATE template_patterns SET id = ? WHERE id = ?"),
+                             {stableID, found.front()});
+            found.front() = stableID;
+        }
+        found.removeAll(stableID);
+        if (!found.isEmpty())
+            deleteTemplatePatterns(found);
     }
 }
 

@@ -66,7 +66,17 @@ struct VantrelDatabase {
     // Rewrites the field keys of every IPTC template to current keys;
     // returns the number of templates changed.
     static qint64 normalizeIPTCTemplateFieldKeys(Database& database);
+    // Copies every persisted photo state into the overlays as the state of a
+    // system Photos library item; the states stay.
     static void copyPersistedPhotoStatesToOverlays(Database& database);
+    // Turns every rename pattern into a file-name pattern (dropping the
+    // file-name patterns it duplicates, names and templates compared without
+    // surrounding spaces) and drops the ingest patterns.
+    static void mergeRenameTemplatePatterns(Database& database);
+    // Gives every saved copy of a built-in path template preset (same kind,
+    // name and template, compared exactly) the built-in's fixed id: the
+    // oldest copy takes it unless one already has it, the others go.
+    static void assignStableDefaultPathTemplatePresetIDs(Database& database);
 };
 
 } // namespace vantrel::persistence

@@ -7,10 +7,14 @@
 
 #include "tests/support/TestSupport.h"
 
+#include <QFileInfo>
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <future>
+#include <mutex>
 #include <thread>
 
 using namespace vantrel::persistence;
@@ -233,4 +237,78 @@ TEST(RecordAccess, ReplacingInsertRewritesTheRowInPlace)
     ASSERT_EQ(all.size(), 1u);
     EXPECT_EQ(all.front().location, QStringLiteral("smb://nas/other"));
     EXPECT_EQ(all.front().sortOrder, 3);
+}
+
+TEST(DatabaseAccess, AccessesRunInTheOrderTheyWereSubmitted)
+{
+    vantrel::test::TempFolder folder;
+    auto connection = scratchConnection(folder);
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::promise<void> started;
+    std::thread holder([&] {
+        connection->write([&](Database&) {
+            started.set_value();
+            released.wait();
+        });
+    });
+    started.get_future().wait();
+
+    // Submit from several threads, each only once the one before it waits.
+    std::mutex orderMutex;
+    std::vector<int> order;
+    std::vector<std::thread> waiters;
+    constexpr int waiterCount = 6;
+    for (int index = 0; index < waiterCount; ++index) {
+        waiters.emplace_back([&, index] {
+            connection->write([&](Database& database) {
+                database.execute(QStringLiteral("INSERT INTO t (id, number) VALUES (?, ?)"),
+                                 {QStringLiteral("w%1").arg(index), index});
+                const std::lock_guard lock(orderMutex);
+                order.push_back(index);
+            });
+        });
+        while (connection->waitingAccessCount() < std::size_t(index + 1))
+            std::this_thread::yield();
+    }
+    release.set_value();
+    holder.join();
+    for (auto& waiter : waiters)
+        waiter.join();
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(connection->waitingAccessCount(), 0u);
+}
+
+TEST(DatabaseAccess, AnAccessStartedInsideAnotherIsRefusedAndTheOuterOneGoesOn)
+{
+    vantrel::test::TempFolder folder;
+    auto connection = scratchConnection(folder);
+    struct Case {
+        const char* name;
+        std::function<void()> inner;
+    };
+    const Case cases[] = {
+        {"read", [&] { connection->read([](Database&) {}); }},
+        {"write", [&] { connection->write([](Database&) {}); }},
+        {"access", [&] { connection->access([](Database&) {}); }},
+        {"backup", [&] { connection->backUp(folder.filePath(QStringLiteral("nested-backup.db"))); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        connection->write([&](Database& database) {
+            database.execute(QStringLiteral("INSERT INTO t (id) VALUES (?)"), {QString::fromUtf8(c.name)});
+            try {
+                c.inner();
+                ADD_FAILURE() << "the nested access ran";
+            } catch (const DatabaseError& error) {
+                EXPECT_TRUE(error.message().contains(QStringLiteral("inside another access")))
+                    << error.message().toStdString();
+            }
+        });
+    }
+    // The outer writes committed, and the connection serves later accesses.
+    EXPECT_EQ(connection->read(
+                  [](Database& database) { return database.fetchInteger(QStringLiteral("SELECT COUNT(*) FROM t")); }),
+              std::optional<qint64>(4));
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("nested-backup.db"))));
 }

@@ -2,6 +2,7 @@
 #include "persistence/DatabaseError.h"
 #include "persistence/DatabaseMigrator.h"
 
+#include "PersistenceLogCapture.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -111,4 +112,64 @@ TEST(DatabaseMigrator, ReplacedIdentifiersAreHandedToTheBodyAndRemoved)
     recorded.sort();
     EXPECT_EQ(recorded, (QStringList{QStringLiteral("v18 sync"), QStringLiteral("v30 reconcile"),
                                      QStringLiteral("v99 unknown")}));
+}
+
+TEST(DatabaseMigrator, ForeignKeyViolationsFromBeforeTheRunAreLoggedOnceAndTolerated)
+{
+    vantrel::test::TempFolder folder;
+    auto connection = DatabaseConnection::open(folder.filePath(QStringLiteral("fk.db")));
+    // A database that already holds an orphan (written while enforcement was
+    // off, as an older build may have left it).
+    connection->access([](Database& database) {
+        database.execute(QStringLiteral("PRAGMA foreign_keys = OFF"));
+        database.execute(QStringLiteral("CREATE TABLE parent (id TEXT PRIMARY KEY)"));
+        database.execute(QStringLiteral("CREATE TABLE child (parentID TEXT REFERENCES parent)"));
+        database.execute(QStringLiteral("INSERT INTO child VALUES ('gone')"));
+        database.execute(QStringLiteral("PRAGMA foreign_keys = ON"));
+    });
+
+    DatabaseMigrator migrator;
+    migrator.registerMigration(QStringLiteral("v1 side table"),
+                               [](Database& database) { database.execute(QStringLiteral("CREATE TABLE side (x)")); });
+    migrator.registerMigration(QStringLiteral("v2 more children"), [](Database& database) {
+        database.execute(QStringLiteral("INSERT INTO parent VALUES ('p')"));
+        database.execute(QStringLiteral("INSERT INTO child VALUES ('p')"));
+    });
+    {
+        vantrel::test::PersistenceLogCapture log("com.brenvik.VantrelPersistence.Database");
+        migrator.migrate(*connection);
+        EXPECT_EQ(recordedMigrations(*connection), migrator.identifiers());
+        ASSERT_EQ(log.lines().size(), 1);
+        EXPECT_EQ(log.lines().front().type, QtWarningMsg);
+        EXPECT_TRUE(log.texts().front().contains(QStringLiteral("1 foreign key violation(s)")))
+            << log.texts().front().toStdString();
+        EXPECT_TRUE(log.texts().front().contains(QStringLiteral("child")));
+    }
+
+    // A migration that adds an orphan of its own still fails, old orphan or not.
+    DatabaseMigrator later = migrator;
+    later.registerMigration(QStringLiteral("v3 new orphan"), [](Database& database) {
+        database.execute(QStringLiteral("INSERT INTO child VALUES ('also gone')"));
+    });
+    EXPECT_THROW(later.migrate(*connection), DatabaseError);
+    EXPECT_EQ(recordedMigrations(*connection), migrator.identifiers());
+    EXPECT_EQ(connection->read([](Database& database) {
+        return database.fetchInteger(QStringLiteral("SELECT COUNT(*) FROM child"));
+    }),
+              std::optional<qint64>(2));
+
+    // A migration that mends the old orphan is fine, and nothing is logged
+    // once the database is clean.
+    DatabaseMigrator mending = migrator;
+    mending.registerMigration(QStringLiteral("v3 mend"), [](Database& database) {
+        database.execute(QStringLiteral("DELETE FROM child WHERE parentID = 'gone'"));
+    });
+    mending.registerMigration(QStringLiteral("v4 after"), [](Database&) {});
+    mending.migrate(*connection);
+    vantrel::test::PersistenceLogCapture log("com.brenvik.VantrelPersistence.Database");
+    DatabaseMigrator clean = mending;
+    clean.registerMigration(QStringLiteral("v5 clean"), [](Database&) {});
+    clean.migrate(*connection);
+    EXPECT_EQ(recordedMigrations(*connection), clean.identifiers());
+    EXPECT_TRUE(log.texts().isEmpty());
 }

@@ -140,12 +140,14 @@ TEST(VantrelDatabase, NoBackupWithoutBetaIdentifiersOrWhenNotAsked)
     };
     const Case cases[] = {
         {"no migrations table", std::nullopt, true},
-        {"no beta identifier", QStringList{QStringLiteral("v1 bookmarks network_locations keybinding_presets")}, true},
+        // The identifiers are chosen so that the migrations still run over
+        // this table-less fixture.
+        {"no beta identifier", QStringList{QStringLiteral("v10 recent_folders")}, true},
         {"reconciled",
-         QStringList{QStringLiteral("v22 metadata snapshots"),
+         QStringList{QStringLiteral("v15 remote server profiles"),
                      QStringLiteral("v30 reconcile legacy desktop beta migrations")},
          true},
-        {"not asked", QStringList{QStringLiteral("v22 metadata snapshots")}, false},
+        {"not asked", QStringList{QStringLiteral("v14 workflow remote server fields")}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -44,6 +44,29 @@ CREATE TABLE remote_servers (
   host TEXT NOT NULL DEFAULT '', port INTEGER NOT NULL DEFAULT 21, username TEXT,
   basePath TEXT NOT NULL DEFAULT '/', privateKeyBookmarkData BLOB, privateKeyPath TEXT,
   sortOrder INTEGER NOT NULL DEFAULT 0, createdDate DATETIME NOT NULL, modifiedDate DATETIME NOT NULL);
+CREATE TABLE keybinding_presets (
+  id TEXT PRIMARY KEY NOT NULL, name TEXT NOT NULL, bindingsData BLOB NOT NULL,
+  ratingToggleModeRaw TEXT NOT NULL DEFAULT 'alwaysSet', colorLabelToggleModeRaw TEXT NOT NULL DEFAULT 'alwaysSet',
+  tabSwitchModifiers INTEGER NOT NULL DEFAULT 0, createdDate DATETIME NOT NULL, modifiedDate DATETIME NOT NULL);
+CREATE TABLE ingest_presets (
+  id TEXT PRIMARY KEY NOT NULL, name TEXT NOT NULL DEFAULT '', sortOrder INTEGER NOT NULL DEFAULT 0,
+  exportFolderBookmarkData BLOB, exportFolderPath TEXT, subdirectoryTemplate TEXT NOT NULL DEFAULT '',
+  filenameTemplate TEXT NOT NULL DEFAULT '{FileName}', fileTypeFilterRaw TEXT NOT NULL DEFAULT 'all',
+  lockFilterRaw TEXT NOT NULL DEFAULT 'all', collisionHandlingRaw TEXT NOT NULL DEFAULT 'Skip', finderTag INTEGER,
+  iptcTemplateID TEXT, postActionModeRaw TEXT NOT NULL DEFAULT 'none',
+  autoFormatWithoutConfirmation BOOLEAN NOT NULL DEFAULT 0, destinationOpenModeRaw TEXT,
+  sessionVariableValuesData BLOB NOT NULL DEFAULT X'7B7D', isLastUsed BOOLEAN NOT NULL DEFAULT 0,
+  ratingFilterData BLOB, ratingFilterModeRaw TEXT, sequenceStartString TEXT NOT NULL DEFAULT '1',
+  incrementalIngest BOOLEAN NOT NULL DEFAULT 0, createdDate DATETIME NOT NULL, modifiedDate DATETIME NOT NULL,
+  ingestSequenceStartString TEXT NOT NULL DEFAULT '1', sequenceScopeRaw TEXT NOT NULL DEFAULT 'perSource');
+CREATE TABLE preset_cloud_sync_state (key TEXT PRIMARY KEY NOT NULL, value BLOB NOT NULL);
+CREATE TABLE preset_cloud_sync_records (
+  entityKind TEXT NOT NULL, entityID TEXT NOT NULL, systemFields BLOB NOT NULL, PRIMARY KEY (entityKind, entityID));
+CREATE TABLE preset_cloud_sync_outbox (
+  entityKind TEXT NOT NULL, entityID TEXT NOT NULL, operation TEXT NOT NULL, PRIMARY KEY (entityKind, entityID));
+CREATE TABLE apple_photos_metadata_sync_state (key TEXT PRIMARY KEY NOT NULL, value BLOB NOT NULL);
+CREATE TABLE preference_cloud_sync_state (key TEXT PRIMARY KEY NOT NULL, value BLOB NOT NULL);
+CREATE TABLE metadata_snapshot_sync_state (key TEXT PRIMARY KEY NOT NULL, value BLOB NOT NULL);
 )";
 
 const QString allItems = QStringLiteral(R"({"type":"allItems"})");
@@ -62,7 +85,8 @@ struct LegacyWorkflow {
 };
 
 // The earlier desktop release's database: its migrations up to the
-// reconciliation of its beta ones, its tables and these workflows.
+// reconciliation of its beta ones, its tables (those the later migrations
+// touch) and these workflows.
 void makeLegacyDesktopDatabase(const QString& path, const std::vector<LegacyWorkflow>& workflows, bool withSteps = true)
 {
     auto connection = DatabaseConnection::open(path);
