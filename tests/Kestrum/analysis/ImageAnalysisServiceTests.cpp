@@ -159,7 +159,7 @@ TEST_F(ImageAnalysisServiceTest, DroppingEveryStreamCancelsTheComputation)
 
 TEST_F(ImageAnalysisServiceTest, InvalidationForgetsTheItemAndCancelsItsWork)
 {
-    run(request({histogramKind}, "b"));
+    run(request({histogramKind}, "b"), image(), fingerprint("b"));
     run(request({histogramKind}));
     service->invalidateAnalyses({});
     EXPECT_EQ(service->counts().cachedResults, 2u);
