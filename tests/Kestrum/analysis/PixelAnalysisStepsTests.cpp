@@ -107,6 +107,23 @@ TEST(FocusPeakingStepTest, CutOffFollowsTheThreshold)
     }
 }
 
+TEST(FocusPeakingStepTest, EachColourPaintsItsBytes)
+{
+    struct Case {
+        FocusPeakingColor color;
+        std::array<uchar, 3> bytes;
+    };
+    const Case cases[] = {
+        {FocusPeakingColor::red, {255, 0, 0}},       {FocusPeakingColor::green, {0, 255, 0}},
+        {FocusPeakingColor::blue, {0, 128, 255}},    {FocusPeakingColor::yellow, {255, 255, 0}},
+        {FocusPeakingColor::white, {255, 255, 255}}, {FocusPeakingColor::magenta, {255, 0, 255}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(toString(c.color).toStdString());
+        EXPECT_EQ(FocusPeakingStep::colorBytes(c.color), c.bytes);
+    }
+}
+
 TEST(FocusPeakingStepTest, MarksAStrongPointAndItsNeighbours)
 {
     ImageAnalysisContext context;
