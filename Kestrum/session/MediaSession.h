@@ -2,6 +2,9 @@
 
 #include "Kestrum/activity/MediaActivityAction.h"
 #include "Kestrum/activity/MediaActivityStatus.h"
+#include "Kestrum/analysis/ImageAnalysisRequest.h"
+#include "Kestrum/analysis/ImageAnalysisResults.h"
+#include "Kestrum/analysis/ImageAnalysisUpdate.h"
 #include "Kestrum/core/Channel.h"
 #include "Kestrum/endpoint/Cullable.h"
 #include "Kestrum/endpoint/MediaEndpointCapabilities.h"
@@ -574,6 +577,17 @@ public:
     // loaded a stream whose only element is the `notFound` error.
     ChannelReceiver<ImageRenditionUpdateResult> renditionUpdates(const ImageReadRequest& request,
                                                                  ImageRenditionRequestPriority priority);
+    // The analyses already cached for the item as it is loaded now (fields
+    // absent where nothing is cached); nothing when the item is not loaded.
+    // Computes nothing.
+    std::optional<ImageAnalysisResults> cachedAnalysisResults(const ImageAnalysisRequest& request);
+    // The analyses of the item as a stream, returned at once: what is
+    // cached, then everything once computed (see ImageAnalysisService).
+    // `sourceImage` is a decoded image of the item the caller already holds.
+    // For an item that is not loaded a stream whose only element is the
+    // `notFound` error. Dropping the receiver cancels the analysis.
+    ChannelReceiver<ImageAnalysisUpdateResult> analysisUpdates(const ImageAnalysisRequest& request,
+                                                               std::optional<QImage> sourceImage = std::nullopt);
     // The renditions of many requests, returned at once: at most 4 reads at
     // a time, each result delivered as its read finishes. An item that is
     // not loaded gives `failure` with `notFound`; an error that is no

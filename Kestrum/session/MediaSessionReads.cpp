@@ -312,7 +312,7 @@ void MediaSession::invalidateImages(SessionLock& lock, const std::vector<Cullabl
 {
     Unlocked unlocked(lock);
     imageService_->invalidate(refs);
-    imageAnalysisService_->invalidate(refs);
+    imageAnalysisService_->invalidateAnalyses(refs);
 }
 
 } // namespace kestrum

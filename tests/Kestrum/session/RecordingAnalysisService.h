@@ -10,7 +10,7 @@ namespace kestrum::test {
 // An analysis service that remembers what it is told to forget, call by call.
 class RecordingAnalysisService : public ImageAnalysisService {
 public:
-    void invalidate(const std::vector<CullableRef>& refs) override
+    void invalidateAnalyses(const std::vector<CullableRef>& refs) override
     {
         std::lock_guard lock(mutex_);
         calls_.push_back(refs);
