@@ -99,8 +99,8 @@ VantrelStore::VantrelStore(VantrelDatabase openedDatabase, std::shared_ptr<kestr
         syncBackend = std::make_shared<InertCloudSyncBackend>();
     const auto& connection = database.database;
 
-    cloudSyncEngine = std::make_shared<CloudSyncEngineCoordinator>(
-        [backend = syncBackend] { return backend->makeEngine(); });
+    cloudSyncEngine =
+        std::make_shared<CloudSyncEngineCoordinator>([backend = syncBackend] { return backend->makeEngine(); });
     std::set<SyncedPresetKind> allKinds;
     for (const auto kind : allSyncedPresetKinds())
         allKinds.insert(kind);
@@ -110,8 +110,8 @@ VantrelStore::VantrelStore(VantrelDatabase openedDatabase, std::shared_ptr<kestr
         database, preferences_, cloudSyncEngine, applePhotosMetadataDeviceID(*preferences_));
 
     const std::weak_ptr<CloudSyncEngineCoordinator> weakCoordinator = cloudSyncEngine;
-    const auto presetHook = engineSyncHook(weakCoordinator, CloudSyncParticipant::presets,
-                                           &CloudSyncEngineCoordinator::presetController);
+    const auto presetHook =
+        engineSyncHook(weakCoordinator, CloudSyncParticipant::presets, &CloudSyncEngineCoordinator::presetController);
     const auto manifestHook = engineSyncHook(weakCoordinator, CloudSyncParticipant::metadataSnapshots,
                                              &CloudSyncEngineCoordinator::metadataSnapshotController);
     const auto applePhotosMetadataHook =
@@ -200,8 +200,7 @@ void VantrelStore::startPresetCloudSync(PresetRemoteChangeHandler onRemoteChange
     presetCloudSync->start();
 }
 
-void VantrelStore::startApplePhotosMetadataCloudSync(bool enabled,
-                                                     ApplePhotosRemoteChangeHandler onRemoteChange) const
+void VantrelStore::startApplePhotosMetadataCloudSync(bool enabled, ApplePhotosRemoteChangeHandler onRemoteChange) const
 {
     applePhotosMetadataCloudSync->setRemoteChangeHandler([onRemoteChange](const QSet<QString>& changed) {
         runOnGuiThread([onRemoteChange, changed] {

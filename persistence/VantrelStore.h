@@ -63,8 +63,7 @@ struct VantrelStore {
     // library's metadata sync (a lower-case UUID, written once).
     static inline const QString applePhotosMetadataDeviceIDKey =
         QStringLiteral("cloudSync.applePhotosMetadata.deviceID");
-    static inline const QString applePhotosMetadataEnabledKey =
-        QStringLiteral("cloudSync.applePhotosMetadata.enabled");
+    static inline const QString applePhotosMetadataEnabledKey = QStringLiteral("cloudSync.applePhotosMetadata.enabled");
 
     // Never fails: stores report their own failed loads. `syncBackend`
     // builds the engine and controllers (InertCloudSyncBackend when none).

@@ -36,11 +36,9 @@ public:
     virtual std::shared_ptr<PreferenceCloudSyncController>
     makePreferenceController(const VantrelDatabase& database, std::shared_ptr<kestrum::Preferences> preferences,
                              std::shared_ptr<CloudSyncEngineCoordinator> coordinator) = 0;
-    virtual std::shared_ptr<ApplePhotosMetadataCloudSyncController>
-    makeApplePhotosMetadataController(const VantrelDatabase& database,
-                                      std::shared_ptr<kestrum::Preferences> preferences,
-                                      std::shared_ptr<CloudSyncEngineCoordinator> coordinator,
-                                      const QString& deviceID) = 0;
+    virtual std::shared_ptr<ApplePhotosMetadataCloudSyncController> makeApplePhotosMetadataController(
+        const VantrelDatabase& database, std::shared_ptr<kestrum::Preferences> preferences,
+        std::shared_ptr<CloudSyncEngineCoordinator> coordinator, const QString& deviceID) = 0;
     virtual std::shared_ptr<MetadataSnapshotCloudSyncController>
     makeMetadataSnapshotController(const VantrelDatabase& database, std::shared_ptr<kestrum::Preferences> preferences,
                                    std::shared_ptr<CloudSyncEngineCoordinator> coordinator) = 0;

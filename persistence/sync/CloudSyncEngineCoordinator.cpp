@@ -5,9 +5,10 @@
 namespace vantrel::persistence {
 
 CloudSyncEngineCoordinator::CloudSyncEngineCoordinator(EngineFactory makeEngine)
-    : makeEngine_(std::move(makeEngine)),
-      activeParticipants_{CloudSyncParticipant::presets, CloudSyncParticipant::preferences,
-                          CloudSyncParticipant::applePhotosMetadata, CloudSyncParticipant::metadataSnapshots}
+    : makeEngine_(std::move(makeEngine)), activeParticipants_{CloudSyncParticipant::presets,
+                                                              CloudSyncParticipant::preferences,
+                                                              CloudSyncParticipant::applePhotosMetadata,
+                                                              CloudSyncParticipant::metadataSnapshots}
 {
 }
 
@@ -35,7 +36,8 @@ std::shared_ptr<PreferenceCloudSyncController> CloudSyncEngineCoordinator::prefe
     return preferenceController_.lock();
 }
 
-std::shared_ptr<ApplePhotosMetadataCloudSyncController> CloudSyncEngineCoordinator::applePhotosMetadataController() const
+std::shared_ptr<ApplePhotosMetadataCloudSyncController>
+CloudSyncEngineCoordinator::applePhotosMetadataController() const
 {
     std::lock_guard lock(mutex_);
     return applePhotosMetadataController_.lock();

@@ -18,11 +18,9 @@ public:
     std::shared_ptr<PreferenceCloudSyncController>
     makePreferenceController(const VantrelDatabase& database, std::shared_ptr<kestrum::Preferences> preferences,
                              std::shared_ptr<CloudSyncEngineCoordinator> coordinator) override;
-    std::shared_ptr<ApplePhotosMetadataCloudSyncController>
-    makeApplePhotosMetadataController(const VantrelDatabase& database,
-                                      std::shared_ptr<kestrum::Preferences> preferences,
-                                      std::shared_ptr<CloudSyncEngineCoordinator> coordinator,
-                                      const QString& deviceID) override;
+    std::shared_ptr<ApplePhotosMetadataCloudSyncController> makeApplePhotosMetadataController(
+        const VantrelDatabase& database, std::shared_ptr<kestrum::Preferences> preferences,
+        std::shared_ptr<CloudSyncEngineCoordinator> coordinator, const QString& deviceID) override;
     std::shared_ptr<MetadataSnapshotCloudSyncController>
     makeMetadataSnapshotController(const VantrelDatabase& database, std::shared_ptr<kestrum::Preferences> preferences,
                                    std::shared_ptr<CloudSyncEngineCoordinator> coordinator) override;
