@@ -1,12 +1,12 @@
 #pragma once
 
+#include "Kestrum/core/CostLimitedCache.h"
 #include "Kestrum/renditions/ImageRendition.h"
 #include "Kestrum/renditionservice/ImageRenditionCacheKey.h"
 
 #include <QtGlobal>
 
 #include <cstddef>
-#include <list>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -22,11 +22,13 @@ namespace kestrum {
 class ImageRenditionMemoryCache {
 public:
     explicit ImageRenditionMemoryCache(qint64 byteLimit);
+    ImageRenditionMemoryCache(const ImageRenditionMemoryCache&) = delete;
+    ImageRenditionMemoryCache& operator=(const ImageRenditionMemoryCache&) = delete;
 
-    qint64 byteLimit() const { return byteLimit_; }
+    qint64 byteLimit() const { return cache_.byteLimit(); }
     // The cost of every entry held now; never above the limit.
-    qint64 totalCost() const { return totalCost_; }
-    std::size_t count() const { return index_.size(); }
+    qint64 totalCost() const { return cache_.totalCost(); }
+    std::size_t count() const { return cache_.count(); }
 
     // Takes a negative limit as 0. A different limit empties the cache and
     // gives true; the same limit changes nothing and gives false.
@@ -49,20 +51,10 @@ public:
     static qint64 cost(const QImage& image) { return cost(image.bytesPerLine(), image.height()); }
 
 private:
-    struct Entry {
-        ImageRenditionCacheKey key;
-        ImageRendition rendition;
-        qint64 cost;
-    };
-    using Entries = std::list<Entry>; // most recently used first
+    void forget(const ImageRenditionCacheKey& key);
 
-    void erase(Entries::iterator entry);
-
-    qint64 byteLimit_;
-    qint64 totalCost_ = 0;
-    Entries entries_;
-    std::unordered_map<ImageRenditionCacheKey, Entries::iterator> index_;
     std::unordered_map<CullableRef, std::vector<ImageRenditionCacheKey>> keysByCullable_;
+    CostLimitedCache<ImageRenditionCacheKey, ImageRendition> cache_;
 };
 
 } // namespace kestrum
