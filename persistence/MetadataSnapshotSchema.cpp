@@ -21,20 +21,7 @@ void saveSnapshot(const kestrum::CloudMetadataSnapshot& snapshot, const QByteArr
         snapshotData,
     };
 
-    QStringList assignments;
-    DatabaseArguments arguments;
-    for (const auto& [column, value] : record.columnValues()) {
-        if (column == QLatin1String("id"))
-            continue;
-        assignments << QStringLiteral("%1 = ?").arg(quotedIdentifier(column));
-        arguments.push_back(value);
-    }
-    arguments.push_back(record.id);
-    database.execute(
-        QStringLiteral("UPDATE %1 SET %2 WHERE \"id\" = ?")
-            .arg(quotedIdentifier(MetadataSnapshotRecord::databaseTableName), assignments.join(QStringLiteral(", "))),
-        arguments);
-    if (database.changes() == 0)
+    if (!updateRecordIfPresent(database, record))
         insertRecord(database, record);
 }
 

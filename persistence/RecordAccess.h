@@ -90,9 +90,9 @@ void insertRecord(Database& database, const R& record, std::optional<RecordConfl
     database.execute(sql, arguments);
 }
 
-// Writes every mapped column of the row with the record's id; throws
-// RecordNotFoundError when there is none.
-template <typename R> void updateRecord(Database& database, const R& record)
+// Writes every mapped column of the row with the record's id; whether
+// there was such a row.
+template <typename R> bool updateRecordIfPresent(Database& database, const R& record)
 {
     QStringList assignments;
     DatabaseArguments arguments;
@@ -106,7 +106,14 @@ template <typename R> void updateRecord(Database& database, const R& record)
     database.execute(QStringLiteral("UPDATE %1 SET %2 WHERE \"id\" = ?")
                          .arg(quotedIdentifier(R::databaseTableName), assignments.join(QStringLiteral(", "))),
                      arguments);
-    if (database.changes() == 0)
+    return database.changes() > 0;
+}
+
+// Writes every mapped column of the row with the record's id; throws
+// RecordNotFoundError when there is none.
+template <typename R> void updateRecord(Database& database, const R& record)
+{
+    if (!updateRecordIfPresent(database, record))
         throw RecordNotFoundError(R::databaseTableName, DatabaseValue::uuidText(record.id));
 }
 
