@@ -1,5 +1,6 @@
 #include "persistence/CustomOrderRecord.h"
 
+#include "persistence/RecordAccess.h"
 #include "persistence/TableDefinition.h"
 
 #include <QStringList>
@@ -29,18 +30,7 @@ std::vector<std::pair<QString, DatabaseValue>> CustomOrderRecord::columnValues()
 
 void CustomOrderRecord::insert(Database& database)
 {
-    QStringList columns;
-    QStringList placeholders;
-    DatabaseArguments arguments;
-    for (const auto& [column, value] : columnValues()) {
-        columns << quotedIdentifier(column);
-        placeholders << QStringLiteral("?");
-        arguments.push_back(value);
-    }
-    database.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                         .arg(quotedIdentifier(databaseTableName), columns.join(QStringLiteral(", ")),
-                              placeholders.join(QStringLiteral(", "))),
-                     arguments);
+    insertRecord(database, *this, RecordConflictPolicy::abort);
     if (!id)
         id = database.fetchInteger(QStringLiteral("SELECT last_insert_rowid()"));
 }
