@@ -158,7 +158,10 @@ T decodeJson(const QByteArray& text);
 template <typename T>
 QByteArray encodeJson(const T& value)
 {
-    const Json j = value;
+    // Converted into a complete value: a conversion that throws part-way
+    // then frees what it built (a Json constructed from `value` would not).
+    Json j;
+    Json::json_serializer<T, void>::to_json(j, value);
     const std::string s = j.dump();
     return QByteArray(s.data(), qsizetype(s.size()));
 }

@@ -96,8 +96,13 @@ void to_json(nlohmann::json& j, const FilterConfig& config)
 {
     j = nlohmann::json::object();
     auto& groups = j["groups"] = nlohmann::json::array();
-    for (const FilterGroup& group : config.groups)
-        groups.push_back(group);
+    for (const FilterGroup& group : config.groups) {
+        // Converted into a complete value, so that a conversion that throws
+        // frees what it built.
+        nlohmann::json element;
+        to_json(element, group);
+        groups.push_back(std::move(element));
+    }
 }
 
 void from_json(const nlohmann::json& j, FilterConfig& config)

@@ -23,8 +23,13 @@ void to_json(nlohmann::json& j, const FilterGroup& group)
     j = nlohmann::json::object();
     putOptional(j, "tag", group.tag);
     auto& predicates = j["predicates"] = nlohmann::json::array();
-    for (const FilterPredicate& predicate : group.predicates)
-        predicates.push_back(predicate);
+    for (const FilterPredicate& predicate : group.predicates) {
+        // Converted into a complete value, so that a conversion that throws
+        // frees what it built.
+        nlohmann::json element;
+        to_json(element, predicate);
+        predicates.push_back(std::move(element));
+    }
     if (group.isNegated)
         j["isNegated"] = true;
 }
