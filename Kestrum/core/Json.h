@@ -158,11 +158,16 @@ T decodeJson(const QByteArray& text);
 template <typename T>
 QByteArray encodeJson(const T& value)
 {
-    // Converted into a complete value: a conversion that throws part-way
-    // then frees what it built (a Json constructed from `value` would not).
-    Json j;
-    Json::json_serializer<T, void>::to_json(j, value);
-    const std::string s = j.dump();
+    std::string s;
+    if constexpr (std::is_same_v<T, Json>) {
+        s = value.dump();
+    } else {
+        // Converted into a complete value: a conversion that throws part-way
+        // then frees what it built (a Json constructed from `value` would not).
+        Json j;
+        Json::json_serializer<T, void>::to_json(j, value);
+        s = j.dump();
+    }
     return QByteArray(s.data(), qsizetype(s.size()));
 }
 
