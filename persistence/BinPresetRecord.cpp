@@ -1,7 +1,5 @@
 #include "persistence/BinPresetRecord.h"
 
-#include "persistence/RecordIdentifierColumn.h"
-
 #include "Kestrum/core/Json.h"
 
 namespace vantrel::persistence {
@@ -9,7 +7,7 @@ namespace vantrel::persistence {
 BinPresetRecord BinPresetRecord::fromRow(const DatabaseRow& row)
 {
     BinPresetRecord record;
-    record.id = readRecordIdentifier(row, QStringLiteral("id"));
+    record.id = row.uuid(QStringLiteral("id"));
     record.name = row.text(QStringLiteral("name"));
     record.configurationData = row.bytes(QStringLiteral("configurationData"));
     record.isActive = row.boolean(QStringLiteral("isActive"));

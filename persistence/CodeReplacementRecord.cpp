@@ -1,7 +1,5 @@
 #include "persistence/CodeReplacementRecord.h"
 
-#include "persistence/RecordIdentifierColumn.h"
-
 #include "Kestrum/core/Json.h"
 
 namespace vantrel::persistence {
@@ -9,7 +7,7 @@ namespace vantrel::persistence {
 CodeReplacementRecord CodeReplacementRecord::fromRow(const DatabaseRow& row)
 {
     CodeReplacementRecord record;
-    record.id = readRecordIdentifier(row, QStringLiteral("id"));
+    record.id = row.uuid(QStringLiteral("id"));
     record.name = row.text(QStringLiteral("name"));
     record.tsvContent = row.text(QStringLiteral("tsvContent"));
     record.isEnabled = row.boolean(QStringLiteral("isEnabled"));

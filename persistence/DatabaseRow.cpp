@@ -129,6 +129,11 @@ std::optional<qint64> DatabaseRow::optionalInteger(const QString& column) const
 
 QUuid DatabaseRow::uuid(const QString& column) const
 {
+    // Older writers stored some identifiers as their 16 raw bytes.
+    if (const DatabaseValue* found = value(column)) {
+        if (const auto* bytes = std::get_if<QByteArray>(&found->storage()); bytes && bytes->size() == 16)
+            return QUuid::fromRfc4122(*bytes);
+    }
     const QString text = this->text(column);
     const QUuid uuid = QUuid::fromString(text);
     if (uuid.isNull() && text != DatabaseValue::uuidText(QUuid()))

@@ -33,6 +33,8 @@ public:
     std::optional<bool> optionalBoolean(const QString& column) const;
     qint64 integer(const QString& column) const;
     std::optional<qint64> optionalInteger(const QString& column) const;
+    // The hyphenated text in either letter case, or the 16 raw bytes older
+    // writers stored; anything else throws kestrum::DecodingError.
     QUuid uuid(const QString& column) const;
     std::optional<QUuid> optionalUUID(const QString& column) const;
     QDateTime date(const QString& column) const;

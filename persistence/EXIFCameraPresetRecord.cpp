@@ -1,7 +1,5 @@
 #include "persistence/EXIFCameraPresetRecord.h"
 
-#include "persistence/RecordIdentifierColumn.h"
-
 #include "Kestrum/core/Json.h"
 
 namespace vantrel::persistence {
@@ -9,7 +7,7 @@ namespace vantrel::persistence {
 EXIFCameraPresetRecord EXIFCameraPresetRecord::fromRow(const DatabaseRow& row)
 {
     EXIFCameraPresetRecord record;
-    record.id = readRecordIdentifier(row, QStringLiteral("id"));
+    record.id = row.uuid(QStringLiteral("id"));
     record.name = row.text(QStringLiteral("name"));
     record.valuesData = row.bytes(QStringLiteral("valuesData"));
     record.createdDate = row.date(QStringLiteral("createdDate"));

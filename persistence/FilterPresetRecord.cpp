@@ -1,7 +1,5 @@
 #include "persistence/FilterPresetRecord.h"
 
-#include "persistence/RecordIdentifierColumn.h"
-
 #include "Kestrum/core/Json.h"
 
 namespace vantrel::persistence {
@@ -9,7 +7,7 @@ namespace vantrel::persistence {
 FilterPresetRecord FilterPresetRecord::fromRow(const DatabaseRow& row)
 {
     FilterPresetRecord record;
-    record.id = readRecordIdentifier(row, QStringLiteral("id"));
+    record.id = row.uuid(QStringLiteral("id"));
     record.name = row.text(QStringLiteral("name"));
     record.filterRulesData = row.bytes(QStringLiteral("filterRulesData"));
     record.createdDate = row.date(QStringLiteral("createdDate"));

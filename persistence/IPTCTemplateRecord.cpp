@@ -1,7 +1,5 @@
 #include "persistence/IPTCTemplateRecord.h"
 
-#include "persistence/RecordIdentifierColumn.h"
-
 #include "Kestrum/core/CanonicalText.h"
 #include "Kestrum/core/Json.h"
 
@@ -17,7 +15,7 @@ bool operator==(const IPTCTemplateRecord& a, const IPTCTemplateRecord& b)
 IPTCTemplateRecord IPTCTemplateRecord::fromRow(const DatabaseRow& row)
 {
     IPTCTemplateRecord record;
-    record.id = readRecordIdentifier(row, QStringLiteral("id"));
+    record.id = row.uuid(QStringLiteral("id"));
     record.name = row.text(QStringLiteral("name"));
     record.xmpPayload = row.optionalText(QStringLiteral("xmpPayload"));
     record.enabledFieldsData = row.bytes(QStringLiteral("enabledFieldsData"));

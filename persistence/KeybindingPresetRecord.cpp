@@ -1,7 +1,5 @@
 #include "persistence/KeybindingPresetRecord.h"
 
-#include "persistence/RecordIdentifierColumn.h"
-
 #include "Kestrum/core/Json.h"
 
 namespace vantrel::persistence {
@@ -9,7 +7,7 @@ namespace vantrel::persistence {
 KeybindingPresetRecord KeybindingPresetRecord::fromRow(const DatabaseRow& row)
 {
     KeybindingPresetRecord record;
-    record.id = readRecordIdentifier(row, QStringLiteral("id"));
+    record.id = row.uuid(QStringLiteral("id"));
     record.name = row.text(QStringLiteral("name"));
     record.bindingsData = row.bytes(QStringLiteral("bindingsData"));
     record.ratingToggleModeRaw = row.text(QStringLiteral("ratingToggleModeRaw"));

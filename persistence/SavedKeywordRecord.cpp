@@ -1,7 +1,5 @@
 #include "persistence/SavedKeywordRecord.h"
 
-#include "persistence/RecordIdentifierColumn.h"
-
 #include "Kestrum/core/Json.h"
 
 #include <QCryptographicHash>
@@ -46,7 +44,7 @@ SavedKeywordRecord SavedKeywordRecord::fromKeyword(const QString& keyword)
 
 SavedKeywordRecord SavedKeywordRecord::fromRow(const DatabaseRow& row)
 {
-    return {readRecordIdentifier(row, QStringLiteral("id")), row.text(QStringLiteral("name"))};
+    return {row.uuid(QStringLiteral("id")), row.text(QStringLiteral("name"))};
 }
 
 std::vector<std::pair<QString, DatabaseValue>> SavedKeywordRecord::columnValues() const

@@ -1,7 +1,5 @@
 #include "persistence/SessionVariablePresetRecord.h"
 
-#include "persistence/RecordIdentifierColumn.h"
-
 #include "Kestrum/core/Json.h"
 
 namespace vantrel::persistence {
@@ -9,7 +7,7 @@ namespace vantrel::persistence {
 SessionVariablePresetRecord SessionVariablePresetRecord::fromRow(const DatabaseRow& row)
 {
     SessionVariablePresetRecord record;
-    record.id = readRecordIdentifier(row, QStringLiteral("id"));
+    record.id = row.uuid(QStringLiteral("id"));
     record.name = row.text(QStringLiteral("name"));
     record.valuesData = row.bytes(QStringLiteral("valuesData"));
     record.createdDate = row.date(QStringLiteral("createdDate"));

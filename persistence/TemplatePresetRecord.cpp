@@ -1,7 +1,5 @@
 #include "persistence/TemplatePresetRecord.h"
 
-#include "persistence/RecordIdentifierColumn.h"
-
 #include "Kestrum/core/CanonicalText.h"
 #include "Kestrum/core/Json.h"
 
@@ -27,7 +25,7 @@ bool operator==(const TemplatePresetRecord& a, const TemplatePresetRecord& b)
 TemplatePresetRecord TemplatePresetRecord::fromRow(const DatabaseRow& row)
 {
     TemplatePresetRecord record;
-    record.id = readRecordIdentifier(row, QStringLiteral("id"));
+    record.id = row.uuid(QStringLiteral("id"));
     record.name = row.text(QStringLiteral("name"));
     record.kindRaw = row.text(QStringLiteral("kindRaw"));
     record.template_ = row.text(QStringLiteral("template"));

@@ -58,7 +58,7 @@ QString applePhotosMetadataDeviceID(kestrum::Preferences& preferences)
     const QString stored = preferences.stringValue(VantrelStore::applePhotosMetadataDeviceIDKey);
     if (!stored.isEmpty())
         return stored;
-    const QString created = QUuid::createUuid().toString(QUuid::WithoutBraces).toLower();
+    const QString created = DatabaseValue::uuidText(QUuid::createUuid());
     preferences.setValue(VantrelStore::applePhotosMetadataDeviceIDKey, created);
     return created;
 }
