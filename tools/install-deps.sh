@@ -16,6 +16,8 @@ packages=(
   liblcms2-dev libicu-dev zlib1g-dev
   # network, crypto, storage, JSON
   libcurl4-openssl-dev libssl-dev libsqlite3-dev sqlite3 nlohmann-json3-dev
+  # platform services: keychain (Secret Service), cameras, desktop integration
+  libsecret-1-dev libgphoto2-dev libglib2.0-dev
   # peers used by tests
   libimage-exiftool-perl ffmpeg perl python3 python3-pyftpdlib python3-openssl openssl
   # tests and benchmarks
