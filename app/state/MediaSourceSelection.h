@@ -1,0 +1,85 @@
+#pragma once
+
+#include "app/state/FTPSourceOpenMode.h"
+#include "Kestrum/model/ApplePhotosEndpointScope.h"
+
+#include <QString>
+#include <QUrl>
+#include <QUuid>
+
+#include <memory>
+#include <optional>
+#include <variant>
+
+namespace kestrum {
+class ImageCaptureCameraEndpoint;
+class ScopedURL;
+} // namespace kestrum
+
+namespace vantrel {
+
+// A camera connected to this machine as the discovery service lists it:
+// its device id, name, symbol and the one endpoint kept for the device.
+struct ConnectedCamera {
+    QString id;
+    QString name;
+    QString systemImage;
+    std::shared_ptr<kestrum::ImageCaptureCameraEndpoint> endpoint;
+};
+
+// A chosen source: what a tab, the sidebar, ingest, workflows and bins pass
+// around before (and while) it is open. Two selections with the same `id`
+// name the same source. Copied freely; the scoped root and the camera's
+// endpoint are shared.
+struct MediaSourceSelection {
+    // A folder on a disk, card, volume or mounted share.
+    struct Filesystem {
+        QUrl folderURL;
+        std::shared_ptr<const kestrum::ScopedURL> securityScopedRoot;
+        bool isRecursive = false;
+    };
+    // A part of the Photos library.
+    struct ApplePhotos {
+        kestrum::ApplePhotosEndpointScope scope;
+    };
+    // A connected camera.
+    struct Camera {
+        ConnectedCamera camera;
+    };
+    // A folder on a saved FTP or FTPS server.
+    struct FTP {
+        QUuid serverID;
+        QString remotePath;
+        FTPSourceOpenMode mode = FTPSourceOpenMode::browseAndWatch;
+        bool isRecursive = false;
+    };
+    using Source = std::variant<Filesystem, ApplePhotos, Camera, FTP>;
+
+    QString id;
+    QString title;
+    QString displayPath;
+    Source source;
+
+    // The identity of the source on this machine, stored with shared
+    // metadata snapshots; none for the whole Photos library.
+    std::optional<QString> localSourceIdentifier() const;
+    // The name of the source in summaries.
+    QString sourceDisplayName() const;
+};
+
+// The folder path of a filesystem selection after standardisation (". " and
+// ".." resolved): its display path and the path in its keys.
+QString standardizedFolderPath(const QUrl& folderURL);
+
+// The name of this machine shown to other devices: the host name trimmed,
+// "Mac" when blank.
+QString currentMachineName();
+
+// "a/ b//c" → "a / b / c": path pieces trimmed, blank ones dropped.
+QString pathComponentsDisplayText(const QString& path);
+
+// The path's pieces behind the bracketed host name ("[Studio] / Shoots");
+// the name of this machine when no host is given.
+QString hostQualifiedDisplayPath(const QString& path, const std::optional<QString>& hostName = std::nullopt);
+
+} // namespace vantrel
