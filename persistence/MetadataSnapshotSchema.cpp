@@ -21,7 +21,7 @@ void saveSnapshot(const kestrum::CloudMetadataSnapshot& snapshot, const QByteArr
         snapshotData,
     };
 
-    if (!updateRecordIfPresent(database, record))
+    if (!updateExistingColumnsIfPresent(database, record))
         insertRecord(database, record);
 }
 

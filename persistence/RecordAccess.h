@@ -90,18 +90,26 @@ void insertRecord(Database& database, const R& record, std::optional<RecordConfl
     database.execute(sql, arguments);
 }
 
-// Writes every mapped column of the row with the record's id; whether
-// there was such a row.
-template <typename R> bool updateRecordIfPresent(Database& database, const R& record)
+// Rewrites the row with the record's id from the record, writing only the
+// columns the table has now: values the record maps for columns the table
+// lacks are dropped, columns the record doesn't map keep their values, and
+// the id itself is never rewritten. Runs inside the caller's write
+// transaction; whether there was such a row.
+template <typename R> bool updateExistingColumnsIfPresent(Database& database, const R& record)
 {
+    const QStringList tableColumns = database.columnNames(R::databaseTableName);
     QStringList assignments;
     DatabaseArguments arguments;
     for (const auto& [column, value] : record.columnValues()) {
-        if (column == QLatin1String("id"))
+        if (column == QLatin1String("id") || !tableColumns.contains(column))
             continue;
         assignments << QStringLiteral("%1 = ?").arg(quotedIdentifier(column));
         arguments.push_back(value);
     }
+    // With nothing to write the statement still runs, so an unknown table
+    // fails as the database reports it and a missing row is noticed.
+    if (assignments.isEmpty())
+        assignments << QStringLiteral("\"id\" = \"id\"");
     arguments.push_back(DatabaseValue(record.id));
     database.execute(QStringLiteral("UPDATE %1 SET %2 WHERE \"id\" = ?")
                          .arg(quotedIdentifier(R::databaseTableName), assignments.join(QStringLiteral(", "))),
@@ -109,11 +117,12 @@ template <typename R> bool updateRecordIfPresent(Database& database, const R& re
     return database.changes() > 0;
 }
 
-// Writes every mapped column of the row with the record's id; throws
-// RecordNotFoundError when there is none.
-template <typename R> void updateRecord(Database& database, const R& record)
+// The one way a stored row is rewritten from its record (see
+// updateExistingColumnsIfPresent); throws RecordNotFoundError naming the
+// table and the id when there is no such row.
+template <typename R> void updateExistingColumns(Database& database, const R& record)
 {
-    if (!updateRecordIfPresent(database, record))
+    if (!updateExistingColumnsIfPresent(database, record))
         throw RecordNotFoundError(R::databaseTableName, DatabaseValue::uuidText(record.id));
 }
 

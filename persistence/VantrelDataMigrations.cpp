@@ -78,7 +78,7 @@ qint64 VantrelDatabase::normalizeIPTCTemplateFieldKeys(Database& database)
             }
         }
         if (changed) {
-            updateRecord(database, record);
+            updateExistingColumns(database, record);
             ++changedTemplates;
         }
     }

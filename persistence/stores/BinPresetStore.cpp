@@ -19,7 +19,7 @@ void clearOtherActiveBinPresets(Database& database, const std::optional<QUuid>& 
         if (!stored.isActive || (keep && stored.id == *keep))
             continue;
         stored.isActive = false;
-        updateRecord(database, stored);
+        updateExistingColumns(database, stored);
     }
 }
 
@@ -73,7 +73,7 @@ void BinPresetStore::updatePreset(const BinPresetRecord& preset)
         [&](Database& database) {
             if (preset.isActive)
                 clearOtherActiveBinPresets(database, preset.id);
-            updateRecord(database, preset);
+            updateExistingColumns(database, preset);
         },
         [this] { reload(); });
 }
@@ -87,7 +87,7 @@ void BinPresetStore::activatePreset(const QUuid& id)
                 if (stored.isActive == active)
                     continue;
                 stored.isActive = active;
-                updateRecord(database, stored);
+                updateExistingColumns(database, stored);
             }
         },
         [this] { reload(); });
@@ -106,7 +106,7 @@ void BinPresetStore::deletePreset(const QUuid& id)
             if (remaining.empty())
                 return;
             remaining.front().isActive = true;
-            updateRecord(database, remaining.front());
+            updateExistingColumns(database, remaining.front());
         },
         [this] { reload(); });
 }

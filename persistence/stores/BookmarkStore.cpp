@@ -26,7 +26,7 @@ void BookmarkStore::add(const BookmarkRecord& record)
 
 void BookmarkStore::update(const BookmarkRecord& record)
 {
-    store_.write([&](Database& database) { updateRecord(database, record); }, [this] { load(); });
+    store_.write([&](Database& database) { updateExistingColumns(database, record); }, [this] { load(); });
 }
 
 void BookmarkStore::updateAll(const std::vector<BookmarkRecord>& records)
@@ -34,7 +34,7 @@ void BookmarkStore::updateAll(const std::vector<BookmarkRecord>& records)
     store_.write(
         [&](Database& database) {
             for (const BookmarkRecord& record : records)
-                updateRecord(database, record);
+                updateExistingColumns(database, record);
         },
         [this] { load(); });
 }

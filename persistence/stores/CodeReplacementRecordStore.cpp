@@ -31,7 +31,7 @@ void CodeReplacementRecordStore::addRecord(const CodeReplacementRecord& record)
 
 void CodeReplacementRecordStore::updateRecord(const CodeReplacementRecord& record)
 {
-    store_.write([&](Database& database) { persistence::updateRecord(database, record); }, [this] { reload(); });
+    store_.write([&](Database& database) { persistence::updateExistingColumns(database, record); }, [this] { reload(); });
 }
 
 void CodeReplacementRecordStore::deleteRecord(const QUuid& id)

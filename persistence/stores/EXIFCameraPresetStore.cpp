@@ -39,7 +39,7 @@ void EXIFCameraPresetStore::insertPreset(const EXIFCameraPresetRecord& record)
 
 void EXIFCameraPresetStore::updatePreset(const EXIFCameraPresetRecord& record)
 {
-    store_.write([&](Database& database) { updateRecord(database, record); }, [this] { reload(); });
+    store_.write([&](Database& database) { updateExistingColumns(database, record); }, [this] { reload(); });
 }
 
 void EXIFCameraPresetStore::deletePreset(const QUuid& id)

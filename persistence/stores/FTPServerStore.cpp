@@ -67,7 +67,7 @@ void FTPServerStore::add(const FTPServerRecord& record)
 void FTPServerStore::update(const FTPServerRecord& record)
 {
     const FTPServerRecord checked = validated(record);
-    store_.write([&](Database& database) { updateRecord(database, checked); }, [this] { load(); });
+    store_.write([&](Database& database) { updateExistingColumns(database, checked); }, [this] { load(); });
 }
 
 void FTPServerStore::reorder(const std::vector<QUuid>& ids)

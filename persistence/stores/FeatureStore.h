@@ -55,7 +55,7 @@
 //
 // The usual operations on a record type R (see RecordAccess.h for what R
 // provides; it also has a `sortOrder`): addRecord (a plain insert that fails
-// on an existing id), updateRecord (RecordNotFoundError when the id has no
+// on an existing id), updateExistingColumns (RecordNotFoundError when the id has no
 // row), deleteRecord (an unknown id is no error) and reorderRecords. A store
 // writes exactly the ids, dates and sort orders its caller put into the
 // records.
@@ -204,7 +204,7 @@ void reorderRecords(Database& database, const std::vector<QUuid>& ids, Accepts&&
         if (!record || !accepts(*record))
             continue;
         record->sortOrder = static_cast<qint64>(position);
-        updateRecord(database, *record);
+        updateExistingColumns(database, *record);
     }
 }
 

@@ -37,7 +37,7 @@ void FilterPresetStore::insertPreset(const FilterPresetRecord& record)
 
 void FilterPresetStore::updatePreset(const FilterPresetRecord& record)
 {
-    store_.write([&](Database& database) { updateRecord(database, record); }, [this] { reload(); });
+    store_.write([&](Database& database) { updateExistingColumns(database, record); }, [this] { reload(); });
 }
 
 void FilterPresetStore::deletePreset(const QUuid& id)

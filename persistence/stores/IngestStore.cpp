@@ -51,7 +51,7 @@ void IngestStore::addPreset(const IngestPresetRecord& preset)
 
 void IngestStore::updatePreset(const IngestPresetRecord& preset)
 {
-    store_.write([&](Database& database) { updateRecord(database, preset); }, [this] { loadPresets(); });
+    store_.write([&](Database& database) { updateExistingColumns(database, preset); }, [this] { loadPresets(); });
 }
 
 void IngestStore::deletePreset(const QUuid& id)

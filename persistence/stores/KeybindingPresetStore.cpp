@@ -29,7 +29,7 @@ void KeybindingPresetStore::insertPreset(const KeybindingPresetRecord& record)
 
 void KeybindingPresetStore::updatePreset(const KeybindingPresetRecord& record)
 {
-    store_.write([&](Database& database) { updateRecord(database, record); }, [this] { reload(); });
+    store_.write([&](Database& database) { updateExistingColumns(database, record); }, [this] { reload(); });
 }
 
 void KeybindingPresetStore::deletePreset(const QUuid& id)

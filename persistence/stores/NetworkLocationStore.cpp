@@ -27,7 +27,7 @@ void NetworkLocationStore::add(const NetworkLocationRecord& record)
 
 void NetworkLocationStore::update(const NetworkLocationRecord& record)
 {
-    store_.write([&](Database& database) { updateRecord(database, record); }, [this] { load(); });
+    store_.write([&](Database& database) { updateExistingColumns(database, record); }, [this] { load(); });
 }
 
 void NetworkLocationStore::reorder(const std::vector<QUuid>& ids)

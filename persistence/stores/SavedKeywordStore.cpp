@@ -56,7 +56,7 @@ void SavedKeywordStore::rename(const SavedKeywordRecord& keyword, const QString&
             if (renamed.id != keyword.id)
                 deleteRecord<SavedKeywordRecord>(database, keyword.id);
             if (fetchRecord<SavedKeywordRecord>(database, renamed.id))
-                updateRecord(database, renamed);
+                updateExistingColumns(database, renamed);
             else
                 addRecord(database, renamed);
         },

@@ -67,7 +67,7 @@ void SessionVariablePresetStore::savePreset(const QString& name, const Values& v
                 stored.valuesData = valuesData;
                 stored.modifiedDate = now;
                 stored.lastUsedDate = now;
-                updateRecord(database, stored);
+                updateExistingColumns(database, stored);
                 return;
             }
             addRecord(database,
@@ -86,7 +86,7 @@ void SessionVariablePresetStore::updateValues(const QUuid& id, const Values& val
             record.valuesData = valuesData;
             record.modifiedDate = now;
             record.lastUsedDate = now;
-            updateRecord(database, record);
+            updateExistingColumns(database, record);
         },
         [this] { reload(); });
 }
@@ -98,7 +98,7 @@ void SessionVariablePresetStore::markUsed(const QUuid& id)
         [&](Database& database) {
             SessionVariablePresetRecord record = requireSessionVariablePreset(database, id);
             record.lastUsedDate = now;
-            updateRecord(database, record);
+            updateExistingColumns(database, record);
         },
         [this] { reload(); });
 }

@@ -199,7 +199,7 @@ TEST(RecordAccess, FTPServerRecordsRoundTripAndUpdatesKeepUnmappedColumns)
                          {QStringLiteral("/keys/id"), DatabaseValue::uuidText(server.id)});
         server.name = QStringLiteral("Studio 2");
         server.username = QStringLiteral("anna");
-        updateRecord(database, server);
+        updateExistingColumns(database, server);
     });
     opened.database->read([&](Database& database) {
         EXPECT_EQ(fetchRecord<FTPServerRecord>(database, server.id), server);
@@ -217,9 +217,52 @@ TEST(RecordAccess, FTPServerRecordsRoundTripAndUpdatesKeepUnmappedColumns)
     FTPServerRecord unknown = server;
     unknown.id = QUuid::createUuid();
     opened.database->write([&](Database& database) {
-        EXPECT_THROW(updateRecord(database, unknown), RecordNotFoundError);
+        EXPECT_THROW(updateExistingColumns(database, unknown), RecordNotFoundError);
         EXPECT_TRUE(deleteRecord<FTPServerRecord>(database, server.id));
         EXPECT_FALSE(deleteRecord<FTPServerRecord>(database, server.id));
+    });
+}
+
+TEST(RecordAccess, AnUpdateWritesOnlyTheColumnsTheTableHasNow)
+{
+    // A database written by an older release: remote_servers without the
+    // cache columns the record maps. The update still lands; the values for
+    // the missing columns are dropped, and the row keeps what it had.
+    const VantrelDatabase opened = VantrelDatabase::openInMemory();
+    FTPServerRecord server;
+    server.id = QUuid::createUuid();
+    server.name = QStringLiteral("Studio");
+    server.protocolRaw = kestrum::toString(FTPServerProtocol::ftp);
+    server.host = QStringLiteral("ftp.example.org");
+    server.port = 21;
+    server.createdDate = QDateTime::fromMSecsSinceEpoch(1'700'000'000'000, Qt::UTC);
+    server.modifiedDate = server.createdDate;
+    opened.database->write([&](Database& database) {
+        insertRecord(database, server);
+        database.execute(QStringLiteral("ALTER TABLE remote_servers DROP COLUMN cacheByteLimit"));
+        server.host = QStringLiteral("ftp2.example.org");
+        server.cacheByteLimit = 1024;
+        updateExistingColumns(database, server);
+    });
+    opened.database->read([&](Database& database) {
+        EXPECT_FALSE(database.columnNames(QStringLiteral("remote_servers")).contains(QStringLiteral("cacheByteLimit")));
+        EXPECT_EQ(database.fetchText(QStringLiteral("SELECT host FROM remote_servers")),
+                  std::optional<QString>(QStringLiteral("ftp2.example.org")));
+    });
+
+    // A table the database doesn't have fails as the database says, and
+    // nothing of the transaction stays.
+    const QString before = server.host;
+    EXPECT_THROW(opened.database->write([&](Database& database) {
+        server.host = QStringLiteral("lost.example.org");
+        updateExistingColumns(database, server);
+        database.execute(QStringLiteral("DROP TABLE remote_servers"));
+        updateExistingColumns(database, server);
+    }),
+                 DatabaseError);
+    opened.database->read([&](Database& database) {
+        EXPECT_EQ(database.fetchText(QStringLiteral("SELECT host FROM remote_servers")),
+                  std::optional<QString>(before));
     });
 }
 

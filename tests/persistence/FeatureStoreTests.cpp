@@ -87,7 +87,7 @@ TEST(FeatureStore, HookFollowsEachSuccessfulWriteOnlyAfterItsReload)
     // second step fails (its first step is rolled back).
     EXPECT_THROW(probe.write([&](Database& database) { addRecord(database, first); }), DatabaseError);
     EXPECT_THROW(probe.write([&](Database& database) {
-        updateRecord(database, featureStoreLocation(QStringLiteral("smb://nas/none"), 0));
+        updateExistingColumns(database, featureStoreLocation(QStringLiteral("smb://nas/none"), 0));
     }),
                  RecordNotFoundError);
     EXPECT_THROW(probe.write([&](Database& database) {

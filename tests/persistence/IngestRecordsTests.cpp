@@ -118,7 +118,7 @@ TEST_F(IngestRecords, UnmappedColumnsSurviveAnUpdateAndAbsentOptionalsAreNull)
         insertRecord(database, written);
         database.execute("UPDATE ingest_presets SET fastIngestMethodRaw = 'embedded'");
         written.name = QStringLiteral("Renamed");
-        updateRecord(database, written);
+        updateExistingColumns(database, written);
     });
     EXPECT_EQ(
         read([](Database& database) { return database.fetchText("SELECT fastIngestMethodRaw FROM ingest_presets"); }),

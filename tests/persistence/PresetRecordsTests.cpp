@@ -128,7 +128,7 @@ TEST(PresetRecords, SessionVariablePresetKeepsAnAbsentLastUseAsNull)
         SessionVariablePresetRecord used = record;
         used.lastUsedDate = utc(2025, 5, 1);
         insertRecord(database, used);
-        updateRecord(database, record);
+        updateExistingColumns(database, record);
         EXPECT_EQ(database.fetchFirstValue(QStringLiteral("SELECT lastUsedDate FROM session_variable_presets")),
                   std::nullopt);
     });
