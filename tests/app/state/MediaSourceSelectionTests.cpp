@@ -2,7 +2,10 @@
 #include "app/state/MediaSourceSelection.h"
 #include "app/state/MediaSourceSelectionBuilders.h"
 
+#include "Kestrum/core/Json.h"
 #include "Kestrum/model/ScopedURL.h"
+
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -286,4 +289,16 @@ TEST(MediaSourceSelectionBuilders, PhotosNodeSelections)
     EXPECT_EQ(trip->localSourceIdentifier(), "applePhotos:album:ABC/L0/040");
 
     EXPECT_FALSE(vantrel::makeApplePhotosNodeSelection(albumWithoutContainer));
+}
+
+TEST(FTPSourceOpenMode, CodedAsItsRawText)
+{
+    using vantrel::FTPSourceOpenMode;
+    EXPECT_EQ(kestrum::Json(FTPSourceOpenMode::watchNewOnly), kestrum::Json("watchNewOnly"));
+    EXPECT_EQ(kestrum::Json("browseAndWatch").get<FTPSourceOpenMode>(), FTPSourceOpenMode::browseAndWatch);
+    EXPECT_THROW(kestrum::Json("watchAll").get<FTPSourceOpenMode>(), kestrum::DecodingError);
+    EXPECT_EQ(kestrum::enumFromString<FTPSourceOpenMode>(QStringLiteral("WatchNewOnly")), std::nullopt);
+    const QSet<FTPSourceOpenMode> modes{FTPSourceOpenMode::browseAndWatch, FTPSourceOpenMode::watchNewOnly,
+                                        FTPSourceOpenMode::browseAndWatch};
+    EXPECT_EQ(modes.size(), 2);
 }
