@@ -258,13 +258,13 @@ INSTANTIATE_TEST_SUITE_P(
             "album selection without path",
             BIN_DOC(
                 BIN_OK_BIN
-                R"(,"subdirectoryTemplate":"","applePhotosAlbumSelection":{"id":"0A1B2C3D-4E5F-4061-8273-8495A6B7C8D9","kind":"albumPath"}})"),
+                R"(,"subdirectoryTemplate":"","applePhotosAlbumSelection":{"id":"0A1B2C3D-4E5F-4061-8273-8495A6B7C8D9","kind":"albumPath"})"),
             DecodingError::Kind::keyNotFound},
         BinJsonFailureCase{
             "unknown album kind",
             BIN_DOC(
                 BIN_OK_BIN
-                R"(,"subdirectoryTemplate":"","applePhotosAlbumSelection":{"id":"0A1B2C3D-4E5F-4061-8273-8495A6B7C8D9","kind":"smart","albumPath":""}})"),
+                R"(,"subdirectoryTemplate":"","applePhotosAlbumSelection":{"id":"0A1B2C3D-4E5F-4061-8273-8495A6B7C8D9","kind":"smart","albumPath":""})"),
             DecodingError::Kind::dataCorrupted},
         BinJsonFailureCase{"routing without case",
                            BIN_DOC(BIN_OK_BIN R"(,"subdirectoryTemplate":"","routingState":{"stars":{"_0":1}})"),

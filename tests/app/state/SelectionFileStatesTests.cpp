@@ -47,9 +47,10 @@ std::map<QString, CullableRef> selectionRefsByName(const MediaSession& session)
     return refs;
 }
 
+// The label reads as none when the files hold none or an empty one.
 struct ReadBackStates {
     std::optional<std::int64_t> rating;
-    std::optional<ColorLabel> label;
+    ColorLabel label = ColorLabel::none;
     std::optional<bool> isFlagged;
     std::optional<bool> isFavorite;
     friend bool operator==(const ReadBackStates&, const ReadBackStates&) = default;
@@ -65,8 +66,8 @@ std::map<QString, ReadBackStates> statesOnDisk(const QString& path)
         ReadBackStates read;
         if (item && item->details && item->details->metadata) {
             const auto& payload = item->details->metadata->payload;
-            read = {payload.workflow.rating, payload.workflow.label, payload.vantrel.isFlagged,
-                    payload.vantrel.isFavorite};
+            read = {payload.workflow.rating, payload.workflow.label.value_or(ColorLabel::none),
+                    payload.vantrel.isFlagged, payload.vantrel.isFavorite};
         }
         states[name] = read;
     }
@@ -76,8 +77,8 @@ std::map<QString, ReadBackStates> statesOnDisk(const QString& path)
 std::string describeReadBack(const ReadBackStates& s)
 {
     const auto text = [](const auto& value) { return value ? std::to_string(int(*value)) : std::string("-"); };
-    return "rating " + text(s.rating) + " label " + text(s.label) + " flag " + text(s.isFlagged) + " fav " +
-           text(s.isFavorite);
+    return "rating " + text(s.rating) + " label " + kestrum::rawValue(s.label).toStdString() + " flag " +
+           text(s.isFlagged) + " fav " + text(s.isFavorite);
 }
 
 class SelectionFileStatesOnFolder : public testing::Test {
@@ -137,7 +138,7 @@ TEST_F(SelectionFileStatesOnFolder, StatesReachItemsWhoseDetailsWereNotRead)
     const auto onDisk = statesOnDisk(folder.path());
     const std::map<QString, ReadBackStates> expected = {
         {QStringLiteral("A"), {0, ColorLabel::none, false, std::nullopt}},
-        {QStringLiteral("B"), {2, std::nullopt, std::nullopt, true}},
+        {QStringLiteral("B"), {2, ColorLabel::none, std::nullopt, true}},
         {QStringLiteral("C"), {}},
     };
     for (const auto& [name, states] : expected)
