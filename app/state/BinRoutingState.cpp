@@ -74,8 +74,8 @@ QString BinRoutingState::title(const kestrum::Preferences& preferences) const
             return QCoreApplication::translate("BinRoutingState", "Unrated");
         if (rating_ == 1)
             return QCoreApplication::translate("BinRoutingState", "1 Star");
-        // Ratings beyond the int range never come from the editor; the
-        // plural form only needs a count to choose from.
+        // The count only picks the plural form; the rating is printed in
+        // full.
         return QCoreApplication::translate("BinRoutingState", "%1 Stars", nullptr,
                                            rating_ > INT_MAX ? INT_MAX : int(rating_))
             .arg(rating_);
