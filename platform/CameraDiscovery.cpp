@@ -1,0 +1,7 @@
+#include "platform/CameraDiscovery.h"
+
+namespace vantrel {
+
+CameraDiscovery::~CameraDiscovery() = default;
+
+} // namespace vantrel
