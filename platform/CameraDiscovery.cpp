@@ -2,6 +2,12 @@
 
 namespace vantrel {
 
+CameraDiscovery::CameraDiscovery(QObject* parent) : QObject(parent)
+{
+    // Reports cross threads as queued calls, which copy the device.
+    qRegisterMetaType<CameraDevice>();
+}
+
 CameraDiscovery::~CameraDiscovery() = default;
 
 } // namespace vantrel

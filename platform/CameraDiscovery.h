@@ -29,7 +29,7 @@ signals:
     void deviceNameChanged(const vantrel::CameraDevice& device);
 
 protected:
-    explicit CameraDiscovery(QObject* parent = nullptr) : QObject(parent) {}
+    explicit CameraDiscovery(QObject* parent = nullptr);
 };
 
 } // namespace vantrel
