@@ -1,0 +1,7 @@
+#include "app/state/CameraEndpointFactory.h"
+
+namespace vantrel {
+
+CameraEndpointFactory::~CameraEndpointFactory() = default;
+
+} // namespace vantrel

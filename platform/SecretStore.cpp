@@ -1,0 +1,7 @@
+#include "platform/SecretStore.h"
+
+namespace vantrel {
+
+SecretStore::~SecretStore() = default;
+
+} // namespace vantrel
