@@ -272,27 +272,22 @@ void WorkflowStore::deleteLegacyMigrationRecord(const QUuid& workflowID)
 
 void WorkflowStore::deleteGroup(const QUuid& groupID)
 {
-    store_.write(
-        [&](Database& database) {
-            database.execute(
-                QStringLiteral("UPDATE workflow_configs SET rightPanelGroupID = NULL WHERE rightPanelGroupID = ?"),
-                {groupID});
-            database.execute(QStringLiteral("DELETE FROM workflow_groups WHERE id = ?"), {groupID});
-        },
-        [this] { reload(); });
+    writeAndReload([&](Database& database) {
+        database.execute(
+            QStringLiteral("UPDATE workflow_configs SET rightPanelGroupID = NULL WHERE rightPanelGroupID = ?"),
+            {groupID});
+        database.execute(QStringLiteral("DELETE FROM workflow_groups WHERE id = ?"), {groupID});
+    });
 }
 
 void WorkflowStore::reorderGroups(const std::vector<QUuid>& groupIDs)
 {
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    store_.write(
-        [&](Database& database) {
-            for (std::size_t position = 0; position < groupIDs.size(); ++position)
-                database.execute(
-                    QStringLiteral("UPDATE workflow_groups SET sortOrder = ?, modifiedDate = ? WHERE id = ?"),
-                    {qint64(position), now, groupIDs[position]});
-        },
-        [this] { reload(); });
+    writeAndReload([&](Database& database) {
+        for (std::size_t position = 0; position < groupIDs.size(); ++position)
+            database.execute(QStringLiteral("UPDATE workflow_groups SET sortOrder = ?, modifiedDate = ? WHERE id = ?"),
+                             {qint64(position), now, groupIDs[position]});
+    });
 }
 
 } // namespace vantrel::persistence

@@ -60,6 +60,10 @@ public:
     // Ungroups the group's workflows (keeping their order and dates), then
     // deletes the group. An unknown id is no error.
     void deleteGroup(const QUuid& groupID);
+    // Gives each group id its zero-based position in `groupIDs` as
+    // sortOrder and the current time as modifiedDate; unknown ids change
+    // nothing.
+    void reorderGroups(const std::vector<QUuid>& groupIDs);
 
     // Workflows. insertWorkflow fails on an existing id; updateWorkflow
     // rewrites the row as given. Deleting takes the workflow's legacy
@@ -93,10 +97,6 @@ public:
 
     // An unknown workflow is no error.
     void deleteLegacyMigrationRecord(const QUuid& workflowID);
-    // Gives each group id its zero-based position in `groupIDs` as
-    // sortOrder and the current time as modifiedDate; unknown ids change
-    // nothing.
-    void reorderGroups(const std::vector<QUuid>& groupIDs);
 
 signals:
     void workflowGroupsChanged();
