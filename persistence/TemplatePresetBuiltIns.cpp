@@ -1,5 +1,7 @@
 #include "persistence/TemplatePresetBuiltIns.h"
 
+#include "persistence/TemplatePresetRecord.h"
+
 namespace vantrel::persistence {
 
 namespace {
@@ -10,6 +12,16 @@ TemplatePreset builtInTemplatePreset(const char* id, TemplatePresetKind kind, co
 }
 
 } // namespace
+
+TemplatePreset TemplatePreset::fromRecord(const TemplatePresetRecord& record)
+{
+    return {record.id, record.name, record.kind(), record.template_};
+}
+
+size_t qHash(const TemplatePreset& preset, size_t seed) noexcept
+{
+    return qHashMulti(seed, preset.id, preset.name, kestrum::toString(preset.kind), preset.templateText);
+}
 
 const std::vector<TemplatePreset>& TemplatePreset::builtInDefinitions()
 {

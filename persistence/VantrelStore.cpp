@@ -136,7 +136,7 @@ VantrelStore::VantrelStore(VantrelDatabase openedDatabase, std::shared_ptr<kestr
     savedKeywords = std::make_shared<SavedKeywordStore>(connection, presetHook);
     savedKeywords->reload();
     recentCullFolders = std::make_shared<RecentCullFolderStore>(connection);
-    recentCullFolders->load();
+    recentCullFolders->reload();
     bookmarks = std::make_shared<BookmarkStore>(connection);
     bookmarks->load();
     networkLocations = std::make_shared<NetworkLocationStore>(connection);

@@ -29,7 +29,7 @@ void SavedKeywordStore::reload()
         [this] { emit keywordsChanged(); });
 }
 
-void SavedKeywordStore::add(const QStringList& keywords)
+void SavedKeywordStore::addKeywords(const QStringList& keywords)
 {
     std::vector<SavedKeywordRecord> records;
     for (const QString& keyword : keywords) {
@@ -63,7 +63,7 @@ void SavedKeywordStore::rename(const SavedKeywordRecord& keyword, const QString&
         [this] { reload(); });
 }
 
-void SavedKeywordStore::remove(const SavedKeywordRecord& keyword)
+void SavedKeywordStore::deleteKeyword(const SavedKeywordRecord& keyword)
 {
     store_.write([&](Database& database) { deleteRecord<SavedKeywordRecord>(database, keyword.id); },
                  [this] { reload(); });

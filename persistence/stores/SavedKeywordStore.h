@@ -31,9 +31,11 @@ public:
     void reload();
 
     // Saves each keyword not saved yet, in one transaction; blank ones are
-    // dropped and a saved keyword keeps its stored spelling. Throws the
-    // database error.
-    void add(const QStringList& keywords);
+    // dropped, a saved keyword keeps its stored spelling and of several
+    // texts naming one keyword the first is saved. Reloads and calls the
+    // hook after every successful write, also when nothing was new. Throws
+    // the database error.
+    void addKeywords(const QStringList& keywords);
     // Gives the keyword a new text: nothing happens when the new text is
     // blank or changes nothing; otherwise the old row goes when the id
     // changes and the new record is saved, taking over a saved keyword with
@@ -41,7 +43,7 @@ public:
     // error.
     void rename(const SavedKeywordRecord& keyword, const QString& newText);
     // An unknown keyword is no error. Throws the database error.
-    void remove(const SavedKeywordRecord& keyword);
+    void deleteKeyword(const SavedKeywordRecord& keyword);
 
 signals:
     void keywordsChanged();

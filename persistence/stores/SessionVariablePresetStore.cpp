@@ -3,27 +3,20 @@
 #include "persistence/PersistenceLoggers.h"
 
 #include "Kestrum/core/Json.h"
+#include "Kestrum/templates/SessionVariableSupport.h"
 
 namespace vantrel::persistence {
 
 namespace {
 
+// The JSON object of the values that are not blank.
 QByteArray encodeSessionVariableValues(const SessionVariablePresetStore::Values& values)
 {
     nlohmann::json object = nlohmann::json::object();
-    for (auto it = values.begin(); it != values.end(); ++it)
-        if (!it.value().trimmed().isEmpty())
-            object[it.key().toStdString()] = it.value();
-    const std::string text = object.dump();
-    return QByteArray(text.data(), qsizetype(text.size()));
-}
-
-SessionVariablePresetRecord requireSessionVariablePreset(Database& database, const QUuid& id)
-{
-    std::optional<SessionVariablePresetRecord> record = fetchRecord<SessionVariablePresetRecord>(database, id);
-    if (!record)
-        throw RecordNotFoundError(SessionVariablePresetRecord::databaseTableName, DatabaseValue::uuidText(id));
-    return *record;
+    const auto kept = kestrum::SessionVariableSupport::nonBlankValues(values);
+    for (auto it = kept.begin(); it != kept.end(); ++it)
+        object[it.key().toStdString()] = it.value();
+    return kestrum::encodeJson(object);
 }
 
 } // namespace
@@ -41,11 +34,21 @@ std::optional<SessionVariablePresetRecord> SessionVariablePresetStore::presetWit
     return std::nullopt;
 }
 
+std::optional<SessionVariablePresetRecord> SessionVariablePresetStore::presetNamed(const QString& name) const
+{
+    const QString trimmed = name.trimmed();
+    for (const SessionVariablePresetRecord& record : records_)
+        if (record.name.trimmed() == trimmed)
+            return record;
+    return std::nullopt;
+}
+
 void SessionVariablePresetStore::reload()
 {
     store_.load(
         records_, LoadFailure::keepList, ListNotification::onlyWhenChanged,
         [](Database& database) {
+            // SQLite sorts NULL below every date, so never-used presets come last.
             using Columns = SessionVariablePresetRecord::Columns;
             return fetchOrderedRecords<SessionVariablePresetRecord>(database, quotedIdentifier(Columns::lastUsedDate) +
                                                                                   QStringLiteral(" DESC, ") +
@@ -54,53 +57,60 @@ void SessionVariablePresetStore::reload()
         [this] { emit recordsChanged(); });
 }
 
-void SessionVariablePresetStore::savePreset(const QString& name, const Values& values)
+SessionVariablePresetRecord SessionVariablePresetStore::savePreset(const QString& name, const Values& values)
 {
     const QString trimmedName = name.trimmed();
     const QByteArray valuesData = encodeSessionVariableValues(values);
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    store_.write(
-        [&](Database& database) {
-            for (SessionVariablePresetRecord stored : fetchAllRecords<SessionVariablePresetRecord>(database)) {
-                if (stored.name.trimmed() != trimmedName)
-                    continue;
-                stored.valuesData = valuesData;
-                stored.modifiedDate = now;
-                stored.lastUsedDate = now;
-                updateExistingColumns(database, stored);
-                return;
-            }
-            addRecord(database,
-                      SessionVariablePresetRecord{QUuid::createUuid(), trimmedName, valuesData, now, now, now});
-        },
-        [this] { reload(); });
+    if (std::optional<SessionVariablePresetRecord> existing = presetNamed(trimmedName)) {
+        existing->valuesData = valuesData;
+        existing->modifiedDate = now;
+        existing->lastUsedDate = now;
+        rewrite(*existing);
+        return *existing;
+    }
+    const SessionVariablePresetRecord created{QUuid::createUuid(), trimmedName, valuesData, now, now, now};
+    store_.write([&](Database& database) { addRecord(database, created); }, [this] { reload(); });
+    return created;
 }
 
-void SessionVariablePresetStore::updateValues(const QUuid& id, const Values& values)
+std::optional<SessionVariablePresetRecord> SessionVariablePresetStore::updateValues(const QUuid& id,
+                                                                                    const Values& values)
 {
-    const QByteArray valuesData = encodeSessionVariableValues(values);
+    std::optional<SessionVariablePresetRecord> preset = presetWithID(id);
+    if (!preset)
+        return std::nullopt;
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    store_.write(
-        [&](Database& database) {
-            SessionVariablePresetRecord record = requireSessionVariablePreset(database, id);
-            record.valuesData = valuesData;
-            record.modifiedDate = now;
-            record.lastUsedDate = now;
-            updateExistingColumns(database, record);
-        },
-        [this] { reload(); });
+    preset->valuesData = encodeSessionVariableValues(values);
+    preset->modifiedDate = now;
+    preset->lastUsedDate = now;
+    rewrite(*preset);
+    return preset;
 }
 
 void SessionVariablePresetStore::markUsed(const QUuid& id)
 {
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-    store_.write(
-        [&](Database& database) {
-            SessionVariablePresetRecord record = requireSessionVariablePreset(database, id);
-            record.lastUsedDate = now;
-            updateExistingColumns(database, record);
-        },
-        [this] { reload(); });
+    std::optional<SessionVariablePresetRecord> preset = presetWithID(id);
+    if (!preset)
+        return;
+    preset->lastUsedDate = QDateTime::currentDateTimeUtc();
+    rewrite(*preset);
+}
+
+void SessionVariablePresetStore::update(const SessionVariablePresetRecord& preset)
+{
+    rewrite(preset);
+}
+
+void SessionVariablePresetStore::deletePreset(const QUuid& id)
+{
+    store_.write([&](Database& database) { deleteRecord<SessionVariablePresetRecord>(database, id); },
+                 [this] { reload(); });
+}
+
+void SessionVariablePresetStore::rewrite(const SessionVariablePresetRecord& preset)
+{
+    store_.write([&](Database& database) { updateExistingColumns(database, preset); }, [this] { reload(); });
 }
 
 SessionVariablePresetStore::Values SessionVariablePresetStore::decodeValues(const SessionVariablePresetRecord& record)

@@ -48,6 +48,15 @@ public:
     // reload. A failed read is logged and keeps all three.
     void reload();
 
+    // The largest sortOrder among the loaded workflows of the group (none:
+    // ungrouped), visible and hidden alike, plus one; 0 for an empty group.
+    qint64 nextSortOrder(const std::optional<QUuid>& groupID) const;
+
+    // Groups. createGroup stores the trimmed name with the number of loaded
+    // groups as sortOrder, created and modified now, and returns it.
+    // updateGroup rewrites the row as given (the caller sets modifiedDate).
+    WorkflowGroupRecord createGroup(const QString& name);
+    void updateGroup(const WorkflowGroupRecord& group);
     // Ungroups the group's workflows (keeping their order and dates), then
     // deletes the group. An unknown id is no error.
     void deleteGroup(const QUuid& groupID);
@@ -56,12 +65,55 @@ public:
     // nothing.
     void reorderGroups(const std::vector<QUuid>& groupIDs);
 
+    // Workflows. insertWorkflow fails on an existing id; updateWorkflow
+    // rewrites the row as given. Deleting takes the workflow's legacy
+    // record with it; nothing is renumbered.
+    void insertWorkflow(const WorkflowConfigRecord& workflow);
+    void updateWorkflow(const WorkflowConfigRecord& workflow);
+    void deleteWorkflow(const QUuid& workflowID);
+    // Stores each graph in its workflow's row, modifiedDate unchanged; an
+    // empty map neither writes nor reloads.
+    void saveWorkflowGraphs(const QHash<QUuid, QByteArray>& graphs);
+
+    // Moves and visibility in the workflow panel. Each does nothing (no
+    // write, no reload) for a workflow that isn't loaded.
+    // Puts the workflow at the end of the group; the group it left keeps
+    // its numbering.
+    void moveWorkflowToGroup(const QUuid& workflowID, const std::optional<QUuid>& groupID);
+    // Showing puts the workflow at the end of its group; hiding keeps its place.
+    void setRightPanelVisible(const QUuid& workflowID, bool visible);
+    // Drops the workflow among all workflows of the target group, before
+    // `insertBefore` when that is one of them, else at the end; renumbers
+    // the group it left and the target group.
+    void moveWorkflow(const QUuid& workflowID, const std::optional<QUuid>& targetGroupID,
+                      const std::optional<QUuid>& insertBefore);
+    // The same among the visible workflows of the target group; the hidden
+    // ones follow them.
+    void moveVisibleWorkflow(const QUuid& workflowID, const std::optional<QUuid>& targetGroupID,
+                             const std::optional<QUuid>& insertBefore);
+    // Renumbers the given workflows in the given order, followed by the
+    // group's hidden workflows. The ids are not checked against the group.
+    void reorderVisibleWorkflows(const std::optional<QUuid>& groupID, const std::vector<QUuid>& workflowIDs);
+
+    // An unknown workflow is no error.
+    void deleteLegacyMigrationRecord(const QUuid& workflowID);
+
 signals:
     void workflowGroupsChanged();
     void workflowConfigsChanged();
     void legacyMigrationRecordsChanged();
 
 private:
+    enum class Visibility { any, visible, hidden };
+    // The ids of the loaded workflows of the group, in workflow order
+    // (sortOrder, then earlier modifiedDate, then name ignoring case).
+    std::vector<QUuid> orderedWorkflows(const std::optional<QUuid>& groupID, Visibility visibility,
+                                        const std::optional<QUuid>& excluding) const;
+    const WorkflowConfigRecord* loadedWorkflow(const QUuid& workflowID) const;
+    void moveWithinLists(const WorkflowConfigRecord& workflow, const std::optional<QUuid>& targetGroupID,
+                         const std::vector<QUuid>& sourceList, const std::vector<QUuid>& targetList);
+    template <typename Body> void writeAndReload(Body&& body);
+
     FeatureStore store_;
     std::vector<WorkflowGroupRecord> workflowGroups_;
     std::vector<WorkflowConfigRecord> workflowConfigs_;

@@ -31,7 +31,7 @@ TEST(RecentCullFolderStore, ListsNewestFirstFindsByPathAndFlagAndClears)
     int notifications = 0;
     QObject::connect(&store, &RecentCullFolderStore::recentFoldersChanged, [&] { ++notifications; });
     EXPECT_TRUE(store.recentFolders().empty());
-    store.load();
+    store.reload();
     ASSERT_EQ(store.recentFolders().size(), 2u);
     EXPECT_EQ(store.recentFolders()[0], deep);
     EXPECT_EQ(store.recentFolders()[1], flat);
@@ -39,16 +39,16 @@ TEST(RecentCullFolderStore, ListsNewestFirstFindsByPathAndFlagAndClears)
     EXPECT_EQ(store.entry(QStringLiteral("/photos/trip"), true), deep);
     EXPECT_EQ(store.entry(QStringLiteral("/photos/other"), true), std::nullopt);
 
-    store.clearRecentFolders();
+    store.clear();
     EXPECT_TRUE(store.recentFolders().empty());
     EXPECT_EQ(notifications, 2);
 
     opened.database->write([&](Database& database) { insertRecord(database, flat); });
-    store.load();
+    store.reload();
     opened.database->write(
         [](Database& database) { database.execute(QStringLiteral("ALTER TABLE recent_folders RENAME TO gone")); });
     vantrel::test::PersistenceLogCapture log("com.brenvik.VantrelPersistence.RecentCullFolderStore");
-    store.clearRecentFolders();
+    store.clear();
     ASSERT_EQ(log.lines().size(), 1);
     EXPECT_TRUE(log.texts()[0].startsWith(QStringLiteral("Failed to clear recent cull folders: ")));
     EXPECT_EQ(store.recentFolders().size(), 1u) << "a failed clear leaves the list";

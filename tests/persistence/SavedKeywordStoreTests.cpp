@@ -26,13 +26,13 @@ TEST(SavedKeywordStore, AddsEachKeywordOnceAndKeepsItsFirstSpelling)
     vantrel::test::PresetStoreHookCounter hook;
     SavedKeywordStore store(opened.database, hook.hook());
     store.reload();
-    store.add({QStringLiteral("Beach"), QStringLiteral(" "), QStringLiteral("beach "), QStringLiteral("Img10"),
-               QStringLiteral("img2"), QStringLiteral("apple")});
+    store.addKeywords({QStringLiteral("Beach"), QStringLiteral(" "), QStringLiteral("beach "), QStringLiteral("Img10"),
+                       QStringLiteral("img2"), QStringLiteral("apple")});
     EXPECT_EQ(savedKeywordStoreNames(store), (QStringList{"apple", "Beach", "img2", "Img10"}));
     EXPECT_EQ(hook.count(), 1);
 
     const auto changes = vantrel::test::countPresetStoreSignal(store, &SavedKeywordStore::keywordsChanged);
-    store.add({QStringLiteral("BEACH")});
+    store.addKeywords({QStringLiteral("BEACH")});
     EXPECT_EQ(savedKeywordStoreNames(store), (QStringList{"apple", "Beach", "img2", "Img10"}));
     EXPECT_EQ(*changes, 0);
     EXPECT_EQ(hook.count(), 2);
@@ -43,7 +43,7 @@ TEST(SavedKeywordStore, RenameMovesOrMergesTheKeyword)
     const auto opened = vantrel::test::openPresetDatabase();
     vantrel::test::PresetStoreHookCounter hook;
     SavedKeywordStore store(opened.database, hook.hook());
-    store.add({QStringLiteral("sunset"), QStringLiteral("Dawn")});
+    store.addKeywords({QStringLiteral("sunset"), QStringLiteral("Dawn")});
     const SavedKeywordRecord sunset = SavedKeywordRecord::fromKeyword(QStringLiteral("sunset"));
     ASSERT_EQ(hook.count(), 1);
 
@@ -62,8 +62,8 @@ TEST(SavedKeywordStore, RenameMovesOrMergesTheKeyword)
     EXPECT_EQ(savedKeywordStoreNames(store), (QStringList{"Night"}));
     EXPECT_EQ(store.keywords().front(), SavedKeywordRecord::fromKeyword(QStringLiteral("Night")));
 
-    store.remove(SavedKeywordRecord::fromKeyword(QStringLiteral("unknown")));
-    store.remove(store.keywords().front());
+    store.deleteKeyword(SavedKeywordRecord::fromKeyword(QStringLiteral("unknown")));
+    store.deleteKeyword(store.keywords().front());
     EXPECT_TRUE(store.keywords().empty());
     EXPECT_EQ(hook.count(), 6);
 }
@@ -72,12 +72,12 @@ TEST(SavedKeywordStore, FailedLoadKeepsTheListAndLogs)
 {
     const auto opened = vantrel::test::openPresetDatabase();
     SavedKeywordStore store(opened.database, {});
-    store.add({QStringLiteral("kept")});
+    store.addKeywords({QStringLiteral("kept")});
     vantrel::test::hidePresetTable(*opened.database, QStringLiteral("saved_keywords"));
     vantrel::test::PersistenceLogCapture log("com.brenvik.VantrelPersistence.SavedKeywords");
     store.reload();
     ASSERT_EQ(log.texts().size(), 1);
     EXPECT_TRUE(log.texts().front().startsWith(QStringLiteral("Failed to load saved keywords: ")));
     EXPECT_EQ(savedKeywordStoreNames(store), (QStringList{"kept"}));
-    EXPECT_THROW(store.add({QStringLiteral("more")}), DatabaseError);
+    EXPECT_THROW(store.addKeywords({QStringLiteral("more")}), DatabaseError);
 }

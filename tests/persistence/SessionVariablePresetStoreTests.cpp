@@ -52,8 +52,11 @@ TEST(SessionVariablePresetStore, SavingByNameUpdatesOrInsertsAndDropsBlankValues
     store.updateValues(saved.id, {{QStringLiteral("x"), QStringLiteral("1")}});
     EXPECT_EQ(SessionVariablePresetStore::decodeValues(*store.presetWithID(saved.id)),
               (SessionVariablePresetStore::Values{{QStringLiteral("x"), QStringLiteral("1")}}));
-    EXPECT_THROW(store.updateValues(QUuid::createUuid(), {}), RecordNotFoundError);
-    EXPECT_THROW(store.markUsed(QUuid::createUuid()), RecordNotFoundError);
+    // An id that isn't loaded is no error and writes nothing.
+    const auto before_ = store.records();
+    EXPECT_EQ(store.updateValues(QUuid::createUuid(), {}), std::nullopt);
+    store.markUsed(QUuid::createUuid());
+    EXPECT_EQ(store.records(), before_);
 }
 
 TEST(SessionVariablePresetStore, ListsRecentlyUsedFirstAndNeverUsedLastByName)

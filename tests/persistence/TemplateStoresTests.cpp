@@ -27,9 +27,11 @@ TEST(TemplatesStore, ListsByNameAndAnnouncesOnlyChanges)
     TemplatesStore store(opened.database, {});
     const auto changes = vantrel::test::countPresetStoreSignal(store, &TemplatesStore::templatesChanged);
     store.reload();
+    // Letter case is ignored: "a" first, the two b's after it.
     ASSERT_EQ(store.templates().size(), 3u);
-    EXPECT_EQ(store.templates()[0].name, QStringLiteral("B"));
-    EXPECT_EQ(store.templates()[2].name, QStringLiteral("b"));
+    EXPECT_EQ(store.templates()[0].name, QStringLiteral("a"));
+    EXPECT_EQ(store.templates()[1].name.toLower(), QStringLiteral("b"));
+    EXPECT_EQ(store.templates()[2].name.toLower(), QStringLiteral("b"));
     store.reload();
     EXPECT_EQ(*changes, 1);
 
