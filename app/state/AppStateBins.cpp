@@ -8,9 +8,16 @@
 #include "app/workflow/WorkflowCoordinator.h"
 #include "persistence/stores/BinPresetStore.h"
 
+#include "Kestrum/core/Error.h"
+
+#include <QLoggingCategory>
 #include <QPointer>
 
 namespace vantrel {
+
+namespace {
+Q_LOGGING_CATEGORY(lcBinCommands, "com.brenvik.Vantrel.BinCommands")
+}
 
 void AppState::confirmDiscardingPendingBinAssignments(const std::optional<Tabs>& tabs, const QString& confirmTitle,
                                                       std::function<void(bool)> answer)
@@ -89,7 +96,13 @@ void AppState::switchBinPreset(const QUuid& presetID)
     auto activate = [weakState, presetID] {
         if (!weakState || !weakState->persistenceStore_)
             return;
-        weakState->persistenceStore_->binPresets->activatePreset(presetID);
+        try {
+            weakState->persistenceStore_->binPresets->activatePreset(presetID);
+        } catch (const kestrum::Error& error) {
+            // The store keeps every flag as it was; the menu shows the
+            // active preset it still has.
+            qCWarning(lcBinCommands, "Switching the active bin preset failed: %s", qUtf8Printable(error.message()));
+        }
     };
     if (active && active->id == presetID) {
         activate();

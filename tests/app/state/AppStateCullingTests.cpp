@@ -77,8 +77,9 @@ TEST(CullingCommandBrokering, PendingVisualSimilarityGroupingDropsGridCommands)
     auto root = std::make_shared<const kestrum::ScopedURL>(QUrl::fromLocalFile(folder.path()), std::nullopt, false,
                                                            std::nullopt, kestrum::ScopedURL::AccessMode::direct);
     auto endpoint = std::make_shared<kestrum::FilesystemEndpoint>(kestrum::FilesystemEndpoint::Roots{root}, false);
-    MediaSourceSelection selection{QStringLiteral("filesystem:%1:recursive=false").arg(folder.path()), QStringLiteral("f"),
-                                   folder.path(), MediaSourceSelection::Filesystem{root->url(), root, false}};
+    MediaSourceSelection selection{QStringLiteral("filesystem:%1:recursive=false").arg(folder.path()),
+                                   QStringLiteral("f"), folder.path(),
+                                   MediaSourceSelection::Filesystem{root->url(), root, false}};
     tab->setSourceContext(MediaSourceRuntimeContext{selection, endpoint, nullptr});
     showItems(*tab, {"a", "b"}, {"a"});
     tab->setGridGroupingKey(GridGroupingKey::visualSimilarity);
@@ -119,6 +120,9 @@ TEST(CullingCommandBrokering, ContextCallbacksReachTheStateWhileItLives)
     EXPECT_FALSE(context.fullView.focusedRef());
     presentOn(*fixture.fullView, *tab, "b");
     EXPECT_TRUE(context.fullView.isPresented());
+    EXPECT_EQ(context.fullView.focusedRef(), tabItem("b").cullable.ref);
+    // Another current tab does not change what the full view is focused on.
+    state.tabManager().addTab();
     EXPECT_EQ(context.fullView.focusedRef(), tabItem("b").cullable.ref);
     context.fullView.moveToNextItem();
     ASSERT_EQ(fixture.fullView->navigations.size(), 1u);

@@ -4,6 +4,8 @@
 #include "app/state/AppState.h"
 #include "app/tabs/TabContext.h"
 #include "app/tabs/TabManager.h"
+#include "persistence/Database.h"
+#include "persistence/DatabaseConnection.h"
 #include "persistence/DatabaseError.h"
 #include "persistence/stores/BinPresetStore.h"
 #include "persistence/stores/SavedKeywordStore.h"
@@ -195,7 +197,8 @@ TEST(PersistenceBootstrap, ASecondStartFindsTheRowsOfTheFirstUnderTheDataFolder)
         AppStateFixture fixture;
         fixture.dependencies.openDatabase = {};
         bootstrapAndWait(fixture.state());
-        ASSERT_TRUE(fixture.state().persistenceStore()) << fixture.state().persistenceErrorMessage().value_or(QString()).toStdString();
+        ASSERT_TRUE(fixture.state().persistenceStore())
+            << fixture.state().persistenceErrorMessage().value_or(QString()).toStdString();
         fixture.state().persistenceStore()->savedKeywords->add({QStringLiteral("harbour")});
     }
     {
@@ -253,4 +256,20 @@ TEST(BinPresetSwitching, WithoutAStoreNothingHappensAfterTheQuestion)
     AppState& state = fixture.state();
     state.switchBinPreset(QUuid::createUuid());
     EXPECT_TRUE(fixture.alerts->requests.empty());
+}
+
+TEST(BinPresetSwitching, AFailedWriteKeepsThePresetsAndDoesNotEscape)
+{
+    AppStateFixture fixture;
+    AppState& state = fixture.state();
+    bootstrapAndWait(state);
+    auto& presets = *state.persistenceStore()->binPresets;
+    const QUuid first = QUuid::createUuid();
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    presets.addPreset({first, QStringLiteral("Select"), QByteArray("{}"), true, now, now});
+    state.persistenceStore()->database.database->write(
+        [](persistence::Database& database) { database.execute(QStringLiteral("DROP TABLE bin_presets")); });
+    // Nothing is pending, so no question: the write fails inside the store.
+    state.switchBinPreset(QUuid::createUuid());
+    EXPECT_EQ(presets.activePreset()->id, first);
 }
