@@ -5,20 +5,28 @@
 
 namespace vantrel {
 
-// The application's main window. The workspace it hosts arrives with the
-// application shell; until then it only keeps the folders it was asked to
-// open.
+class AppState;
+
+// The application's main window over the application state. The workspace
+// it hosts arrives with the application shell; until then it keeps the
+// folders it was asked to open. Showing it opens the database.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 
 public:
-    explicit MainWindow(QWidget* parent = nullptr);
+    explicit MainWindow(AppState& state, QWidget* parent = nullptr);
+
+    AppState& state() const { return state_; }
 
     // Folders requested on the command line, in order.
     void openFolders(const QStringList& folders);
     QStringList requestedFolders() const { return requestedFolders_; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    AppState& state_;
     QStringList requestedFolders_;
 };
 

@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 #include "app/MainWindow.h"
+#include "app/state/AppState.h"
 
 #include <QApplication>
 
@@ -9,7 +10,8 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Vantrel"));
     QApplication::setOrganizationDomain(QStringLiteral("brenvik.com"));
 
-    vantrel::MainWindow window;
+    vantrel::AppState state;
+    vantrel::MainWindow window(state);
     window.openFolders(vantrel::foldersToOpen(QApplication::arguments().mid(1)));
     window.show();
     return QApplication::exec();

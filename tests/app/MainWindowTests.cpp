@@ -1,4 +1,6 @@
 #include "app/MainWindow.h"
+#include "app/state/AppState.h"
+#include "tests/app/support/AppStateFixture.h"
 
 #include <QApplication>
 
@@ -6,7 +8,8 @@
 
 TEST(MainWindow, OpensTitledVantrel)
 {
-    vantrel::MainWindow window;
+    vantrel::test::AppStateFixture fixture;
+    vantrel::MainWindow window(fixture.state());
     window.show();
     QApplication::processEvents();
     EXPECT_TRUE(window.isVisible());

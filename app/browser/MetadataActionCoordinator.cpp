@@ -1,0 +1,7 @@
+#include "app/browser/MetadataActionCoordinator.h"
+
+namespace vantrel {
+
+MetadataActionCoordinator::~MetadataActionCoordinator() = default;
+
+} // namespace vantrel

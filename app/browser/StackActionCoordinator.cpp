@@ -1,0 +1,7 @@
+#include "app/browser/StackActionCoordinator.h"
+
+namespace vantrel {
+
+StackActionCoordinator::~StackActionCoordinator() = default;
+
+} // namespace vantrel

@@ -1,0 +1,7 @@
+#include "app/culling/DeletionActionCoordinator.h"
+
+namespace vantrel {
+
+DeletionActionCoordinator::~DeletionActionCoordinator() = default;
+
+} // namespace vantrel

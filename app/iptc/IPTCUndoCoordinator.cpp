@@ -1,0 +1,7 @@
+#include "app/iptc/IPTCUndoCoordinator.h"
+
+namespace vantrel {
+
+IPTCUndoCoordinator::~IPTCUndoCoordinator() = default;
+
+} // namespace vantrel

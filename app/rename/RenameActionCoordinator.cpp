@@ -1,0 +1,7 @@
+#include "app/rename/RenameActionCoordinator.h"
+
+namespace vantrel {
+
+RenameActionCoordinator::~RenameActionCoordinator() = default;
+
+} // namespace vantrel

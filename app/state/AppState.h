@@ -1,0 +1,367 @@
+#pragma once
+
+#include "app/bins/BinActionContext.h"
+#include "app/culling/CullingActionCommand.h"
+#include "app/culling/CullingActionCoordinator.h"
+#include "app/culling/CullingSelectionCoordinator.h"
+#include "app/iptc/IPTCFocusRequest.h"
+#include "app/state/SyncedPreferenceCategory.h"
+#include "app/tabs/TabCallbacks.h"
+#include "persistence/KeybindingPresetRecord.h"
+#include "persistence/SyncedPresetKind.h"
+#include "persistence/VantrelStore.h"
+
+#include <QObject>
+#include <QString>
+#include <QUuid>
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <stop_token>
+#include <vector>
+
+namespace kestrum {
+class MediaActivityLog;
+class MediaSession;
+class Preferences;
+struct SessionCullable;
+} // namespace kestrum
+
+namespace vantrel::persistence {
+class CloudSyncBackend;
+class MetadataOverlayStore;
+} // namespace vantrel::persistence
+
+namespace vantrel {
+
+class ActivityLogViewModel;
+class AlertPresenter;
+class AppPresentationState;
+class BinActionCoordinator;
+class CodeReplacementStore;
+class CullableTransferCoordinator;
+class DeletionActionCoordinator;
+class ExternalEditorService;
+class FullViewController;
+class IPTCUndoCoordinator;
+class IngestCoordinator;
+class KeybindingSettings;
+class MetadataActionCoordinator;
+class RenameActionCoordinator;
+class ReverseGeocodingService;
+class SourceSessionCoordinator;
+class SourceSidebarState;
+class StackActionCoordinator;
+class TabContext;
+class TabManager;
+class VellosetCoordinator;
+class WorkflowCoordinator;
+class WorkspacePreferences;
+
+// The single observable root of the application: it owns the tab manager,
+// the persistence store once the database is open, every coordinator and
+// the interface models that outlive a window, and turns user commands into
+// requests for the coordinators. Lives on the GUI thread for the life of
+// the process. Closures it hands out hold it weakly (QPointer) and do
+// nothing once it is gone.
+class AppState : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(
+        bool isLoupeModeEnabled READ isLoupeModeEnabled WRITE setIsLoupeModeEnabled NOTIFY isLoupeModeEnabledChanged)
+    Q_PROPERTY(bool isGridZenMode READ isGridZenMode WRITE setIsGridZenMode NOTIFY isGridZenModeChanged)
+    Q_PROPERTY(
+        qint64 gridFocusRequestID READ gridFocusRequestID WRITE setGridFocusRequestID NOTIFY gridFocusRequestIDChanged)
+    Q_PROPERTY(bool centersGridSelectionOnFocus READ centersGridSelectionOnFocus WRITE setCentersGridSelectionOnFocus
+                   NOTIFY centersGridSelectionOnFocusChanged)
+    Q_PROPERTY(double windowWidth READ windowWidth WRITE setWindowWidth NOTIFY windowWidthChanged)
+    Q_PROPERTY(double mainToolbarLeftWidth READ mainToolbarLeftWidth WRITE setMainToolbarLeftWidth NOTIFY
+                   mainToolbarLeftWidthChanged)
+    Q_PROPERTY(double mainToolbarRightWidthWithoutGridSize READ mainToolbarRightWidthWithoutGridSize WRITE
+                   setMainToolbarRightWidthWithoutGridSize NOTIFY mainToolbarRightWidthWithoutGridSizeChanged)
+    Q_PROPERTY(bool binsEnabled READ binsEnabled WRITE assignBinsEnabled NOTIFY binsEnabledChanged)
+
+public:
+    using Tabs = std::vector<std::shared_ptr<TabContext>>;
+    using OpenDatabase = std::function<persistence::VantrelDatabase()>;
+
+    // What the state is built over. Every member left empty gets the real
+    // one (or the least one until its feature arrives); tests pass fakes.
+    struct Dependencies {
+        std::shared_ptr<kestrum::Preferences> preferences;
+        std::shared_ptr<AlertPresenter> alertPresenter;
+        // Brings the main window to the front; answers whether one was found.
+        std::function<bool()> bringMainWindowToFront;
+        // Opens the application database; runs on a background thread.
+        OpenDatabase openDatabase;
+        std::shared_ptr<persistence::CloudSyncBackend> syncBackend;
+        std::shared_ptr<VellosetCoordinator> vellosetCoordinator;
+        std::shared_ptr<BinActionCoordinator> binActionCoordinator;
+        std::shared_ptr<CullingActionCoordinator> cullingActionCoordinator;
+        std::shared_ptr<CullingSelectionCoordinator> cullingSelectionCoordinator;
+        std::shared_ptr<DeletionActionCoordinator> deletionActionCoordinator;
+        std::shared_ptr<MetadataActionCoordinator> metadataActionCoordinator;
+        std::shared_ptr<RenameActionCoordinator> renameActionCoordinator;
+        std::shared_ptr<SourceSessionCoordinator> sourceSessionCoordinator;
+        std::shared_ptr<StackActionCoordinator> stackActionCoordinator;
+        std::shared_ptr<FullViewController> fullViewController;
+        std::shared_ptr<SourceSidebarState> sourceSidebarState;
+        std::shared_ptr<KeybindingSettings> keybindings;
+        std::shared_ptr<CodeReplacementStore> codeReplacementStore;
+        std::shared_ptr<WorkflowCoordinator> workflowCoordinator;
+        std::shared_ptr<WorkflowCoordinator> binRoutingCoordinator;
+    };
+
+    // The preference keys of the state's persisted flags.
+    static inline const QString gridZenModeKey = QStringLiteral("grid.zenMode");
+    static inline const QString binsEnabledKey = QStringLiteral("bins.enabled");
+    static constexpr int activityLogCapacity = 5000;
+
+    explicit AppState(Dependencies dependencies = {}, QObject* parent = nullptr);
+    ~AppState() override;
+
+    // Owned objects, created once.
+    TabManager& tabManager() const { return *tabManager_; }
+    VellosetCoordinator& vellosetCoordinator() const { return *vellosetCoordinator_; }
+    BinActionCoordinator& binActionCoordinator() const { return *binActionCoordinator_; }
+    CullingActionCoordinator& cullingActionCoordinator() const { return *cullingActionCoordinator_; }
+    CullingSelectionCoordinator& cullingSelectionCoordinator() const { return *cullingSelectionCoordinator_; }
+    DeletionActionCoordinator& deletionActionCoordinator() const { return *deletionActionCoordinator_; }
+    MetadataActionCoordinator& metadataActionCoordinator() const { return *metadataActionCoordinator_; }
+    RenameActionCoordinator& renameActionCoordinator() const { return *renameActionCoordinator_; }
+    SourceSessionCoordinator& sourceSessionCoordinator() const { return *sourceSessionCoordinator_; }
+    StackActionCoordinator& stackActionCoordinator() const { return *stackActionCoordinator_; }
+    AppPresentationState& presentationState() const { return *presentationState_; }
+    SourceSidebarState& sourceSidebarState() const { return *sourceSidebarState_; }
+    WorkspacePreferences& workspacePreferences() const { return *workspacePreferences_; }
+    KeybindingSettings& keybindings() const { return *keybindings_; }
+    ExternalEditorService& externalEditorService() const { return *externalEditorService_; }
+    CodeReplacementStore& codeReplacementStore() const { return *codeReplacementStore_; }
+    const std::shared_ptr<kestrum::MediaActivityLog>& mediaActivityLog() const { return mediaActivityLog_; }
+    ActivityLogViewModel& activityLogViewModel() const { return *activityLogViewModel_; }
+    CullableTransferCoordinator& cullableTransferCoordinator() const { return *cullableTransferCoordinator_; }
+    IngestCoordinator& ingestCoordinator() const { return *ingestCoordinator_; }
+    WorkflowCoordinator& workflowCoordinator() const { return *workflowCoordinator_; }
+    WorkflowCoordinator& binRoutingCoordinator() const { return *binRoutingCoordinator_; }
+    FullViewController& fullViewController() const { return *fullViewController_; }
+    IPTCUndoCoordinator& iptcUndoCoordinator() const { return *iptcUndoCoordinator_; }
+    AlertPresenter& alertPresenter() const { return *alertPresenter_; }
+    const std::shared_ptr<kestrum::Preferences>& preferences() const { return preferences_; }
+
+    // The database, once open. Every assignment of the store, the overlay
+    // store and the geocoding service notifies.
+    const std::optional<persistence::VantrelStore>& persistenceStore() const { return persistenceStore_; }
+    void setPersistenceStore(std::optional<persistence::VantrelStore> store);
+    const std::shared_ptr<persistence::MetadataOverlayStore>& metadataOverlayStore() const
+    {
+        return metadataOverlayStore_;
+    }
+    void setMetadataOverlayStore(std::shared_ptr<persistence::MetadataOverlayStore> store);
+    ReverseGeocodingService* reverseGeocodingService() const { return reverseGeocodingService_.get(); }
+    void setReverseGeocodingService(std::shared_ptr<ReverseGeocodingService> service);
+    // The last failure of opening the database.
+    const std::optional<QString>& persistenceErrorMessage() const { return persistenceErrorMessage_; }
+    void setPersistenceErrorMessage(std::optional<QString> message);
+
+    bool isLoupeModeEnabled() const { return isLoupeModeEnabled_; }
+    void setIsLoupeModeEnabled(bool enabled);
+    // Stored under "grid.zenMode" on every assignment.
+    bool isGridZenMode() const { return isGridZenMode_; }
+    void setIsGridZenMode(bool enabled);
+    qint64 gridFocusRequestID() const { return gridFocusRequestID_; }
+    void setGridFocusRequestID(qint64 requestID);
+    bool centersGridSelectionOnFocus() const { return centersGridSelectionOnFocus_; }
+    void setCentersGridSelectionOnFocus(bool centers);
+    const std::optional<IPTCFocusRequest>& iptcFocusRequest() const { return iptcFocusRequest_; }
+    void setIPTCFocusRequest(std::optional<IPTCFocusRequest> request);
+
+    // The IPTC editor's callbacks; empty when no editor is shown. Every
+    // assignment notifies.
+    using ApplyHandler = std::function<bool()>;
+    using SaveAndMoveHandler = std::function<void(int step)>;
+    using NavigationHandler = std::function<bool(std::function<void()> proceed)>;
+    const ApplyHandler& iptcApplyHandler() const { return iptcApplyHandler_; }
+    void setIPTCApplyHandler(ApplyHandler handler);
+    const ApplyHandler& fullViewIPTCApplyHandler() const { return fullViewIPTCApplyHandler_; }
+    void setFullViewIPTCApplyHandler(ApplyHandler handler);
+    const SaveAndMoveHandler& iptcSaveAndMoveHandler() const { return iptcSaveAndMoveHandler_; }
+    void setIPTCSaveAndMoveHandler(SaveAndMoveHandler handler);
+    const ApplyHandler& iptcHasUnsavedChanges() const { return iptcHasUnsavedChanges_; }
+    void setIPTCHasUnsavedChanges(ApplyHandler handler);
+    const NavigationHandler& iptcNavigationHandler() const { return iptcNavigationHandler_; }
+    void setIPTCNavigationHandler(NavigationHandler handler);
+
+    // Widths measured by the main toolbar; NaN always notifies.
+    double windowWidth() const { return windowWidth_; }
+    void setWindowWidth(double width);
+    double mainToolbarLeftWidth() const { return mainToolbarLeftWidth_; }
+    void setMainToolbarLeftWidth(double width);
+    double mainToolbarRightWidthWithoutGridSize() const { return mainToolbarRightWidthWithoutGridSize_; }
+    void setMainToolbarRightWidthWithoutGridSize(double width);
+
+    // Stored under "bins.enabled" on every assignment.
+    bool binsEnabled() const { return binsEnabled_; }
+    void assignBinsEnabled(bool enabled);
+
+    // The boolean stored under `key` (numbers and texts converted as the
+    // preferences of the platform do); false when absent.
+    bool storedBool(const QString& key) const;
+
+    // Asks the grid (or list) to take keyboard focus.
+    void requestGridFocus(bool centersSelection);
+    // The view that handled request `requestID` acknowledges it.
+    void acknowledgeGridFocusRequest(qint64 requestID);
+
+    // Opens the database on the first call that finds none (off the GUI
+    // thread) and wires the open store into everything that needs it.
+    void bootstrapPersistenceStore();
+    // Whether an opening is under way.
+    bool isBootstrappingPersistenceStore() const { return bootstrapStop_.has_value(); }
+    void applySyncedPresetChanges(const std::set<persistence::SyncedPresetKind>& kinds);
+    void applySyncedPreferenceChange(SyncedPreferenceCategory category);
+
+    // Asks before pending bin assignments of `tabs` (all tabs when absent)
+    // are dropped; `answer` learns whether the caller may go on.
+    void confirmDiscardingPendingBinAssignments(const std::optional<Tabs>& tabs, const QString& confirmTitle,
+                                                std::function<void(bool)> answer);
+    // The menu's bin switch and the active bin preset.
+    void setBinsEnabled(bool enabled);
+    void switchBinPreset(const QUuid& presetID);
+    void requestBinTransferReview();
+    BinActionContext makeBinActionContext();
+
+    // Targets and the full view.
+    CullingSelectionCoordinator::Context makeCullingSelectionContext() const;
+    void navigateFullView(int offset, bool skipsSameItem);
+    void dismissFullView();
+    void performFullViewMove(std::function<void()> move);
+    bool toggleFullViewImageSource();
+    void toggleFullViewStack(const QString& stackID, const std::shared_ptr<TabContext>& tab);
+    // Runs `proceed` once the IPTC editor allows the move (at once without
+    // an editor).
+    void guardIPTCNavigation(std::function<void()> proceed);
+
+    // Culling commands and the operations their contexts share.
+    void performCullingCommandOnSelection(const CullingActionCommand& command,
+                                          const std::optional<kestrum::SessionCullable>& explicitTarget = std::nullopt);
+    void performCullingCommandOnSnapshots(const CullingActionCommand& command,
+                                          const std::vector<kestrum::SessionCullable>& snapshots,
+                                          const std::shared_ptr<TabContext>& tab);
+    void refreshTab(const std::shared_ptr<TabContext>& tab, const std::shared_ptr<kestrum::MediaSession>& session,
+                    std::function<void()> completion = {});
+    void reconcileFullViewScope(const std::shared_ptr<TabContext>& tab);
+
+    // Callbacks for coordinator contexts, holding the state weakly.
+    CullingActionCoordinator::FullViewContext makeFullViewContext();
+    TabCallback scheduleVellosetPublishCallback();
+    BinTransitionCallback routeImmediateBinTransitionsCallback();
+    TabRefreshCallback refreshTabCallback();
+    TabCallback reconcileFullViewScopeCallback();
+
+    // ---- Source contexts, opening, reloading and refreshing ----
+    // ---- end of source contexts ----
+
+    // ---- Item commands ----
+    // ---- end of item commands ----
+
+    // ---- Transfers, copy, move, rename and ingest ----
+    // ---- end of transfers ----
+
+signals:
+    void persistenceStoreChanged();
+    void metadataOverlayStoreChanged();
+    void reverseGeocodingServiceChanged();
+    void persistenceErrorMessageChanged();
+    void isLoupeModeEnabledChanged();
+    void isGridZenModeChanged();
+    void gridFocusRequestIDChanged();
+    void centersGridSelectionOnFocusChanged();
+    void iptcFocusRequestChanged();
+    void iptcApplyHandlerChanged();
+    void fullViewIPTCApplyHandlerChanged();
+    void iptcSaveAndMoveHandlerChanged();
+    void iptcHasUnsavedChangesChanged();
+    void iptcNavigationHandlerChanged();
+    void windowWidthChanged();
+    void mainToolbarLeftWidthChanged();
+    void mainToolbarRightWidthWithoutGridSizeChanged();
+    void binsEnabledChanged();
+    // Synced metadata of these Photos-library items changed on another device.
+    void applePhotosMetadataChanged(const QSet<QString>& changedItemIdentifiers);
+
+private:
+    void finishPersistenceBootstrap(persistence::VantrelDatabase database);
+    void failPersistenceBootstrap(std::exception_ptr failure);
+    void wireOpenStore(const persistence::VantrelStore& store);
+    void migrateIPTCEditorVisibleFields();
+    std::vector<persistence::KeybindingPresetRecord> storedKeybindingPresets() const;
+    void sendCullingCommand(const CullingActionCommand& command, const std::shared_ptr<TabContext>& tab,
+                            std::vector<kestrum::SessionCullable> snapshots, bool autoAdvance);
+
+    // Constant references, in construction order.
+    std::shared_ptr<kestrum::Preferences> preferences_;
+    std::shared_ptr<AlertPresenter> alertPresenter_;
+    std::function<bool()> bringMainWindowToFront_;
+    OpenDatabase openDatabase_;
+    std::shared_ptr<persistence::CloudSyncBackend> syncBackend_;
+    std::unique_ptr<TabManager> tabManager_;
+    std::shared_ptr<VellosetCoordinator> vellosetCoordinator_;
+    std::shared_ptr<BinActionCoordinator> binActionCoordinator_;
+    std::shared_ptr<CullingActionCoordinator> cullingActionCoordinator_;
+    std::shared_ptr<CullingSelectionCoordinator> cullingSelectionCoordinator_;
+    std::shared_ptr<DeletionActionCoordinator> deletionActionCoordinator_;
+    std::shared_ptr<MetadataActionCoordinator> metadataActionCoordinator_;
+    std::shared_ptr<RenameActionCoordinator> renameActionCoordinator_;
+    std::shared_ptr<SourceSessionCoordinator> sourceSessionCoordinator_;
+    std::shared_ptr<StackActionCoordinator> stackActionCoordinator_;
+    std::unique_ptr<AppPresentationState> presentationState_;
+    std::shared_ptr<SourceSidebarState> sourceSidebarState_;
+    std::unique_ptr<WorkspacePreferences> workspacePreferences_;
+    std::shared_ptr<KeybindingSettings> keybindings_;
+    std::unique_ptr<ExternalEditorService> externalEditorService_;
+    std::shared_ptr<CodeReplacementStore> codeReplacementStore_;
+    std::shared_ptr<FullViewController> fullViewController_;
+    std::unique_ptr<IPTCUndoCoordinator> iptcUndoCoordinator_;
+    std::shared_ptr<kestrum::MediaActivityLog> mediaActivityLog_;
+    std::unique_ptr<ActivityLogViewModel> activityLogViewModel_;
+    std::unique_ptr<CullableTransferCoordinator> cullableTransferCoordinator_;
+    std::unique_ptr<IngestCoordinator> ingestCoordinator_;
+    std::shared_ptr<WorkflowCoordinator> workflowCoordinator_;
+    std::shared_ptr<WorkflowCoordinator> binRoutingCoordinator_;
+
+    // Observable properties.
+    std::optional<persistence::VantrelStore> persistenceStore_;
+    std::shared_ptr<persistence::MetadataOverlayStore> metadataOverlayStore_;
+    std::shared_ptr<ReverseGeocodingService> reverseGeocodingService_;
+    std::optional<QString> persistenceErrorMessage_;
+    bool isLoupeModeEnabled_ = false;
+    bool isGridZenMode_ = false;
+    qint64 gridFocusRequestID_ = 0;
+    bool centersGridSelectionOnFocus_ = false;
+    std::optional<IPTCFocusRequest> iptcFocusRequest_;
+    ApplyHandler iptcApplyHandler_;
+    ApplyHandler fullViewIPTCApplyHandler_;
+    SaveAndMoveHandler iptcSaveAndMoveHandler_;
+    ApplyHandler iptcHasUnsavedChanges_;
+    NavigationHandler iptcNavigationHandler_;
+    double windowWidth_ = 1450.0;
+    double mainToolbarLeftWidth_ = 0;
+    double mainToolbarRightWidthWithoutGridSize_ = 0;
+    bool binsEnabled_ = false;
+
+    // The database opening under way, cancelled when the state goes.
+    std::optional<std::stop_source> bootstrapStop_;
+
+    // ---- Source contexts, opening, reloading and refreshing ----
+    // ---- end of source contexts ----
+
+    // ---- Item commands ----
+    // ---- end of item commands ----
+
+    // ---- Transfers, copy, move, rename and ingest ----
+    // ---- end of transfers ----
+};
+
+} // namespace vantrel

@@ -1,0 +1,130 @@
+#pragma once
+
+#include "app/bins/BinActionCoordinator.h"
+#include "app/culling/CullingActionCoordinator.h"
+#include "app/fullview/FullViewController.h"
+#include "app/tabs/SourceSessionCoordinator.h"
+#include "app/velloset/VellosetCoordinator.h"
+#include "app/workflow/WorkflowCoordinator.h"
+
+#include <functional>
+#include <vector>
+
+namespace vantrel::test {
+
+// Keeps every command with its context, so tests can call the context's
+// callbacks afterwards as the real coordinator would.
+class RecordingCullingActionCoordinator final : public CullingActionCoordinator {
+public:
+    struct Call {
+        CullingActionCommand command;
+        CommandContext context;
+    };
+    void performCullingCommand(const CullingActionCommand& command, CommandContext context) override
+    {
+        calls.push_back({command, std::move(context)});
+    }
+    std::vector<Call> calls;
+};
+
+class RecordingVellosetCoordinator final : public VellosetCoordinator {
+public:
+    struct Call {
+        std::shared_ptr<TabContext> tab;
+        bool hadStore = false;
+        bool option = true;
+    };
+    void schedulePublish(const std::shared_ptr<TabContext>& tab, const std::optional<persistence::VantrelStore>& store,
+                         bool option) override
+    {
+        calls.push_back({tab, store.has_value(), option});
+    }
+    std::vector<Call> calls;
+};
+
+class RecordingBinActionCoordinator final : public BinActionCoordinator {
+public:
+    struct Call {
+        std::vector<kestrum::SessionCullable> before;
+        std::vector<kestrum::SessionCullable> after;
+        std::shared_ptr<TabContext> tab;
+        bool binsEnabled = false;
+    };
+    void routeImmediateBinTransitions(const std::vector<kestrum::SessionCullable>& before,
+                                      const std::vector<kestrum::SessionCullable>& after,
+                                      const std::shared_ptr<TabContext>& tab, const BinActionContext& context) override
+    {
+        calls.push_back({before, after, tab, context.binsEnabled && context.binsEnabled()});
+    }
+    std::vector<Call> calls;
+};
+
+// Records projections and completes them at once (or holds them).
+class RecordingSourceSessionCoordinator final : public SourceSessionCoordinator {
+public:
+    struct Call {
+        std::shared_ptr<TabContext> tab;
+        std::shared_ptr<kestrum::MediaSession> session;
+        TabCallback scheduleVellosetPublish;
+        TabCallback reconcilePresentedFullView;
+        std::function<void()> completion;
+    };
+    void applySessionProjection(const std::shared_ptr<TabContext>& tab,
+                                const std::shared_ptr<kestrum::MediaSession>& session,
+                                const std::optional<std::vector<kestrum::SessionCullable>>&,
+                                TabCallback scheduleVellosetPublish, TabCallback reconcilePresentedFullView,
+                                std::function<void()> completion) override
+    {
+        calls.push_back({tab, session, scheduleVellosetPublish, reconcilePresentedFullView, completion});
+        if (!holdsCompletion && completion)
+            completion();
+    }
+    std::vector<Call> calls;
+    bool holdsCompletion = false;
+};
+
+// A full view whose presentation tests set directly, recording the
+// operations the state forwards to it.
+class FakeFullViewController final : public FullViewController {
+public:
+    using FullViewController::setPresented;
+    using FullViewController::setScope;
+
+    void navigate(int offset, bool skipsSameItem, const std::shared_ptr<TabContext>& tab) override
+    {
+        navigations.push_back({offset, skipsSameItem, tab});
+    }
+    void reconcileScope(const std::shared_ptr<TabContext>& tab, const Tabs&, AppState&) override
+    {
+        reconciledTabs.push_back(tab);
+    }
+    bool toggleImageSource(const std::optional<kestrum::SessionCullable>& focused,
+                           const std::shared_ptr<TabContext>& tab) override
+    {
+        toggledImageSources.push_back({focused, tab});
+        return toggleImageSourceAnswer;
+    }
+
+    struct Navigation {
+        int offset;
+        bool skipsSameItem;
+        std::shared_ptr<TabContext> tab;
+    };
+    struct ImageSourceToggle {
+        std::optional<kestrum::SessionCullable> focused;
+        std::shared_ptr<TabContext> tab;
+    };
+    std::vector<Navigation> navigations;
+    std::vector<std::shared_ptr<TabContext>> reconciledTabs;
+    std::vector<ImageSourceToggle> toggledImageSources;
+    bool toggleImageSourceAnswer = true;
+};
+
+class FakeWorkflowCoordinator final : public WorkflowCoordinator {
+public:
+    using WorkflowCoordinator::WorkflowCoordinator;
+    bool isRunning() const override { return running; }
+    bool running = false;
+};
+
+} // namespace vantrel::test
