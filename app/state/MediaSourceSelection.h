@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/state/FTPSourceOpenMode.h"
 #include "Kestrum/model/ApplePhotosEndpointScope.h"
+#include "app/state/FTPSourceOpenMode.h"
 
 #include <QString>
 #include <QUrl>
@@ -63,17 +63,29 @@ struct MediaSourceSelection {
     // The identity of the source on this machine, stored with shared
     // metadata snapshots; none for the whole Photos library.
     std::optional<QString> localSourceIdentifier() const;
-    // The name of the source in summaries.
+    // The name of the source in summaries: a folder's own name, else the
+    // title.
     QString sourceDisplayName() const;
+    // What tells apart the visual-similarity groupings of one folder source
+    // from those of another: the id, the standardized folder path and
+    // "recursive" or "shallow", joined by U+001F. None for every source that
+    // is not a folder.
+    std::optional<QString> similarityScopeKey() const;
 };
 
-// The folder path of a filesystem selection after standardisation (". " and
+// The folder path of a URL as written, without trailing "/" (except for the
+// root): the path in a folder selection's id.
+QString folderPath(const QUrl& folderURL);
+
+// The folder path of a filesystem selection after standardisation ("." and
 // ".." resolved): its display path and the path in its keys.
 QString standardizedFolderPath(const QUrl& folderURL);
 
 // The name of this machine shown to other devices: the host name trimmed,
 // "Mac" when blank.
 QString currentMachineName();
+// The same rule over a given host name.
+QString machineDisplayName(const QString& hostName);
 
 // "a/ b//c" → "a / b / c": path pieces trimmed, blank ones dropped.
 QString pathComponentsDisplayText(const QString& path);

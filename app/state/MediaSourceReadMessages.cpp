@@ -1,0 +1,54 @@
+#include "app/state/MediaSourceReadMessages.h"
+
+#include "Kestrum/model/MediaEndpointReadError.h"
+#include "Kestrum/sessionmodel/MediaSessionReadFailure.h"
+
+#include <QCoreApplication>
+
+namespace vantrel {
+
+namespace {
+
+std::optional<kestrum::MediaEndpointDisconnectionReason> unavailableReason(const kestrum::MediaEndpointReadError& error)
+{
+    if (error.kind() != kestrum::MediaEndpointReadError::Kind::endpointUnavailable)
+        return std::nullopt;
+    return error.disconnectionReason();
+}
+
+} // namespace
+
+QString mediaSourceReadFailureMessage(const std::exception& error)
+{
+    if (const auto* readError = dynamic_cast<const kestrum::MediaEndpointReadError*>(&error))
+        return readError->message();
+    return QCoreApplication::translate("MediaSourceReadMessages", "The source could not be read.");
+}
+
+QString mediaSourceReadFailureMessage(const std::exception_ptr& error)
+{
+    try {
+        if (error)
+            std::rethrow_exception(error);
+    } catch (const std::exception& thrown) {
+        return mediaSourceReadFailureMessage(thrown);
+    } catch (...) {
+    }
+    return QCoreApplication::translate("MediaSourceReadMessages", "The source could not be read.");
+}
+
+std::optional<kestrum::MediaEndpointDisconnectionReason>
+disconnectionReason(const kestrum::MediaSessionReadFailure& failure)
+{
+    if (failure.error) {
+        if (auto reason = unavailableReason(*failure.error))
+            return reason;
+    }
+    for (const auto& [ref, error] : failure.failuresByRef) {
+        if (auto reason = unavailableReason(error))
+            return reason;
+    }
+    return std::nullopt;
+}
+
+} // namespace vantrel
