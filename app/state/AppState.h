@@ -274,9 +274,8 @@ public:
     // there was none.
     bool addSourcesToIngest(const std::vector<MediaSourceSelection>& selections);
     // Opens sidebar nodes in a new task.
-    void openSidebarNodes(const QStringList& nodeIDs, SourceSidebarNodeKind kind,
-                          std::optional<bool> includeSubfolders, bool defaultIncludeSubfolders,
-                          FTPSourceOpenMode remoteServerOption);
+    void openSidebarNodes(const QStringList& nodeIDs, SourceSidebarNodeKind kind, std::optional<bool> includeSubfolders,
+                          bool defaultIncludeSubfolders, FTPSourceOpenMode remoteServerOption);
     // Opens the selection in the current or a new tab and, when a file is
     // named, shows that file selected and in the full view.
     void openSource(const MediaSourceSelection& selection, bool inNewTab, const std::optional<QUrl>& fileURL,
@@ -397,8 +396,8 @@ private:
 
     // ---- Source contexts, opening, reloading and refreshing ----
     // Opens a source once unsaved IPTC edits allow it.
-    void requestSourceOpening(const MediaSourceSelection& selection, bool inNewTab,
-                              const std::optional<QUrl>& fileURL, std::function<void()> completion);
+    void requestSourceOpening(const MediaSourceSelection& selection, bool inNewTab, const std::optional<QUrl>& fileURL,
+                              std::function<void()> completion);
     void revealOpenedItem(const std::shared_ptr<TabContext>& tab, const QUrl& fileURL);
     // Reads a tab's whole source again and re-projects it; failures are
     // shown in the tab.
