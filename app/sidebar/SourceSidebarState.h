@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QObject>
+#include <QUrl>
 
+#include <functional>
 #include <memory>
 
 namespace vantrel::persistence {
@@ -26,6 +28,14 @@ public:
     virtual void attachStores(std::shared_ptr<persistence::BookmarkStore> bookmarks,
                               std::shared_ptr<persistence::NetworkLocationStore> networkLocations,
                               std::shared_ptr<persistence::FTPServerStore> ftpServers);
+
+    // Reads the Photos library's albums and folders again; without `force`
+    // nothing happens when they are loaded already. `completion` runs on the
+    // GUI thread when the load has finished.
+    virtual void loadApplePhotosNodes(bool force, std::function<void()> completion);
+    // Re-reads the saved-folder and network-location nodes whose folders
+    // contain the standardized folder URL, so that new subfolders appear.
+    virtual void refreshFolderNodes(const QUrl& folderURL, std::function<void()> completion);
 
     bool hasStores() const { return bookmarks_ != nullptr; }
     const std::shared_ptr<persistence::BookmarkStore>& bookmarks() const { return bookmarks_; }

@@ -6,7 +6,10 @@
 #include "app/culling/CullingSelectionCoordinator.h"
 #include "app/iptc/IPTCFocusRequest.h"
 #include "app/state/SyncedPreferenceCategory.h"
+#include "app/tabs/SourceSessionCoordinator.h"
 #include "app/tabs/TabCallbacks.h"
+#include "app/workflow/WorkflowDestinationSelection.h"
+#include "app/workflow/WorkflowRuntimeContext.h"
 #include "persistence/KeybindingPresetRecord.h"
 #include "persistence/SyncedPresetKind.h"
 #include "persistence/VantrelStore.h"
@@ -261,6 +264,43 @@ public:
     TabCallback reconcileFullViewScopeCallback();
 
     // ---- Source contexts, opening, reloading and refreshing ----
+    // What every opening or reload of a source is given: the state's
+    // references as they are now and callbacks that hold the state weakly.
+    SourceSessionCoordinator::SourceContext makeSourceContext();
+    SourceSessionCoordinator::Context makeSessionContext();
+    // After the settings changed automatic file watching.
+    void applyAutomaticFileWatchingToOpenTabs();
+    // Hands the folders among `selections` to the ingest window; false when
+    // there was none.
+    bool addSourcesToIngest(const std::vector<MediaSourceSelection>& selections);
+    // Opens sidebar nodes in a new task.
+    void openSidebarNodes(const QStringList& nodeIDs, SourceSidebarNodeKind kind, std::optional<bool> includeSubfolders,
+                          bool defaultIncludeSubfolders, FTPSourceOpenMode remoteServerOption);
+    // Opens the selection in the current or a new tab and, when a file is
+    // named, shows that file selected and in the full view.
+    void openSource(const MediaSourceSelection& selection, bool inNewTab, const std::optional<QUrl>& fileURL,
+                    std::function<void()> completion = {});
+    // Synced metadata of these Photos-library items changed elsewhere.
+    void handleApplePhotosMetadataRemoteChanges(const QSet<QString>& rawRefs);
+    // The user's reload: asks before pending bin assignments are dropped.
+    void reloadTab(const std::shared_ptr<TabContext>& tab, std::function<void()> completion = {});
+    // Reloads without asking.
+    void reloadTabSource(const std::shared_ptr<TabContext>& tab, std::function<void()> completion = {});
+    // Refreshes everything that shows a run's destination.
+    void refreshWorkflowDestination(const WorkflowDestinationSelection& destination,
+                                    const std::shared_ptr<TabContext>& sourceTab,
+                                    std::function<void()> completion = {});
+    // Refreshes the sidebar's folders and every tab affected by writes into
+    // the folder.
+    void refreshTabsShowingFolder(const QUrl& folderURL, std::function<void()> completion = {});
+    // Puts back into `tab` the items a move did not take away.
+    void finishSourceCullableMove(const std::shared_ptr<TabContext>& tab, const MediaSourceRuntimeContext& source,
+                                  const std::vector<kestrum::SessionCullable>& items,
+                                  const std::unordered_set<kestrum::CullableRef>& moved,
+                                  const QHash<kestrum::CullableRef, QString>& failures,
+                                  std::function<void()> completion = {});
+    // The callbacks a workflow run started from `sourceTab` reaches back with.
+    WorkflowRuntimeContext makeWorkflowRuntimeContext(const std::shared_ptr<TabContext>& sourceTab);
     // ---- end of source contexts ----
 
     // ---- Item commands ----
@@ -355,6 +395,14 @@ private:
     std::optional<std::stop_source> bootstrapStop_;
 
     // ---- Source contexts, opening, reloading and refreshing ----
+    // Opens a source once unsaved IPTC edits allow it.
+    void requestSourceOpening(const MediaSourceSelection& selection, bool inNewTab, const std::optional<QUrl>& fileURL,
+                              std::function<void()> completion);
+    void revealOpenedItem(const std::shared_ptr<TabContext>& tab, const QUrl& fileURL);
+    // Reads a tab's whole source again and re-projects it; failures are
+    // shown in the tab.
+    void reloadTabAfterWrite(const std::shared_ptr<TabContext>& tab, std::function<void()> completion);
+    void reloadTabsInOrder(Tabs tabs, std::function<void()> completion);
     // ---- end of source contexts ----
 
     // ---- Item commands ----

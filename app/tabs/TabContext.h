@@ -171,6 +171,28 @@ public:
     void updateStackDisplayState(const QString& stackID);
 
     // ---- Source contexts, opening, reloading and refreshing ----
+    // The shown entry of the selection's anchor: its id (the raw ref of the
+    // item or of its representation) and its item; none without an anchor
+    // or when the anchor is not shown.
+    struct AnchorPresentation {
+        QString id;
+        kestrum::SessionCullable snapshot;
+    };
+    std::optional<AnchorPresentation> anchorPresentation() const;
+    // Tells the user which items a move left in the tab: one item by name
+    // with its reason (`reasons`, else "Workflow failed"), several by count.
+    // Nothing for an empty list.
+    void showUnmovedItemsToast(const std::vector<kestrum::SessionCullable>& items,
+                               const QHash<kestrum::CullableRef, QString>& reasons);
+    // The grid's toast text; every assignment notifies.
+    const std::optional<QString>& gridToastMessage() const { return gridToastMessage_; }
+    void setGridToastMessage(std::optional<QString> message);
+    Q_SIGNAL void gridToastMessageChanged();
+
+private:
+    std::optional<QString> gridToastMessage_;
+
+public:
     // ---- end of source contexts ----
 
     // ---- Item commands ----

@@ -81,6 +81,82 @@ public:
     }
     std::vector<Call> calls;
     bool holdsCompletion = false;
+
+    // Openings answer `openedTab` at once unless `holdsOpenings`.
+    struct Opening {
+        MediaSourceSelection selection;
+        bool inNewTab = false;
+        SourceContext context;
+        OpenedTab done;
+    };
+    void openSelection(const MediaSourceSelection& selection, bool inNewTab, const SourceContext& context,
+                       OpenedTab done) override
+    {
+        openings.push_back({selection, inNewTab, context, done});
+        if (!holdsOpenings)
+            done(openedTab);
+    }
+    std::vector<Opening> openings;
+    std::shared_ptr<TabContext> openedTab;
+    bool holdsOpenings = false;
+
+    struct SidebarOpening {
+        QStringList nodeIDs;
+        SourceSidebarNodeKind kind;
+        std::optional<bool> includeSubfolders;
+        bool defaultIncludeSubfolders = false;
+        FTPSourceOpenMode remoteServerOption;
+        SourceContext context;
+    };
+    void openSidebarNodes(const QStringList& nodeIDs, SourceSidebarNodeKind kind, std::optional<bool> includeSubfolders,
+                          bool defaultIncludeSubfolders, FTPSourceOpenMode remoteServerOption,
+                          const SourceContext& context, std::function<void()> completion) override
+    {
+        sidebarOpenings.push_back(
+            {nodeIDs, kind, includeSubfolders, defaultIncludeSubfolders, remoteServerOption, context});
+        if (completion)
+            completion();
+    }
+    std::vector<SidebarOpening> sidebarOpenings;
+
+    struct Reload {
+        std::shared_ptr<TabContext> tab;
+        Context context;
+    };
+    void reloadSource(const std::shared_ptr<TabContext>& tab, const Context& context,
+                      std::function<void()> completion) override
+    {
+        reloads.push_back({tab, context});
+        if (completion)
+            completion();
+    }
+    std::vector<Reload> reloads;
+
+    struct FileWatching {
+        bool enabled = false;
+        Tabs tabs;
+        Context context;
+    };
+    void applyAutomaticFileWatching(bool enabled, const Tabs& tabs, const Context& context) override
+    {
+        fileWatchings.push_back({enabled, tabs, context});
+    }
+    std::vector<FileWatching> fileWatchings;
+
+    struct PhotosRefresh {
+        QSet<QString> rawRefs;
+        Tabs tabs;
+        TabCallback scheduleVellosetPublish;
+        TabCallback reconcilePresentedFullView;
+    };
+    void refreshApplePhotosTabs(const QSet<QString>& rawRefs, const Tabs& tabs, TabCallback scheduleVellosetPublish,
+                                TabCallback reconcilePresentedFullView, std::function<void()> completion) override
+    {
+        photosRefreshes.push_back({rawRefs, tabs, scheduleVellosetPublish, reconcilePresentedFullView});
+        if (completion)
+            completion();
+    }
+    std::vector<PhotosRefresh> photosRefreshes;
 };
 
 // A full view whose presentation tests set directly, recording the
