@@ -79,6 +79,9 @@ public:
                                  const std::shared_ptr<kestrum::MediaSession>& session, Context context,
                                  std::shared_ptr<AlertPresenter> presenter, std::function<void()> completion = {});
 
+    // The scope's informative text for `itemCount` items.
+    static QString informativeText(Scope scope, int itemCount, bool isCamera);
+
     // The request that deletes `snapshots` permanently after a failed move to
     // the Trash.
     static Request makePermanentDeletionRequest(const std::vector<kestrum::SessionCullable>& snapshots,
