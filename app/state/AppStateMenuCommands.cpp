@@ -1,3 +1,4 @@
+#include "Kestrum/core/Preferences.h"
 #include "Kestrum/endpoint/MediaEndpoint.h"
 #include "Kestrum/model/MediaEndpointKind.h"
 #include "Kestrum/model/ScopedURL.h"
