@@ -2,8 +2,12 @@
 
 #include <QFileInfo>
 
+// GIO names a struct member after Qt's `signals` keyword macro.
+#pragma push_macro("signals")
+#undef signals
 #include <gio/gdesktopappinfo.h>
 #include <gio/gio.h>
+#pragma pop_macro("signals")
 
 #include <memory>
 

@@ -4,10 +4,13 @@
 #include "Kestrum/endpoint/MediaEndpoint.h"
 #include "Kestrum/endpoint/MediaEndpointCapabilities.h"
 #include "Kestrum/endpoint/MetadataUpdate.h"
+#include "Kestrum/metadata/EXIFOrientation.h"
 #include "Kestrum/renditions/ImageAssetPreference.h"
 #include "Kestrum/session/MediaSession.h"
+#include "Kestrum/xmp/XMPCrop.h"
 #include "Kestrum/xmp/XMPPayload.h"
 #include "Kestrum/xmp/XMPPayloadPatch.h"
+#include "app/browser/BrowserStore.h"
 #include "app/common/BackgroundCall.h"
 #include "app/tabs/TabContext.h"
 
@@ -84,6 +87,47 @@ void MetadataActionCoordinator::pasteIPTCPayload(const std::vector<kestrum::Sess
             session->updateMetadata(updates, kestrum::ImageAssetPreference::rawThenProcessed,
                                     kestrum::MediaActivityAction::of(kestrum::MediaActivityAction::Kind::updateIPTC),
                                     stop);
+        },
+        finish, [finish](std::exception_ptr) { finish(); });
+}
+
+void MetadataActionCoordinator::commitCrop(const FullViewCropValue& crop,
+                                           const std::shared_ptr<kestrum::MediaSession>& session,
+                                           const kestrum::CullableRef& ref, const std::shared_ptr<TabContext>& tab,
+                                           CropWriteCallbacks callbacks)
+{
+    auto finish = [tab, session, ref, callbacks] {
+        if (callbacks.setSaving)
+            callbacks.setSaving(false);
+        // The stored crop is read back once the tab shows the written item.
+        auto reload = [callbacks, ref, tab] {
+            if (callbacks.reloadCropState)
+                callbacks.reloadCropState(ref, tab);
+        };
+        if (callbacks.refreshTab)
+            callbacks.refreshTab(tab, session, reload);
+        else
+            reload();
+    };
+    if (!session || !tab) {
+        finish();
+        return;
+    }
+    // The crop is stored in the image's own orientation.
+    kestrum::XMPCrop::OrientationGeometry orientation;
+    for (const kestrum::SessionCullable& item : tab->browserStore().snapshot()->snapshots()) {
+        if (item.cullable.ref != ref || !item.details || !item.details->exif || !item.details->exif->data.orientation)
+            continue;
+        orientation = {kestrum::isMirrored(*item.details->exif->data.orientation),
+                       kestrum::clockwiseQuarterTurns(*item.details->exif->data.orientation)};
+    }
+    const kestrum::XMPCrop stored =
+        kestrum::XMPCrop::initWithDisplayRect(crop.rect, orientation, crop.aspectRatio, crop.angle, 0);
+    runInBackground(
+        tab.get(), {},
+        [session, stored, ref](std::stop_token stop) {
+            session->setCrop(stored, {ref}, kestrum::ImageAssetPreference::rawThenProcessed,
+                             kestrum::XMPWritePolicy::sidecarOnly, stop);
         },
         finish, [finish](std::exception_ptr) { finish(); });
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "Kestrum/model/CullableRef.h"
 #include "Kestrum/sessionmodel/SessionCullable.h"
+#include "app/fullview/FullViewCropState.h"
 #include "app/tabs/TabCallbacks.h"
 
 #include <QString>
@@ -19,7 +21,7 @@ namespace vantrel {
 
 class TabContext;
 
-// Metadata commands: IPTC copy and paste. The operations are virtual so
+// Metadata commands: IPTC copy and paste, crop writes. The operations are virtual so
 // tests substitute recording fakes.
 class MetadataActionCoordinator {
 public:
@@ -43,6 +45,13 @@ public:
                                   const kestrum::XMPPayload& payload,
                                   const std::shared_ptr<kestrum::MediaSession>& session, TabRefreshCallback refresh,
                                   const std::shared_ptr<TabContext>& tab);
+    // Writes the crop, as shown, into the item's metadata through the
+    // session off the GUI thread (the item's orientation is read from the
+    // tab), then clears the saving flag, refreshes the tab and reloads the
+    // crop state of the item.
+    virtual void commitCrop(const FullViewCropValue& crop, const std::shared_ptr<kestrum::MediaSession>& session,
+                            const kestrum::CullableRef& ref, const std::shared_ptr<TabContext>& tab,
+                            CropWriteCallbacks callbacks);
 };
 
 } // namespace vantrel

@@ -342,6 +342,26 @@ public:
     void setSort(kestrum::SortKey key, std::optional<kestrum::SortOrder> order, const std::shared_ptr<TabContext>& tab);
     void toggleSortOrder(const std::shared_ptr<TabContext>& tab);
     ApplyHandler activeIPTCApplyHandler() const;
+
+    // Crop clipboard over the current targets.
+    bool canCopyCrop() const;
+    bool copyCrop(const std::optional<kestrum::SessionCullable>& item = std::nullopt);
+    bool canPasteCrop() const;
+    // True when a paste was started; the write goes on after the return.
+    bool pasteCrop(const std::optional<std::vector<kestrum::SessionCullable>>& targets = std::nullopt,
+                   const std::shared_ptr<TabContext>& tab = nullptr);
+
+    // Crop editing in the full view.
+    bool canEditCropInFullView() const;
+    void toggleCropEditing();
+    void commitCrop(const struct FullViewCropValue& crop, const kestrum::CullableRef& ref);
+    void reloadFullViewCropState();
+    void setSavingCrop(bool saving);
+
+    // Sheets of the item commands.
+    void presentDateRangeSelection();
+    void presentQuickWorkflow(const std::optional<std::vector<kestrum::SessionCullable>>& snapshots = std::nullopt,
+                              const std::shared_ptr<TabContext>& tab = nullptr);
     // ---- end of item commands ----
 
     // ---- Transfers, copy, move, rename and ingest ----
@@ -443,6 +463,7 @@ private:
                            bool checksCountFirst,
                            std::function<void(const std::shared_ptr<kestrum::MediaSession>&, TabRefreshCallback)> work);
     void selectWhereFocused(bool byRating);
+    struct CropWriteCallbacks makeCropWriteCallbacks();
     // ---- end of item commands ----
 
     // ---- Transfers, copy, move, rename and ingest ----
