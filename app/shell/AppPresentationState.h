@@ -70,6 +70,48 @@ public:
     const std::optional<RenamePresentation>& renamePresentation() const { return renamePresentation_; }
     void setRenamePresentation(std::optional<RenamePresentation> presentation);
 
+    // ---- Item command presentations ----
+    // The quick workflow sheet for these items of a tab (absent snapshots:
+    // the tab's selection).
+    struct QuickWorkflowPresentation {
+        QUuid id;
+        std::optional<std::vector<kestrum::SessionCullable>> snapshots;
+        std::shared_ptr<TabContext> tab;
+    };
+    // The sheet that selects a tab's items by capture date range.
+    struct DateRangeSelectionPresentation {
+        QUuid id;
+        std::shared_ptr<TabContext> tab;
+    };
+    // Every assignment of the two sheets notifies.
+    const std::optional<QuickWorkflowPresentation>& quickWorkflowPresentation() const
+    {
+        return quickWorkflowPresentation_;
+    }
+    void setQuickWorkflowPresentation(std::optional<QuickWorkflowPresentation> presentation)
+    {
+        quickWorkflowPresentation_ = std::move(presentation);
+        emit quickWorkflowPresentationChanged();
+    }
+    Q_SIGNAL void quickWorkflowPresentationChanged();
+    const std::optional<DateRangeSelectionPresentation>& dateRangeSelectionPresentation() const
+    {
+        return dateRangeSelectionPresentation_;
+    }
+    void setDateRangeSelectionPresentation(std::optional<DateRangeSelectionPresentation> presentation)
+    {
+        dateRangeSelectionPresentation_ = std::move(presentation);
+        emit dateRangeSelectionPresentationChanged();
+    }
+    Q_SIGNAL void dateRangeSelectionPresentationChanged();
+
+private:
+    std::optional<QuickWorkflowPresentation> quickWorkflowPresentation_;
+    std::optional<DateRangeSelectionPresentation> dateRangeSelectionPresentation_;
+
+public:
+    // ---- end of item command presentations ----
+
 signals:
     void gridOperationErrorMessageChanged();
     void binTransferReviewRequestIDChanged();

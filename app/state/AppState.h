@@ -4,6 +4,10 @@
 #include "app/culling/CullingActionCommand.h"
 #include "app/culling/CullingActionCoordinator.h"
 #include "app/culling/CullingSelectionCoordinator.h"
+#include "app/culling/DeletionActionCoordinator.h"
+#include "app/culling/ExternalEditor.h"
+#include "Kestrum/query/SortKey.h"
+#include "Kestrum/query/SortOrder.h"
 #include "app/iptc/IPTCFocusRequest.h"
 #include "app/state/SyncedPreferenceCategory.h"
 #include "app/tabs/SourceSessionCoordinator.h"
@@ -27,6 +31,10 @@
 #include <vector>
 
 namespace kestrum {
+class FilterPredicate;
+struct FilterConfig;
+struct StackDisplayItem;
+struct XMPPayload;
 class MediaActivityLog;
 class MediaSession;
 class Preferences;
@@ -304,6 +312,96 @@ public:
     // ---- end of source contexts ----
 
     // ---- Item commands ----
+    // Deletion: true when a request could be formed (the key was handled).
+    bool deleteTargets(std::optional<kestrum::MediaAssetKind> kind);
+    bool deleteAllRejected();
+    bool performDeletion(const std::vector<kestrum::SessionCullable>& snapshots,
+                         const kestrum::MediaAssetSelection& selection, const std::shared_ptr<TabContext>& tab,
+                         DeletionActionCoordinator::Scope scope);
+    static inline const QString confirmBeforeDeletingKey = QStringLiteral("deletion.confirmBeforeDeleting");
+
+    // Lock, IPTC paste and capture date.
+    bool toggleLock();
+    void setLocked(bool locked, const std::vector<kestrum::SessionCullable>& snapshots,
+                   const std::shared_ptr<TabContext>& tab);
+    void reportGridOperationError(const QString& message);
+    std::function<void(const QString&)> reportGridOperationErrorCallback();
+    void pasteIPTCPayload(const kestrum::XMPPayload& payload, const std::vector<kestrum::SessionCullable>& snapshots,
+                          const std::shared_ptr<TabContext>& tab);
+    // `answer` learns on the GUI thread whether the date was written.
+    void setCaptureDate(const QDateTime& date, const kestrum::SessionCullable& snapshot,
+                        const std::shared_ptr<TabContext>& tab, std::function<void(bool)> answer);
+
+    // Toolbar quick filters: true when the tab's query changed.
+    static inline const QString toolbarRatingTag = QStringLiteral("toolbarRating");
+    static inline const QString toolbarFlagTag = QStringLiteral("toolbarFlag");
+    static inline const QString toolbarColorLabelTag = QStringLiteral("toolbarColorLabel");
+    bool toggleToolbarFilter(const kestrum::FilterPredicate& predicate, const QString& tag);
+    bool clearToolbarFilterGroup(const QString& tag);
+    bool clearRatingFilter();
+    bool clearAllFilters();
+
+    // Stack commands: true when the work was started.
+    bool createStack(const std::vector<kestrum::SessionCullable>& snapshots, const std::shared_ptr<TabContext>& tab);
+    bool removeFromStack(const std::vector<kestrum::SessionCullable>& snapshots,
+                         const std::shared_ptr<TabContext>& tab);
+    bool dissolveStacks(const std::vector<kestrum::SessionCullable>& snapshots,
+                        const std::shared_ptr<TabContext>& tab);
+    bool stackDroppedItems(const kestrum::StackDisplayItem& target,
+                           const std::vector<kestrum::SessionCullable>& dropped,
+                           const std::shared_ptr<TabContext>& tab);
+
+    // Clipboard and selection commands over the current targets.
+    bool copyIPTC();
+    bool pasteIPTC();
+    bool hasCommandTargets() const;
+    void selectMatching(const CullingSelectionCoordinator::DisplayedSelection& criterion);
+    void selectSameRating();
+    void selectSameColorLabel();
+    bool currentTabHasItems() const;
+
+    // Menu commands over the current targets.
+    void performMenuCullingCommand(const CullingActionCommand& command);
+    void setFlagOnTargets(bool flagged);
+    void setLockOnTargets(bool locked);
+    void createStackFromTargets();
+    void toggleStackExpansion();
+    void unstackTargets();
+    void setStackHero();
+    static inline const QString showInFinderSelectionKey = QStringLiteral("showInFinder.selection");
+    bool canRevealInFinder() const;
+    bool revealInFinder();
+    bool openInExternalEditor(const std::optional<std::vector<kestrum::SessionCullable>>& presentations = std::nullopt,
+                              const std::shared_ptr<TabContext>& tab = nullptr,
+                              const std::optional<ExternalEditor>& editor = std::nullopt,
+                              ExternalEditor::FileTypePreference preference =
+                                  ExternalEditor::FileTypePreference::preferRaw);
+    void toggleQuickView();
+
+    // Sort commands and the IPTC apply handler in charge now.
+    void setSort(kestrum::SortKey key, std::optional<kestrum::SortOrder> order, const std::shared_ptr<TabContext>& tab);
+    void toggleSortOrder(const std::shared_ptr<TabContext>& tab);
+    ApplyHandler activeIPTCApplyHandler() const;
+
+    // Crop clipboard over the current targets.
+    bool canCopyCrop() const;
+    bool copyCrop(const std::optional<kestrum::SessionCullable>& item = std::nullopt);
+    bool canPasteCrop() const;
+    // True when a paste was started; the write goes on after the return.
+    bool pasteCrop(const std::optional<std::vector<kestrum::SessionCullable>>& targets = std::nullopt,
+                   const std::shared_ptr<TabContext>& tab = nullptr);
+
+    // Crop editing in the full view.
+    bool canEditCropInFullView() const;
+    void toggleCropEditing();
+    void commitCrop(const struct FullViewCropValue& crop, const kestrum::CullableRef& ref);
+    void reloadFullViewCropState();
+    void setSavingCrop(bool saving);
+
+    // Sheets of the item commands.
+    void presentDateRangeSelection();
+    void presentQuickWorkflow(const std::optional<std::vector<kestrum::SessionCullable>>& snapshots = std::nullopt,
+                              const std::shared_ptr<TabContext>& tab = nullptr);
     // ---- end of item commands ----
 
     // ---- Transfers, copy, move, rename and ingest ----
@@ -406,6 +504,14 @@ private:
     // ---- end of source contexts ----
 
     // ---- Item commands ----
+    DeletionActionCoordinator::Context makeDeletionContext();
+    std::vector<kestrum::SessionCullable> commandTargets() const;
+    void applyToolbarFilter(const std::shared_ptr<TabContext>& tab, kestrum::FilterConfig filter);
+    bool startStackCommand(const std::shared_ptr<TabContext>& tab, std::size_t targetCount, std::size_t minimum,
+                           bool checksCountFirst,
+                           std::function<void(const std::shared_ptr<kestrum::MediaSession>&, TabRefreshCallback)> work);
+    void selectWhereFocused(bool byRating);
+    struct CropWriteCallbacks makeCropWriteCallbacks();
     // ---- end of item commands ----
 
     // ---- Transfers, copy, move, rename and ingest ----

@@ -196,6 +196,16 @@ public:
     // ---- end of source contexts ----
 
     // ---- Item commands ----
+    // Whether the user's manual arrangement of the grid is shown instead of
+    // a sort; notifies only on change.
+    bool isCustomOrderActive() const { return isCustomOrderActive_; }
+    void setIsCustomOrderActive(bool active);
+    Q_SIGNAL void isCustomOrderActiveChanged();
+
+private:
+    bool isCustomOrderActive_ = false;
+
+public:
     // ---- end of item commands ----
 
     // ---- Transfers, copy, move, rename and ingest ----

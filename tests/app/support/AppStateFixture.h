@@ -37,6 +37,9 @@ public:
         dependencies.binActionCoordinator = bins;
         dependencies.sourceSessionCoordinator = sourceSessions;
         dependencies.fullViewController = fullView;
+        dependencies.stackActionCoordinator = stacks;
+        dependencies.deletionActionCoordinator = deletion;
+        dependencies.metadataActionCoordinator = metadata;
     }
 
     AppState& state()
@@ -55,6 +58,9 @@ public:
     std::shared_ptr<RecordingBinActionCoordinator> bins;
     std::shared_ptr<RecordingSourceSessionCoordinator> sourceSessions;
     std::shared_ptr<FakeFullViewController> fullView;
+    std::shared_ptr<RecordingStackActionCoordinator> stacks = std::make_shared<RecordingStackActionCoordinator>();
+    std::shared_ptr<DeletionActionCoordinator> deletion = std::make_shared<DeletionActionCoordinator>();
+    std::shared_ptr<MetadataActionCoordinator> metadata = std::make_shared<MetadataActionCoordinator>();
     AppState::Dependencies dependencies;
     int mainWindowBroughtToFront = 0;
 

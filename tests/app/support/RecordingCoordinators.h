@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/bins/BinActionCoordinator.h"
+#include "app/browser/MetadataActionCoordinator.h"
+#include "app/browser/StackActionCoordinator.h"
 #include "app/culling/CullingActionCoordinator.h"
 #include "app/fullview/FullViewController.h"
 #include "app/tabs/SourceSessionCoordinator.h"
@@ -194,6 +196,51 @@ public:
     std::vector<std::shared_ptr<TabContext>> reconciledTabs;
     std::vector<ImageSourceToggle> toggledImageSources;
     bool toggleImageSourceAnswer = true;
+};
+
+// Records the stack edits it is asked for; which tabs may stack is the
+// real coordinator's answer.
+class RecordingStackActionCoordinator final : public StackActionCoordinator {
+public:
+    struct Call {
+        QString operation;
+        std::vector<kestrum::SessionCullable> items;
+        std::shared_ptr<TabContext> tab;
+        TabRefreshCallback refresh;
+    };
+    void createStack(const std::vector<kestrum::SessionCullable>& items, const std::shared_ptr<kestrum::MediaSession>&,
+                     TabRefreshCallback refresh, const std::shared_ptr<TabContext>& tab) override
+    {
+        calls.push_back({QStringLiteral("createStack"), items, tab, std::move(refresh)});
+    }
+    void removeFromStack(const std::vector<kestrum::SessionCullable>& items,
+                         const std::shared_ptr<kestrum::MediaSession>&, TabRefreshCallback refresh,
+                         const std::shared_ptr<TabContext>& tab) override
+    {
+        calls.push_back({QStringLiteral("removeFromStack"), items, tab, std::move(refresh)});
+    }
+    void dissolveStacks(const std::vector<kestrum::SessionCullable>& items,
+                        const std::shared_ptr<kestrum::MediaSession>&, TabRefreshCallback refresh,
+                        const std::shared_ptr<TabContext>& tab) override
+    {
+        calls.push_back({QStringLiteral("dissolveStacks"), items, tab, std::move(refresh)});
+    }
+    void stackDroppedItems(const kestrum::StackDisplayItem&, const std::vector<kestrum::SessionCullable>& dropped,
+                           const std::shared_ptr<TabContext>& tab, const std::shared_ptr<kestrum::MediaSession>&,
+                           TabRefreshCallback refresh) override
+    {
+        calls.push_back({QStringLiteral("stackDroppedItems"), dropped, tab, std::move(refresh)});
+    }
+    void setStackHero(const kestrum::CullableRef& ref, const std::shared_ptr<TabContext>& tab,
+                      std::function<void()> completion) override
+    {
+        heroes.push_back(ref);
+        calls.push_back({QStringLiteral("setStackHero"), {}, tab, {}});
+        if (completion)
+            completion();
+    }
+    std::vector<Call> calls;
+    std::vector<kestrum::CullableRef> heroes;
 };
 
 class FakeWorkflowCoordinator final : public WorkflowCoordinator {
