@@ -27,32 +27,44 @@ struct ConnectedCamera {
     std::shared_ptr<kestrum::ImageCaptureCameraEndpoint> endpoint;
 };
 
+// The cases of a selection's source (MediaSourceSelection::Filesystem, …).
+// They stand outside the selection so that their default member values
+// are complete where the variant asks whether they default-construct.
+
+// A folder on a disk, card, volume or mounted share.
+struct MediaSourceFilesystem {
+    QUrl folderURL;
+    std::shared_ptr<const kestrum::ScopedURL> securityScopedRoot;
+    bool isRecursive = false;
+};
+
+// A part of the Photos library.
+struct MediaSourceApplePhotos {
+    kestrum::ApplePhotosEndpointScope scope;
+};
+
+// A connected camera.
+struct MediaSourceCamera {
+    ConnectedCamera camera;
+};
+
+// A folder on a saved FTP or FTPS server.
+struct MediaSourceFTP {
+    QUuid serverID;
+    QString remotePath;
+    FTPSourceOpenMode mode = FTPSourceOpenMode::browseAndWatch;
+    bool isRecursive = false;
+};
+
 // A chosen source: what a tab, the sidebar, ingest, workflows and bins pass
 // around before (and while) it is open. Two selections with the same `id`
 // name the same source. Copied freely; the scoped root and the camera's
 // endpoint are shared.
 struct MediaSourceSelection {
-    // A folder on a disk, card, volume or mounted share.
-    struct Filesystem {
-        QUrl folderURL;
-        std::shared_ptr<const kestrum::ScopedURL> securityScopedRoot;
-        bool isRecursive = false;
-    };
-    // A part of the Photos library.
-    struct ApplePhotos {
-        kestrum::ApplePhotosEndpointScope scope;
-    };
-    // A connected camera.
-    struct Camera {
-        ConnectedCamera camera;
-    };
-    // A folder on a saved FTP or FTPS server.
-    struct FTP {
-        QUuid serverID;
-        QString remotePath;
-        FTPSourceOpenMode mode = FTPSourceOpenMode::browseAndWatch;
-        bool isRecursive = false;
-    };
+    using Filesystem = MediaSourceFilesystem;
+    using ApplePhotos = MediaSourceApplePhotos;
+    using Camera = MediaSourceCamera;
+    using FTP = MediaSourceFTP;
     using Source = std::variant<Filesystem, ApplePhotos, Camera, FTP>;
 
     QString id;

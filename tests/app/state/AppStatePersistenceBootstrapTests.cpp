@@ -199,7 +199,7 @@ TEST(PersistenceBootstrap, ASecondStartFindsTheRowsOfTheFirstUnderTheDataFolder)
         bootstrapAndWait(fixture.state());
         ASSERT_TRUE(fixture.state().persistenceStore())
             << fixture.state().persistenceErrorMessage().value_or(QString()).toStdString();
-        fixture.state().persistenceStore()->savedKeywords->add({QStringLiteral("harbour")});
+        fixture.state().persistenceStore()->savedKeywords->addKeywords({QStringLiteral("harbour")});
     }
     {
         AppStateFixture fixture;

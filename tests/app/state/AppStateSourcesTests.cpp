@@ -143,8 +143,9 @@ TEST(SourceContext, ReplacementAsksThePendingBinQuestionWithDiscardAndOpen)
         state.makeSourceContext().confirmSourceReplacement(tab, [&](bool allowed) { answer = allowed; });
         EXPECT_EQ(answer, c.expectedAnswer);
         ASSERT_EQ(fixture.alerts->requests.size(), c.button ? 1u : 0u);
-        if (c.button)
+        if (c.button) {
             EXPECT_EQ(fixture.alerts->requests[0].buttons.value(1), QStringLiteral("Discard and Open"));
+        }
         EXPECT_EQ(tab->pendingBinAssignments().size(), c.assignmentsKept ? c.pending : 0);
     }
 }
@@ -397,11 +398,13 @@ TEST(ReloadTab, AsksBeforePendingAssignmentsAreDropped)
         state.reloadTab(tab, [&] { done = true; });
         EXPECT_TRUE(done);
         ASSERT_EQ(fixture.alerts->requests.size(), c.button ? 1u : 0u);
-        if (c.button)
+        if (c.button) {
             EXPECT_EQ(fixture.alerts->requests[0].buttons.value(1), QStringLiteral("Discard and Reload"));
+        }
         ASSERT_EQ(fixture.sourceSessions->reloads.size(), c.reloads ? 1u : 0u);
-        if (c.reloads)
+        if (c.reloads) {
             EXPECT_EQ(fixture.sourceSessions->reloads[0].tab, tab);
+        }
         EXPECT_EQ(tab->pendingBinAssignments().size(), c.pendingAfter);
     }
 }
