@@ -208,7 +208,8 @@ TEST(WorkflowRuntimeContext, ItemsThatDidNotMoveAreRestored)
     };
     const Case cases[] = {
         {"all moved", {"a", "b"}, {"c"}, std::nullopt},
-        {"one stayed", {"a"}, {"b", "c"}, QStringLiteral("b.jpg was not moved: Disk full")},
+        // The folder endpoint names no asset display names: the base name stands.
+        {"one stayed", {"a"}, {"b", "c"}, QStringLiteral("b was not moved: Disk full")},
         {"none moved", {}, {"a", "b", "c"}, QStringLiteral("2 items were not moved and were restored.")},
     };
     for (const Case& c : cases) {
