@@ -21,7 +21,7 @@ void TabContext::showUnmovedItemsToast(const std::vector<kestrum::SessionCullabl
         const QString reason = reasons.value(cullable.ref, tr("Workflow failed"));
         gridToastMessage_ = tr("%1 was not moved: %2").arg(name, reason);
     } else {
-        gridToastMessage_ = tr("%n items were not moved and were restored.", "", int(items.size()));
+        gridToastMessage_ = tr("%1 items were not moved and were restored.").arg(items.size());
     }
     emit gridToastMessageChanged();
 }

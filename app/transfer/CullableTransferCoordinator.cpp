@@ -241,8 +241,13 @@ void CullableTransferCoordinator::askCollisionPolicy(
     AlertRequest request;
     request.style = AlertRequest::Style::warning;
     request.message = tr("Items Already Exist");
-    request.informativeText = tr("%n file(s) already exist", "", int(counts.conflictingFileCount)) + u' ' +
-                              tr("in %n destination folder(s).", "", int(counts.conflictingFolderCount));
+    const QString files = counts.conflictingFileCount == 1
+                              ? tr("1 file already exists")
+                              : tr("%1 files already exist").arg(counts.conflictingFileCount);
+    const QString folders = counts.conflictingFolderCount == 1
+                                ? tr("in 1 destination folder.")
+                                : tr("in %1 destination folders.").arg(counts.conflictingFolderCount);
+    request.informativeText = files + u' ' + folders;
     request.buttons = {tr("Overwrite"), tr("Skip Existing"), tr("Keep Both"), tr("Cancel")};
     alertPresenter_->present(request, [answer = std::move(answer)](int button) {
         switch (button) {

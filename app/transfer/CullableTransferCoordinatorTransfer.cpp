@@ -387,9 +387,10 @@ void CullableTransferCoordinator::transferItems(const std::shared_ptr<TabContext
         else
             remaining.push_back(item);
     }
-    if (alreadyThere > 0)
-        sidebar.setErrorMessage(
-            tr("%n item(s) already in the destination folder were left out.", "", int(alreadyThere)));
+    if (alreadyThere == 1)
+        sidebar.setErrorMessage(tr("1 item already in the destination folder was left out."));
+    else if (alreadyThere > 1)
+        sidebar.setErrorMessage(tr("%1 items already in the destination folder were left out.").arg(alreadyThere));
     if (remaining.empty()) {
         finishEarly();
         return;

@@ -161,7 +161,7 @@ TEST(CullableTransfer, MoveTakesItemsOutOfTheGridAndPutsBackTheOneThatFailed)
     // Removed before the run, then the session restored only b.
     EXPECT_EQ(fixture.snapshotsApplied, 2);
     EXPECT_EQ(fixture.shownNames(), QStringList{"b"});
-    EXPECT_EQ(fixture.tab->gridToastMessage(), QStringLiteral("b.jpg was not moved: Disk full"));
+    EXPECT_EQ(fixture.tab->gridToastMessage(), QStringLiteral("b was not moved: Disk full"));
     EXPECT_EQ(fixture.sidebar->errorMessage(), QStringLiteral("1 selected items could not be transferred."));
     EXPECT_EQ(fixture.reloads, 0);
 
@@ -238,7 +238,7 @@ TEST(CullableTransfer, ItemsAlreadyInTheDestinationAreLeftOutAndReported)
         EXPECT_EQ(fixture.coordinator.runCount, 1);
         EXPECT_EQ(fileNames(sub), (QStringList{"a.jpg", "b.jpg", "c.jpg"}));
         EXPECT_EQ(fixture.sidebar->errorMessage(),
-                  QStringLiteral("1 item already in the destination folder were left out."));
+                  QStringLiteral("1 item already in the destination folder was left out."));
         ASSERT_EQ(fixture.coordinator.builds.size(), 1u);
         EXPECT_EQ(fixture.coordinator.builds.front().inputs.cullables.size(), 2u);
     }
@@ -316,12 +316,14 @@ TEST(CullableTransfer, TheExtensionCaseDecidesWhichNamesCollide)
 TEST(CullableTransfer, SingleFilesMovedOutOfAFolderReloadTheTabAndKeepPendingBins)
 {
     TransferFixture fixture({"a.jpg", "b.jpg", "c.jpg"});
-    const auto items = fixture.items();
+    QHash<QString, kestrum::CullableRef> refs;
+    for (const auto& item : fixture.items())
+        refs.insert(*item.cullable.baseName, item.cullable.ref);
     CullableTransferCoordinator::AssetSelections selections;
-    selections.insert(items[0].cullable.ref, kestrum::WorkflowMediaAssetSelection({"jpg"}));
-    selections.insert(items[2].cullable.ref, kestrum::WorkflowMediaAssetSelection({"jpg"}));
+    selections.insert(refs.value("a"), kestrum::WorkflowMediaAssetSelection({"jpg"}));
+    selections.insert(refs.value("c"), kestrum::WorkflowMediaAssetSelection({"jpg"}));
     QHash<kestrum::CullableRef, PendingBinAssignment> pending;
-    pending.insert(items[1].cullable.ref, PendingBinAssignment{});
+    pending.insert(refs.value("b"), PendingBinAssignment{});
     fixture.tab->setPendingBinAssignments(pending);
 
     fixture.transfer(true, selections);
@@ -407,9 +409,9 @@ TEST(CullableTransfer, DestinationTextsAndFolderMembership)
     QFile::link(root.filePath("shoot"), root.filePath("link"));
     kestrum::Cullable cullable;
     cullable.ref = {kestrum::MediaEndpointID{"e"}, "a"};
-    cullable.assets.push_back(kestrum::MediaAsset(
-        kestrum::MediaAssetRef{cullable.ref.endpointID, QUrl::fromLocalFile(file).toString()},
-        kestrum::MediaAssetKind::processed));
+    cullable.assets.push_back(
+        kestrum::MediaAsset(kestrum::MediaAssetRef{cullable.ref.endpointID, QUrl::fromLocalFile(file).toString()},
+                            kestrum::MediaAssetKind::processed));
     const kestrum::SessionCullable item(cullable);
 
     EXPECT_EQ(CullableTransferCoordinator::destinationFolderURL("/x/y"), QUrl::fromLocalFile("/x/y"));
