@@ -152,10 +152,18 @@ TEST(CullableTransfer, MoveTakesItemsOutOfTheGridAndPutsBackTheOneThatFailed)
     bool wasBusy = false;
     QObject::connect(fixture.sidebar.get(), &SourceSidebarState::isPerformingMediaTransferChanged,
                      [&] { wasBusy = wasBusy || fixture.sidebar->isPerformingMediaTransfer(); });
+    std::vector<std::optional<RunningActivityProgress>> progress;
+    QObject::connect(fixture.sidebar.get(), &SourceSidebarState::mediaTransferProgressChanged,
+                     [&] { progress.push_back(fixture.sidebar->mediaTransferProgress()); });
 
     fixture.transfer(true);
 
     EXPECT_TRUE(wasBusy);
+    // Indeterminate first, then the run's counts, hidden at the end.
+    ASSERT_EQ(progress.size(), 3u);
+    EXPECT_EQ(progress[0], (RunningActivityProgress{"Move", std::nullopt, std::nullopt}));
+    EXPECT_EQ(progress[1], (RunningActivityProgress{"Move", 0, 3}));
+    EXPECT_FALSE(progress[2]);
     EXPECT_EQ(fileNames(fixture.destinationPath()), (QStringList{"a.jpg", "c.jpg"}));
     EXPECT_EQ(fileNames(fixture.sourcePath()), QStringList{"b.jpg"});
     // Removed before the run, then the session restored only b.
