@@ -1,8 +1,11 @@
+#include "Kestrum/core/Error.h"
 #include "app/CommandLine.h"
 #include "app/MainWindow.h"
+#include "app/shell/AppPresentationState.h"
 #include "app/state/AppState.h"
 
 #include <QApplication>
+#include <QUrl>
 
 int main(int argc, char* argv[])
 {
@@ -12,7 +15,20 @@ int main(int argc, char* argv[])
 
     vantrel::AppState state;
     vantrel::MainWindow window(state);
-    window.openFolders(vantrel::foldersToOpen(QApplication::arguments().mid(1)));
+    const QStringList arguments = QApplication::arguments().mid(1);
+    window.openFolders(vantrel::foldersToOpen(arguments));
     window.show();
+
+    const QStringList ingestFolders = vantrel::foldersToIngest(arguments);
+    if (!ingestFolders.isEmpty()) {
+        QList<QUrl> urls;
+        for (const QString& folder : ingestFolders)
+            urls.append(QUrl::fromLocalFile(folder));
+        try {
+            state.addFoldersToIngest(urls);
+        } catch (const kestrum::Error& error) {
+            state.presentationState().setGridOperationErrorMessage(error.message());
+        }
+    }
     return QApplication::exec();
 }

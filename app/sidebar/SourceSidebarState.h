@@ -1,15 +1,22 @@
 #pragma once
 
+#include "app/browser/RunningActivityProgress.h"
+#include "app/sidebar/BookmarkFolderNode.h"
+#include "app/state/MediaSourceSelection.h"
+
 #include <QObject>
 #include <QUrl>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace vantrel::persistence {
 class BookmarkStore;
 class FTPServerStore;
 class NetworkLocationStore;
+struct BookmarkRecord;
+struct NetworkLocationRecord;
 } // namespace vantrel::persistence
 
 namespace vantrel {
@@ -42,13 +49,47 @@ public:
     const std::shared_ptr<persistence::NetworkLocationStore>& networkLocations() const { return networkLocations_; }
     const std::shared_ptr<persistence::FTPServerStore>& ftpServers() const { return ftpServers_; }
 
+    // ---- Media transfers and folder selections (SourceSidebarStateTransfers.cpp) ----
+    // True while a copy or move onto a sidebar target runs; the rows
+    // disable their move commands and drops meanwhile. Notifies on change.
+    bool isPerformingMediaTransfer() const { return isPerformingMediaTransfer_; }
+    void setIsPerformingMediaTransfer(bool performing);
+    // The running transfer's progress; absent hides it. Notifies on change.
+    const std::optional<RunningActivityProgress>& mediaTransferProgress() const { return mediaTransferProgress_; }
+    void setMediaTransferProgress(std::optional<RunningActivityProgress> progress);
+    // The sidebar's error line. Notifies on change.
+    const std::optional<QString>& errorMessage() const { return errorMessage_; }
+    void setErrorMessage(std::optional<QString> message);
+
+    // The folder of a saved-folder row as a source: the node's id (followed
+    // by ":recursive" with subfolders), its name, its standardized path and
+    // the access root resolved from the saved bookmark. None, with the
+    // error line set, when the bookmark cannot be resolved.
+    virtual std::optional<MediaSourceSelection> selectionForBookmarkFolder(const BookmarkFolderNode& node,
+                                                                           const persistence::BookmarkRecord& bookmark,
+                                                                           bool includesSubfolders);
+    // A folder of a network location as a source ("network:" + location
+    // UUID + ":" + path + ":recursive=" + flag). None, with "The NAS is not
+    // connected." or "Could not resolve the selected NAS folder." on the
+    // error line, when the share is not mounted or the folder is unknown.
+    virtual std::optional<MediaSourceSelection>
+    selectionForNetworkFolder(const BookmarkFolderNode& folder, const persistence::NetworkLocationRecord& location,
+                              bool includesSubfolders);
+    // ---- end of media transfers ----
+
 signals:
     void storesAttached();
+    void isPerformingMediaTransferChanged();
+    void mediaTransferProgressChanged();
+    void errorMessageChanged();
 
 private:
     std::shared_ptr<persistence::BookmarkStore> bookmarks_;
     std::shared_ptr<persistence::NetworkLocationStore> networkLocations_;
     std::shared_ptr<persistence::FTPServerStore> ftpServers_;
+    bool isPerformingMediaTransfer_ = false;
+    std::optional<RunningActivityProgress> mediaTransferProgress_;
+    std::optional<QString> errorMessage_;
 };
 
 } // namespace vantrel

@@ -44,6 +44,8 @@ struct SessionCullable;
 namespace vantrel::persistence {
 class CloudSyncBackend;
 class MetadataOverlayStore;
+struct BookmarkRecord;
+struct NetworkLocationRecord;
 } // namespace vantrel::persistence
 
 namespace vantrel {
@@ -405,6 +407,41 @@ public:
     // ---- end of item commands ----
 
     // ---- Transfers, copy, move, rename and ingest ----
+    // Publishes an ingest-sources request for these folders (each path once,
+    // first occurrence first); false when there was nothing to add. Throws
+    // kestrum::ScopedURLBookmarkError when a folder cannot be bookmarked,
+    // and then publishes nothing.
+    bool addFoldersToIngest(const QList<QUrl>& urls);
+
+    // The context of one transfer request: the tabs, the sidebar and the
+    // stores as they are now, and two callbacks holding the state weakly.
+    struct CullableTransferContext makeTransferContext();
+    // Whether the current tab's source can give items away (Trash or
+    // permanent delete; single files of pairs only out of folders).
+    bool currentSourceSupportsMove() const;
+    // Copies or moves dropped items (or, without payloads, the current
+    // selection) into a saved folder, respectively a network folder, of the
+    // sidebar. `done` runs on the GUI thread when the transfer has ended.
+    void transferItemsToBookmarkFolder(const struct BookmarkFolderNode& node,
+                                       const persistence::BookmarkRecord& bookmark, bool move,
+                                       const std::vector<struct GridDragPayload>& payloads,
+                                       std::function<void()> done = {});
+    void transferItemsToNetworkFolder(const struct BookmarkFolderNode& folder,
+                                      const persistence::NetworkLocationRecord& location, bool move,
+                                      const std::vector<struct GridDragPayload>& payloads,
+                                      std::function<void()> done = {});
+
+    // Opens the Copy/Move sheet, respectively the rename sheet, for these
+    // items of the tab; nothing when there is nothing to show.
+    void presentMediaTransfer(const std::vector<kestrum::SessionCullable>& items,
+                              const std::shared_ptr<TabContext>& tab);
+    void presentRename(const std::vector<kestrum::SessionCullable>& items, const std::shared_ptr<TabContext>& tab);
+    // Renames one grid item in place to `newBaseName`; `done` runs on the
+    // GUI thread afterwards.
+    void renameItem(const kestrum::SessionCullable& item, const QString& newBaseName,
+                    const std::shared_ptr<TabContext>& tab, std::function<void()> done = {});
+    // The five callbacks a rename needs from the state.
+    struct RenameCallbacks makeRenameCallbacks();
     // ---- end of transfers ----
 
 signals:
@@ -515,6 +552,13 @@ private:
     // ---- end of item commands ----
 
     // ---- Transfers, copy, move, rename and ingest ----
+    // Resolves the items, then the folder, and hands both to the transfer.
+    void transferItemsToSidebarFolder(std::function<std::optional<struct MediaSourceSelection>()> resolveFolder,
+                                      bool move, const std::vector<struct GridDragPayload>& payloads,
+                                      std::function<void()> done);
+    // The transfer context's reload: the tab re-reads its source without
+    // asking anything.
+    void reloadTabAfterTransfer(const std::shared_ptr<TabContext>& tab, std::function<void()> done);
     // ---- end of transfers ----
 };
 
