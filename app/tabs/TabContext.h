@@ -209,20 +209,6 @@ public:
     // ---- end of item commands ----
 
     // ---- Transfers, copy, move, rename and ingest ----
-    // Tells the user which of the items a move was to take away stayed in
-    // the tab: "NAME was not moved: REASON" for one item (its reason from
-    // `reasons`, else "Workflow failed"), "N items were not moved and were
-    // restored." for several; nothing for none. The grid shows the text as
-    // a toast; every call with items notifies.
-    void showUnmovedItemsToast(const std::vector<kestrum::SessionCullable>& items,
-                               const QHash<kestrum::CullableRef, QString>& reasons);
-    const std::optional<QString>& gridToastMessage() const { return gridToastMessage_; }
-    Q_SIGNAL void gridToastMessageChanged();
-
-private:
-    std::optional<QString> gridToastMessage_;
-
-public:
     // ---- end of transfers ----
 
 signals:

@@ -58,7 +58,7 @@ public:
         return coordinator.makeFolderSelection(QUrl::fromLocalFile(root.filePath(name)), std::nullopt, false);
     }
 
-    test::TempFolder root;
+    ::vantrel::test::TempFolder root;
     TabManager tabManager;
     SourceSessionCoordinator coordinator;
     SourceSessionCoordinator::SourceContext context;
