@@ -191,6 +191,12 @@ struct BinJsonFailureCase {
     std::optional<DecodingError::Kind> kind; // checked when given
 };
 
+// Test names carry the description, not the case's bytes.
+[[maybe_unused]] void PrintTo(const BinJsonFailureCase& c, std::ostream* os)
+{
+    *os << c.description;
+}
+
 class BinPresetConfigurationJsonFailure : public testing::TestWithParam<BinJsonFailureCase> {};
 
 #define BIN_OK_BIN R"("id":"0A1B2C3D-4E5F-4061-8273-8495A6B7C8D9","name":"B","operation":"Copy")"
