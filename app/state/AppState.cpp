@@ -63,7 +63,9 @@ AppState::AppState(Dependencies dependencies, QObject* parent)
       cullingSelectionCoordinator_(orMake(std::move(dependencies.cullingSelectionCoordinator))),
       deletionActionCoordinator_(orMake(std::move(dependencies.deletionActionCoordinator))),
       metadataActionCoordinator_(orMake(std::move(dependencies.metadataActionCoordinator))),
-      renameActionCoordinator_(orMake(std::move(dependencies.renameActionCoordinator))),
+      renameActionCoordinator_(dependencies.renameActionCoordinator
+                                   ? std::move(dependencies.renameActionCoordinator)
+                                   : std::make_shared<RenameActionCoordinator>(preferences_)),
       sourceSessionCoordinator_(orMake(std::move(dependencies.sourceSessionCoordinator))),
       stackActionCoordinator_(orMake(std::move(dependencies.stackActionCoordinator))),
       // 4. Interface models.
@@ -82,9 +84,10 @@ AppState::AppState(Dependencies dependencies, QObject* parent)
       // 10-13. One activity log shared by every scheduler the state creates.
       mediaActivityLog_(std::make_shared<kestrum::MediaActivityLog>()),
       activityLogViewModel_(std::make_unique<ActivityLogViewModel>(mediaActivityLog_)),
-      cullableTransferCoordinator_(
-          std::make_unique<CullableTransferCoordinator>(std::make_shared<kestrum::MediaOperationScheduler>(
-              kestrum::MediaOperationRunner::schedulerExecute(), mediaActivityLog_))),
+      cullableTransferCoordinator_(std::make_unique<CullableTransferCoordinator>(
+          std::make_shared<kestrum::MediaOperationScheduler>(kestrum::MediaOperationRunner::schedulerExecute(),
+                                                             mediaActivityLog_),
+          alertPresenter_, preferences_)),
       ingestCoordinator_(std::make_unique<IngestCoordinator>(mediaActivityLog_)),
       workflowCoordinator_(dependencies.workflowCoordinator ? std::move(dependencies.workflowCoordinator)
                                                             : std::make_shared<WorkflowCoordinator>(mediaActivityLog_)),

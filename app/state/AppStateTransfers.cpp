@@ -126,15 +126,9 @@ namespace vantrel {
 
 void AppState::reloadTabAfterTransfer(const std::shared_ptr<TabContext>& tab, std::function<void()> done)
 {
-    // The tab's reload that asks nothing arrives with reloading sources;
-    // until then the tab is re-projected from its session.
-    if (tab && tab->mediaSession()) {
-        sourceSessionCoordinator_->applySessionProjection(tab, tab->mediaSession(), std::nullopt, {}, {},
-                                                          std::move(done));
-        return;
-    }
-    if (done)
-        done();
+    // The reload that asks nothing: the transfer keeps the tab's pending bin
+    // assignments itself.
+    reloadTabSource(tab, std::move(done));
 }
 
 } // namespace vantrel
