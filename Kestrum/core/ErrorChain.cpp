@@ -69,6 +69,15 @@ QString errorDescription(const std::exception_ptr& error)
     return describe(error, underlying).description;
 }
 
+QString errorDescription(const std::exception_ptr& error, const QString& whenUnknown)
+{
+    if (!error)
+        return {};
+    std::exception_ptr underlying;
+    const DescribedError described = describe(error, underlying);
+    return described.domain == QLatin1String("unknown") ? whenUnknown : described.description;
+}
+
 std::vector<DescribedError> describedErrorChain(const std::exception_ptr& error)
 {
     std::vector<DescribedError> chain;

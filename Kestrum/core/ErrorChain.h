@@ -25,6 +25,9 @@ struct DescribedError {
 // directory"; an engine error's message).
 QString errorDescription(const std::exception_ptr& error);
 
+// The same, with `whenUnknown` for an error of no known type.
+QString errorDescription(const std::exception_ptr& error, const QString& whenUnknown);
+
 // The error itself, then each underlying error it wraps, in order.
 std::vector<DescribedError> describedErrorChain(const std::exception_ptr& error);
 

@@ -1,4 +1,5 @@
 #include "app/culling/DeletionActionCoordinator.h"
+#include "Kestrum/core/ErrorChain.h"
 
 #include "Kestrum/core/Error.h"
 #include "Kestrum/endpoint/MediaEndpoint.h"
@@ -77,15 +78,7 @@ QString fileListText(const std::vector<kestrum::SessionCullable>& targets)
 
 QString deletionErrorText(std::exception_ptr failure)
 {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const kestrum::Error& error) {
-        return error.message();
-    } catch (const std::exception& error) {
-        return QString::fromUtf8(error.what());
-    } catch (...) {
-        return deletionText("Unknown error");
-    }
+    return kestrum::errorDescription(failure, deletionText("Unknown error"));
 }
 
 struct DeletionRunOutcome {

@@ -1,3 +1,4 @@
+#include "Kestrum/core/ErrorChain.h"
 #include "app/state/AppState.h"
 
 #include "Kestrum/core/Error.h"
@@ -42,15 +43,8 @@ std::optional<QString> applicationIdentifier()
 
 QString failureDescription(std::exception_ptr failure)
 {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const kestrum::Error& error) {
-        return error.message();
-    } catch (const std::exception& error) {
-        return QString::fromUtf8(error.what());
-    } catch (...) {
-        return QCoreApplication::translate("vantrel::AppState", "The database could not be opened.");
-    }
+    return kestrum::errorDescription(
+        failure, QCoreApplication::translate("vantrel::AppState", "The database could not be opened."));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // One copy or move of items into a folder, from the checks before it starts
 // to the sidebar going idle again.
 
+#include "Kestrum/core/ErrorChain.h"
 #include "app/transfer/CullableTransferCoordinator.h"
 
 #include "Kestrum/core/Error.h"
@@ -22,15 +23,7 @@ namespace {
 
 QString transferFailureText(std::exception_ptr failure)
 {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const kestrum::Error& error) {
-        return error.message();
-    } catch (const std::exception& error) {
-        return QString::fromUtf8(error.what());
-    } catch (...) {
-        return CullableTransferCoordinator::tr("The transfer failed.");
-    }
+    return kestrum::errorDescription(failure, CullableTransferCoordinator::tr("The transfer failed."));
 }
 
 QString transferTitle(bool move)
