@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 
+#include "app/shell/RootView.h"
 #include "app/state/AppState.h"
 
 #include <QDir>
@@ -12,6 +13,7 @@ MainWindow::MainWindow(AppState& state, QWidget* parent) : QMainWindow(parent), 
     setObjectName(QStringLiteral("main"));
     setWindowTitle(QStringLiteral("Vantrel"));
     resize(1280, 800);
+    setCentralWidget(new RootView(state_, this));
     statusBar();
     connect(&state_, &AppState::persistenceErrorMessageChanged, this, [this] {
         if (const auto& message = state_.persistenceErrorMessage())
@@ -24,13 +26,6 @@ void MainWindow::openFolders(const QStringList& folders)
     requestedFolders_ += folders;
     if (!folders.isEmpty())
         statusBar()->showMessage(QDir::toNativeSeparators(folders.last()));
-}
-
-void MainWindow::showEvent(QShowEvent* event)
-{
-    QMainWindow::showEvent(event);
-    // Only the first call that finds no database opens it.
-    state_.bootstrapPersistenceStore();
 }
 
 } // namespace vantrel

@@ -9,7 +9,7 @@ class AppState;
 
 // The application's main window over the application state. The workspace
 // it hosts arrives with the application shell; until then it keeps the
-// folders it was asked to open. Showing it opens the database.
+// folders it was asked to open. Its root view opens the database when shown.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 
@@ -21,9 +21,6 @@ public:
     // Folders requested on the command line, in order.
     void openFolders(const QStringList& folders);
     QStringList requestedFolders() const { return requestedFolders_; }
-
-protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
     AppState& state_;

@@ -55,6 +55,9 @@ public:
     quint64 reconciliationGeneration() const { return reconciliationGeneration_; }
     void bumpReconciliationGeneration() { ++reconciliationGeneration_; }
 
+    // ---- Structural transactions and item refresh ----
+    // ---- end of structural transactions ----
+
 signals:
     void snapshotChanged();
 

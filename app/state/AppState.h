@@ -444,6 +444,15 @@ public:
     struct RenameCallbacks makeRenameCallbacks();
     // ---- end of transfers ----
 
+    // ---- Shell: entry, delegate, windows ----
+    // ---- end of shell ----
+
+    // ---- Workspace: presentation, layout, root view ----
+    // ---- end of workspace ----
+
+    // ---- Tab model ----
+    // ---- end of tab model ----
+
 signals:
     void persistenceStoreChanged();
     void metadataOverlayStoreChanged();
@@ -560,6 +569,15 @@ private:
     // asking anything.
     void reloadTabAfterTransfer(const std::shared_ptr<TabContext>& tab, std::function<void()> done);
     // ---- end of transfers ----
+
+    // ---- Shell: entry, delegate, windows ----
+    // ---- end of shell ----
+
+    // ---- Workspace: presentation, layout, root view ----
+    // ---- end of workspace ----
+
+    // ---- Tab model ----
+    // ---- end of tab model ----
 };
 
 } // namespace vantrel

@@ -211,6 +211,9 @@ public:
     // ---- Transfers, copy, move, rename and ingest ----
     // ---- end of transfers ----
 
+    // ---- Item refresh, write bookkeeping, reconciliation, scope, reset, full-view scope ----
+    // ---- end of item refresh and scope ----
+
 signals:
     void sourceSelectionChanged();
     void sourceContextChanged();

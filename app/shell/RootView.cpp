@@ -1,0 +1,19 @@
+#include "app/shell/RootView.h"
+
+#include "app/state/AppState.h"
+
+namespace vantrel {
+
+RootView::RootView(AppState& state, QWidget* parent) : QWidget(parent), state_(state)
+{
+    setObjectName(QStringLiteral("rootView"));
+}
+
+void RootView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Only the first call that finds no database opens it.
+    state_.bootstrapPersistenceStore();
+}
+
+} // namespace vantrel
