@@ -82,7 +82,7 @@ AppState::AppState(Dependencies dependencies, QObject* parent)
       fullViewController_(orMake(std::move(dependencies.fullViewController))),
       iptcUndoCoordinator_(std::make_unique<IPTCUndoCoordinator>()),
       // 10-13. One activity log shared by every scheduler the state creates.
-      mediaActivityLog_(std::make_shared<kestrum::MediaActivityLog>()),
+      mediaActivityLog_(std::make_shared<kestrum::MediaActivityLog>(activityLogCapacity)),
       activityLogViewModel_(std::make_unique<ActivityLogViewModel>(mediaActivityLog_)),
       cullableTransferCoordinator_(std::make_unique<CullableTransferCoordinator>(
           std::make_shared<kestrum::MediaOperationScheduler>(kestrum::MediaOperationRunner::schedulerExecute(),

@@ -472,8 +472,6 @@ signals:
     void mainToolbarLeftWidthChanged();
     void mainToolbarRightWidthWithoutGridSizeChanged();
     void binsEnabledChanged();
-    // Synced metadata of these Photos-library items changed on another device.
-    void applePhotosMetadataChanged(const QSet<QString>& changedItemIdentifiers);
 
 private:
     void finishPersistenceBootstrap(persistence::VantrelDatabase database);

@@ -108,7 +108,7 @@ void AppState::wireOpenStore(const persistence::VantrelStore& store)
         preferences_->boolValue(persistence::VantrelStore::applePhotosMetadataEnabledKey, true);
     store.startApplePhotosMetadataCloudSync(photosMetadataSyncEnabled, [weakState](const QSet<QString>& identifiers) {
         if (weakState)
-            emit weakState->applePhotosMetadataChanged(identifiers);
+            weakState->handleApplePhotosMetadataRemoteChanges(identifiers);
     });
     store.startMetadataSnapshotCloudSync();
     store.startCloudSyncEngine();

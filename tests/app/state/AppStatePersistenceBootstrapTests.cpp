@@ -81,11 +81,12 @@ TEST(PersistenceBootstrap, PhotosMetadataSyncFollowsItsPreference)
     fixture.dependencies.syncBackend = sync;
     fixture.preferences->setValue(persistence::VantrelStore::applePhotosMetadataEnabledKey, false);
     AppState& state = fixture.state();
-    QSignalSpy changes(&state, &AppState::applePhotosMetadataChanged);
     bootstrapAndWait(state);
     EXPECT_EQ(sync->photos->enabled, false);
+    // Changes from other devices refresh the Photos-library tabs.
     sync->photos->deliverRemoteChange({QStringLiteral("asset-1")});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return changes.count() == 1; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fixture.sourceSessions->photosRefreshes.size() == 1; }, 2000));
+    EXPECT_EQ(fixture.sourceSessions->photosRefreshes.front().rawRefs, QSet<QString>{QStringLiteral("asset-1")});
 }
 
 TEST(PersistenceBootstrap, AFailedOpeningIsReportedAndTheNextCallTriesAgain)
