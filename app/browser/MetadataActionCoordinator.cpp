@@ -91,6 +91,14 @@ void MetadataActionCoordinator::pasteIPTCPayload(const std::vector<kestrum::Sess
         finish, [finish](std::exception_ptr) { finish(); });
 }
 
+bool MetadataActionCoordinator::applyTemplate(const persistence::IPTCTemplateRecord&,
+                                              const std::vector<kestrum::SessionCullable>&,
+                                              const std::shared_ptr<TabContext>&, const CodeReplacementConfiguration&,
+                                              TabRefreshCallback)
+{
+    return false;
+}
+
 void MetadataActionCoordinator::commitCrop(const FullViewCropValue& crop,
                                            const std::shared_ptr<kestrum::MediaSession>& session,
                                            const kestrum::CullableRef& ref, const std::shared_ptr<TabContext>& tab,

@@ -12,6 +12,10 @@
 
 class QClipboard;
 
+namespace vantrel::persistence {
+struct IPTCTemplateRecord;
+}
+
 namespace kestrum {
 class MediaSession;
 struct XMPPayload;
@@ -20,6 +24,7 @@ struct XMPPayload;
 namespace vantrel {
 
 class TabContext;
+struct CodeReplacementConfiguration;
 
 // Metadata commands: IPTC copy and paste, crop writes. The operations are virtual so
 // tests substitute recording fakes.
@@ -45,6 +50,14 @@ public:
                                   const kestrum::XMPPayload& payload,
                                   const std::shared_ptr<kestrum::MediaSession>& session, TabRefreshCallback refresh,
                                   const std::shared_ptr<TabContext>& tab);
+    // Applies a saved IPTC template to the targets, expanding codes with
+    // `codeReplacements`, then refreshes the tab; answers whether it did.
+    // Applying templates arrives with the IPTC templates: until then nothing
+    // is applied.
+    virtual bool applyTemplate(const persistence::IPTCTemplateRecord& iptcTemplate,
+                               const std::vector<kestrum::SessionCullable>& targets,
+                               const std::shared_ptr<TabContext>& tab,
+                               const CodeReplacementConfiguration& codeReplacements, TabRefreshCallback refresh);
     // Writes the crop, as shown, into the item's metadata through the
     // session off the GUI thread (the item's orientation is read from the
     // tab), then clears the saving flag, refreshes the tab and reloads the

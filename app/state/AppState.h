@@ -9,6 +9,7 @@
 #include "Kestrum/query/SortKey.h"
 #include "Kestrum/query/SortOrder.h"
 #include "app/iptc/IPTCFocusRequest.h"
+#include "app/rename/CodeReplacementConfiguration.h"
 #include "app/state/SyncedPreferenceCategory.h"
 #include "app/tabs/SourceSessionCoordinator.h"
 #include "app/tabs/TabCallbacks.h"
@@ -45,6 +46,7 @@ namespace vantrel::persistence {
 class CloudSyncBackend;
 class MetadataOverlayStore;
 struct BookmarkRecord;
+struct IPTCTemplateRecord;
 struct NetworkLocationRecord;
 } // namespace vantrel::persistence
 
@@ -356,6 +358,11 @@ public:
     // Clipboard and selection commands over the current targets.
     bool copyIPTC();
     bool pasteIPTC();
+    // Hands the template, the targets, the current tab and the code
+    // replacements to the metadata coordinator; false without a tab.
+    bool applyIPTCTemplate(const persistence::IPTCTemplateRecord& iptcTemplate);
+    // The enabled code-replacement tables and expansion settings, read now.
+    CodeReplacementConfiguration codeReplacementConfiguration() const;
     bool hasCommandTargets() const;
     void selectMatching(const CullingSelectionCoordinator::DisplayedSelection& criterion);
     void selectSameRating();

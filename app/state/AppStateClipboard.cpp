@@ -1,6 +1,7 @@
 #include "app/browser/BrowserStore.h"
 #include "app/browser/MetadataActionCoordinator.h"
 #include "app/fullview/FullViewController.h"
+#include "app/rename/CodeReplacementStore.h"
 #include "app/state/AppState.h"
 #include "app/tabs/TabContext.h"
 #include "app/tabs/TabManager.h"
@@ -28,6 +29,22 @@ bool AppState::pasteIPTC()
     if (!tab || !clipboard)
         return false;
     return metadataActionCoordinator_->pasteIPTCFromPasteboard(commandTargets(), tab, refreshTabCallback(), *clipboard);
+}
+
+bool AppState::applyIPTCTemplate(const persistence::IPTCTemplateRecord& iptcTemplate)
+{
+    const std::shared_ptr<TabContext> tab = tabManager_->currentTab();
+    if (!tab)
+        return false;
+    return metadataActionCoordinator_->applyTemplate(iptcTemplate, commandTargets(), tab,
+                                                     codeReplacementConfiguration(), refreshTabCallback());
+}
+
+CodeReplacementConfiguration AppState::codeReplacementConfiguration() const
+{
+    return CodeReplacementConfiguration{codeReplacementStore_->enabledTables(), codeReplacementStore_->delimiter(),
+                                        codeReplacementStore_->inlineExpansionRequiresClosingDelimiter(),
+                                        codeReplacementStore_->inlineExpansionAddsTrailingSpace()};
 }
 
 bool AppState::hasCommandTargets() const

@@ -3,10 +3,13 @@
 #include "Kestrum/query/FilterConfig.h"
 #include "Kestrum/query/FilterPredicate.h"
 #include "Kestrum/session/MediaSession.h"
+#include "app/browser/MetadataActionCoordinator.h"
 #include "app/culling/DeletionActionCoordinator.h"
+#include "app/rename/CodeReplacementStore.h"
 #include "app/state/AppState.h"
 #include "app/tabs/TabContext.h"
 #include "app/tabs/TabManager.h"
+#include "persistence/IPTCTemplateRecord.h"
 #include "tests/app/support/AppStateFixture.h"
 #include "tests/support/TestSupport.h"
 
@@ -146,4 +149,49 @@ TEST(SortCommands, AHeaderSetsKeyThenOrderAndLeavesTheManualArrangement)
     EXPECT_EQ(tab->cullableQuery().sort.order, kestrum::SortOrder::ascending);
     state.toggleSortOrder(tab);
     EXPECT_EQ(tab->cullableQuery(), before);
+}
+
+namespace {
+
+class TemplateRecordingMetadataCoordinator final : public MetadataActionCoordinator {
+public:
+    bool applyTemplate(const persistence::IPTCTemplateRecord& iptcTemplate,
+                       const std::vector<kestrum::SessionCullable>&, const std::shared_ptr<TabContext>& tab,
+                       const CodeReplacementConfiguration& codeReplacements, TabRefreshCallback refresh) override
+    {
+        appliedTemplateNames << iptcTemplate.name;
+        tabs.push_back(tab);
+        configurations.push_back(codeReplacements);
+        hadRefresh = bool(refresh);
+        return true;
+    }
+    QStringList appliedTemplateNames;
+    std::vector<std::shared_ptr<TabContext>> tabs;
+    std::vector<CodeReplacementConfiguration> configurations;
+    bool hadRefresh = false;
+};
+
+} // namespace
+
+TEST(IPTCTemplateCommands, ApplyingATemplateHandsTheCurrentTabAndTheCodeReplacementsToTheCoordinator)
+{
+    AppStateFixture fixture;
+    auto metadata = std::make_shared<TemplateRecordingMetadataCoordinator>();
+    fixture.dependencies.metadataActionCoordinator = metadata;
+    fixture.preferences->setValue(CodeReplacementStore::delimiterKey, QStringLiteral("#"));
+    fixture.preferences->setValue(CodeReplacementStore::inlineAddsTrailingSpaceKey, true);
+    AppState& state = fixture.state();
+    state.codeReplacementStore().reload();
+
+    persistence::IPTCTemplateRecord iptcTemplate;
+    iptcTemplate.name = QStringLiteral("Match day");
+    EXPECT_TRUE(state.applyIPTCTemplate(iptcTemplate));
+    ASSERT_EQ(metadata->appliedTemplateNames, QStringList{QStringLiteral("Match day")});
+    EXPECT_EQ(metadata->tabs.front(), state.tabManager().currentTab());
+    EXPECT_TRUE(metadata->hadRefresh);
+    const CodeReplacementConfiguration& configuration = metadata->configurations.front();
+    EXPECT_EQ(configuration.delimiter, QStringLiteral("#"));
+    EXPECT_TRUE(configuration.requiresClosingDelimiter);
+    EXPECT_TRUE(configuration.addsTrailingSpace);
+    EXPECT_TRUE(configuration.tables.empty());
 }
