@@ -85,6 +85,17 @@ std::shared_ptr<kestrum::FilesystemEndpoint> openFolderItems(TabContext& tab, co
     return endpoint;
 }
 
+// The shown item whose reference ends in `/name`.
+kestrum::SessionCullable itemNamed(const TabContext& tab, const QString& name)
+{
+    for (const kestrum::SessionCullable& item : tab.browserStore().snapshot()->snapshots()) {
+        if (item.cullable.ref.rawValue.endsWith(QLatin1Char('/') + name))
+            return item;
+    }
+    ADD_FAILURE() << "no item " << name.toStdString();
+    return {};
+}
+
 kestrum::StackDisplayItem stackRow(const kestrum::SessionCullable& item)
 {
     kestrum::StackDisplayItem row;
@@ -105,9 +116,7 @@ void lockFile(const QString& path)
 
 } // namespace
 
-// Not passing yet: the folder items of openFolderItems() need their asset
-// summaries (and the several-item selection) before the commands see them.
-TEST(DeletionBrokering, DISABLED_ConfirmedDeletionsTrashOrDeleteAndLeaveLockedItemsOut)
+TEST(DeletionBrokering, ConfirmedDeletionsTrashOrDeleteAndLeaveLockedItemsOut)
 {
     struct Case {
         const char* name;
@@ -147,10 +156,16 @@ TEST(DeletionBrokering, DISABLED_ConfirmedDeletionsTrashOrDeleteAndLeaveLockedIt
         EXPECT_EQ(alert.buttons, (QStringList{QString::fromUtf8(c.title), QStringLiteral("Cancel")}));
         EXPECT_EQ(alert.style, AlertRequest::Style::warning);
 
-        if (!c.removed.isEmpty())
-            ASSERT_TRUE(QTest::qWaitFor([&] { return !fixture.sourceSessions->calls.empty(); }, 5000));
-        else
+        if (!c.removed.isEmpty()) {
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] {
+                    return std::none_of(c.removed.begin(), c.removed.end(),
+                                        [&](const QString& name) { return QFile::exists(folder.filePath(name)); });
+                },
+                5000));
+        } else {
             QTest::qWait(50);
+        }
         for (const QString& name : all)
             EXPECT_EQ(QFile::exists(folder.filePath(name)), !c.removed.contains(name)) << name.toStdString();
         EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("c.jpg"))));
@@ -158,8 +173,6 @@ TEST(DeletionBrokering, DISABLED_ConfirmedDeletionsTrashOrDeleteAndLeaveLockedIt
     }
 }
 
-// Not passing yet: the folder items of openFolderItems() need their asset
-// summaries (and the several-item selection) before the commands see them.
 TEST(DeletionBrokering, ConfirmationFollowsThePreferenceAndPerKindNeedsMatchingFiles)
 {
     ItemCommandsDataHome dataHome;
@@ -191,8 +204,6 @@ TEST(DeletionBrokering, WithoutATabOrTargetsNothingIsAsked)
     EXPECT_TRUE(fixture.alerts->requests.empty());
 }
 
-// Not passing yet: the folder items of openFolderItems() need their asset
-// summaries (and the several-item selection) before the commands see them.
 TEST(LockCommands, TheLockKeyLocksAMixedSelectionAndUnlocksAnAllLockedOne)
 {
     test::TempFolder folder;
@@ -223,7 +234,7 @@ TEST(LockCommands, TheLockKeyLocksAMixedSelectionAndUnlocksAnAllLockedOne)
     EXPECT_FALSE(fixture.state().presentationState().gridOperationErrorMessage());
 }
 
-TEST(LockCommands, DISABLED_LockInTheFullViewActsOnTheFocusedItemOnly)
+TEST(LockCommands, LockInTheFullViewActsOnTheFocusedItemOnly)
 {
     test::TempFolder folder;
     for (const char* name : {"a.jpg", "b.jpg"})
@@ -232,7 +243,7 @@ TEST(LockCommands, DISABLED_LockInTheFullViewActsOnTheFocusedItemOnly)
     AppState& state = fixture.state();
     const auto tab = state.tabManager().currentTab();
     openFolderItems(*tab, folder, {"a.jpg", "b.jpg"});
-    fixture.fullView->present(tab, tab->browserStore().snapshot()->snapshots().back(), std::nullopt);
+    fixture.fullView->present(tab, itemNamed(*tab, QStringLiteral("b")), std::nullopt);
 
     state.setLockOnTargets(true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !isWritable(folder.filePath(QStringLiteral("b.jpg"))); }, 5000));
@@ -292,8 +303,6 @@ TEST(StackCommands, CommandsStartOnlyOnTabsThatCanStack)
     EXPECT_EQ(fixture.stacks->calls.size(), 4u);
 }
 
-// Not passing yet: the folder items of openFolderItems() need their asset
-// summaries (and the several-item selection) before the commands see them.
 TEST(ClipboardCommands, IPTCCopiesFromOneLoadedItemAndPastesOntoTheSelection)
 {
     test::TempFolder folder;
@@ -334,8 +343,6 @@ TEST(ClipboardCommands, IPTCCopiesFromOneLoadedItemAndPastesOntoTheSelection)
     EXPECT_TRUE(file.readAll().contains("Harbour at dawn"));
 }
 
-// Not passing yet: the folder items of openFolderItems() need their asset
-// summaries (and the several-item selection) before the commands see them.
 TEST(ClipboardCommands, CropPasteKeepsOnlyItemsThatCanCarryACrop)
 {
     test::TempFolder folder;
@@ -364,8 +371,6 @@ TEST(ClipboardCommands, CropPasteKeepsOnlyItemsThatCanCarryACrop)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !fixture.fullView->isSavingCrop(); }, 5000));
 }
 
-// Not passing yet: the folder items of openFolderItems() need their asset
-// summaries (and the several-item selection) before the commands see them.
 TEST(CropEditing, TheCropKeyNeedsThePresentedFullViewOutsideZenMode)
 {
     test::TempFolder folder;
