@@ -23,7 +23,20 @@
 #include <QGuiApplication>
 #include <QVBoxLayout>
 
+#include <limits>
+
 namespace vantrel {
+
+namespace {
+
+// A stored limit of 0 (or below) means no cost limit; the services take 0
+// as "keep nothing", so it reaches them as the largest limit.
+qint64 cacheCostLimit(qint64 storedLimit)
+{
+    return storedLimit > 0 ? storedLimit : std::numeric_limits<qint64>::max();
+}
+
+} // namespace
 
 RootView::RootView(AppState& state, QWidget* parent)
     : QWidget(parent), state_(state), workspace_(new WorkspaceView(state, this)),
@@ -55,6 +68,11 @@ void RootView::setWindowOpener(WindowOpener* opener)
 {
     windowOpener_ = opener;
     workspace_->setWindowOpener(opener);
+}
+
+void RootView::setOpenSettings(std::function<void()> openSettings)
+{
+    workspace_->setOpenSettings(std::move(openSettings));
 }
 
 void RootView::setRenditionService(std::shared_ptr<kestrum::ImageRenditionService> service)
@@ -151,10 +169,9 @@ void RootView::applyCacheLimits()
     const qint64 image = storedInteger(ImageRenditionPreferences::imageCacheByteLimitKey, defaults.image);
     const qint64 analysis =
         storedInteger(ImageRenditionPreferences::imageAnalysisCacheByteLimitKey, defaults.imageAnalysis);
-    // Negative limits count as 0; each service empties only a cache whose
-    // limit changes.
-    renditionService_->setCacheMemoryLimits(std::max<qint64>(thumbnail, 0), std::max<qint64>(image, 0));
-    analysisService_->setCacheByteLimit(std::max<qint64>(analysis, 0));
+    // Each service empties only a cache whose limit changes.
+    renditionService_->setCacheMemoryLimits(cacheCostLimit(thumbnail), cacheCostLimit(image));
+    analysisService_->setCacheByteLimit(cacheCostLimit(analysis));
 }
 
 void RootView::preferenceChanged(const QString& key)

@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stop_token>
@@ -44,6 +45,8 @@ public:
     WorkspaceView& workspace() const { return *workspace_; }
     // The open-window action for tool windows; may be null.
     void setWindowOpener(WindowOpener* opener);
+    // Opens the Settings window; may be empty.
+    void setOpenSettings(std::function<void()> openSettings);
     // The engine services the limits go to (the process-wide ones unless
     // set before the view first appears).
     void setRenditionService(std::shared_ptr<kestrum::ImageRenditionService> service);

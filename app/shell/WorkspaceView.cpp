@@ -87,6 +87,7 @@ WorkspaceView::WorkspaceView(AppState& state, QWidget* parent)
     splitter_->setObjectName(QStringLiteral("workspaceSplitter"));
     splitter_->setHandleWidth(1);
     splitter_->setChildrenCollapsible(false);
+    splitter_->setStyleSheet(QStringLiteral("QSplitter#workspaceSplitter::handle { background: palette(mid); }"));
     browserColumn_ = makeBrowserColumn();
     splitter_->addWidget(sidebar_);
     splitter_->addWidget(browserColumn_);
@@ -213,6 +214,9 @@ QWidget* WorkspaceView::makeBrowserColumn()
     browserArea_ = new QStackedWidget(column);
     browserArea_->setObjectName(QStringLiteral("browserArea"));
     browserPlaceholder_ = makeWorkspacePlaceholder(QStringLiteral("browser"), browserArea_);
+    // The browser reads as the content area between the two panels.
+    browserPlaceholder_->setBackgroundRole(QPalette::Base);
+    browserPlaceholder_->setAutoFillBackground(true);
     emptySourceView_ = makeWorkspacePlaceholder(QStringLiteral("emptySource"), browserArea_);
     browserArea_->addWidget(browserPlaceholder_);
     browserArea_->addWidget(emptySourceView_);
