@@ -31,7 +31,7 @@ namespace {
 
 // A stored limit of 0 (or below) means no cost limit; the services take 0
 // as "keep nothing", so it reaches them as the largest limit.
-qint64 cacheCostLimit(qint64 storedLimit)
+qint64 rootViewCacheCostLimit(qint64 storedLimit)
 {
     return storedLimit > 0 ? storedLimit : std::numeric_limits<qint64>::max();
 }
@@ -170,8 +170,8 @@ void RootView::applyCacheLimits()
     const qint64 analysis =
         storedInteger(ImageRenditionPreferences::imageAnalysisCacheByteLimitKey, defaults.imageAnalysis);
     // Each service empties only a cache whose limit changes.
-    renditionService_->setCacheMemoryLimits(cacheCostLimit(thumbnail), cacheCostLimit(image));
-    analysisService_->setCacheByteLimit(cacheCostLimit(analysis));
+    renditionService_->setCacheMemoryLimits(rootViewCacheCostLimit(thumbnail), rootViewCacheCostLimit(image));
+    analysisService_->setCacheByteLimit(rootViewCacheCostLimit(analysis));
 }
 
 void RootView::preferenceChanged(const QString& key)

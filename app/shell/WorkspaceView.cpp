@@ -47,7 +47,7 @@ QColor workspaceDividerColor(const QWidget& widget)
     return widget.palette().color(QPalette::Mid);
 }
 
-int roundedWidth(double width)
+int workspacePanelWidth(double width)
 {
     if (!std::isfinite(width) || width < 0)
         return 0;
@@ -258,8 +258,8 @@ void WorkspaceView::applyPanelVisibility()
 void WorkspaceView::applyPanelSizes()
 {
     const WorkspacePreferences& preferences = state_.workspacePreferences();
-    const int sidebar = preferences.isSidebarVisible() ? roundedWidth(preferences.sidebarWidth()) : 0;
-    const int inspector = preferences.isRightPanelVisible() ? roundedWidth(preferences.rightPanelWidth()) : 0;
+    const int sidebar = preferences.isSidebarVisible() ? workspacePanelWidth(preferences.sidebarWidth()) : 0;
+    const int inspector = preferences.isRightPanelVisible() ? workspacePanelWidth(preferences.rightPanelWidth()) : 0;
     const int handles = (preferences.isSidebarVisible() ? 1 : 0) + (preferences.isRightPanelVisible() ? 1 : 0);
     const int browser = std::max(splitter_->width() - sidebar - inspector - handles, 1);
     const QList<int> sizes{sidebar, browser, inspector};

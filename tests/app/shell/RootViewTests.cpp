@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -47,8 +48,17 @@ struct RootViewHarness {
         view->show();
         return *view;
     }
-    // Lets background checks of a volume come back.
-    void settle() { QTest::qWait(100); }
+    // Lets background checks of a volume come back: waits until the ingest
+    // window was opened `openings` times (at most five seconds), then a
+    // moment longer for checks that should open nothing.
+    void settle(int openings = 0)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (ingestOpenings() < openings && waited.elapsed() < 5000)
+            QTest::qWait(10);
+        QTest::qWait(150);
+    }
     int ingestOpenings() const { return static_cast<int>(windows.opened.count(QStringLiteral("ingest"))); }
 
     AppStateFixture fixture;
@@ -84,7 +94,7 @@ TEST(RootView, MountedCardOpensIngestWhenThePreferenceAllows)
         harness.show();
         harness.settle();
         harness.volumes->mount(harness.volume(QStringLiteral("card"), c.subfolder));
-        harness.settle();
+        harness.settle(c.expectedOpenings);
         EXPECT_EQ(harness.ingestOpenings(), c.expectedOpenings);
     }
 }
@@ -98,16 +108,16 @@ TEST(RootView, RepeatedMountsOfOneCardOpenIngestOnceUntilItIsUnmounted)
 
     harness.volumes->mount(card);
     harness.volumes->mount(card + QStringLiteral("/"));
-    harness.settle();
+    harness.settle(1);
     EXPECT_EQ(harness.ingestOpenings(), 1);
     // Another card within the two seconds is its own mount.
     harness.volumes->mount(other);
-    harness.settle();
+    harness.settle(2);
     EXPECT_EQ(harness.ingestOpenings(), 2);
     // An unmount forgets the card.
     harness.volumes->unmount(other);
     harness.volumes->mount(other);
-    harness.settle();
+    harness.settle(3);
     EXPECT_EQ(harness.ingestOpenings(), 3);
 }
 
@@ -137,7 +147,7 @@ TEST(RootView, ACardMountedAtStartOpensIngestOnce)
     harness.volumes->mounted = {harness.volume(QStringLiteral("disk"), QString()),
                                 harness.volume(QStringLiteral("card"), QStringLiteral("DCIM"))};
     RootView& view = harness.show();
-    harness.settle();
+    harness.settle(1);
     EXPECT_EQ(harness.ingestOpenings(), 1);
     view.hide();
     view.show();
