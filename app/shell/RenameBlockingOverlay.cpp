@@ -50,6 +50,14 @@ RenameBlockingOverlay::RenameBlockingOverlay(QWidget* parent)
 
     auto* outer = new QVBoxLayout(this);
     outer->addWidget(card_, 0, Qt::AlignCenter);
+    dimming_.setDuration(fadeMilliseconds);
+    dimming_.setEasingCurve(QEasingCurve::InOutQuad);
+    dimming_.setStartValue(0.0);
+    dimming_.setEndValue(1.0);
+    connect(&dimming_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        dimmed_ = value.toDouble();
+        update();
+    });
     updateCard();
 }
 
@@ -66,6 +74,10 @@ void RenameBlockingOverlay::setShowsProgress(bool shows)
     if (shows == showsProgress_)
         return;
     showsProgress_ = shows;
+    dimming_.stop();
+    dimmed_ = 0;
+    if (shows)
+        dimming_.start();
     updateCard();
     update();
 }
@@ -89,8 +101,9 @@ void RenameBlockingOverlay::updateCard()
 void RenameBlockingOverlay::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    // Practically invisible until the rename has lasted a moment.
-    painter.fillRect(rect(), QColor(0, 0, 0, showsProgress_ ? 46 : 1));
+    // Practically invisible until the rename has lasted a moment, then
+    // black at 18 %.
+    painter.fillRect(rect(), QColor(0, 0, 0, 1 + static_cast<int>(45 * dimmed_)));
 }
 
 void RenameBlockingOverlay::mousePressEvent(QMouseEvent* event)

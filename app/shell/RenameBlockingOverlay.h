@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QVariantAnimation>
 #include <QWidget>
 
 #include <optional>
@@ -22,6 +23,8 @@ public:
         qint64 total = 0;
         friend bool operator==(const Progress&, const Progress&) = default;
     };
+
+    static constexpr int fadeMilliseconds = 150;
 
     explicit RenameBlockingOverlay(QWidget* parent = nullptr);
 
@@ -47,6 +50,9 @@ private:
 
     std::optional<Progress> progress_;
     bool showsProgress_ = false;
+    // How far the backdrop has dimmed, 0…1; fades in when the progress shows.
+    QVariantAnimation dimming_;
+    double dimmed_ = 0;
     QWidget* card_;
     QProgressBar* bar_;
     QLabel* countLabel_;

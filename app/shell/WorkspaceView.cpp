@@ -108,9 +108,29 @@ WorkspaceView::WorkspaceView(AppState& state, QWidget* parent)
     renameOverlay_->hide();
 
     WorkspacePreferences& preferences = state_.workspacePreferences();
-    connect(&preferences, &WorkspacePreferences::isSidebarVisibleChanged, this, &WorkspaceView::applyPanelVisibility);
-    connect(&preferences, &WorkspacePreferences::isRightPanelVisibleChanged, this,
-            &WorkspaceView::applyPanelVisibility);
+    for (QVariantAnimation* reveal : {&sidebarReveal_, &rightPanelReveal_}) {
+        reveal->setDuration(panelAnimationMilliseconds);
+        reveal->setEasingCurve(QEasingCurve::InOutQuad);
+    }
+    connect(&sidebarReveal_, &QVariantAnimation::valueChanged, this, [this](const QVariant& shown) {
+        sidebarShown_ = shown.toDouble();
+        applyPanelSizes();
+    });
+    connect(&rightPanelReveal_, &QVariantAnimation::valueChanged, this, [this](const QVariant& shown) {
+        rightPanelShown_ = shown.toDouble();
+        applyPanelSizes();
+    });
+    connect(&sidebarReveal_, &QVariantAnimation::finished, this, &WorkspaceView::applyPanelVisibility);
+    connect(&rightPanelReveal_, &QVariantAnimation::finished, this, &WorkspaceView::applyPanelVisibility);
+    connect(&preferences, &WorkspacePreferences::isSidebarVisibleChanged, this, [this] {
+        animatePanel(sidebarReveal_, sidebarShown_, state_.workspacePreferences().isSidebarVisible(), sidebar_);
+    });
+    connect(&preferences, &WorkspacePreferences::isRightPanelVisibleChanged, this, [this] {
+        animatePanel(rightPanelReveal_, rightPanelShown_, state_.workspacePreferences().isRightPanelVisible(),
+                     inspector_);
+    });
+    sidebarShown_ = preferences.isSidebarVisible() ? 1 : 0;
+    rightPanelShown_ = preferences.isRightPanelVisible() ? 1 : 0;
     connect(&preferences, &WorkspacePreferences::sidebarWidthChanged, this, &WorkspaceView::applyPanelSizes);
     connect(&preferences, &WorkspacePreferences::rightPanelWidthChanged, this, &WorkspaceView::applyPanelSizes);
     applyPanelVisibility();
@@ -248,19 +268,39 @@ void WorkspaceView::resizeEvent(QResizeEvent* event)
 void WorkspaceView::applyPanelVisibility()
 {
     const WorkspacePreferences& preferences = state_.workspacePreferences();
-    // Hidden panels stay in the tree, so their own state survives.
-    sidebar_->setVisible(preferences.isSidebarVisible());
-    inspector_->setVisible(preferences.isRightPanelVisible());
+    // A panel stays shown while it slides; hidden panels stay in the tree,
+    // so their own state survives.
+    sidebar_->setVisible(preferences.isSidebarVisible() || sidebarReveal_.state() == QAbstractAnimation::Running);
+    inspector_->setVisible(preferences.isRightPanelVisible() ||
+                           rightPanelReveal_.state() == QAbstractAnimation::Running);
     sidebar_->setAttribute(Qt::WA_TransparentForMouseEvents, !preferences.isSidebarVisible());
     applyPanelSizes();
+}
+
+void WorkspaceView::animatePanel(QVariantAnimation& animation, double shown, bool visible, QWidget* panel)
+{
+    animation.stop();
+    const double target = visible ? 1 : 0;
+    if (!isVisible() || shown == target) {
+        (panel == sidebar_ ? sidebarShown_ : rightPanelShown_) = target;
+        applyPanelVisibility();
+        return;
+    }
+    panel->setVisible(true);
+    animation.setStartValue(shown);
+    animation.setEndValue(target);
+    animation.start();
+    applyPanelVisibility();
 }
 
 void WorkspaceView::applyPanelSizes()
 {
     const WorkspacePreferences& preferences = state_.workspacePreferences();
-    const int sidebar = preferences.isSidebarVisible() ? workspacePanelWidth(preferences.sidebarWidth()) : 0;
-    const int inspector = preferences.isRightPanelVisible() ? workspacePanelWidth(preferences.rightPanelWidth()) : 0;
-    const int handles = (preferences.isSidebarVisible() ? 1 : 0) + (preferences.isRightPanelVisible() ? 1 : 0);
+    const bool sidebarShown = !sidebar_->isHidden();
+    const bool inspectorShown = !inspector_->isHidden();
+    const int sidebar = sidebarShown ? workspacePanelWidth(preferences.sidebarWidth() * sidebarShown_) : 0;
+    const int inspector = inspectorShown ? workspacePanelWidth(preferences.rightPanelWidth() * rightPanelShown_) : 0;
+    const int handles = (sidebarShown ? 1 : 0) + (inspectorShown ? 1 : 0);
     const int browser = std::max(splitter_->width() - sidebar - inspector - handles, 1);
     const QList<int> sizes{sidebar, browser, inspector};
     if (splitter_->sizes() != sizes)

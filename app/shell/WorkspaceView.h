@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QTimer>
+#include <QVariantAnimation>
 #include <QWidget>
 
 #include <functional>
@@ -36,6 +37,7 @@ public:
     static constexpr double minimumRightPanelWidth = 260;
     static constexpr double maximumRightPanelWidth = 600;
     static constexpr int renameOverlayDelayMilliseconds = 300;
+    static constexpr int panelAnimationMilliseconds = 200;
 
     explicit WorkspaceView(AppState& state, QWidget* parent = nullptr);
     ~WorkspaceView() override;
@@ -67,6 +69,8 @@ protected:
 private:
     QWidget* makeBrowserColumn();
     void applyPanelVisibility();
+    // Shows or hides a panel by animating the share of its width shown.
+    void animatePanel(QVariantAnimation& animation, double shown, bool visible, QWidget* panel);
     void applyPanelSizes();
     void storeDraggedWidth(int handleIndex);
     void updateLayers();
@@ -98,6 +102,10 @@ private:
     QWidget* browserPlaceholder_ = nullptr;
     QWidget* emptySourceView_ = nullptr;
     RenameBlockingOverlay* renameOverlay_;
+    QVariantAnimation sidebarReveal_;
+    QVariantAnimation rightPanelReveal_;
+    double sidebarShown_ = 1;
+    double rightPanelShown_ = 1;
     QTimer renameOverlayTimer_;
     std::shared_ptr<TabContext> currentTab_;
     QMetaObject::Connection currentTabRenaming_;

@@ -67,19 +67,23 @@ TEST(WorkspaceView, SplitterFollowsTheStoredLayout)
     EXPECT_GE(workspace.view.minimumWidth(), 960);
     EXPECT_GE(workspace.view.minimumHeight(), 640);
 
+    // Hiding slides the sidebar out and keeps its width.
     layout.setIsSidebarVisible(false);
-    QApplication::processEvents();
+    QTest::qWait(WorkspaceView::panelAnimationMilliseconds / 2);
+    EXPECT_TRUE(workspace.view.sidebar()->isVisible());
+    EXPECT_LT(workspace.sizes().value(0), 200);
+    QTest::qWait(WorkspaceView::panelAnimationMilliseconds + 100);
     EXPECT_FALSE(workspace.view.sidebar()->isVisible());
     EXPECT_EQ(layout.sidebarWidth(), 200);
     layout.setIsSidebarVisible(true);
     layout.setRightPanelWidth(400);
-    QApplication::processEvents();
+    QTest::qWait(WorkspaceView::panelAnimationMilliseconds + 100);
     EXPECT_TRUE(workspace.view.sidebar()->isVisible());
     EXPECT_EQ(workspace.sizes().value(0), 200);
     EXPECT_EQ(workspace.sizes().value(2), 400);
 
     layout.setIsRightPanelVisible(false);
-    QApplication::processEvents();
+    QTest::qWait(WorkspaceView::panelAnimationMilliseconds + 100);
     EXPECT_FALSE(workspace.view.inspector()->isVisible());
     EXPECT_EQ(workspace.view.sidebar()->width() + workspace.view.browserColumn()->width() + 1,
               workspace.view.splitter()->width());
@@ -280,4 +284,25 @@ TEST(WorkspaceView, RenameOverlayShowsProgressOrABusyIndicator)
     overlay.setProgress(std::nullopt);
     EXPECT_EQ(overlay.progressBar()->maximum(), 0);
     EXPECT_TRUE(overlay.countLabel()->isHidden());
+}
+
+TEST(WorkspaceView, RenameOverlayDimsTheWindowOnlyOnceTheProgressShows)
+{
+    QWidget window;
+    window.setAutoFillBackground(true);
+    QPalette palette = window.palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    window.setPalette(palette);
+    window.resize(300, 300);
+    RenameBlockingOverlay overlay(&window);
+    overlay.setGeometry(window.rect());
+    window.show();
+    QApplication::processEvents();
+    const auto corner = [&] { return window.grab().toImage().pixelColor(5, 5); };
+    EXPECT_GE(corner().red(), 253);
+
+    overlay.setShowsProgress(true);
+    QTest::qWait(RenameBlockingOverlay::fadeMilliseconds + 150);
+    // Black at 18 % over white.
+    EXPECT_NEAR(corner().red(), 209, 3);
 }
