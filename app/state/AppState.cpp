@@ -95,6 +95,7 @@ AppState::AppState(Dependencies dependencies, QObject* parent)
                                  ? std::move(dependencies.binRoutingCoordinator)
                                  : std::make_shared<WorkflowCoordinator>(mediaActivityLog_))
 {
+    volumeMonitor_ = std::move(dependencies.volumeMonitor);
     externalEditorService_->loadSavedEditors(*preferences_);
     // 7 and 9. Flags, the persisted ones read once.
     isGridZenMode_ = storedBool(gridZenModeKey);

@@ -73,6 +73,7 @@ class StackActionCoordinator;
 class TabContext;
 class TabManager;
 class VellosetCoordinator;
+class VolumeMonitor;
 class WorkflowCoordinator;
 class WorkspacePreferences;
 
@@ -127,6 +128,7 @@ public:
         std::shared_ptr<CodeReplacementStore> codeReplacementStore;
         std::shared_ptr<WorkflowCoordinator> workflowCoordinator;
         std::shared_ptr<WorkflowCoordinator> binRoutingCoordinator;
+        std::shared_ptr<VolumeMonitor> volumeMonitor;
     };
 
     // The preference keys of the state's persisted flags.
@@ -455,6 +457,18 @@ public:
     // ---- end of shell ----
 
     // ---- Workspace: presentation, layout, root view ----
+    // The mounted volumes (the system's monitor unless one was given), made
+    // on first use.
+    VolumeMonitor& volumeMonitor();
+    // Whether IPTC find and replace may start for the tab now: it is the
+    // current tab, its source takes metadata updates, it has a session with
+    // items, it is neither renaming nor loading, no sidebar transfer runs,
+    // the full view is not shown and no item sheet is pending.
+    bool canPresentIPTCFindReplace(const std::shared_ptr<TabContext>& tab) const;
+    // Raises the find and replace sheet over the snapshots (an empty list
+    // is not refused) when the test above passes.
+    void presentIPTCFindReplace(const std::vector<kestrum::SessionCullable>& snapshots,
+                                const std::shared_ptr<TabContext>& tab);
     // ---- end of workspace ----
 
     // ---- Tab model ----
@@ -579,6 +593,7 @@ private:
     // ---- end of shell ----
 
     // ---- Workspace: presentation, layout, root view ----
+    std::shared_ptr<VolumeMonitor> volumeMonitor_;
     // ---- end of workspace ----
 
     // ---- Tab model ----

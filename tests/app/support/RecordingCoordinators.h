@@ -41,7 +41,18 @@ public:
     {
         calls.push_back({tab, store.has_value(), option});
     }
+    void setPublishingAllowed(bool allowed, const Tabs& tabs,
+                              const std::optional<persistence::VantrelStore>& store) override
+    {
+        publishingAllowedCalls.push_back({allowed, store.has_value()});
+        VellosetCoordinator::setPublishingAllowed(allowed, tabs, store);
+    }
     std::vector<Call> calls;
+    struct PublishingAllowedCall {
+        bool allowed = false;
+        bool hadStore = false;
+    };
+    std::vector<PublishingAllowedCall> publishingAllowedCalls;
 };
 
 class RecordingBinActionCoordinator final : public BinActionCoordinator {
