@@ -14,6 +14,11 @@ void RootView::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     // Only the first call that finds no database opens it.
     state_.bootstrapPersistenceStore();
+    if (hasStarted_)
+        return;
+    hasStarted_ = true;
+    // No saved tabs to restore yet.
+    emit launchTabRestorationCompleted();
 }
 
 } // namespace vantrel

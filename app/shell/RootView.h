@@ -14,11 +14,16 @@ class RootView : public QWidget {
 public:
     explicit RootView(AppState& state, QWidget* parent = nullptr);
 
+signals:
+    // The saved tabs are restored: folders queued from outside may open.
+    void launchTabRestorationCompleted();
+
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
     AppState& state_;
+    bool hasStarted_ = false;
 };
 
 } // namespace vantrel
