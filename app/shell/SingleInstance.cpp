@@ -90,16 +90,16 @@ SingleInstanceServer::~SingleInstanceServer() = default;
 
 bool SingleInstanceServer::listen()
 {
-    if (server_->listen(socketPath_))
-        return true;
-    if (server_->serverError() != QAbstractSocket::AddressInUseError)
-        return false;
-    // Someone answers: another instance runs.
+    // A socket that answers belongs to a running instance. (Listening would
+    // not fail on its own: the socket is created beside and moved over the
+    // path, so the check comes first.)
     QLocalSocket probe;
     probe.connectToServer(socketPath_);
-    if (probe.waitForConnected(500))
+    if (probe.waitForConnected(500)) {
+        probe.abort();
         return false;
-    // Left behind by an instance that ended without cleaning up.
+    }
+    // Whatever is left at the path belongs to an instance that is gone.
     QLocalServer::removeServer(socketPath_);
     return server_->listen(socketPath_);
 }
