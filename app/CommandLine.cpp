@@ -7,11 +7,16 @@ namespace vantrel {
 
 namespace {
 const QString ingestOption = QStringLiteral("--ingest");
+
+QString absoluteCleanPath(const QString& argument)
+{
+    return QDir::cleanPath(QFileInfo(argument).absoluteFilePath());
+}
 } // namespace
 
-QStringList foldersToOpen(const QStringList& arguments)
+QStringList pathsToOpen(const QStringList& arguments)
 {
-    QStringList folders;
+    QStringList paths;
     bool inIngestList = false;
     for (const QString& argument : arguments) {
         if (argument.startsWith(u'-')) {
@@ -20,14 +25,11 @@ QStringList foldersToOpen(const QStringList& arguments)
         }
         if (inIngestList)
             continue;
-        const QFileInfo info(argument);
-        if (!info.exists())
-            continue;
-        const QString folder = QDir::cleanPath(info.isDir() ? info.absoluteFilePath() : info.absolutePath());
-        if (!folders.contains(folder))
-            folders.append(folder);
+        const QString path = absoluteCleanPath(argument);
+        if (!paths.contains(path))
+            paths.append(path);
     }
-    return folders;
+    return paths;
 }
 
 QStringList foldersToIngest(const QStringList& arguments)
@@ -40,7 +42,7 @@ QStringList foldersToIngest(const QStringList& arguments)
             continue;
         }
         if (inIngestList)
-            folders.append(QDir::cleanPath(QFileInfo(argument).absoluteFilePath()));
+            folders.append(absoluteCleanPath(argument));
     }
     return folders;
 }

@@ -4,10 +4,11 @@
 
 namespace vantrel {
 
-// The folders named on the command line: each existing folder as given
-// (absolute, cleaned), a file's parent folder in its place, duplicates and
-// missing paths left out. The folders of an "--ingest" list are not opened.
-QStringList foldersToOpen(const QStringList& arguments);
+// The folders and files named on the command line to open, made absolute
+// and cleaned, in order, duplicates left out: a folder opens in a tab, a
+// file opens its folder and shows the file. Missing paths are kept; the
+// opening drops them. The folders of an "--ingest" list are not opened.
+QStringList pathsToOpen(const QStringList& arguments);
 
 // The folders handed to the ingest window: every argument after "--ingest"
 // up to the next option, made absolute and cleaned, in the order given.

@@ -3,17 +3,18 @@
 #include "app/shell/RootView.h"
 #include "app/state/AppState.h"
 
-#include <QDir>
+#include <QCloseEvent>
 #include <QStatusBar>
 
 namespace vantrel {
 
-MainWindow::MainWindow(AppState& state, QWidget* parent) : QMainWindow(parent), state_(state)
+MainWindow::MainWindow(AppState& state, QWidget* parent)
+    : QMainWindow(parent), state_(state), rootView_(new RootView(state, this))
 {
     setObjectName(QStringLiteral("main"));
     setWindowTitle(QStringLiteral("Vantrel"));
     resize(1280, 800);
-    setCentralWidget(new RootView(state_, this));
+    setCentralWidget(rootView_);
     statusBar();
     connect(&state_, &AppState::persistenceErrorMessageChanged, this, [this] {
         if (const auto& message = state_.persistenceErrorMessage())
@@ -21,11 +22,15 @@ MainWindow::MainWindow(AppState& state, QWidget* parent) : QMainWindow(parent), 
     });
 }
 
-void MainWindow::openFolders(const QStringList& folders)
+void MainWindow::closeEvent(QCloseEvent* event)
 {
-    requestedFolders_ += folders;
-    if (!folders.isEmpty())
-        statusBar()->showMessage(QDir::toNativeSeparators(folders.last()));
+    if (!closeHandler_) {
+        QMainWindow::closeEvent(event);
+        return;
+    }
+    // The handler quits the application once it may.
+    event->ignore();
+    closeHandler_();
 }
 
 } // namespace vantrel

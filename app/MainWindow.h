@@ -1,15 +1,17 @@
 #pragma once
 
 #include <QMainWindow>
-#include <QStringList>
+
+#include <functional>
 
 namespace vantrel {
 
 class AppState;
+class RootView;
 
-// The application's main window over the application state. The workspace
-// it hosts arrives with the application shell; until then it keeps the
-// folders it was asked to open. Its root view opens the database when shown.
+// The application's main window over the application state, with the
+// root view as its content. Closing it asks the quit handler (which may
+// keep the application running); without one it simply closes.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 
@@ -17,14 +19,18 @@ public:
     explicit MainWindow(AppState& state, QWidget* parent = nullptr);
 
     AppState& state() const { return state_; }
+    RootView& rootView() const { return *rootView_; }
 
-    // Folders requested on the command line, in order.
-    void openFolders(const QStringList& folders);
-    QStringList requestedFolders() const { return requestedFolders_; }
+    // Called instead of closing when the user closes the window.
+    void setCloseHandler(std::function<void()> handler) { closeHandler_ = std::move(handler); }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     AppState& state_;
-    QStringList requestedFolders_;
+    RootView* rootView_;
+    std::function<void()> closeHandler_;
 };
 
 } // namespace vantrel

@@ -1,34 +1,29 @@
-#include "Kestrum/core/Error.h"
 #include "app/CommandLine.h"
-#include "app/MainWindow.h"
-#include "app/shell/AppPresentationState.h"
-#include "app/state/AppState.h"
+#include "app/shell/SingleInstance.h"
+#include "app/shell/VantrelApp.h"
 
 #include <QApplication>
-#include <QUrl>
 
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vantrel"));
     QApplication::setOrganizationDomain(QStringLiteral("brenvik.com"));
+    QApplication::setApplicationVersion(QStringLiteral(VANTREL_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.brenvik.Vantrel"));
 
-    vantrel::AppState state;
-    vantrel::MainWindow window(state);
     const QStringList arguments = QApplication::arguments().mid(1);
-    window.openFolders(vantrel::foldersToOpen(arguments));
-    window.show();
+    const vantrel::InstanceRequest request{vantrel::pathsToOpen(arguments), vantrel::foldersToIngest(arguments)};
 
-    const QStringList ingestFolders = vantrel::foldersToIngest(arguments);
-    if (!ingestFolders.isEmpty()) {
-        QList<QUrl> urls;
-        for (const QString& folder : ingestFolders)
-            urls.append(QUrl::fromLocalFile(folder));
-        try {
-            state.addFoldersToIngest(urls);
-        } catch (const kestrum::Error& error) {
-            state.presentationState().setGridOperationErrorMessage(error.message());
-        }
-    }
+    // A second start hands its request to the running instance and ends.
+    vantrel::SingleInstanceServer instanceServer(vantrel::defaultInstanceSocketPath());
+    if (!instanceServer.listen() && vantrel::sendToRunningInstance(instanceServer.socketPath(), request))
+        return 0;
+
+    vantrel::VantrelApp vantrelApp(application);
+    QObject::connect(&instanceServer, &vantrel::SingleInstanceServer::requestReceived, &vantrelApp,
+                     &vantrel::VantrelApp::handleRequest);
+    vantrelApp.handleRequest(request);
+    vantrelApp.start();
     return QApplication::exec();
 }

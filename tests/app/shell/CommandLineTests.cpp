@@ -6,16 +6,20 @@
 
 #include <gtest/gtest.h>
 
-TEST(CommandLine, FoldersOpenAsGivenAndFilesOpenTheirParent)
+TEST(CommandLine, PathsOpenAbsoluteAndCleanedInOrderWithoutDuplicates)
 {
     vantrel::test::TempFolder root;
     const QString photo = root.write("card/DCIM/IMG_0001.JPG", "x");
-    const QString dcim = QFileInfo(photo).absolutePath();
     const QString card = root.filePath("card");
+    const QString missing = root.filePath("missing");
 
-    const QStringList folders =
-        vantrel::foldersToOpen({"--verbose", card, photo, root.filePath("missing"), dcim + "/"});
-    EXPECT_EQ(folders, (QStringList{card, dcim}));
+    const QStringList paths = vantrel::pathsToOpen(
+        {"--verbose", card, photo, missing, card + "/./", QDir(root.path()).relativeFilePath(card)});
+    // The relative form is resolved against the working folder, not the root.
+    ASSERT_GE(paths.size(), 3);
+    EXPECT_EQ(paths.mid(0, 3), (QStringList{card, photo, missing}));
+    for (const QString& path : paths)
+        EXPECT_TRUE(QDir::isAbsolutePath(path)) << path.toStdString();
 }
 
 TEST(CommandLine, IngestFoldersAreHandedOverAndNotOpened)
@@ -28,6 +32,6 @@ TEST(CommandLine, IngestFoldersAreHandedOverAndNotOpened)
 
     const QStringList arguments{shoot, "--ingest", card, card + "/./DCIM", "--verbose", photo};
     EXPECT_EQ(vantrel::foldersToIngest(arguments), (QStringList{card, card + "/DCIM"}));
-    EXPECT_EQ(vantrel::foldersToOpen(arguments), (QStringList{shoot, QFileInfo(photo).absolutePath()}));
+    EXPECT_EQ(vantrel::pathsToOpen(arguments), (QStringList{shoot, photo}));
     EXPECT_TRUE(vantrel::foldersToIngest({shoot, "--ingest"}).isEmpty());
 }

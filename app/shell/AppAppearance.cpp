@@ -1,0 +1,78 @@
+#include "app/shell/AppAppearance.h"
+
+#include "Kestrum/core/Preferences.h"
+
+#include <QApplication>
+#include <QPalette>
+#include <QStyle>
+#include <QStyleFactory>
+
+namespace vantrel {
+
+namespace {
+
+const QString appAppearanceKey = QStringLiteral("appAppearance");
+
+QPalette darkPalette()
+{
+    QPalette palette;
+    const QColor window(0x2b, 0x2b, 0x2b);
+    const QColor base(0x1f, 0x1f, 0x1f);
+    const QColor text(0xe6, 0xe6, 0xe6);
+    const QColor disabledText(0x80, 0x80, 0x80);
+    palette.setColor(QPalette::Window, window);
+    palette.setColor(QPalette::WindowText, text);
+    palette.setColor(QPalette::Base, base);
+    palette.setColor(QPalette::AlternateBase, window);
+    palette.setColor(QPalette::ToolTipBase, window);
+    palette.setColor(QPalette::ToolTipText, text);
+    palette.setColor(QPalette::Text, text);
+    palette.setColor(QPalette::Button, window);
+    palette.setColor(QPalette::ButtonText, text);
+    palette.setColor(QPalette::BrightText, Qt::white);
+    palette.setColor(QPalette::Link, QColor(0x5a, 0xa9, 0xff));
+    palette.setColor(QPalette::Highlight, QColor(0x2f, 0x6f, 0xd6));
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    palette.setColor(QPalette::PlaceholderText, disabledText);
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, disabledText);
+    return palette;
+}
+
+} // namespace
+
+AppAppearance storedAppAppearance(const kestrum::Preferences& preferences)
+{
+    return kestrum::enumFromString<AppAppearance>(QStringView(preferences.stringValue(appAppearanceKey)))
+        .value_or(AppAppearance::system);
+}
+
+AppAppearanceController::AppAppearanceController(std::shared_ptr<kestrum::Preferences> preferences)
+    : preferences_(std::move(preferences))
+{
+    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
+        QApplication::setStyle(fusion);
+    apply();
+    connect(preferences_.get(), &kestrum::Preferences::valueChanged, this, [this](const QString& key) {
+        if (key == appAppearanceKey)
+            apply();
+    });
+}
+
+void AppAppearanceController::apply()
+{
+    appearance_ = storedAppAppearance(*preferences_);
+    switch (appearance_) {
+    case AppAppearance::dark:
+        QApplication::setPalette(darkPalette());
+        break;
+    case AppAppearance::light:
+    case AppAppearance::system:
+        // The light palette is the style's own; the desktop's follows it
+        // unless a platform theme gives another.
+        QApplication::setPalette(QApplication::style()->standardPalette());
+        break;
+    }
+}
+
+} // namespace vantrel
