@@ -3,6 +3,7 @@
 #include "Kestrum/core/Preferences.h"
 #include "app/MainWindow.h"
 #include "app/shell/AppAppearance.h"
+#include "app/shell/AppPresentationState.h"
 #include "app/shell/DockMenuTray.h"
 #include "app/shell/PreferenceMigrations.h"
 #include "app/shell/RootView.h"
@@ -33,8 +34,8 @@ VantrelApp::VantrelApp(QApplication& application, Options options)
     // exists once the state does.
     if (!options.hooks.showIngest)
         options.hooks.showIngest = [this] {
-            if (toolWindows_)
-                toolWindows_->openWindow(WindowID::ingest);
+            if (state_)
+                state_->presentationState().setIsShowingIngest(true);
         };
     delegate_ = std::make_unique<ApplicationDelegate>(std::move(options.hooks));
     // 3. The interface language.
@@ -72,6 +73,7 @@ void VantrelApp::start()
     mainWindow_ = std::make_unique<MainWindow>(*state_);
     mainWindow_->setCloseHandler([this] { requestQuit(); });
     toolWindows_->setMainWindow(mainWindow_.get());
+    mainWindow_->rootView().setWindowOpener(toolWindows_.get());
     connect(&mainWindow_->rootView(), &RootView::launchTabRestorationCompleted, delegate_.get(),
             &ApplicationDelegate::tabRestorationCompleted);
     if (showsTrayIcon_)
