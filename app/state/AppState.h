@@ -474,6 +474,12 @@ public:
     // ---- Tab model ----
     // ---- end of tab model ----
 
+    // ---- Tab manager and tab session ----
+    // ---- end of tab manager and tab session ----
+
+    // ---- Source sessions ----
+    // ---- end of source sessions ----
+
 signals:
     void persistenceStoreChanged();
     void metadataOverlayStoreChanged();
@@ -598,6 +604,12 @@ private:
 
     // ---- Tab model ----
     // ---- end of tab model ----
+
+    // ---- Tab manager and tab session ----
+    // ---- end of tab manager and tab session ----
+
+    // ---- Source sessions ----
+    // ---- end of source sessions ----
 };
 
 } // namespace vantrel

@@ -214,6 +214,9 @@ public:
     // ---- Item refresh, write bookkeeping, reconciliation, scope, reset, full-view scope ----
     // ---- end of item refresh and scope ----
 
+    // ---- Source session support ----
+    // ---- end of source session support ----
+
 signals:
     void sourceSelectionChanged();
     void sourceContextChanged();
