@@ -152,8 +152,7 @@ std::optional<QVariant> decode(const QJsonValue& json)
 
 } // namespace
 
-Preferences::Preferences(QString filePath, QObject* parent)
-    : QObject(parent), filePath_(std::move(filePath))
+Preferences::Preferences(QString filePath, QObject* parent) : QObject(parent), filePath_(std::move(filePath))
 {
     load();
 }
@@ -231,6 +230,32 @@ bool Preferences::boolValue(const QString& key, bool defaultValue) const
 {
     const auto v = value(key);
     return v && v->typeId() == QMetaType::Bool ? v->toBool() : defaultValue;
+}
+
+bool Preferences::coercedBoolValue(const QString& key, bool defaultValue) const
+{
+    const auto v = value(key);
+    if (!v)
+        return defaultValue;
+    switch (v->typeId()) {
+    case QMetaType::Bool:
+        return v->toBool();
+    case QMetaType::LongLong:
+        return v->toLongLong() != 0;
+    case QMetaType::Double:
+        return v->toDouble() != 0.0;
+    case QMetaType::QString: {
+        const QString text = v->toString().trimmed();
+        if (text.compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0 ||
+            text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+            return true;
+        bool isNumber = false;
+        const qlonglong number = text.toLongLong(&isNumber);
+        return isNumber && number != 0;
+    }
+    default:
+        return false;
+    }
 }
 
 qint64 Preferences::integerValue(const QString& key, qint64 defaultValue) const

@@ -35,6 +35,10 @@ public:
     std::optional<QVariant> value(const QString& key) const;
 
     bool boolValue(const QString& key, bool defaultValue) const;
+    // The stored value read as a switch: `defaultValue` only when the key is
+    // absent; a number is on when it isn't zero, a text when it is "yes" or
+    // "true" (any case) or a number other than zero; anything else is off.
+    bool coercedBoolValue(const QString& key, bool defaultValue) const;
     qint64 integerValue(const QString& key, qint64 defaultValue) const;
     double realValue(const QString& key, double defaultValue) const;
     QString stringValue(const QString& key, const QString& defaultValue = {}) const;

@@ -11,43 +11,26 @@
 namespace vantrel {
 
 WorkspacePreferences::WorkspacePreferences(std::shared_ptr<kestrum::Preferences> preferences, QObject* parent)
-    : QObject(parent), preferences_(std::move(preferences)), isSidebarVisible_(readBool(sidebarVisibleKey, true)),
-      sidebarWidth_(readDouble(sidebarWidthKey, 250)), isRightPanelVisible_(readBool(rightPanelVisibleKey, true)),
+    : QObject(parent), preferences_(std::move(preferences)),
+      isSidebarVisible_(preferences_->coercedBoolValue(sidebarVisibleKey, true)),
+      sidebarWidth_(readDouble(sidebarWidthKey, 250)),
+      isRightPanelVisible_(preferences_->coercedBoolValue(rightPanelVisibleKey, true)),
       rightPanelWidth_(std::max(readDouble(rightPanelWidthKey, minimumRightPanelWidth), minimumRightPanelWidth)),
       rightPanelOrder_(readRightPanelOrder()),
-      isRightPanelWorkflowsExpanded_(readBool(rightPanelWorkflowsExpandedKey, true)),
-      isRightPanelFileInfoExpanded_(readBool(rightPanelFileInfoExpandedKey, true)),
-      isRightPanelEXIFCorrectionsExpanded_(readBool(rightPanelEXIFCorrectionsExpandedKey, true)),
-      isRightPanelIPTCEditorExpanded_(readBool(rightPanelIPTCEditorExpandedKey, true)),
-      isRightPanelStatisticsExpanded_(readBool(rightPanelStatisticsExpandedKey, true)),
-      automaticFileWatchingEnabled_(readBool(automaticFileWatchingEnabledKey, true)),
+      isRightPanelWorkflowsExpanded_(preferences_->coercedBoolValue(rightPanelWorkflowsExpandedKey, true)),
+      isRightPanelFileInfoExpanded_(preferences_->coercedBoolValue(rightPanelFileInfoExpandedKey, true)),
+      isRightPanelEXIFCorrectionsExpanded_(preferences_->coercedBoolValue(rightPanelEXIFCorrectionsExpandedKey, true)),
+      isRightPanelIPTCEditorExpanded_(preferences_->coercedBoolValue(rightPanelIPTCEditorExpandedKey, true)),
+      isRightPanelStatisticsExpanded_(preferences_->coercedBoolValue(rightPanelStatisticsExpandedKey, true)),
+      automaticFileWatchingEnabled_(preferences_->coercedBoolValue(automaticFileWatchingEnabledKey, true)),
       gridItemSize_(std::clamp(readDouble(gridItemSizeKey, 160), minimumGridItemSize, maximumGridItemSize)),
-      showGridImageNumbers_(readBool(showGridImageNumbersKey, false)),
-      sidebarFoldersExpanded_(readBool(sidebarFoldersExpandedKey, true)),
-      sidebarVolumesExpanded_(readBool(sidebarVolumesExpandedKey, true)),
-      sidebarNetworkLocationsExpanded_(readBool(sidebarNetworkLocationsExpandedKey, true)),
-      sidebarRemoteLocationsExpanded_(readBool(sidebarRemoteLocationsExpandedKey, true)),
-      sidebarApplePhotosExpanded_(readBool(sidebarApplePhotosExpandedKey, false))
+      showGridImageNumbers_(preferences_->coercedBoolValue(showGridImageNumbersKey, false)),
+      sidebarFoldersExpanded_(preferences_->coercedBoolValue(sidebarFoldersExpandedKey, true)),
+      sidebarVolumesExpanded_(preferences_->coercedBoolValue(sidebarVolumesExpandedKey, true)),
+      sidebarNetworkLocationsExpanded_(preferences_->coercedBoolValue(sidebarNetworkLocationsExpandedKey, true)),
+      sidebarRemoteLocationsExpanded_(preferences_->coercedBoolValue(sidebarRemoteLocationsExpandedKey, true)),
+      sidebarApplePhotosExpanded_(preferences_->coercedBoolValue(sidebarApplePhotosExpandedKey, false))
 {
-}
-
-// A stored value of another kind reads as false (or 0), not as the default;
-// only an absent key gives the default.
-bool WorkspacePreferences::readBool(const QString& key, bool defaultValue) const
-{
-    const std::optional<QVariant> value = preferences_->value(key);
-    if (!value)
-        return defaultValue;
-    switch (value->typeId()) {
-    case QMetaType::Bool:
-        return value->toBool();
-    case QMetaType::LongLong:
-        return value->toLongLong() != 0;
-    case QMetaType::Double:
-        return value->toDouble() != 0.0;
-    default:
-        return false;
-    }
 }
 
 double WorkspacePreferences::readDouble(const QString& key, double defaultValue) const

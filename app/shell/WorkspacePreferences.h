@@ -128,7 +128,6 @@ signals:
 
 private:
     using Signal = void (WorkspacePreferences::*)();
-    bool readBool(const QString& key, bool defaultValue) const;
     double readDouble(const QString& key, double defaultValue) const;
     std::vector<RightPanelID> readRightPanelOrder() const;
     void assignBool(bool& stored, bool value, const QString& key, Signal changed);

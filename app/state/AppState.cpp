@@ -260,30 +260,7 @@ void AppState::assignBinsEnabled(bool enabled)
 
 bool AppState::storedBool(const QString& key) const
 {
-    const std::optional<QVariant> value = preferences_->value(key);
-    if (!value)
-        return false;
-    switch (value->typeId()) {
-    case QMetaType::Bool:
-        return value->toBool();
-    case QMetaType::LongLong:
-        return value->toLongLong() != 0;
-    case QMetaType::Double:
-        return value->toDouble() != 0.0;
-    case QMetaType::QString: {
-        // Texts convert as the platform's preferences do: "YES"/"true" or a
-        // number other than zero.
-        const QString text = value->toString().trimmed();
-        if (text.compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0 ||
-            text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
-            return true;
-        bool isNumber = false;
-        const qlonglong number = text.toLongLong(&isNumber);
-        return isNumber && number != 0;
-    }
-    default:
-        return false;
-    }
+    return preferences_->coercedBoolValue(key, false);
 }
 
 void AppState::requestGridFocus(bool centersSelection)

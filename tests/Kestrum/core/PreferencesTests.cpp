@@ -22,8 +22,39 @@ TEST(Preferences, AbsentKeysAndOtherKindsGiveTheDefault)
     EXPECT_EQ(prefs.stringValue("perf.thumbnailConcurrency"), "8");
     EXPECT_TRUE(prefs.boolValue("restoreTabsOnLaunch", true));
     EXPECT_EQ(prefs.integerValue("restoreTabsOnLaunch", 7), 0);
-    EXPECT_EQ(prefs.realValue("fullView.zoomLevel", 1.0), 2.0);  // integers widen to reals
+    EXPECT_EQ(prefs.realValue("fullView.zoomLevel", 1.0), 2.0); // integers widen to reals
     EXPECT_EQ(prefs.dataValue("fullView.zoomLevel", "x"), "x");
+}
+
+TEST(Preferences, SwitchesReadNumbersAndTextsAsTheirMeaning)
+{
+    vantrel::test::TempFolder folder;
+    Preferences prefs(folder.filePath("prefs.json"));
+    EXPECT_TRUE(prefs.coercedBoolValue("absent", true));
+    EXPECT_FALSE(prefs.coercedBoolValue("absent", false));
+    struct Case {
+        QVariant stored;
+        bool expected;
+    };
+    const Case cases[] = {
+        {true, true},
+        {false, false},
+        {2, true},
+        {0, false},
+        {0.5, true},
+        {QStringLiteral(" YES "), true},
+        {QStringLiteral("true"), true},
+        {QStringLiteral("12"), true},
+        {QStringLiteral("0"), false},
+        {QStringLiteral("on"), false},
+        {QVariantList{true}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored.toString().toStdString());
+        prefs.setValue("switch", c.stored);
+        // A stored value that means nothing is off, not the default.
+        EXPECT_EQ(prefs.coercedBoolValue("switch", true), c.expected);
+    }
 }
 
 TEST(Preferences, ValuesKeepTheirKindAcrossSaves)
@@ -64,7 +95,7 @@ TEST(Preferences, NotifiesOnlyRealChanges)
     QObject::connect(&prefs, &Preferences::valueChanged, [&](const QString& key) { changes.append(key); });
     prefs.setValue("k", 1);
     prefs.setValue("k", qint64(1));
-    prefs.setValue("k", 1.0);  // another kind is a change
+    prefs.setValue("k", 1.0); // another kind is a change
     prefs.remove("k");
     prefs.remove("k");
     EXPECT_EQ(changes, (QStringList{"k", "k", "k"}));
