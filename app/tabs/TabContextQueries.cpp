@@ -11,6 +11,7 @@
 #include "app/common/BackgroundCall.h"
 #include "app/state/MediaSourceReadMessages.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 #include <QLoggingCategory>
 #include <QPointer>
@@ -157,14 +158,10 @@ private:
         // Reports arrive on the reading thread and are shown on the GUI
         // thread while the tab still shows this query.
         const std::weak_ptr<QueryResolutionRun> weakRun = weak_from_this();
-        QPointer<TabContext> tab = tab_;
-        kestrum::MediaDetailsHydrationProgressHandler progress = [weakRun,
-                                                                  tab](const kestrum::MediaDetailsHydrationProgress&
-                                                                           report) {
-            if (!tab)
-                return;
+        kestrum::MediaDetailsHydrationProgressHandler progress = [weakRun](const kestrum::MediaDetailsHydrationProgress&
+                                                                               report) {
             QMetaObject::invokeMethod(
-                tab.data(),
+                QCoreApplication::instance(),
                 [weakRun, report] {
                     const auto run = weakRun.lock();
                     if (run && run->isStillCurrent())
