@@ -1,8 +1,8 @@
 #include "app/browser/BrowserProjectionResolution.h"
 #include "app/browser/BrowserStore.h"
 #include "app/tabs/TabContext.h"
+#include "tests/app/support/TabFolderSession.h"
 #include "tests/app/support/TabItems.h"
-#include "tests/app/tabs/TabFolderSession.h"
 
 #include <QSignalSpy>
 

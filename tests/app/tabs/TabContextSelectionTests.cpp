@@ -2,8 +2,8 @@
 #include "app/browser/BrowserStore.h"
 #include "app/tabs/TabContext.h"
 #include "tests/Kestrum/stacks/StackTestItems.h"
+#include "tests/app/support/TabFolderSession.h"
 #include "tests/app/support/TabItems.h"
-#include "tests/app/tabs/TabFolderSession.h"
 
 #include <QSignalSpy>
 
