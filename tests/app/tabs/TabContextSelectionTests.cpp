@@ -241,3 +241,23 @@ TEST(TabReveal, AFileHiddenByAPresetPreviewEndsThePreview)
     f.tab->revealFileURL(QUrl::fromLocalFile(f.folder.filePath("b.jpg")), [&](bool ok) { revealed = ok; });
     EXPECT_EQ(revealed, false);
 }
+
+TEST(TabReveal, AFileInACollapsedStackExpandsTheStack)
+{
+    TabFolderSession f({"a"});
+    const auto withFile = [&](kestrum::SessionCullable item) {
+        item.cullable.assets = {kestrum::MediaAsset(
+            kestrum::MediaAssetRef{
+                item.cullable.ref.endpointID,
+                QUrl::fromLocalFile(f.folder.filePath(item.cullable.ref.rawValue + ".jpg")).toString()},
+            kestrum::MediaAssetKind::processed)};
+        return item;
+    };
+    show(*f.tab, {withFile(stackItem("s1", "S", 0)), withFile(stackItem("s2", "S", 1))});
+    ASSERT_EQ(f.tab->browserStore().snapshot()->presentations().size(), 1u);
+    std::optional<bool> revealed;
+    f.tab->revealFileURL(QUrl::fromLocalFile(f.folder.filePath("s2.jpg")), [&](bool ok) { revealed = ok; });
+    EXPECT_EQ(revealed, true);
+    EXPECT_TRUE(f.tab->stackDisplayState().isExpanded("S"));
+    EXPECT_EQ(selectedRawRefs(*f.tab), QSet<QString>{"s2"});
+}
