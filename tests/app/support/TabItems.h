@@ -26,11 +26,19 @@ inline void showItems(TabContext& tab, const QStringList& names, const QStringLi
     std::vector<kestrum::SessionCullable> items;
     for (const QString& name : names)
         items.push_back(tabItem(name));
-    tab.browserStore().setSourceSnapshots(items);
+    tab.browserStore().replaceSourceSnapshots(items);
     tab.browserStore().setProjectedSnapshots(items);
     tab.applyProjection();
     if (!selected.isEmpty())
         tab.selectRawRefs(QSet<QString>(selected.begin(), selected.end()), selected.front());
+}
+
+// The text of the tab's grid toast, none without a toast.
+inline std::optional<QString> toastMessage(const TabContext& tab)
+{
+    if (!tab.gridToast())
+        return std::nullopt;
+    return tab.gridToast()->message;
 }
 
 inline QStringList names(const std::vector<kestrum::SessionCullable>& items)
