@@ -53,4 +53,18 @@ inline SessionCullable datedItem(const QString& rawValue, std::optional<double> 
     return item;
 }
 
+// An item with a RAW file, a JPEG and a sidecar, all named after it, in
+// the folder "/p".
+inline SessionCullable rawJPEGPairItem(const QString& rawValue)
+{
+    SessionCullable item = stackItem(rawValue);
+    const MediaEndpointID endpoint = item.cullable.ref.endpointID;
+    item.cullable.assets = {
+        MediaAsset(MediaAssetRef{endpoint, "file:///p/" + rawValue + ".CR3"}, MediaAssetKind::raw, rawValue + ".CR3"),
+        MediaAsset(MediaAssetRef{endpoint, "file:///p/" + rawValue + ".JPG"}, MediaAssetKind::processed,
+                   rawValue + ".JPG"),
+        MediaAsset(MediaAssetRef{endpoint, "file:///p/" + rawValue + ".xmp"}, MediaAssetKind::xmp, rawValue + ".xmp")};
+    return item;
+}
+
 } // namespace kestrum::test

@@ -12,20 +12,6 @@ using kestrum::test::stackItem;
 
 namespace {
 
-// An item with a RAW and a JPEG file.
-kestrum::SessionCullable pairItem(const QString& name)
-{
-    kestrum::SessionCullable item = stackItem(name);
-    const kestrum::MediaEndpointID endpoint = item.cullable.ref.endpointID;
-    item.cullable.assets = {kestrum::MediaAsset(kestrum::MediaAssetRef{endpoint, "file:///p/" + name + ".CR3"},
-                                                kestrum::MediaAssetKind::raw, name + ".CR3"),
-                            kestrum::MediaAsset(kestrum::MediaAssetRef{endpoint, "file:///p/" + name + ".JPG"},
-                                                kestrum::MediaAssetKind::processed, name + ".JPG"),
-                            kestrum::MediaAsset(kestrum::MediaAssetRef{endpoint, "file:///p/" + name + ".xmp"},
-                                                kestrum::MediaAssetKind::xmp, name + ".xmp")};
-    return item;
-}
-
 // One cell as text: its id, "stack:" and the stack's count for a collapsed
 // stack, "dim" and "preview" for its marks.
 QString describe(const MediaGridItemPresentation& cell)
@@ -53,8 +39,9 @@ QStringList describe(const BrowserProjection& projection)
 TEST(BrowserProjection, StacksSeparationCustomOrderAndPreviews)
 {
     // s1..s3 form stack S; p is a RAW+JPEG pair; a and b are loose.
-    const std::vector<kestrum::SessionCullable> items{stackItem("a"), stackItem("s1", "S", 0), stackItem("s2", "S", 1),
-                                                      pairItem("p"),  stackItem("s3", "S", 2), stackItem("b")};
+    const std::vector<kestrum::SessionCullable> items{stackItem("a"),          stackItem("s1", "S", 0),
+                                                      stackItem("s2", "S", 1), kestrum::test::rawJPEGPairItem("p"),
+                                                      stackItem("s3", "S", 2), stackItem("b")};
     struct Case {
         const char* name;
         std::function<void(BrowserProjectionInput&)> setUp;

@@ -30,20 +30,6 @@ QSet<QString> selectedRawRefs(const TabContext& tab)
     return tab.browserStore().selectedRawRefsCache();
 }
 
-// An item with a RAW and a JPEG file and its sidecar.
-kestrum::SessionCullable pairItem(const QString& name)
-{
-    kestrum::SessionCullable item = stackItem(name);
-    const kestrum::MediaEndpointID endpoint = item.cullable.ref.endpointID;
-    item.cullable.assets = {kestrum::MediaAsset(kestrum::MediaAssetRef{endpoint, "file:///p/" + name + ".CR3"},
-                                                kestrum::MediaAssetKind::raw),
-                            kestrum::MediaAsset(kestrum::MediaAssetRef{endpoint, "file:///p/" + name + ".JPG"},
-                                                kestrum::MediaAssetKind::processed),
-                            kestrum::MediaAsset(kestrum::MediaAssetRef{endpoint, "file:///p/" + name + ".xmp"},
-                                                kestrum::MediaAssetKind::xmp)};
-    return item;
-}
-
 QStringList assetNames(const kestrum::SessionCullable& item)
 {
     QStringList files;
@@ -85,27 +71,28 @@ TEST(TabSelection, SelectedPresentationsNarrowToTheSelectedFiles)
     TabContext::Options options;
     options.separatesRAWAndNonRAW = true;
     const auto tab = TabContext::create(options);
-    show(*tab, {pairItem("p"), stackItem("a")});
-    const QString rawCell = makeBrowserItemIDRawValue("p", pairItem("p").cullable.assets[0]);
-    const QString jpegCell = makeBrowserItemIDRawValue("p", pairItem("p").cullable.assets[1]);
+    show(*tab, {kestrum::test::rawJPEGPairItem("p"), stackItem("a")});
+    const QString rawCell = makeBrowserItemIDRawValue("p", kestrum::test::rawJPEGPairItem("p").cullable.assets[0]);
+    const QString jpegCell = makeBrowserItemIDRawValue("p", kestrum::test::rawJPEGPairItem("p").cullable.assets[1]);
     ASSERT_EQ(tab->browserStore().snapshot()->presentations().size(), 3u);
 
     tab->selectRawRefs({jpegCell}, jpegCell);
-    auto narrowed = tab->selectedPresentations({pairItem("p"), stackItem("a"), pairItem("p")});
+    auto narrowed = tab->selectedPresentations(
+        {kestrum::test::rawJPEGPairItem("p"), stackItem("a"), kestrum::test::rawJPEGPairItem("p")});
     ASSERT_EQ(narrowed.size(), 1u) << "unselected items and repeats are left out";
     EXPECT_EQ(assetNames(narrowed[0]), QStringList{"p.JPG"});
 
     // In the full view only the representation it shows counts.
     tab->selectRawRefs({jpegCell, rawCell, "a"}, jpegCell);
     tab->setFullViewRepresentationID(rawCell);
-    narrowed = tab->selectedPresentations({pairItem("p"), stackItem("a")});
+    narrowed = tab->selectedPresentations({kestrum::test::rawJPEGPairItem("p"), stackItem("a")});
     ASSERT_EQ(narrowed.size(), 1u);
     EXPECT_EQ(assetNames(narrowed[0]), QStringList{"p.CR3"});
 
     // A cell without a represented file keeps the item's files but sidecars.
     tab->setFullViewRepresentationID(std::nullopt);
     kestrum::SessionCullable loose = stackItem("a");
-    loose.cullable.assets = pairItem("a").cullable.assets;
+    loose.cullable.assets = kestrum::test::rawJPEGPairItem("a").cullable.assets;
     tab->selectRawRefs({"a"}, QStringLiteral("a"));
     narrowed = tab->selectedPresentations({loose});
     ASSERT_EQ(narrowed.size(), 1u);
@@ -113,7 +100,9 @@ TEST(TabSelection, SelectedPresentationsNarrowToTheSelectedFiles)
 
     // In list view the input comes back unchanged, repeats included.
     tab->setBrowserViewMode(BrowserViewMode::list);
-    EXPECT_EQ(tab->selectedPresentations({pairItem("p"), pairItem("p")}).size(), 2u);
+    EXPECT_EQ(
+        tab->selectedPresentations({kestrum::test::rawJPEGPairItem("p"), kestrum::test::rawJPEGPairItem("p")}).size(),
+        2u);
 }
 
 TEST(TabSelection, CollapsingAStackKeepsItsSelectedMemberAndSelectsTheRepresentative)
