@@ -557,8 +557,6 @@ public:
     void resetCullingReconciliation();
 
     // Source scope and narrowing.
-    // True for an FTP source opened to show only new arrivals.
-    bool isFTPWatchNewOnlySource() const;
     // The source items a tab-wide action works on: in the watch-new-only
     // case only the narrowed ones.
     std::vector<kestrum::SessionCullable> scopedSourceSnapshots() const;

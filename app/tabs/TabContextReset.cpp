@@ -247,7 +247,7 @@ void TabContext::applyRenamedItems(std::vector<kestrum::SessionCullable> session
 
 bool TabContext::hasItemsWithIncompleteDetails() const
 {
-    const bool narrowed = isFTPWatchNewOnlySource();
+    const bool narrowed = isWatchNewOnlyFTPTab();
     for (const kestrum::SessionCullable& item : browserStore_->sourceSnapshots()) {
         if (narrowed && !(cullableQuery_.narrowingRefs && cullableQuery_.narrowingRefs->contains(item.cullable.ref)))
             continue;

@@ -21,14 +21,9 @@ QString resolvedScopePath(const QString& path)
 
 } // namespace
 
-bool TabContext::isFTPWatchNewOnlySource() const
-{
-    return isWatchNewOnlyFTPTab();
-}
-
 std::vector<kestrum::SessionCullable> TabContext::scopedSourceSnapshots() const
 {
-    if (!isFTPWatchNewOnlySource())
+    if (!isWatchNewOnlyFTPTab())
         return browserStore_->sourceSnapshots();
     std::vector<kestrum::SessionCullable> scoped;
     if (!cullableQuery_.narrowingRefs)
@@ -43,7 +38,7 @@ std::vector<kestrum::SessionCullable> TabContext::scopedSourceSnapshots() const
 TabContext::ScopedStatisticsRequest TabContext::scopedStatisticsRequest() const
 {
     const auto& narrowing = cullableQuery_.narrowingRefs;
-    if (isFTPWatchNewOnlySource()) {
+    if (isWatchNewOnlyFTPTab()) {
         if (!narrowing)
             return {std::vector<kestrum::CullableRef>{}};
         return {std::vector<kestrum::CullableRef>(narrowing->begin(), narrowing->end())};
@@ -65,7 +60,7 @@ void TabContext::storeNarrowingRefs(std::optional<std::unordered_set<kestrum::Cu
 
 void TabContext::resetNarrowing()
 {
-    if (isFTPWatchNewOnlySource())
+    if (isWatchNewOnlyFTPTab())
         storeNarrowingRefs(std::unordered_set<kestrum::CullableRef>{});
     else
         storeNarrowingRefs(std::nullopt);
@@ -73,7 +68,7 @@ void TabContext::resetNarrowing()
 
 void TabContext::addNarrowingRefs(const std::vector<kestrum::CullableRef>& refs)
 {
-    if (!isFTPWatchNewOnlySource())
+    if (!isWatchNewOnlyFTPTab())
         return;
     std::unordered_set<kestrum::CullableRef> narrowing =
         cullableQuery_.narrowingRefs.value_or(std::unordered_set<kestrum::CullableRef>{});
@@ -83,7 +78,7 @@ void TabContext::addNarrowingRefs(const std::vector<kestrum::CullableRef>& refs)
 
 void TabContext::intersectNarrowingRefs(const std::unordered_set<kestrum::CullableRef>& refs)
 {
-    if (!isFTPWatchNewOnlySource())
+    if (!isWatchNewOnlyFTPTab())
         return;
     std::unordered_set<kestrum::CullableRef> narrowing;
     if (cullableQuery_.narrowingRefs) {

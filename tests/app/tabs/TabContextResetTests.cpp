@@ -203,3 +203,17 @@ TEST(TabContextReset, ItemListsFollowPreviewsAndRepresentations)
     showQueryResult(*watching, {"a"}, {"a"});
     EXPECT_FALSE(watching->hasItemsWithIncompleteDetails());
 }
+
+TEST(TabContextReset, AnItemShownAsTwoCellsCountsOnce)
+{
+    auto pair = tabItem("pair");
+    const kestrum::MediaEndpointID endpoint{QStringLiteral("test")};
+    pair.cullable.assets = {kestrum::MediaAsset({endpoint, "pair.CR2"}, kestrum::MediaAssetKind::raw, "pair.CR2"),
+                            kestrum::MediaAsset({endpoint, "pair.JPG"}, kestrum::MediaAssetKind::processed, "pair.JPG")};
+    const auto tab = TabContext::create();
+    tab->replaceSourceSnapshots({pair, tabItem("single")}, {pair, tabItem("single")}, {}, std::nullopt);
+    EXPECT_EQ(tab->displayedItemCount(), 2);
+    tab->setSeparatesRAWAndNonRAW(true);
+    ASSERT_EQ(tab->browserStore().snapshot()->presentations().size(), 3u);
+    EXPECT_EQ(tab->displayedItemCount(), 2);
+}

@@ -195,3 +195,14 @@ TEST(TabContextScope, ANewFileInfoTargetCancelsTheRunningLoad)
     EXPECT_TRUE(second->isCancelled());
     EXPECT_FALSE(tab->fileInfoFullMetadataRequiredRef());
 }
+
+TEST(TabContextScope, StatisticsFollowTheNarrowingOfIngestDestinations)
+{
+    test::FolderTab shown({"a.jpg", "b.jpg", "c.jpg"});
+    TabContext& tab = *shown.tab;
+    EXPECT_EQ(tab.scopedStatisticsRequest()(*shown.session).totalItems, 3) << "a tab without narrowing";
+
+    tab.setIsIngestDestination(true);
+    tab.narrowToIngestedItems({*tab.browserStore().sourceSnapshot(shown.ref("b.jpg"))});
+    EXPECT_EQ(tab.scopedStatisticsRequest()(*shown.session).totalItems, 1);
+}
