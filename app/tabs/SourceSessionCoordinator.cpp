@@ -36,9 +36,7 @@ SessionItemsForTab readSessionItemsForTab(kestrum::MediaSession& session, const 
 // Installs items read from the session in the tab and shows them.
 void installSessionItems(TabContext& tab, SessionItemsForTab read)
 {
-    tab.browserStore().replaceSourceSnapshots(std::move(read.items));
-    tab.browserStore().setProjectedSnapshots(std::move(read.projected));
-    tab.applyProjection();
+    tab.replaceSourceSnapshots(std::move(read.items), std::move(read.projected), {}, std::nullopt);
 }
 
 // The scoped root a folder is read under: the root itself for the root's own

@@ -195,7 +195,7 @@ bool TabContext::isVisualSimilarityGroupingPending() const
     if (!sourceContext_ || !sourceContext_->endpoint ||
         sourceContext_->endpoint->kind() != kestrum::MediaEndpointKind::filesystem)
         return false;
-    return !visualSimilarityResult_ && !browserStore_->projectedSnapshots().empty();
+    return !visualSimilarityResult_ && !customOrderItems().empty();
 }
 
 std::optional<QString> TabContext::sourceIconName() const

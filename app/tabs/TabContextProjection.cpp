@@ -8,13 +8,6 @@ namespace vantrel {
 
 namespace {
 
-// Keeps the first value stored under a key.
-template <typename Hash, typename Key, typename Value> void insertIfAbsent(Hash& hash, const Key& key, Value value)
-{
-    if (!hash.contains(key))
-        hash.insert(key, std::move(value));
-}
-
 // An item the user rejected: its loaded workflow rating is negative.
 bool isRejected(const kestrum::StackDisplayItem& item)
 {
@@ -276,7 +269,8 @@ std::vector<kestrum::SessionCullable> TabContext::clientSelectionReferenceItems(
 {
     QHash<QString, const kestrum::SessionCullable*> byRawRef;
     for (const kestrum::SessionCullable& item : browserStore_->sourceSnapshots())
-        insertIfAbsent(byRawRef, item.cullable.ref.rawValue, &item);
+        if (!byRawRef.contains(item.cullable.ref.rawValue))
+            byRawRef.insert(item.cullable.ref.rawValue, &item);
     std::vector<kestrum::SessionCullable> items;
     for (const QString& rawRef : clientSelectionReferenceRefs_) {
         if (const auto found = byRawRef.constFind(rawRef); found != byRawRef.constEnd())

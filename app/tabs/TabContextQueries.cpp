@@ -1,6 +1,7 @@
 #include "app/tabs/TabContext.h"
 
 #include "Kestrum/core/CancellationError.h"
+#include "Kestrum/core/TextCompare.h"
 #include "Kestrum/model/MediaAssetKind.h"
 #include "Kestrum/renditions/ImageAssetPreference.h"
 #include "Kestrum/session/MediaSession.h"
@@ -10,7 +11,7 @@
 #include "app/common/BackgroundCall.h"
 #include "app/state/MediaSourceReadMessages.h"
 
-#include <QCollator>
+#include <QCoreApplication>
 #include <QLocale>
 #include <QLoggingCategory>
 #include <QPointer>
@@ -157,14 +158,10 @@ private:
         // Reports arrive on the reading thread and are shown on the GUI
         // thread while the tab still shows this query.
         const std::weak_ptr<QueryResolutionRun> weakRun = weak_from_this();
-        QPointer<TabContext> tab = tab_;
-        kestrum::MediaDetailsHydrationProgressHandler progress = [weakRun,
-                                                                  tab](const kestrum::MediaDetailsHydrationProgress&
-                                                                           report) {
-            if (!tab)
-                return;
+        kestrum::MediaDetailsHydrationProgressHandler progress = [weakRun](const kestrum::MediaDetailsHydrationProgress&
+                                                                               report) {
             QMetaObject::invokeMethod(
-                tab.data(),
+                QCoreApplication::instance(),
                 [weakRun, report] {
                     const auto run = weakRun.lock();
                     if (run && run->isStillCurrent())
@@ -330,11 +327,8 @@ void TabContext::applyMetadataLoadFailures(const QHash<kestrum::CullableRef, kes
     std::vector<MetadataLoadFailure> built;
     for (auto it = failures.cbegin(); it != failures.cend(); ++it)
         built.push_back(makeMetadataLoadFailure(it.key(), it.value(), context));
-    QCollator collator{QLocale()};
-    collator.setNumericMode(true);
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::stable_sort(built.begin(), built.end(), [&](const auto& a, const auto& b) {
-        const int order = collator.compare(a.displayName, b.displayName);
+    std::stable_sort(built.begin(), built.end(), [](const auto& a, const auto& b) {
+        const int order = kestrum::localizedStandardCompare(a.displayName, b.displayName);
         return order != 0 ? order < 0 : a.ref.rawValue < b.ref.rawValue;
     });
     setReadFailureMessage(std::nullopt);
