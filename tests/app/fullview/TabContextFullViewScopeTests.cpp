@@ -107,7 +107,8 @@ TEST(TabContextFullViewScope, FocusFallsBackToTheCollapsedStacksRepresentative)
     EXPECT_EQ(tab->visibleRefForFocus(stackRef("b"), *snapshot), stackRef("b"));
     EXPECT_EQ(tab->visibleRefForFocus(stackRef("a2"), *snapshot), stackRef("a0"));
     EXPECT_EQ(tab->visibleRefForFocus(stackRef("gone"), *snapshot), std::nullopt);
-    EXPECT_EQ(scopeRawValues(tab->loadedRefs({stackRef("c"), stackRef("gone"), stackRef("a1")})), (QStringList{"c", "a1"}));
+    EXPECT_EQ(scopeRawValues(tab->loadedRefs({stackRef("c"), stackRef("gone"), stackRef("a1")})),
+              (QStringList{"c", "a1"}));
 }
 
 TEST(TabContextFullViewScope, RotatingTwiceBeforeTheFirstWriteCompletes)
@@ -141,4 +142,27 @@ TEST(TabContextFullViewScope, RotatingTwiceBeforeTheFirstWriteCompletes)
     tab->discardPendingRotation(Orientation::rotate90CCW, ref);
     EXPECT_TRUE(tab->pendingRotations().isEmpty());
     EXPECT_EQ(tab->displayOrientation(itemWithOrientation("a", Orientation::mirrored)), Orientation::mirrored);
+}
+
+TEST(TabContextFullViewScope, SeparateRepresentationsContributeOneCellEach)
+{
+    const kestrum::MediaEndpointID endpoint{QStringLiteral("fs")};
+    auto pair = stackItem("pair");
+    pair.cullable.assets = {
+        kestrum::MediaAsset({endpoint, "pair.CR2"}, kestrum::MediaAssetKind::raw, "pair.CR2"),
+        kestrum::MediaAsset({endpoint, "pair.JPG"}, kestrum::MediaAssetKind::processed, "pair.JPG")};
+    const auto tab = TabContext::create();
+    tab->replaceSourceSnapshots({stackItem("a"), pair}, {stackItem("a"), pair}, {}, std::nullopt);
+    tab->setSeparatesRAWAndNonRAW(true);
+    const auto published = tab->browserStore().snapshot();
+    ASSERT_EQ(published->presentations().size(), 3u);
+
+    const auto ordered = tab->fullViewOrderedRefs(stackRef("a"));
+    EXPECT_EQ(scopeRawValues(ordered), (QStringList{"a", "pair"}));
+    const auto snapshot = tab->fullViewPresentationSnapshot({stackRef("pair"), stackRef("a")});
+    ASSERT_EQ(snapshot->presentations().size(), 3u);
+    EXPECT_EQ(snapshot->presentations()[0].id, published->presentations()[1].id);
+    EXPECT_EQ(snapshot->presentations()[1].id, published->presentations()[2].id);
+    EXPECT_EQ(snapshot->browserItemIDs()[2], published->browserItemIDs()[0]);
+    EXPECT_TRUE(snapshot->selection().itemIDs.isEmpty());
 }

@@ -55,6 +55,23 @@ TEST(TabContextRefresh, ARatingChangeRepublishesOnlyThatCell)
     EXPECT_TRUE(tab->hasRejectedCullables());
 }
 
+TEST(TabContextRefresh, AnInPlaceRefreshKeepsTheCellsPreviewState)
+{
+    const auto tab = tabShowing({stackItem("a"), stackItem("b")});
+    tab->setFilterPresetMatchedRefs({"a"});
+    tab->setIsFilterPresetPreviewActive(true);
+    tab->setFilterPresetPreviewMode(FilterPresetPreviewMode::dimNonMatches);
+    tab->applyProjection();
+    const auto before = tab->browserStore().snapshot()->presentations()[1];
+    ASSERT_TRUE(before.isDimmedByFilterPreset);
+
+    tab->refreshChangedItems({rated(stackItem("b"), 5)});
+    const auto after = tab->browserStore().snapshot()->presentations()[1];
+    EXPECT_EQ(after.rating, 5);
+    EXPECT_TRUE(after.isDimmedByFilterPreset);
+    EXPECT_EQ(after.displayIndex, before.displayIndex);
+}
+
 TEST(TabContextRefresh, ChangedStackMembershipReprojects)
 {
     struct Case {

@@ -163,7 +163,8 @@ TEST(TabContextReset, ARenameCarriesPerItemStateToTheNewRef)
     EXPECT_EQ(tab->autoStackPreviewRefs(), (QSet<QString>{"A", "b"}));
     EXPECT_EQ(tab->clientSelectionReferenceRefs(), (QStringList{"b", "A"}));
     EXPECT_EQ(tab->fileInfoHydrationRef(), QStringLiteral("A"));
-    EXPECT_EQ(tab->cullableQuery().narrowingRefs, (std::unordered_set<kestrum::CullableRef>{itemRef("A"), itemRef("b")}));
+    EXPECT_EQ(tab->cullableQuery().narrowingRefs,
+              (std::unordered_set<kestrum::CullableRef>{itemRef("A"), itemRef("b")}));
     EXPECT_EQ(tab->browserStore().itemIDForRef(itemRef("A")), idBefore) << "the cell keeps its id";
     EXPECT_EQ(names(tab->browserStore().snapshot()->snapshots()), (QStringList{"A", "b"}));
 }
@@ -208,8 +209,9 @@ TEST(TabContextReset, AnItemShownAsTwoCellsCountsOnce)
 {
     auto pair = tabItem("pair");
     const kestrum::MediaEndpointID endpoint{QStringLiteral("test")};
-    pair.cullable.assets = {kestrum::MediaAsset({endpoint, "pair.CR2"}, kestrum::MediaAssetKind::raw, "pair.CR2"),
-                            kestrum::MediaAsset({endpoint, "pair.JPG"}, kestrum::MediaAssetKind::processed, "pair.JPG")};
+    pair.cullable.assets = {
+        kestrum::MediaAsset({endpoint, "pair.CR2"}, kestrum::MediaAssetKind::raw, "pair.CR2"),
+        kestrum::MediaAsset({endpoint, "pair.JPG"}, kestrum::MediaAssetKind::processed, "pair.JPG")};
     const auto tab = TabContext::create();
     tab->replaceSourceSnapshots({pair, tabItem("single")}, {pair, tabItem("single")}, {}, std::nullopt);
     EXPECT_EQ(tab->displayedItemCount(), 2);
