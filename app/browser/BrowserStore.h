@@ -119,6 +119,34 @@ public:
     void bumpReconciliationGeneration() { ++reconciliationGeneration_; }
 
     // ---- Structural transactions and item refresh ----
+    // A structural transaction brackets a rename: while one is open, session
+    // updates are only noted. None of these fields notifies.
+    int structuralTransactionDepth() const { return structuralTransactionDepth_; }
+    bool structuralTransactionRequiresReconciliation() const { return structuralTransactionRequiresReconciliation_; }
+    void setStructuralTransactionRequiresReconciliation(bool required)
+    {
+        structuralTransactionRequiresReconciliation_ = required;
+    }
+    bool hasCoalescedSessionUpdates() const { return hasCoalescedSessionUpdates_; }
+    void setHasCoalescedSessionUpdates(bool coalesced) { hasCoalescedSessionUpdates_ = coalesced; }
+    // Opens a (nested) transaction; the outermost one makes pending
+    // asynchronous results obsolete and asks for a reconciliation at its end.
+    void beginStructuralTransaction();
+    // Closes one level (the tab's endStructuralTransaction decides what the
+    // end means); false when none was open.
+    bool closeStructuralTransactionLevel();
+    // Re-keys the item-id tables for renamed items: a renamed item keeps its
+    // browser item id (and with it its selection).
+    void applyRenames(const QHash<kestrum::CullableRef, kestrum::CullableRef>& renames);
+    // Forgets every item id; the loaded items get fresh ones.
+    void resetItemIDs();
+
+private:
+    int structuralTransactionDepth_ = 0;
+    bool structuralTransactionRequiresReconciliation_ = false;
+    bool hasCoalescedSessionUpdates_ = false;
+
+public:
     // ---- end of structural transactions ----
 
 signals:

@@ -11,6 +11,7 @@
 #include "Kestrum/stacks/StackDisplayState.h"
 #include "app/browser/BrowserItemID.h"
 #include "app/browser/BrowserSelection.h"
+#include "app/fullview/FullViewNavigationGroup.h"
 #include "app/grid/MediaGridItemPresentation.h"
 #include "app/state/MediaSourceRuntimeContext.h"
 #include "app/state/MediaSourceSelection.h"
@@ -40,7 +41,9 @@
 
 namespace kestrum {
 class MediaSession;
-}
+struct MediaSessionUpdate;
+class Preferences;
+} // namespace kestrum
 
 namespace vantrel {
 
@@ -488,6 +491,180 @@ public:
     void refreshGridGrouping();
 
     // ---- Item refresh, write bookkeeping, reconciliation, scope, reset, full-view scope ----
+
+    // Where the tab reads "filters.keepChangedCullablesVisible"; without
+    // preferences the setting counts as off. Plain.
+    void setPreferences(std::shared_ptr<const kestrum::Preferences> preferences)
+    {
+        preferences_ = std::move(preferences);
+    }
+    bool keepChangedCullablesVisibleSetting() const;
+
+    // Refresh of changed items: applies new versions of items in place (only
+    // their cells are republished) unless new items, changed stack
+    // membership or separately shown representations need a re-projection.
+    // `extraRefs` are cells to reload even when their items did not change.
+    void refreshChangedItems(const std::vector<kestrum::SessionCullable>& changed,
+                             const std::unordered_set<kestrum::CullableRef>& extraRefs = {});
+    // Publishes the current cells again (after the similarity result changed).
+    void republishSnapshot();
+    // Installs the cached similarity result when it was computed for
+    // `inputID`; false when there is none for it.
+    bool applyCachedVisualSimilarity(qint64 inputID);
+    void storeVisualSimilarityResult(kestrum::VisualSimilarityGroupingResult result, qint64 inputID);
+    // The failure texts to show per cell, by the cell's raw ref: a collapsed
+    // stack shows those of all its members, one per line.
+    QHash<QString, QString> itemOperationFailureTexts() const;
+
+    // Write bookkeeping. A bulk metadata write registers the refs it writes
+    // from begin to end (every begin is matched by one end, also when the
+    // write fails); session updates caused by it are absorbed meanwhile and
+    // the last end answers true when the caller must refresh once.
+    QUuid beginBulkMetadataWrite(const QSet<kestrum::CullableRef>& refs);
+    bool endBulkMetadataWrite(const QUuid& writeID);
+    // True when the update only reports the tab's own running bulk writes
+    // (every signal attributed to a mutation, only updates of written refs):
+    // the caller then skips its refresh.
+    bool coalesceBulkMetadataSessionUpdate(const kestrum::MediaSessionUpdate& update);
+    // Notes finished culling writes of the tab's current session and asks
+    // for a reconciliation; refs of another session are dropped.
+    void recordCompletedCullingWrites(const std::vector<kestrum::CullableRef>& refs, bool requiresProjection,
+                                      const std::shared_ptr<kestrum::MediaSession>& session);
+    struct StructuralTransactionEnd {
+        bool requiresReconciliation = false;
+        bool hadCoalescedUpdates = false;
+
+        friend bool operator==(const StructuralTransactionEnd&, const StructuralTransactionEnd&) = default;
+    };
+    // Closes one level of the store's structural transaction; the outermost
+    // end answers what happened while it was open (nothing with `discard`).
+    StructuralTransactionEnd endStructuralTransaction(bool discard);
+    // Moves a renamed item's pending bin assignment to its new ref.
+    void movePendingBinAssignment(const kestrum::CullableRef& oldRef, const kestrum::CullableRef& newRef);
+    // Keeps the latest failure text of each item (by raw ref).
+    void recordItemOperationFailures(const QHash<QString, QString>& messagesByRawRef);
+    // The item set changed: similarity groupings must be computed again.
+    void invalidateVisualSimilarity();
+
+    // Culling reconciliation: one debounced run at a time fetches the
+    // written items and refreshes them in place, or re-projects the tab
+    // when a write asked for it (unless "filters.keepChangedCullablesVisible"
+    // is on), then refreshes the statistics. Writes finished during a run
+    // get a follow-up run.
+    void scheduleCullingReconciliation(const std::shared_ptr<kestrum::MediaSession>& session);
+    // Ends the current epoch: a pending or running reconciliation has no
+    // effect and the recorded writes are forgotten.
+    void resetCullingReconciliation();
+
+    // Source scope and narrowing.
+    // The source items a tab-wide action works on: in the watch-new-only
+    // case only the narrowed ones.
+    std::vector<kestrum::SessionCullable> scopedSourceSnapshots() const;
+    // The session's statistics as this tab shows them (over the narrowing
+    // of a watch-new-only or ingest destination tab). Blocking: call it off
+    // the GUI thread with a copy of what it reads, see ScopedStatisticsRequest.
+    struct ScopedStatisticsRequest {
+        std::optional<std::vector<kestrum::CullableRef>> refs;
+        kestrum::MediaStatistics operator()(const kestrum::MediaSession& session) const;
+    };
+    ScopedStatisticsRequest scopedStatisticsRequest() const;
+    // The narrowing operations store the query (always notifying) without
+    // re-projecting or resolving it.
+    void resetNarrowing();
+    void addNarrowingRefs(const std::vector<kestrum::CullableRef>& refs);
+    void intersectNarrowingRefs(const std::unordered_set<kestrum::CullableRef>& refs);
+    void addIngestedRefsToNarrowing(const std::vector<kestrum::CullableRef>& refs);
+    void narrowToIngestedItems(const std::vector<kestrum::SessionCullable>& items);
+    // Cancels the running file-information load and records the new one.
+    void setFileInfoHydrationTarget(TabTaskHandle task, std::optional<QString> rawRef);
+
+    // Custom order persistence: the folder identifier the order is stored
+    // under (none for cameras and tabs without a source), the stored form of
+    // the order, and its restoration after a source loaded.
+    std::optional<QString> sourceIdentityKey() const;
+    std::vector<std::pair<QString, qint64>> customOrderEntries() const;
+    void applyStoredCustomOrder(const QHash<QString, qint64>& positionsByItemIdentifier);
+    // The stored identifier of an item: its standardized file path for a
+    // file URL, else the raw ref itself.
+    static QString customOrderItemIdentifier(const QString& rawRef);
+
+    // Resets. cancelBackgroundWork cancels every task of the tab and clears
+    // its transient state; resetForNewSource empties the tab before another
+    // source loads into it; resetToEmptyTab also forgets the source, the
+    // query and the grouping (the last tab closing).
+    void cancelBackgroundWork();
+    void resetForNewSource();
+    void resetToEmptyTab();
+    // Forgets focus, sort and item ids and publishes an empty projection.
+    void resetBrowserPresentation();
+
+    // Custom order: beginning numbers every item in its current order (the
+    // sort is kept to come back to); ending puts that sort back.
+    void beginCustomOrder();
+    void endCustomOrder();
+    // After a rename: installs the session's items and carries every piece
+    // of per-item state (rotations, custom positions, previews, narrowing,
+    // inspector targets, browser item ids) over to the new refs.
+    void applyRenamedItems(std::vector<kestrum::SessionCullable> sessionItems,
+                           std::vector<kestrum::SessionCullable> projectedItems,
+                           std::unordered_set<kestrum::CullableRef> missingDetails,
+                           const QHash<kestrum::CullableRef, kestrum::CullableRef>& renames);
+    bool hasItemsWithIncompleteDetails() const;
+    // Items shown; an item shown as two cells counts once.
+    qsizetype displayedItemCount() const;
+    // The query's items in display order without those a preview hides.
+    std::vector<kestrum::SessionCullable> visibleItemsInDisplayOrder() const;
+
+    // Full-view scope.
+    std::vector<kestrum::CullableRef> fullViewOrderedRefs(const kestrum::CullableRef& focusedRef) const;
+    std::vector<FullViewNavigationGroup>
+    fullViewNavigationGroups(const std::vector<kestrum::CullableRef>& orderedRefs) const;
+    // The cells of exactly these items; the published snapshot itself when
+    // it already is that, else cached while nothing it depends on changed.
+    std::shared_ptr<const BrowserSnapshot>
+    fullViewPresentationSnapshot(const std::vector<kestrum::CullableRef>& orderedRefs);
+    // The refs that have a loaded item, in the given order.
+    std::vector<kestrum::CullableRef> loadedRefs(const std::vector<kestrum::CullableRef>& refs) const;
+    // The ref itself when `snapshot` shows it, else its collapsed stack's
+    // representative, else none.
+    std::optional<kestrum::CullableRef> visibleRefForFocus(const kestrum::CullableRef& ref,
+                                                           const BrowserSnapshot& snapshot) const;
+    // Shown orientation: the pending rotation's target, else the EXIF one.
+    kestrum::EXIFData::Orientation displayOrientation(const kestrum::SessionCullable& item) const;
+    // Decoded orientation: the pending rotation's target once persisted,
+    // else the EXIF one.
+    kestrum::EXIFData::Orientation decodedOrientation(const kestrum::SessionCullable& item) const;
+    // The rotate command records its target at once; the write's success
+    // and failure confirm or drop it only while the target still matches.
+    void setPendingRotation(kestrum::EXIFData::Orientation target, const kestrum::CullableRef& ref);
+    void discardPendingRotation(kestrum::EXIFData::Orientation target, const kestrum::CullableRef& ref);
+    void markPendingRotationPersisted(kestrum::EXIFData::Orientation target, const kestrum::CullableRef& ref);
+
+private:
+    // What one reconciliation run fetched (defined where the run is).
+    struct CullingReconciliationResult;
+    void runCullingReconciliation(const TabTaskHandle& task, quint64 generation,
+                                  const std::shared_ptr<kestrum::MediaSession>& session);
+    void finishCullingReconciliation(const TabTaskHandle& task, quint64 generation,
+                                     const std::shared_ptr<kestrum::MediaSession>& session,
+                                     const CullingReconciliationResult& result);
+    // True (and the run's task released) when the run's epoch or session is
+    // no longer the tab's.
+    bool endStaleCullingReconciliation(const TabTaskHandle& task, quint64 generation,
+                                       const std::shared_ptr<kestrum::MediaSession>& session);
+    // Publishes these cells without re-projecting or animating removals.
+    void publishInPlace(std::vector<kestrum::StackDisplayItem> displayItems,
+                        std::vector<MediaGridItemPresentation> presentations,
+                        std::optional<std::unordered_set<kestrum::CullableRef>> changedRefs);
+    // Stores the narrowing refs through the query, always notifying.
+    void storeNarrowingRefs(std::optional<std::unordered_set<kestrum::CullableRef>> refs);
+    bool liesInIngestDestination(const kestrum::CullableRef& ref) const;
+    void clearLoadedSource();
+    void clearPreviewsAndCustomOrder();
+
+    std::shared_ptr<const kestrum::Preferences> preferences_;
+
+public:
     // ---- end of item refresh and scope ----
 
     // ---- Source session support ----

@@ -77,12 +77,15 @@ void TabManager::removeTab(const std::shared_ptr<TabContext>& tab)
     const auto found = std::find(tabs_.begin(), tabs_.end(), tab);
     if (found == tabs_.end())
         return;
+    if (tabs_.size() == 1) {
+        // The tab strip is never empty: closing the only tab empties it in place.
+        tab->resetToEmptyTab();
+        setSelectedTabID(tab->id());
+        return;
+    }
     const auto index = size_t(found - tabs_.begin());
     const bool wasSelected = selectedTabID_ == tab->id();
     tabs_.erase(found);
-    if (tabs_.empty())
-        // The tab strip is never empty: the emptied tab is replaced by a new one.
-        tabs_.push_back(TabContext::create());
     emit tabsChanged();
     if (wasSelected)
         setSelectedTabID(tabs_.at(std::min(index, tabs_.size() - 1))->id());

@@ -38,7 +38,7 @@ public:
     // Appends a new empty tab and selects it.
     std::shared_ptr<TabContext> addTab();
     // Asks the close hook, then closes the tab: its neighbour is selected
-    // when it was selected; the only tab is replaced by a new empty one.
+    // when it was selected; the only tab is emptied in place.
     // `closed` (optional) learns whether the tab closed.
     void closeTab(const std::shared_ptr<TabContext>& tab, std::function<void(bool)> closed = {});
 

@@ -40,10 +40,12 @@ TEST(TabManager, ClosingSelectsANeighbourAndKeepsOneTab)
     EXPECT_EQ(manager.currentTab(), third);
 
     manager.closeTab(third);
+    first->setSourceSelection(MediaSourceSelection{"f", "Folder", "/f", MediaSourceSelection::Filesystem{}});
     manager.closeTab(first);
     ASSERT_EQ(manager.tabs().size(), 1u);
-    EXPECT_NE(manager.tabs()[0], first);
-    EXPECT_EQ(manager.currentTab(), manager.tabs()[0]);
+    EXPECT_EQ(manager.tabs()[0], first) << "the last tab is emptied in place";
+    EXPECT_FALSE(first->sourceSelection());
+    EXPECT_EQ(manager.currentTab(), first);
 }
 
 TEST(TabManager, TheCloseHookDecidesAndMayAnswerLater)
