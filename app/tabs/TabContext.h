@@ -215,6 +215,10 @@ public:
     // ---- end of item refresh and scope ----
 
     // ---- Source session support ----
+    // Returns the tab to the state of a new empty tab, keeping its id: no
+    // source, runtime context or session, no items, selection, progress or
+    // messages, nothing pending, and an empty filter with `defaultSort`.
+    void resetToEmpty(const kestrum::CullableSortDescriptor& defaultSort);
     // ---- end of source session support ----
 
 signals:
