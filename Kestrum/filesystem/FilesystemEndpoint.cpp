@@ -182,6 +182,11 @@ bool FilesystemEndpoint::isNetworkBackedPath(const QString& path)
     const QStorageInfo storage(path);
     if (storage.isValid() && isNetworkFileSystemType(QString::fromUtf8(storage.fileSystemType())))
         return true;
+    return isUnderDesktopNetworkMounts(path);
+}
+
+bool FilesystemEndpoint::isUnderDesktopNetworkMounts(const QString& path)
+{
     // The desktop mounts network shares below a folder named "gvfs"
     // (/run/user/UID/gvfs/smb-share:…) whatever the reported type.
     return path.split(u'/', Qt::SkipEmptyParts).contains(QStringLiteral("gvfs"));

@@ -137,6 +137,9 @@ public:
     // Whether the file system of `path` is a network file system (SMB, NFS,
     // SSH or a desktop network mount).
     static bool isNetworkBackedPath(const QString& path);
+    // Whether the path lies below the folder where the desktop mounts
+    // network shares (…/gvfs/…); reads nothing from disk.
+    static bool isUnderDesktopNetworkMounts(const QString& path);
     // Whether a file-system type name (as the mount table gives it) is one
     // of a network share.
     static bool isNetworkFileSystemType(const QString& fileSystemType);

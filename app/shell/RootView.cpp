@@ -157,9 +157,11 @@ void RootView::continueStartUpWithStore()
 
 void RootView::finishStartUp()
 {
-    // The tab manager restores no saved tabs yet: the restoration is
-    // complete as soon as it is reached.
-    emit launchTabRestorationCompleted();
+    QPointer<RootView> weakView(this);
+    state_.restoreTabsAtLaunch([weakView] {
+        if (weakView)
+            emit weakView->launchTabRestorationCompleted();
+    });
 }
 
 void RootView::applyCacheLimits()

@@ -11,6 +11,7 @@
 #include "app/state/AppState.h"
 #include "app/tabs/TabContext.h"
 #include "app/tabs/TabManager.h"
+#include "app/tabs/TabStrip.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -144,6 +145,8 @@ WorkspaceView::WorkspaceView(AppState& state, QWidget* parent)
         followCurrentTab();
     });
     connect(&tabs, &TabManager::selectedTabIDChanged, this, &WorkspaceView::selectedTabChanged);
+    connect(&tabs, &TabManager::selectedTabIDChanged, this, [this] { state_.loadSelectedTabSourceIfNeeded(); });
+    connect(&tabs, &TabManager::persistenceStateChanged, this, [this] { state_.saveTabSessionIfRestored(); });
 
     renameOverlayTimer_.setSingleShot(true);
     renameOverlayTimer_.setInterval(renameOverlayDelayMilliseconds);
@@ -228,9 +231,7 @@ QWidget* WorkspaceView::makeBrowserColumn()
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    QWidget* tabStrip = makeWorkspacePlaceholder(QStringLiteral("tabStrip"), column);
-    tabStrip->setFixedHeight(28);
-    layout->addWidget(tabStrip);
+    layout->addWidget(new TabStrip(state_, column));
     browserArea_ = new QStackedWidget(column);
     browserArea_->setObjectName(QStringLiteral("browserArea"));
     browserPlaceholder_ = makeWorkspacePlaceholder(QStringLiteral("browser"), browserArea_);

@@ -55,7 +55,7 @@ AppState::AppState(Dependencies dependencies, QObject* parent)
                                   : std::function<bool()>(&vantrel::bringMainWindowToFront)),
       openDatabase_(std::move(dependencies.openDatabase)), syncBackend_(std::move(dependencies.syncBackend)),
       // 1. One empty tab, selected.
-      tabManager_(std::make_unique<TabManager>()),
+      tabManager_(std::make_unique<TabManager>(preferences_)),
       // 3. The coordinators.
       vellosetCoordinator_(orMake(std::move(dependencies.vellosetCoordinator))),
       binActionCoordinator_(orMake(std::move(dependencies.binActionCoordinator))),

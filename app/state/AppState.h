@@ -475,6 +475,20 @@ public:
     // ---- end of tab model ----
 
     // ---- Tab manager and tab session ----
+    static inline const QString restoreTabsOnLaunchKey = QStringLiteral("restoreTabsOnLaunch");
+    // Reopens the tabs the previous run saved, once per process: unless
+    // "restoreTabsOnLaunch" is off (no value counts as on) the saved tabs
+    // replace the tab list, the selected one opens its source and the
+    // session is written back. `done` runs on the GUI thread once
+    // restoration has completed (at once when it had been attempted).
+    void restoreTabsAtLaunch(std::function<void()> done = {});
+    bool hasAttemptedTabRestoration() const { return hasAttemptedTabRestoration_; }
+    bool hasCompletedTabRestoration() const { return hasCompletedTabRestoration_; }
+    // Writes the tab session, only once launch restoration has completed.
+    void saveTabSessionIfRestored();
+    // Opens the current tab's source when it has a selection, no session
+    // and is not loading; `done` runs when the opening has ended.
+    void loadSelectedTabSourceIfNeeded(std::function<void()> done = {});
     // ---- end of tab manager and tab session ----
 
     // ---- Source sessions ----
@@ -606,6 +620,8 @@ private:
     // ---- end of tab model ----
 
     // ---- Tab manager and tab session ----
+    bool hasAttemptedTabRestoration_ = false;
+    bool hasCompletedTabRestoration_ = false;
     // ---- end of tab manager and tab session ----
 
     // ---- Source sessions ----

@@ -209,9 +209,11 @@ std::optional<QString> TabContext::sourceIconName() const
         return std::nullopt;
     if (std::holds_alternative<MediaSourceSelection::FTP>(source))
         return QStringLiteral("Icon-FTP");
+    // Read on the GUI thread: only what the selection itself says, never
+    // the file system (a stalled share would hang the window).
     const auto& folder = std::get<MediaSourceSelection::Filesystem>(source);
     if (sourceSelection_->id.startsWith(QLatin1String("network:")) ||
-        kestrum::FilesystemEndpoint::isNetworkBackedPath(folder.folderURL.toLocalFile()))
+        kestrum::FilesystemEndpoint::isUnderDesktopNetworkMounts(folder.folderURL.toLocalFile()))
         return QStringLiteral("Icon-NAS");
     return QStringLiteral("Icon-Folder");
 }

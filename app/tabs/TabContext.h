@@ -591,10 +591,11 @@ public:
     // Resets. cancelBackgroundWork cancels every task of the tab and clears
     // its transient state; resetForNewSource empties the tab before another
     // source loads into it; resetToEmptyTab also forgets the source, the
-    // query and the grouping (the last tab closing).
+    // grouping and the filter, and sorts by `defaultSort` (the last tab
+    // closing: the tab keeps its id).
     void cancelBackgroundWork();
     void resetForNewSource();
-    void resetToEmptyTab();
+    void resetToEmptyTab(const kestrum::CullableSortDescriptor& defaultSort);
     // Forgets focus, sort and item ids and publishes an empty projection.
     void resetBrowserPresentation();
 

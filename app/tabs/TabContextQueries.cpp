@@ -222,7 +222,10 @@ private:
     void refreshStatistics()
     {
         runInBackground(
-            tab_, std::stop_token{}, [session = session_](std::stop_token) { return session->statistics(); },
+            tab_, std::stop_token{},
+            [session = session_, request = tab_->scopedStatisticsRequest()](std::stop_token) {
+                return request(*session);
+            },
             [self = shared_from_this()](kestrum::MediaStatistics statistics) {
                 if (self->task_->isCancelled() || !self->isStillCurrent())
                     return;

@@ -77,7 +77,8 @@ void TabContext::runCullingReconciliation(const TabTaskHandle& task, quint64 gen
             auto loadStatistics = [this, task, generation, session, requiresProjection, takenRefs,
                                    items](std::optional<BrowserProjectionResolution> resolution) {
                 runInBackground(
-                    this, task->stopToken(), [session](std::stop_token) { return session->statistics(); },
+                    this, task->stopToken(),
+                    [session, request = scopedStatisticsRequest()](std::stop_token) { return request(*session); },
                     [this, task, generation, session, requiresProjection, takenRefs, items,
                      resolution](kestrum::MediaStatistics statistics) {
                         finishCullingReconciliation(

@@ -96,7 +96,7 @@ void TabContext::resetForNewSource()
     clearPreviewsAndCustomOrder();
 }
 
-void TabContext::resetToEmptyTab()
+void TabContext::resetToEmptyTab(const kestrum::CullableSortDescriptor& defaultSort)
 {
     cancelBackgroundWork();
     setVellosetContentDidChange({});
@@ -105,7 +105,7 @@ void TabContext::resetToEmptyTab()
     setSourceContext(std::nullopt);
     setMediaSession(nullptr);
     clearLoadedSource();
-    setCullableQuery(kestrum::FilterConfig{}, Options{}.sort, std::nullopt);
+    setCullableQuery(kestrum::FilterConfig{}, defaultSort, std::nullopt);
     setGridGroupingKey(GridGroupingKey::none);
     setStatistics(kestrum::MediaStatistics{});
     setConnectionState(kestrum::MediaEndpointConnectionState::connected());

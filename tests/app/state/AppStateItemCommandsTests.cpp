@@ -129,6 +129,8 @@ TEST(ToolbarFilterCommands, ClearingRatingLeavesOtherFlagFilters)
 TEST(SortCommands, AHeaderSetsKeyThenOrderAndLeavesTheManualArrangement)
 {
     AppStateFixture fixture;
+    // New tabs sort by the default key of the preferences; another one here.
+    fixture.preferences->setValue(QStringLiteral("browser.defaultSortKey"), QStringLiteral("captureDate"));
     AppState& state = fixture.state();
     const auto tab = state.tabManager().currentTab();
     tab->setIsCustomOrderActive(true);

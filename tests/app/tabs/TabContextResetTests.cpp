@@ -55,7 +55,9 @@ TEST(TabContextReset, ClosingTheLastTabEmptiesItInPlace)
     tab.selectRawRefs({shown.ref("a.jpg").rawValue}, shown.ref("a.jpg").rawValue);
     const TabContext* const address = &tab;
 
-    tab.resetToEmptyTab();
+    kestrum::CullableSortDescriptor defaultSort;
+    defaultSort.order = kestrum::SortOrder::descending;
+    tab.resetToEmptyTab(defaultSort);
 
     EXPECT_EQ(&*shown.tab, address) << "the same tab object";
     EXPECT_TRUE(hydration->isCancelled());
@@ -70,7 +72,7 @@ TEST(TabContextReset, ClosingTheLastTabEmptiesItInPlace)
     EXPECT_TRUE(tab.browserStore().snapshot()->snapshots().empty());
     EXPECT_TRUE(tab.browserStore().snapshot()->selection().itemIDs.isEmpty());
     EXPECT_TRUE(tab.pendingRotations().isEmpty());
-    EXPECT_EQ(tab.cullableQuery().sort, TabContext::Options{}.sort) << "the default sort";
+    EXPECT_EQ(tab.cullableQuery().sort, defaultSort) << "the default sort";
     EXPECT_FALSE(tab.cullableQuery().narrowingRefs);
     EXPECT_EQ(tab.gridGroupingKey(), GridGroupingKey::none);
     EXPECT_FALSE(tab.isCustomOrderActive());

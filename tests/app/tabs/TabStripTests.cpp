@@ -1,0 +1,226 @@
+#include "Kestrum/core/Json.h"
+#include "app/state/MediaSourceSelectionBuilders.h"
+#include "app/tabs/TabContext.h"
+#include "app/tabs/TabManager.h"
+#include "app/tabs/TabReorderDropZone.h"
+#include "app/tabs/TabReorderPayload.h"
+#include "app/tabs/TabStrip.h"
+#include "app/tabs/TabStripItem.h"
+#include "tests/app/support/AppStateFixture.h"
+
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace vantrel;
+using vantrel::test::AppStateFixture;
+
+namespace {
+
+// Delivers a drop of `mimeData` on `target` as the window system would.
+bool deliverTabStripDrop(QWidget* target, QMimeData* mimeData, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    const QPointF centre = QRectF(target->rect()).center();
+    QDragEnterEvent enter(centre.toPoint(), Qt::CopyAction | Qt::MoveAction, mimeData, Qt::LeftButton, modifiers);
+    QCoreApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDropEvent drop(centre, Qt::CopyAction | Qt::MoveAction, mimeData, Qt::LeftButton, modifiers);
+    QCoreApplication::sendEvent(target, &drop);
+    return drop.isAccepted();
+}
+
+QMimeData* folderMimeData(const QString& path)
+{
+    auto* mimeData = new QMimeData;
+    mimeData->setUrls({QUrl::fromLocalFile(path)});
+    return mimeData;
+}
+
+} // namespace
+
+TEST(TabStrip, ShowsEachTabWithItsIconTitleAndLocation)
+{
+    AppStateFixture fixture;
+    AppState& state = fixture.state();
+    TabManager& tabs = state.tabManager();
+    const auto folder = tabs.addTab();
+    folder->setSourceSelection(makeFolderSelection(QUrl::fromLocalFile("/photos/./Shoot"), std::nullopt, false));
+    const auto network = tabs.addTab();
+    MediaSourceSelection share = makeFolderSelection(QUrl::fromLocalFile("/mnt/share"), std::nullopt, false);
+    share.id = QStringLiteral("network:1:/mnt/share:recursive=false");
+    network->setSourceSelection(share);
+    const auto ftp = tabs.addTab();
+    ftp->setSourceSelection(
+        makeFTPFolderSelection(QUuid::createUuid(), "Server", "/", "/in", FTPSourceOpenMode::browseAndWatch, false));
+    const auto camera = tabs.addTab();
+    camera->setSourceSelection(makeCameraSelection(ConnectedCamera{"c1", "Cam", "camera", nullptr}));
+    tabs.setSelectedTabID(folder->id());
+    TabStrip strip(state);
+    strip.resize(900, TabStrip::stripHeight);
+    strip.show();
+
+    ASSERT_EQ(strip.items().size(), 5u);
+    ASSERT_EQ(strip.dropZones().size(), 6u);
+    struct Case {
+        std::size_t index;
+        QString title;
+        std::optional<QString> asset;
+        QString location;
+    };
+    const Case cases[] = {
+        {0, "Untitled", std::nullopt, "Untitled"},
+        {1, "Shoot", "Icon-Folder", "/photos/Shoot"},
+        {2, "share", "Icon-NAS", "/mnt/share"},
+        {3, ftp->sourceSelection()->title, "Icon-FTP", "/in"},
+        {4, "Cam", std::nullopt, camera->sourceSelection()->displayPath},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
+        const TabStripItem* item = strip.items()[c.index];
+        EXPECT_EQ(item->titleText(), c.title);
+        EXPECT_EQ(TabStripItem::sourceIconAssetName(*item->tab(), false), c.asset);
+        EXPECT_EQ(item->toolTip(), c.location);
+        // The close button shows on the current tab only while not hovered.
+        EXPECT_EQ(item->closeButton()->isVisible(), c.index == 1);
+    }
+    EXPECT_EQ(strip.items()[0]->iconName(), QStringLiteral("list-add"));
+    EXPECT_EQ(strip.items()[4]->iconName(), QStringLiteral("camera-photo"));
+    EXPECT_EQ(TabStripItem::sourceIconAssetName(*folder, true), QStringLiteral("Icon-NAS"));
+    EXPECT_EQ(strip.newTabButton()->toolTip(), QStringLiteral("New Tab"));
+
+    // Clicking selects, the new-tab button adds, closing removes.
+    QTest::mouseClick(strip.items()[2], Qt::LeftButton);
+    EXPECT_EQ(tabs.selectedTabID(), network->id());
+    strip.newTabButton()->click();
+    EXPECT_EQ(tabs.tabs().size(), 6u);
+    ASSERT_EQ(strip.items().size(), 6u);
+    EXPECT_EQ(strip.items()[5]->tab(), tabs.currentTab());
+    strip.items()[5]->closeButton()->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(tabs.tabs().size(), 5u);
+}
+
+TEST(TabStrip, TabsDroppedIntoAGapMoveThere)
+{
+    struct Case {
+        int tab;
+        int gap;
+        QString expected;
+    };
+    const Case cases[] = {{0, 2, "BAC"}, {0, 3, "BCA"}, {2, 0, "CAB"}, {0, 0, "ABC"}, {0, 1, "ABC"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 into %2").arg(c.tab).arg(c.gap).toStdString());
+        AppStateFixture fixture;
+        TabManager& tabs = fixture.state().tabManager();
+        const std::vector<std::shared_ptr<TabContext>> original{tabs.tabs()[0], tabs.addTab(), tabs.addTab()};
+        const QUuid selected = tabs.currentTab()->id();
+        TabStrip strip(fixture.state());
+        QMimeData* payload = TabReorderPayload{original[size_t(c.tab)]->id()}.makeMimeData();
+        EXPECT_TRUE(deliverTabStripDrop(strip.dropZones()[size_t(c.gap)], payload));
+        delete payload;
+        QString order;
+        for (const auto& tab : tabs.tabs())
+            order += QChar(u'A' + int(std::find(original.begin(), original.end(), tab) - original.begin()));
+        EXPECT_EQ(order, c.expected);
+        EXPECT_EQ(tabs.selectedTabID(), selected);
+        EXPECT_FALSE(strip.reorderTargetOffset());
+    }
+
+    // The payload is {"tabID": …}; the gaps take nothing else, the tabs and
+    // the new-tab button do not take it.
+    const QUuid id = QUuid::createUuid();
+    const kestrum::Json json = kestrum::Json::parse(TabReorderPayload{id}.encoded().toStdString());
+    EXPECT_EQ(json.size(), 1u);
+    EXPECT_EQ(TabReorderPayload::decoded(TabReorderPayload{id}.encoded()), TabReorderPayload{id});
+    AppStateFixture fixture;
+    TabStrip strip(fixture.state());
+    std::unique_ptr<QMimeData> folder(folderMimeData(QDir::tempPath()));
+    EXPECT_FALSE(deliverTabStripDrop(strip.dropZones()[0], folder.get()));
+    std::unique_ptr<QMimeData> payload(TabReorderPayload{id}.makeMimeData());
+    EXPECT_FALSE(deliverTabStripDrop(strip.items()[0], payload.get()));
+    EXPECT_FALSE(deliverTabStripDrop(strip.newTabButton(), payload.get()));
+    EXPECT_TRUE(deliverTabStripDrop(strip.dropZones()[0], payload.get())); // unknown id: accepted, nothing moves
+    EXPECT_EQ(fixture.state().tabManager().tabs().size(), 1u);
+}
+
+TEST(TabStrip, DroppedFoldersOpenWithSubfoldersWhileAltIsHeld)
+{
+    vantrel::test::TempFolder disk;
+    QDir(disk.path()).mkpath("Card/DCIM");
+    const QString dcim = disk.path() + "/Card/DCIM";
+    disk.write("Card/DCIM/IMG_1.JPG", "x");
+    struct Case {
+        const char* name;
+        bool onNewTabButton;
+        QString dropped;
+        Qt::KeyboardModifiers modifiers;
+        bool inNewTab;
+        QString idEnd;
+    };
+    const Case cases[] = {
+        {"folder on new tab, Alt", true, dcim, Qt::AltModifier, true, ":recursive=true"},
+        {"folder on new tab", true, dcim, Qt::NoModifier, true, ":recursive=false"},
+        {"file on a tab, Alt", false, dcim + "/IMG_1.JPG", Qt::AltModifier, false, ":recursive=true"},
+        {"folder on a tab", false, dcim, Qt::NoModifier, false, ":recursive=false"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppStateFixture fixture;
+        TabManager& tabs = fixture.state().tabManager();
+        tabs.addTab();
+        TabStrip strip(fixture.state());
+        std::unique_ptr<QMimeData> mimeData(folderMimeData(c.dropped));
+        QWidget* target = c.onNewTabButton ? static_cast<QWidget*>(strip.newTabButton()) : strip.items()[0];
+        EXPECT_TRUE(deliverTabStripDrop(target, mimeData.get(), c.modifiers));
+        ASSERT_EQ(fixture.sourceSessions->openings.size(), 1u);
+        const auto& opening = fixture.sourceSessions->openings[0];
+        EXPECT_EQ(opening.inNewTab, c.inNewTab);
+        EXPECT_EQ(opening.selection.id, "filesystem:" + dcim + c.idEnd);
+        EXPECT_EQ(opening.selection.title, QStringLiteral("DCIM"));
+        const auto& folder = std::get<MediaSourceSelection::Filesystem>(opening.selection.source);
+        EXPECT_EQ(folder.securityScopedRoot->accessMode(), kestrum::ScopedURL::AccessMode::direct);
+        EXPECT_TRUE(folder.securityScopedRoot->bookmarkData());
+        EXPECT_FALSE(strip.isNewTabDropTargeted());
+    }
+}
+
+TEST(TabStrip, TheIPTCNavigationHookDecidesOnSelectingAndOnClosingTheCurrentTab)
+{
+    AppStateFixture fixture;
+    AppState& state = fixture.state();
+    TabManager& tabs = state.tabManager();
+    const auto first = tabs.tabs()[0];
+    const auto second = tabs.addTab();
+    const auto third = tabs.addTab();
+    std::vector<std::function<void()>> held;
+    state.setIPTCNavigationHandler([&](std::function<void()> proceed) {
+        held.push_back(std::move(proceed));
+        return false;
+    });
+    TabStrip strip(state);
+    strip.show();
+    QTest::mouseClick(strip.items()[0], Qt::LeftButton);
+    EXPECT_EQ(tabs.currentTab(), third);
+    ASSERT_EQ(held.size(), 1u);
+    held[0]();
+    EXPECT_EQ(tabs.currentTab(), first);
+
+    // A background tab closes at once; the current one through the hook.
+    strip.items()[1]->closeButton()->click();
+    EXPECT_EQ(tabs.tabs().size(), 2u);
+    EXPECT_EQ(held.size(), 1u);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    strip.items()[0]->closeButton()->click();
+    EXPECT_EQ(tabs.tabs().size(), 2u);
+    ASSERT_EQ(held.size(), 2u);
+    held[1]();
+    EXPECT_EQ(tabs.tabs().size(), 1u);
+    EXPECT_EQ(tabs.currentTab(), third);
+    (void)second;
+}
