@@ -119,4 +119,23 @@ size_t qHash(const MediaEndpointDisconnectionReason& reason, size_t seed) noexce
     return qHashMulti(seed, caseNumber, toNFC(reason.unknownText()));
 }
 
+QString MediaEndpointDisconnectionReason::caseDescription() const
+{
+    switch (kind_) {
+    case Kind::notAuthorized:
+        return QStringLiteral("notAuthorized");
+    case Kind::rootUnavailable:
+        return QStringLiteral("rootUnavailable");
+    case Kind::networkUnavailable:
+        return QStringLiteral("networkUnavailable");
+    case Kind::serverUnavailable:
+        return QStringLiteral("serverUnavailable");
+    case Kind::permissionDenied:
+        return QStringLiteral("permissionDenied");
+    case Kind::unknown:
+        break;
+    }
+    return QStringLiteral("unknown(\"%1\")").arg(text_);
+}
+
 } // namespace kestrum

@@ -66,6 +66,9 @@ public:
     QString workflowWaitingMessage() const;
     // The activity log entry of a failed operation.
     QString activityLogMessage() const;
+    // The case for diagnostics: its name, `unknown` with its text quoted in
+    // parentheses ("unknown(\"…\")"). Never translated.
+    QString caseDescription() const;
 
     // Same case; `unknown` texts compare by canonical equivalence.
     friend bool operator==(const MediaEndpointDisconnectionReason& a, const MediaEndpointDisconnectionReason& b);

@@ -15,31 +15,6 @@
 
 namespace kestrum {
 
-namespace {
-
-// The reason as its case name; `unknown` with its text quoted in parentheses.
-QString disconnectionDescription(const MediaEndpointDisconnectionReason& reason)
-{
-    using Kind = MediaEndpointDisconnectionReason::Kind;
-    switch (reason.kind()) {
-    case Kind::notAuthorized:
-        return QStringLiteral("notAuthorized");
-    case Kind::rootUnavailable:
-        return QStringLiteral("rootUnavailable");
-    case Kind::networkUnavailable:
-        return QStringLiteral("networkUnavailable");
-    case Kind::serverUnavailable:
-        return QStringLiteral("serverUnavailable");
-    case Kind::permissionDenied:
-        return QStringLiteral("permissionDenied");
-    case Kind::unknown:
-        break;
-    }
-    return QStringLiteral("unknown(\"%1\")").arg(reason.unknownText());
-}
-
-} // namespace
-
 QString MediaOperationRunner::translated(const char* text)
 {
     return QCoreApplication::translate("MediaOperationRunner", text);
@@ -55,7 +30,7 @@ QString MediaOperationRunner::failureMessage(const MediaEndpointOperationFailure
         return reason.text();
     case Kind::endpointUnavailable:
         return MediaOperationRunner::translated("The endpoint is unavailable: ") +
-               (reason.disconnectionReason() ? disconnectionDescription(*reason.disconnectionReason()) : QString());
+               (reason.disconnectionReason() ? reason.disconnectionReason()->caseDescription() : QString());
     case Kind::wrongEndpoint:
         return MediaOperationRunner::translated("The item does not belong to the source.");
     case Kind::notFound:

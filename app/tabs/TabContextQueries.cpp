@@ -28,26 +28,6 @@ namespace {
 // How long a grid toast stays.
 constexpr int gridToastMilliseconds = 3000;
 
-QString disconnectionReasonName(const kestrum::MediaEndpointDisconnectionReason& reason)
-{
-    using Kind = kestrum::MediaEndpointDisconnectionReason::Kind;
-    switch (reason.kind()) {
-    case Kind::notAuthorized:
-        return QStringLiteral("notAuthorized");
-    case Kind::rootUnavailable:
-        return QStringLiteral("rootUnavailable");
-    case Kind::networkUnavailable:
-        return QStringLiteral("networkUnavailable");
-    case Kind::serverUnavailable:
-        return QStringLiteral("serverUnavailable");
-    case Kind::permissionDenied:
-        return QStringLiteral("permissionDenied");
-    case Kind::unknown:
-        return QStringLiteral("unknown(%1)").arg(reason.unknownText());
-    }
-    return {};
-}
-
 // The case of a read error, with its reason for an unavailable source.
 QString readErrorReason(const kestrum::MediaEndpointReadError& error)
 {
@@ -55,7 +35,7 @@ QString readErrorReason(const kestrum::MediaEndpointReadError& error)
     switch (error.kind()) {
     case Kind::endpointUnavailable:
         return QStringLiteral("endpointUnavailable(%1)")
-            .arg(error.disconnectionReason() ? disconnectionReasonName(*error.disconnectionReason()) : QString());
+            .arg(error.disconnectionReason() ? error.disconnectionReason()->caseDescription() : QString());
     case Kind::wrongEndpoint:
         return QStringLiteral("wrongEndpoint");
     case Kind::notFound:
