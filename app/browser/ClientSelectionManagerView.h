@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/browser/ClientSelectionView.h"
+
 #include <QMetaObject>
 #include <QPointer>
 #include <QWidget>
@@ -8,7 +10,6 @@
 
 namespace vantrel {
 
-class ClientSelectionView;
 class TabContext;
 class TabManager;
 class WorkspacePreferences;

@@ -12,19 +12,13 @@ namespace vantrel {
 
 namespace {
 
-bool isNewline(QChar c)
-{
-    const char16_t u = c.unicode();
-    return (u >= 0x000A && u <= 0x000D) || u == 0x0085 || u == 0x2028 || u == 0x2029;
-}
-
-bool isAsciiDigit(QChar c)
+bool isClientSelectionDigit(QChar c)
 {
     return c >= u'0' && c <= u'9';
 }
 
 // Cuts `text` at every character `isSeparator` accepts; empty pieces dropped.
-template <typename Separator> QStringList cut(const QString& text, Separator isSeparator)
+template <typename Separator> QStringList cutAtSeparators(const QString& text, Separator isSeparator)
 {
     QStringList pieces;
     QString piece;
@@ -42,13 +36,13 @@ template <typename Separator> QStringList cut(const QString& text, Separator isS
     return pieces;
 }
 
-QStringList whiteSpaceSeparated(const QString& text)
+QStringList whiteSpaceSeparatedWords(const QString& text)
 {
-    return cut(text, [](QChar c) { return c.isSpace(); });
+    return cutAtSeparators(text, [](QChar c) { return c.isSpace(); });
 }
 
 // The first spelling of each distinct (lowercased) entry, in order.
-struct EntryReport {
+struct ClientEntryReport {
     QStringList keys;
     QHash<QString, QString> spelling;
 
@@ -62,6 +56,12 @@ struct EntryReport {
 };
 
 } // namespace
+
+bool ClientSelectionMatcher::isNewline(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= 0x000A && u <= 0x000D) || u == 0x0085 || u == 0x2028 || u == 0x2029;
+}
 
 QString ClientSelectionMatcher::normalizedName(const QString& text)
 {
@@ -81,7 +81,7 @@ QStringList ClientSelectionMatcher::expandedNames(const QString& token, const QS
     if (!hasWhiteSpace || knownKeys.contains(name.toLower()))
         return {name};
     QStringList entries;
-    for (const QString& piece : whiteSpaceSeparated(name)) {
+    for (const QString& piece : whiteSpaceSeparatedWords(name)) {
         const QString entry = normalizedName(piece.trimmed()).trimmed();
         if (!entry.isEmpty())
             entries.append(entry);
@@ -93,12 +93,12 @@ bool ClientSelectionMatcher::containsAtDigitBoundaries(const QString& key, const
 {
     if (entry.isEmpty())
         return false;
-    const bool startsWithDigit = isAsciiDigit(entry.front());
-    const bool endsWithDigit = isAsciiDigit(entry.back());
+    const bool startsWithDigit = isClientSelectionDigit(entry.front());
+    const bool endsWithDigit = isClientSelectionDigit(entry.back());
     for (qsizetype at = key.indexOf(entry); at >= 0; at = key.indexOf(entry, at + 1)) {
         const qsizetype end = at + entry.size();
-        const bool cutsBefore = startsWithDigit && at > 0 && isAsciiDigit(key.at(at - 1));
-        const bool cutsAfter = endsWithDigit && end < key.size() && isAsciiDigit(key.at(end));
+        const bool cutsBefore = startsWithDigit && at > 0 && isClientSelectionDigit(key.at(at - 1));
+        const bool cutsAfter = endsWithDigit && end < key.size() && isClientSelectionDigit(key.at(end));
         if (!cutsBefore && !cutsAfter)
             return true;
     }
@@ -120,8 +120,8 @@ ClientSelectionMatch ClientSelectionMatcher::filenameMatch(const QString& text,
         knownKeys.insert(it.key());
 
     ClientSelectionMatch match;
-    EntryReport report;
-    for (const QString& piece : cut(text, [](QChar c) { return isNewline(c) || c == u','; })) {
+    ClientEntryReport report;
+    for (const QString& piece : cutAtSeparators(text, [](QChar c) { return isNewline(c) || c == u','; })) {
         for (const QString& entry : expandedNames(piece, knownKeys)) {
             report.add(entry.toLower(), entry);
             ++match.entryCount;
@@ -170,13 +170,13 @@ QList<qint64> ClientSelectionMatcher::parsedNumbers(const QString& text)
 {
     QList<qint64> numbers;
     const auto isSeparator = [](QChar c) { return isNewline(c) || c == u',' || c == u' ' || c == u'\t'; };
-    for (const QString& rawPiece : cut(text, isSeparator)) {
+    for (const QString& rawPiece : cutAtSeparators(text, isSeparator)) {
         const QString piece = rawPiece.trimmed();
         if (piece.isEmpty())
             continue;
         const qsizetype digitsFrom = (piece.front() == u'+' || piece.front() == u'-') ? 1 : 0;
         if (piece.size() == digitsFrom ||
-            !std::all_of(piece.begin() + digitsFrom, piece.end(), [](QChar c) { return isAsciiDigit(c); }))
+            !std::all_of(piece.begin() + digitsFrom, piece.end(), [](QChar c) { return isClientSelectionDigit(c); }))
             continue;
         bool ok = false;
         const qint64 value = piece.toLongLong(&ok);

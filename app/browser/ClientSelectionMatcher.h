@@ -63,6 +63,9 @@ public:
 
     // The key `entry` matches `key` with: whole equality, or containment
     // where neither end of the entry continues a run of digits in the key.
+    // Line breaks: U+000A to U+000D, U+0085, U+2028 and U+2029.
+    static bool isNewline(QChar c);
+
     static bool containsAtDigitBoundaries(const QString& key, const QString& entry);
 };
 

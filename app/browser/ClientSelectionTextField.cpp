@@ -8,7 +8,7 @@ namespace vantrel {
 
 namespace {
 
-QList<QUrl> fileUrls(const QMimeData* data)
+QList<QUrl> droppedFileUrls(const QMimeData* data)
 {
     QList<QUrl> urls;
     if (!data || !data->hasUrls())
@@ -46,7 +46,7 @@ void ClientSelectionTextField::setDropTargeted(bool targeted)
 
 void ClientSelectionTextField::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (fileUrls(event->mimeData()).isEmpty()) {
+    if (droppedFileUrls(event->mimeData()).isEmpty()) {
         QPlainTextEdit::dragEnterEvent(event);
         return;
     }
@@ -56,7 +56,7 @@ void ClientSelectionTextField::dragEnterEvent(QDragEnterEvent* event)
 
 void ClientSelectionTextField::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (fileUrls(event->mimeData()).isEmpty()) {
+    if (droppedFileUrls(event->mimeData()).isEmpty()) {
         QPlainTextEdit::dragMoveEvent(event);
         return;
     }
@@ -72,7 +72,7 @@ void ClientSelectionTextField::dragLeaveEvent(QDragLeaveEvent* event)
 void ClientSelectionTextField::dropEvent(QDropEvent* event)
 {
     setDropTargeted(false);
-    const QList<QUrl> urls = fileUrls(event->mimeData());
+    const QList<QUrl> urls = droppedFileUrls(event->mimeData());
     if (urls.isEmpty()) {
         QPlainTextEdit::dropEvent(event);
         return;

@@ -20,12 +20,12 @@ namespace vantrel {
 
 namespace {
 
-QString tr(const char* text)
+QString clientSelectionText(const char* text)
 {
     return QCoreApplication::translate("ClientSelectionView", text);
 }
 
-QFrame* divider(QWidget* parent)
+QFrame* clientSelectionDivider(QWidget* parent)
 {
     auto* line = new QFrame(parent);
     line->setFrameShape(QFrame::HLine);
@@ -33,21 +33,23 @@ QFrame* divider(QWidget* parent)
     return line;
 }
 
-QString hint(ClientSelectionMode mode)
+QString clientSelectionHint(ClientSelectionMode mode)
 {
     switch (mode) {
     case ClientSelectionMode::filenames:
-        return tr("Paste filenames separated by lines, commas, or spaces, or drop image files. Extensions are "
-                  "ignored.");
+        return clientSelectionText(
+            "Paste filenames separated by lines, commas, or spaces, or drop image files. Extensions are "
+            "ignored.");
     case ClientSelectionMode::visibleNumbers:
-        return tr("Paste client gallery numbers like 3, 7, 12 separated by lines, commas, or spaces. These map to "
-                  "the current visible grid order.");
+        return clientSelectionText(
+            "Paste client gallery numbers like 3, 7, 12 separated by lines, commas, or spaces. These map to "
+            "the current visible grid order.");
     }
     return {};
 }
 
 // At most a handful of entries, then an ellipsis.
-QString entryList(const QStringList& entries)
+QString reportedEntryList(const QStringList& entries)
 {
     constexpr qsizetype shown = 12;
     QString list = entries.mid(0, shown).join(QStringLiteral(", "));
@@ -56,24 +58,18 @@ QString entryList(const QStringList& entries)
     return list;
 }
 
-std::optional<QString> sourceIDOf(const TabContext& tab)
+std::optional<QString> openSourceID(const TabContext& tab)
 {
     if (!tab.sourceSelection())
         return std::nullopt;
     return tab.sourceSelection()->id;
 }
 
-bool isNewline(QChar c)
-{
-    const char16_t u = c.unicode();
-    return (u >= 0x000A && u <= 0x000D) || u == 0x0085 || u == 0x2028 || u == 0x2029;
-}
-
 } // namespace
 
 ClientSelectionView::ClientSelectionView(WorkspacePreferences& preferences, std::shared_ptr<TabContext> tab,
                                          QWidget* parent)
-    : QWidget(parent), preferences_(preferences), tab_(std::move(tab)), sourceID_(sourceIDOf(*tab_))
+    : QWidget(parent), preferences_(preferences), tab_(std::move(tab)), sourceID_(openSourceID(*tab_))
 {
     setObjectName(QStringLiteral("clientSelectionView"));
     setFixedWidth(500);
@@ -83,7 +79,7 @@ ClientSelectionView::ClientSelectionView(WorkspacePreferences& preferences, std:
 
     auto* header = new QHBoxLayout;
     header->setContentsMargins(12, 8, 12, 8);
-    auto* title = new QLabel(tr("Client Selection"), this);
+    auto* title = new QLabel(clientSelectionText("Client Selection"), this);
     QFont headline = title->font();
     headline.setBold(true);
     title->setFont(headline);
@@ -95,12 +91,12 @@ ClientSelectionView::ClientSelectionView(WorkspacePreferences& preferences, std:
     header->addStretch();
     header->addWidget(status_);
     layout->addLayout(header);
-    layout->addWidget(divider(this));
+    layout->addWidget(clientSelectionDivider(this));
 
-    auto* options = new QGroupBox(tr("Options"), this);
+    auto* options = new QGroupBox(clientSelectionText("Options"), this);
     auto* optionsLayout = new QVBoxLayout(options);
     auto* modeRow = new QHBoxLayout;
-    modeRow->addWidget(new QLabel(tr("Mode"), options));
+    modeRow->addWidget(new QLabel(clientSelectionText("Mode"), options));
     modeButtons_ = new QButtonGroup(this);
     for (const auto& modeCase : kestrum::enumCases<ClientSelectionMode>()) {
         const ClientSelectionMode mode = modeCase.value;
@@ -119,11 +115,11 @@ ClientSelectionView::ClientSelectionView(WorkspacePreferences& preferences, std:
     caption.setPointSizeF(caption.pointSizeF() * 0.85);
     hint_->setFont(caption);
     optionsLayout->addWidget(hint_);
-    showNumbers_ = new QCheckBox(tr("Show image numbers in grid"), options);
+    showNumbers_ = new QCheckBox(clientSelectionText("Show image numbers in grid"), options);
     showNumbers_->setObjectName(QStringLiteral("showImageNumbers"));
     showNumbers_->setChecked(preferences_.showGridImageNumbers());
     optionsLayout->addWidget(showNumbers_);
-    matchesOnly_ = new QCheckBox(tr("Filter to matches"), options);
+    matchesOnly_ = new QCheckBox(clientSelectionText("Filter to matches"), options);
     matchesOnly_->setObjectName(QStringLiteral("filterToMatches"));
     optionsLayout->addWidget(matchesOnly_);
     layout->addWidget(options);
@@ -141,13 +137,13 @@ ClientSelectionView::ClientSelectionView(WorkspacePreferences& preferences, std:
     report_->setForegroundRole(QPalette::PlaceholderText);
     textArea->addWidget(report_);
     layout->addLayout(textArea);
-    layout->addWidget(divider(this));
+    layout->addWidget(clientSelectionDivider(this));
 
     auto* footer = new QHBoxLayout;
     footer->setContentsMargins(12, 12, 12, 12);
-    clearButton_ = new QPushButton(tr("Clear"), this);
+    clearButton_ = new QPushButton(clientSelectionText("Clear"), this);
     clearButton_->setObjectName(QStringLiteral("clear"));
-    selectButton_ = new QPushButton(tr("Select Matches"), this);
+    selectButton_ = new QPushButton(clientSelectionText("Select Matches"), this);
     selectButton_->setObjectName(QStringLiteral("selectMatches"));
     selectButton_->setDefault(true);
     selectButton_->setAutoDefault(true);
@@ -202,7 +198,7 @@ void ClientSelectionView::setMode(ClientSelectionMode mode)
     mode_ = mode;
     if (QAbstractButton* button = modeButtons_->button(int(mode)))
         button->setChecked(true);
-    hint_->setText(hint(mode));
+    hint_->setText(clientSelectionHint(mode));
     refreshMatch();
 }
 
@@ -259,7 +255,7 @@ bool ClientSelectionView::addDroppedFiles(const QList<QUrl>& urls)
     QString line;
     const QString current = queryText();
     for (const QChar c : current + QChar(u'\n')) {
-        if (!isNewline(c)) {
+        if (!ClientSelectionMatcher::isNewline(c)) {
             line.append(c);
             continue;
         }
@@ -275,7 +271,7 @@ bool ClientSelectionView::addDroppedFiles(const QList<QUrl>& urls)
 
 void ClientSelectionView::resetForSourceChange()
 {
-    const std::optional<QString> sourceID = sourceIDOf(*tab_);
+    const std::optional<QString> sourceID = openSourceID(*tab_);
     if (sourceID == sourceID_)
         return;
     sourceID_ = sourceID;
@@ -294,9 +290,9 @@ void ClientSelectionView::refreshMatch()
     selectButton_->setEnabled(!match.matchedRawRefs.isEmpty());
     QStringList report;
     if (!match.unmatchedEntries.isEmpty())
-        report << tr("No match: %1").arg(entryList(match.unmatchedEntries));
+        report << clientSelectionText("No match: %1").arg(reportedEntryList(match.unmatchedEntries));
     if (!match.ambiguousEntries.isEmpty())
-        report << tr("More than one match: %1").arg(entryList(match.ambiguousEntries));
+        report << clientSelectionText("More than one match: %1").arg(reportedEntryList(match.ambiguousEntries));
     report_->setText(report.join(u'\n'));
     report_->setVisible(!report.isEmpty());
 }

@@ -22,9 +22,8 @@ kestrum::SessionCullable fileItem(const QString& rawRef, const QString& fileName
 {
     kestrum::Cullable cullable;
     cullable.ref = kestrum::CullableRef{kestrum::MediaEndpointID{QStringLiteral("test")}, rawRef};
-    kestrum::MediaAsset asset;
-    asset.displayName = fileName;
-    cullable.assets.push_back(asset);
+    cullable.assets.emplace_back(kestrum::MediaAssetRef{cullable.ref.endpointID, rawRef + "/" + fileName},
+                                 kestrum::MediaAssetKind::raw, fileName);
     return kestrum::SessionCullable(std::move(cullable));
 }
 

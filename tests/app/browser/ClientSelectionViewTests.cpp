@@ -21,7 +21,7 @@ using vantrel::test::showItems;
 namespace {
 
 struct ClientSelectionFixture : ::testing::Test {
-    TempFolder folder;
+    test::TempFolder folder;
     std::shared_ptr<kestrum::Preferences> store =
         std::make_shared<kestrum::Preferences>(folder.filePath(QStringLiteral("preferences.json")));
     WorkspacePreferences preferences{store};
