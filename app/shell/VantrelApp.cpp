@@ -2,6 +2,7 @@
 
 #include "Kestrum/core/Preferences.h"
 #include "app/MainWindow.h"
+#include "app/browser/ClientSelectionManagerView.h"
 #include "app/shell/AppAppearance.h"
 #include "app/shell/AppPresentationState.h"
 #include "app/shell/DockMenuTray.h"
@@ -49,6 +50,9 @@ VantrelApp::VantrelApp(QApplication& application, Options options)
     options.dependencies.preferences = preferences_;
     state_ = std::make_unique<AppState>(std::move(options.dependencies));
     toolWindows_ = std::make_unique<ToolWindowManager>(*state_, [this] { showMainWindow(); });
+    toolWindows_->setContentFactory(WindowID::clientSelection, [](AppState& state, QWidget* parent) -> QWidget* {
+        return new ClientSelectionManagerView(state.tabManager(), state.workspacePreferences(), parent);
+    });
     // 8. The delegate reaches the state from now on.
     delegate_->setSharedAppState(state_.get());
 

@@ -37,7 +37,7 @@ QApplication& application()
     return *qobject_cast<QApplication*>(QCoreApplication::instance());
 }
 
-void givePendingAssignments(TabContext& tab, int count)
+void givePendingQuitAssignments(TabContext& tab, int count)
 {
     QHash<kestrum::CullableRef, PendingBinAssignment> assignments;
     for (int index = 0; index < count; ++index)
@@ -118,8 +118,8 @@ TEST(VantrelApp, ClosingTheMainWindowQuitsOnlyWhenPendingBinAssignmentsMayGo)
         TabManager& tabs = app.state().tabManager();
         const std::shared_ptr<TabContext> first = tabs.currentTab();
         const std::shared_ptr<TabContext> second = tabs.addTab();
-        givePendingAssignments(*first, 2);
-        givePendingAssignments(*second, 1);
+        givePendingQuitAssignments(*first, 2);
+        givePendingQuitAssignments(*second, 1);
         fixture.alerts->script({testCase.answer});
         QSignalSpy quit(&app, &VantrelApp::quitConfirmed);
 
