@@ -21,15 +21,12 @@ BrowserSnapshot::BrowserSnapshot(Content content) : content_(std::move(content))
     const qsizetype count = qsizetype(content_.displayItems.size());
     snapshots_.reserve(size_t(count));
     refs_.reserve(size_t(count));
-    BrowserSection all{QStringLiteral("all"), QString(), {}, {}};
     int number = 0;
     for (qsizetype index = 0; index < count; ++index) {
         const kestrum::SessionCullable& item = content_.displayItems[size_t(index)].snapshot;
         const BrowserItemID& itemID = content_.browserItemIDs[size_t(index)];
         snapshots_.push_back(item);
         refs_.push_back(item.cullable.ref);
-        all.itemIDs.push_back(itemID);
-        all.itemRefs.push_back(item.cullable.ref);
         insertIfAbsent(indexByRef_, item.cullable.ref, index);
         insertIfAbsent(indexByBrowserItemID_, itemID, index);
         insertIfAbsent(browserItemIDByRawRef_, item.cullable.ref.rawValue, itemID);
@@ -41,8 +38,9 @@ BrowserSnapshot::BrowserSnapshot(Content content) : content_(std::move(content))
         ++number;
         insertIfAbsent(imageNumbersByRef_, item.cullable.ref, number);
     }
-    if (!all.itemIDs.empty())
-        sections_.push_back(std::move(all));
+    sections_ =
+        makeBrowserSections(content_.presentations, content_.browserItemIDs, content_.groupingKey,
+                            content_.sortOrder == kestrum::SortOrder::descending, content_.visualSimilarityResult);
 }
 
 std::shared_ptr<const BrowserSnapshot> BrowserSnapshot::withSelection(BrowserSelection selection) const

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "Kestrum/analysis/VisualSimilarityGroupingResult.h"
 #include "Kestrum/model/CullableRef.h"
+#include "Kestrum/query/SortOrder.h"
 #include "Kestrum/sessionmodel/SessionCullable.h"
 #include "Kestrum/stacks/StackDisplayItem.h"
 #include "app/browser/BrowserSection.h"
@@ -33,6 +35,9 @@ public:
         std::vector<BrowserItemID> browserItemIDs;
         BrowserSelection selection;
         GridGroupingKey groupingKey = GridGroupingKey::none;
+        // What the sections are built with besides the key.
+        kestrum::SortOrder sortOrder = kestrum::SortOrder::ascending;
+        std::optional<kestrum::VisualSimilarityGroupingResult> visualSimilarityResult;
         // The refs whose cells changed; none means any may have.
         std::optional<std::unordered_set<kestrum::CullableRef>> changedRefs;
     };
@@ -54,8 +59,8 @@ public:
     // Aligned with the display items: each one's session item and ref.
     const std::vector<kestrum::SessionCullable>& snapshots() const { return snapshots_; }
     const std::vector<kestrum::CullableRef>& refs() const { return refs_; }
-    // The grid's sections in display order. Until the grid groups its
-    // entries, every grouping shows them in one section.
+    // The grid's sections in display order, grouped by the grouping key;
+    // none without cells.
     const std::vector<BrowserSection>& sections() const { return sections_; }
     // True when every display item has its cell.
     bool hasAlignedPresentations() const { return content_.presentations.size() == content_.displayItems.size(); }

@@ -38,12 +38,12 @@ void BrowserStore::setSnapshot(std::shared_ptr<const BrowserSnapshot> snapshot)
     emit snapshotChanged();
 }
 
-bool BrowserStore::publishProjection(std::vector<kestrum::StackDisplayItem> displayItems,
-                                     std::vector<MediaGridItemPresentation> presentations, GridGroupingKey groupingKey,
-                                     kestrum::SortOrder, const std::optional<kestrum::VisualSimilarityGroupingResult>&,
-                                     std::optional<std::unordered_set<kestrum::CullableRef>> changedRefs,
-                                     bool animateRemoval, const std::vector<BrowserItemID>& previousOrder,
-                                     const std::optional<BrowserSelection>& selection)
+bool BrowserStore::publishProjection(
+    std::vector<kestrum::StackDisplayItem> displayItems, std::vector<MediaGridItemPresentation> presentations,
+    GridGroupingKey groupingKey, kestrum::SortOrder sortOrder,
+    const std::optional<kestrum::VisualSimilarityGroupingResult>& visualSimilarityResult,
+    std::optional<std::unordered_set<kestrum::CullableRef>> changedRefs, bool animateRemoval,
+    const std::vector<BrowserItemID>& previousOrder, const std::optional<BrowserSelection>& selection)
 {
     if (animateRemoval)
         ++itemStructureVersion_;
@@ -128,6 +128,8 @@ bool BrowserStore::publishProjection(std::vector<kestrum::StackDisplayItem> disp
     content.browserItemIDs = std::move(ids);
     content.selection = std::move(next);
     content.groupingKey = groupingKey;
+    content.sortOrder = sortOrder;
+    content.visualSimilarityResult = visualSimilarityResult;
     content.changedRefs = std::move(changedRefs);
     setSnapshot(std::make_shared<BrowserSnapshot>(std::move(content)));
     return fellBack;
