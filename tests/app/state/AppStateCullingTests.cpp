@@ -4,6 +4,7 @@
 #include "app/tabs/TabContext.h"
 #include "app/tabs/TabManager.h"
 #include "tests/app/support/AppStateFixture.h"
+#include "tests/app/support/FolderRuntimeContext.h"
 #include "tests/app/support/TabItems.h"
 #include "tests/support/TestSupport.h"
 
@@ -74,13 +75,8 @@ TEST(CullingCommandBrokering, PendingVisualSimilarityGroupingDropsGridCommands)
     AppState& state = fixture.state();
     const auto tab = state.tabManager().currentTab();
     test::TempFolder folder;
-    auto root = std::make_shared<const kestrum::ScopedURL>(QUrl::fromLocalFile(folder.path()), std::nullopt, false,
-                                                           std::nullopt, kestrum::ScopedURL::AccessMode::direct);
-    auto endpoint = std::make_shared<kestrum::FilesystemEndpoint>(kestrum::FilesystemEndpoint::Roots{root}, false);
-    MediaSourceSelection selection{QStringLiteral("filesystem:%1:recursive=false").arg(folder.path()),
-                                   QStringLiteral("f"), folder.path(),
-                                   MediaSourceSelection::Filesystem{root->url(), root, false}};
-    tab->setSourceContext(MediaSourceRuntimeContext{selection, endpoint, nullptr});
+    const test::FolderRuntime runtime = test::folderRuntime(folder.path());
+    tab->setSourceContext(MediaSourceRuntimeContext{runtime.selection, runtime.endpoint, nullptr});
     showItems(*tab, {"a", "b"}, {"a"});
     tab->setGridGroupingKey(GridGroupingKey::visualSimilarity);
     ASSERT_TRUE(tab->isVisualSimilarityGroupingPending());

@@ -10,6 +10,7 @@
 #include "app/tabs/TabContext.h"
 #include "app/tabs/TabManager.h"
 #include "tests/app/support/AppStateFixture.h"
+#include "tests/app/support/FolderRuntimeContext.h"
 #include "tests/app/support/TabItems.h"
 #include "tests/support/TestSupport.h"
 
@@ -54,14 +55,9 @@ private:
 std::shared_ptr<kestrum::FilesystemEndpoint> openFolderItems(TabContext& tab, const test::TempFolder& folder,
                                                              const QStringList& selected)
 {
-    auto root = std::make_shared<const kestrum::ScopedURL>(QUrl::fromLocalFile(folder.path()), std::nullopt, false,
-                                                           std::nullopt, kestrum::ScopedURL::AccessMode::direct);
-    auto endpoint = std::make_shared<kestrum::FilesystemEndpoint>(kestrum::FilesystemEndpoint::Roots{root}, false);
-    MediaSourceSelection selection{QStringLiteral("filesystem:%1:recursive=false").arg(folder.path()),
-                                   QStringLiteral("f"), folder.path(),
-                                   MediaSourceSelection::Filesystem{root->url(), root, false}};
-    auto session = kestrum::MediaSession::create(endpoint);
-    tab.setSourceContext(MediaSourceRuntimeContext{selection, endpoint, session});
+    const test::FolderRuntime runtime = test::folderRuntime(folder.path());
+    const auto& session = runtime.session;
+    tab.setSourceContext(runtime.context());
     tab.setMediaSession(session);
     const std::vector<kestrum::SessionCullable> items = session->loadCullables();
     tab.browserStore().replaceSourceSnapshots(items);
@@ -71,10 +67,9 @@ std::shared_ptr<kestrum::FilesystemEndpoint> openFolderItems(TabContext& tab, co
     std::optional<QString> anchor;
     for (const kestrum::SessionCullable& item : items) {
         for (const QString& name : selected) {
-            const bool named = std::any_of(item.cullable.assets.begin(), item.cullable.assets.end(),
-                                           [&](const kestrum::MediaAsset& asset) {
-                                               return asset.ref.rawValue.endsWith(QLatin1Char('/') + name);
-                                           });
+            const bool named = std::any_of(
+                item.cullable.assets.begin(), item.cullable.assets.end(),
+                [&](const kestrum::MediaAsset& asset) { return asset.ref.rawValue.endsWith(QLatin1Char('/') + name); });
             if (named) {
                 refs.insert(item.cullable.ref.rawValue);
                 if (!anchor)
@@ -83,7 +78,7 @@ std::shared_ptr<kestrum::FilesystemEndpoint> openFolderItems(TabContext& tab, co
         }
     }
     tab.selectRawRefs(refs, anchor);
-    return endpoint;
+    return runtime.endpoint;
 }
 
 // The shown item whose reference ends in `/name`.

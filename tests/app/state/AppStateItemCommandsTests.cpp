@@ -11,6 +11,7 @@
 #include "app/tabs/TabManager.h"
 #include "persistence/IPTCTemplateRecord.h"
 #include "tests/app/support/AppStateFixture.h"
+#include "tests/app/support/FolderRuntimeContext.h"
 #include "tests/support/TestSupport.h"
 
 #include <QSignalSpy>
@@ -25,15 +26,9 @@ namespace {
 // Gives the tab a folder source with a live session over an empty folder.
 void openEmptyFolder(TabContext& tab, const test::TempFolder& folder)
 {
-    auto root = std::make_shared<const kestrum::ScopedURL>(QUrl::fromLocalFile(folder.path()), std::nullopt, false,
-                                                           std::nullopt, kestrum::ScopedURL::AccessMode::direct);
-    auto endpoint = std::make_shared<kestrum::FilesystemEndpoint>(kestrum::FilesystemEndpoint::Roots{root}, false);
-    MediaSourceSelection selection{QStringLiteral("filesystem:%1:recursive=false").arg(folder.path()),
-                                   QStringLiteral("f"), folder.path(),
-                                   MediaSourceSelection::Filesystem{root->url(), root, false}};
-    auto session = kestrum::MediaSession::create(endpoint);
-    tab.setSourceContext(MediaSourceRuntimeContext{selection, endpoint, session});
-    tab.setMediaSession(session);
+    const test::FolderRuntime runtime = test::folderRuntime(folder.path());
+    tab.setSourceContext(runtime.context());
+    tab.setMediaSession(runtime.session);
 }
 
 kestrum::FilterPredicate ratingAtLeast(int rating)

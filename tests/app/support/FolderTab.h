@@ -6,6 +6,7 @@
 #include "app/browser/BrowserStore.h"
 #include "app/state/MediaSourceSelection.h"
 #include "app/tabs/TabContext.h"
+#include "tests/app/support/FolderRuntimeContext.h"
 #include "tests/support/TestSupport.h"
 
 #include <QImage>
@@ -24,15 +25,10 @@ struct FolderTab {
         image.fill(Qt::darkGreen);
         for (const QString& name : fileNames)
             image.save(folder.filePath(name), "JPEG");
-        auto root = std::make_shared<const kestrum::ScopedURL>(QUrl::fromLocalFile(folder.path()), std::nullopt, false,
-                                                               std::nullopt, kestrum::ScopedURL::AccessMode::direct);
-        auto endpoint = std::make_shared<kestrum::FilesystemEndpoint>(kestrum::FilesystemEndpoint::Roots{root}, false);
-        MediaSourceSelection selection{QStringLiteral("filesystem:%1:recursive=false").arg(folder.path()),
-                                       QStringLiteral("f"), folder.path(),
-                                       MediaSourceSelection::Filesystem{root->url(), root, false}};
-        session = kestrum::MediaSession::create(endpoint);
-        tab->setSourceSelection(selection);
-        tab->setSourceContext(MediaSourceRuntimeContext{selection, endpoint, session});
+        const FolderRuntime runtime = folderRuntime(folder.path());
+        session = runtime.session;
+        tab->setSourceSelection(runtime.selection);
+        tab->setSourceContext(runtime.context());
         tab->setMediaSession(session);
         const auto items = session->loadCullables();
         tab->replaceSourceSnapshots(items, items, {}, std::nullopt);

@@ -5,6 +5,7 @@
 #include "Kestrum/session/MediaSession.h"
 #include "app/state/MediaSourceRuntimeContext.h"
 #include "app/tabs/TabContext.h"
+#include "tests/app/support/FolderRuntimeContext.h"
 
 #include <QFile>
 #include <QImage>
@@ -33,18 +34,9 @@ struct TabFolderSession {
     // Another session over the same folder.
     MediaSourceRuntimeContext open() const
     {
-        auto root = std::make_shared<const kestrum::ScopedURL>(QUrl::fromLocalFile(folder.path()), std::nullopt, false,
-                                                               std::nullopt, kestrum::ScopedURL::AccessMode::direct);
-        auto endpoint =
-            std::make_shared<kestrum::FilesystemEndpoint>(kestrum::FilesystemEndpoint::Roots{std::move(root)}, false);
-        auto session = kestrum::MediaSession::create(endpoint);
-        session->loadCullables();
-        MediaSourceRuntimeContext context;
-        context.selection.id = QStringLiteral("filesystem:") + folder.path();
-        context.selection.source = MediaSourceSelection::Filesystem{QUrl::fromLocalFile(folder.path()), nullptr, false};
-        context.endpoint = endpoint;
-        context.session = session;
-        return context;
+        const FolderRuntime opened = folderRuntime(folder.path());
+        opened.session->loadCullables();
+        return opened.context();
     }
 
     // Shows the session's items as the source loading does.
