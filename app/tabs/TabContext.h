@@ -1,20 +1,32 @@
 #pragma once
 
+#include "Kestrum/analysis/VisualSimilarityGroupingResult.h"
+#include "Kestrum/endpoint/MediaEndpointContainerNode.h"
 #include "Kestrum/model/CullableRef.h"
 #include "Kestrum/model/MediaEndpointConnectionState.h"
 #include "Kestrum/query/CullableQuery.h"
+#include "Kestrum/sessionmodel/MediaStatistics.h"
 #include "Kestrum/sessionmodel/SessionCullable.h"
 #include "Kestrum/stacks/StackDisplayState.h"
 #include "app/browser/BrowserItemID.h"
+#include "app/browser/BrowserSelection.h"
 #include "app/state/MediaSourceRuntimeContext.h"
 #include "app/state/MediaSourceSelection.h"
 #include "app/tabs/BrowserViewMode.h"
+#include "app/tabs/FilterPresetPreviewMode.h"
 #include "app/tabs/GridGroupingKey.h"
+#include "app/tabs/GridToast.h"
+#include "app/tabs/HydrationProgress.h"
+#include "app/tabs/MetadataLoadIssue.h"
 #include "app/tabs/PendingBinAssignment.h"
+#include "app/tabs/PendingRotation.h"
+#include "app/tabs/TabTask.h"
 
 #include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <QUuid>
 
@@ -30,13 +42,20 @@ class MediaSession;
 
 namespace vantrel {
 
+class BrowserSnapshot;
 class BrowserStore;
 
 // The model of one browser tab: the source it shows, the live session over
-// it, its browser store, its query and view settings, its pending bin
-// assignments and its messages. Lives on the GUI thread and is shared
-// (std::shared_ptr); its teardown always runs on the GUI thread. Setters
-// notify only when the value differs, except where a comment says so.
+// it, its browser store with the published snapshot, its query and view
+// settings, stacks, previews, custom order, pending bin assignments, write
+// bookkeeping, progress, messages and the handles of its background work.
+// Lives on the GUI thread and is shared (std::shared_ptr); its teardown
+// always runs on the GUI thread and cancels no task.
+//
+// Every property has a getter, a setter and a `<property>Changed` signal.
+// Setters notify only when the value differs (floating-point values differ
+// when either is not a number), except where a comment says the setter
+// always notifies. Properties marked "plain" have no signal.
 class TabContext : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool isLoading READ isLoading WRITE setIsLoading NOTIFY isLoadingChanged)
@@ -59,22 +78,37 @@ public:
         GridGroupingKey gridGroupingKey = GridGroupingKey::none;
     };
 
+    // The full view's last presentation list, reused while every key is
+    // unchanged.
+    struct FullViewPresentationSnapshotCache {
+        std::vector<kestrum::CullableRef> orderedRefs;
+        qint64 snapshotVersion = 0;
+        qint64 presentationVersion = 0;
+        BrowserSelection selection;
+        GridGroupingKey groupingKey = GridGroupingKey::none;
+        kestrum::StackDisplayState stackDisplayState;
+        std::shared_ptr<const BrowserSnapshot> snapshot;
+    };
+
     // A new tab, owned by the returned pointer; released on the GUI thread
     // whichever thread drops the last reference.
     static std::shared_ptr<TabContext> create(Options options);
     static std::shared_ptr<TabContext> create() { return create(Options{}); }
     ~TabContext() override;
 
+    // Plain: the tab's identity and its store, both fixed for its life.
     QUuid id() const { return id_; }
     BrowserStore& browserStore() const { return *browserStore_; }
 
+    // ---- Source, session and query ----
     // The source and its runtime; these setters always notify.
     const std::optional<MediaSourceSelection>& sourceSelection() const { return sourceSelection_; }
     void setSourceSelection(std::optional<MediaSourceSelection> selection);
     const std::optional<MediaSourceRuntimeContext>& sourceContext() const { return sourceContext_; }
     void setSourceContext(std::optional<MediaSourceRuntimeContext> context);
-    // Compared by identity: a new session object bumps the store's
-    // reconciliation generation and empties the per-item failure messages.
+    // Always notifies; a new session object (compared by identity) bumps the
+    // store's reconciliation generation and empties the per-item failure
+    // messages.
     std::shared_ptr<kestrum::MediaSession> mediaSession() const { return mediaSession_; }
     void setMediaSession(std::shared_ptr<kestrum::MediaSession> session);
 
@@ -87,69 +121,251 @@ public:
     // The observable form: notifies when the query changes.
     BrowserStore* setCullableQuery(kestrum::FilterConfig filter, kestrum::CullableSortDescriptor sort,
                                    std::optional<std::unordered_set<kestrum::CullableRef>> narrowingRefs);
+    // Changes the query in place: `change` edits a copy, which is stored
+    // through replaceCullableQuery; always notifies.
+    BrowserStore* modifyCullableQuery(const std::function<void(kestrum::CullableQuery&)>& change);
 
-    const QHash<kestrum::CullableRef, PendingBinAssignment>& pendingBinAssignments() const
-    {
-        return pendingBinAssignments_;
-    }
-    void setPendingBinAssignments(QHash<kestrum::CullableRef, PendingBinAssignment> assignments);
-    qint64 pendingBinAssignmentVersion() const { return pendingBinAssignmentVersion_; }
-    // Always notifies.
-    void incrementPendingBinAssignmentVersion();
-
-    const std::optional<QString>& readFailureMessage() const { return readFailureMessage_; }
-    void setReadFailureMessage(std::optional<QString> message);
+    const std::vector<kestrum::MediaEndpointContainerNode>& containerNodes() const { return containerNodes_; }
+    void setContainerNodes(std::vector<kestrum::MediaEndpointContainerNode> nodes);
+    const kestrum::MediaStatistics& statistics() const { return statistics_; }
+    void setStatistics(kestrum::MediaStatistics statistics);
     const kestrum::MediaEndpointConnectionState& connectionState() const { return connectionState_; }
     void setConnectionState(kestrum::MediaEndpointConnectionState state);
-    bool isLoading() const { return isLoading_; }
-    void setIsLoading(bool loading);
-    const std::optional<QString>& errorMessage() const { return errorMessage_; }
-    void setErrorMessage(std::optional<QString> message);
 
-    // The last failure text of an item operation, keyed by the item's raw ref.
-    const QHash<QString, QString>& itemOperationFailureMessages() const { return itemOperationFailureMessages_; }
-    void setItemOperationFailureMessages(QHash<QString, QString> messages);
-    void clearItemOperationFailureMessages(const std::vector<kestrum::CullableRef>& refs);
-
-    bool hasUserEstablishedFocus() const { return hasUserEstablishedFocus_; }
-    void setHasUserEstablishedFocus(bool established);
-    // The item of the selection's anchor, if it is shown.
-    std::optional<kestrum::SessionCullable> focusedSnapshot() const;
-
-    // View settings.
-    BrowserViewMode browserViewMode() const { return browserViewMode_; }
-    void setBrowserViewMode(BrowserViewMode mode);
-    bool separatesRAWAndNonRAW() const { return separatesRAWAndNonRAW_; }
-    void setSeparatesRAWAndNonRAW(bool separates);
-    GridGroupingKey gridGroupingKey() const { return gridGroupingKey_; }
-    void setGridGroupingKey(GridGroupingKey key);
-    bool showsSeparateRepresentations() const;
-    bool allowsStacking() const;
-    bool displaysStacks() const;
-    // Grid grouped by visual similarity over a folder source with items and
-    // no similarity result yet: commands on the selection wait for it.
-    bool isVisualSimilarityGroupingPending() const;
-    bool hasVisualSimilarityResult() const { return hasVisualSimilarityResult_; }
-    void setHasVisualSimilarityResult(bool hasResult);
-    // An FTP tab opened to show only newly arriving files.
-    bool isWatchNewOnlyFTPTab() const;
-
-    const std::optional<QString>& fullViewRepresentationID() const { return fullViewRepresentationID_; }
-    void setFullViewRepresentationID(std::optional<QString> representationID);
-    bool isRenaming() const { return isRenaming_; }
-    void setIsRenaming(bool renaming);
-
+    // ---- Stacks ----
     const kestrum::StackDisplayState& stackDisplayState() const { return stackDisplayState_; }
     void setStackDisplayState(kestrum::StackDisplayState state);
+    // Edits the state in place; always notifies.
+    void modifyStackDisplayState(const std::function<void(kestrum::StackDisplayState&)>& change);
+    // The snapshot version published by the last expand or collapse.
     const std::optional<qint64>& gridStackExpansionAnimationVersion() const
     {
         return gridStackExpansionAnimationVersion_;
     }
     void setGridStackExpansionAnimationVersion(std::optional<qint64> version);
 
-    // Operations whose full form arrives with the grid, the query resolution
-    // and the projection; until then each keeps its guards and the least
-    // effect on the tab's store.
+    // ---- Presentation bookkeeping ----
+    // True when a displayed item with loaded details is rejected.
+    bool hasRejectedCullables() const { return hasRejectedCullables_; }
+    void setHasRejectedCullables(bool hasRejected);
+    // Grows by one (wrapping) whenever items change in place; always notifies.
+    qint64 fullViewSnapshotVersion() const { return fullViewSnapshotVersion_; }
+    void incrementFullViewSnapshotVersion();
+    // Asks the grid and list to scroll back to the top; always notifies.
+    qint64 browserScrollResetID() const { return browserScrollResetID_; }
+    void incrementBrowserScrollResetID();
+    double savedGridScrollOffset() const { return savedGridScrollOffset_; }
+    void setSavedGridScrollOffset(double offset);
+    const std::optional<kestrum::CullableSortDescriptor>& lastProjectedSort() const { return lastProjectedSort_; }
+    void setLastProjectedSort(std::optional<kestrum::CullableSortDescriptor> sort);
+    bool hasUserEstablishedFocus() const { return hasUserEstablishedFocus_; }
+    void setHasUserEstablishedFocus(bool established);
+    const std::optional<QString>& fullViewRepresentationID() const { return fullViewRepresentationID_; }
+    void setFullViewRepresentationID(std::optional<QString> representationID);
+    // The display order captured before items leave; the next publication
+    // consumes it.
+    const std::optional<std::vector<BrowserItemID>>& pendingGridRemovalOrder() const
+    {
+        return pendingGridRemovalOrder_;
+    }
+    void setPendingGridRemovalOrder(std::optional<std::vector<BrowserItemID>> order);
+    // Plain.
+    const std::optional<FullViewPresentationSnapshotCache>& fullViewPresentationSnapshotCache() const
+    {
+        return fullViewPresentationSnapshotCache_;
+    }
+    void setFullViewPresentationSnapshotCache(std::optional<FullViewPresentationSnapshotCache> cache)
+    {
+        fullViewPresentationSnapshotCache_ = std::move(cache);
+    }
+
+    // ---- View settings ----
+    BrowserViewMode browserViewMode() const { return browserViewMode_; }
+    // Switching to list ends a custom order; any change re-projects.
+    void setBrowserViewMode(BrowserViewMode mode);
+    bool separatesRAWAndNonRAW() const { return separatesRAWAndNonRAW_; }
+    // A change re-projects in grid mode.
+    void setSeparatesRAWAndNonRAW(bool separates);
+    GridGroupingKey gridGroupingKey() const { return gridGroupingKey_; }
+    // A change drops the similarity result (unless grouping by similarity)
+    // and re-projects.
+    void setGridGroupingKey(GridGroupingKey key);
+    const std::optional<kestrum::VisualSimilarityGroupingResult>& visualSimilarityResult() const
+    {
+        return visualSimilarityResult_;
+    }
+    void setVisualSimilarityResult(std::optional<kestrum::VisualSimilarityGroupingResult> result);
+    // Plain: the last computed similarity result and the input it was
+    // computed for.
+    const std::optional<qint64>& cachedVisualSimilarityInputID() const { return cachedVisualSimilarityInputID_; }
+    void setCachedVisualSimilarityInputID(std::optional<qint64> inputID) { cachedVisualSimilarityInputID_ = inputID; }
+    const std::optional<kestrum::VisualSimilarityGroupingResult>& cachedVisualSimilarityResult() const
+    {
+        return cachedVisualSimilarityResult_;
+    }
+    void setCachedVisualSimilarityResult(std::optional<kestrum::VisualSimilarityGroupingResult> result)
+    {
+        cachedVisualSimilarityResult_ = std::move(result);
+    }
+    // Grows by one (wrapping) when the session's items change; always
+    // notifies.
+    qint64 visualSimilaritySourceRevision() const { return visualSimilaritySourceRevision_; }
+    void incrementVisualSimilaritySourceRevision();
+
+    // Grid mode with RAW and non-RAW shown apart.
+    bool showsSeparateRepresentations() const;
+    // Grid mode, RAW and non-RAW together, not grouped by similarity.
+    bool allowsStacking() const;
+    // Grid mode, RAW and non-RAW together, grouped by nothing or by stack.
+    bool displaysStacks() const;
+    // Grid grouped by visual similarity over a folder source with items and
+    // no similarity result yet: commands on the selection wait for it.
+    bool isVisualSimilarityGroupingPending() const;
+    // The icon shown beside the tab's title: "Icon-ApplePhotos", "Icon-FTP",
+    // "Icon-Folder" or "Icon-NAS"; none without a source and for cameras.
+    std::optional<QString> sourceIconName() const;
+    // An FTP tab opened to show only newly arriving files.
+    bool isWatchNewOnlyFTPTab() const;
+
+    // ---- Custom order ----
+    // Position of each raw ref in the user's order.
+    const QHash<QString, qint64>& customOrderPositions() const { return customOrderPositions_; }
+    void setCustomOrderPositions(QHash<QString, qint64> positions);
+    // Whether the user's manual arrangement replaces the query's sort.
+    bool isCustomOrderActive() const { return isCustomOrderActive_; }
+    void setIsCustomOrderActive(bool active);
+    const std::optional<kestrum::CullableSortDescriptor>& sortBeforeCustomOrder() const
+    {
+        return sortBeforeCustomOrder_;
+    }
+    void setSortBeforeCustomOrder(std::optional<kestrum::CullableSortDescriptor> sort);
+
+    // ---- Previews ----
+    const QSet<QString>& filterPresetMatchedRefs() const { return filterPresetMatchedRefs_; }
+    void setFilterPresetMatchedRefs(QSet<QString> rawRefs);
+    bool isFilterPresetPreviewActive() const { return isFilterPresetPreviewActive_; }
+    void setIsFilterPresetPreviewActive(bool active);
+    FilterPresetPreviewMode filterPresetPreviewMode() const { return filterPresetPreviewMode_; }
+    // A change re-projects.
+    void setFilterPresetPreviewMode(FilterPresetPreviewMode mode);
+    const QSet<QString>& clientSelectionMatchedRefs() const { return clientSelectionMatchedRefs_; }
+    void setClientSelectionMatchedRefs(QSet<QString> rawRefs);
+    const QStringList& clientSelectionReferenceRefs() const { return clientSelectionReferenceRefs_; }
+    void setClientSelectionReferenceRefs(QStringList rawRefs);
+    bool isClientSelectionPreviewActive() const { return isClientSelectionPreviewActive_; }
+    void setIsClientSelectionPreviewActive(bool active);
+    bool clientSelectionShowsMatchesOnly() const { return clientSelectionShowsMatchesOnly_; }
+    void setClientSelectionShowsMatchesOnly(bool matchesOnly);
+    // The auto-stack popover's settings and preview.
+    double autoStackTimeGap() const { return autoStackTimeGap_; }
+    void setAutoStackTimeGap(double seconds);
+    qint64 autoStackMinimumSize() const { return autoStackMinimumSize_; }
+    void setAutoStackMinimumSize(qint64 size);
+    bool autoStackClearsExistingStacks() const { return autoStackClearsExistingStacks_; }
+    void setAutoStackClearsExistingStacks(bool clears);
+    const QSet<QString>& autoStackPreviewRefs() const { return autoStackPreviewRefs_; }
+    void setAutoStackPreviewRefs(QSet<QString> rawRefs);
+
+    // ---- Rotations, bins and item failures ----
+    const QHash<kestrum::CullableRef, PendingRotation>& pendingRotations() const { return pendingRotations_; }
+    void setPendingRotations(QHash<kestrum::CullableRef, PendingRotation> rotations);
+    const QHash<kestrum::CullableRef, PendingBinAssignment>& pendingBinAssignments() const
+    {
+        return pendingBinAssignments_;
+    }
+    void setPendingBinAssignments(QHash<kestrum::CullableRef, PendingBinAssignment> assignments);
+    // Grows by one after every effective change of the pending bin
+    // assignments; always notifies.
+    qint64 pendingBinAssignmentVersion() const { return pendingBinAssignmentVersion_; }
+    void incrementPendingBinAssignmentVersion();
+    const QHash<QUuid, QUuid>& binActivityGroupIDs() const { return binActivityGroupIDs_; }
+    void setBinActivityGroupIDs(QHash<QUuid, QUuid> groupIDs);
+    // The last failure text of an item operation, keyed by the item's raw ref.
+    const QHash<QString, QString>& itemOperationFailureMessages() const { return itemOperationFailureMessages_; }
+    void setItemOperationFailureMessages(QHash<QString, QString> messages);
+    void clearItemOperationFailureMessages(const std::vector<kestrum::CullableRef>& refs);
+
+    // ---- Progress and bulk writes ----
+    bool isLoading() const { return isLoading_; }
+    void setIsLoading(bool loading);
+    bool isRenaming() const { return isRenaming_; }
+    void setIsRenaming(bool renaming);
+    const std::optional<HydrationProgress>& hydrationProgress() const { return hydrationProgress_; }
+    void setHydrationProgress(std::optional<HydrationProgress> progress);
+    const std::optional<HydrationProgress>& renameProgress() const { return renameProgress_; }
+    void setRenameProgress(std::optional<HydrationProgress> progress);
+    const QHash<QUuid, QSet<kestrum::CullableRef>>& bulkMetadataWriteRefsByID() const
+    {
+        return bulkMetadataWriteRefsByID_;
+    }
+    void setBulkMetadataWriteRefsByID(QHash<QUuid, QSet<kestrum::CullableRef>> refsByID);
+    bool hadCoalescedBulkMetadataSessionUpdate() const { return hadCoalescedBulkMetadataSessionUpdate_; }
+    void setHadCoalescedBulkMetadataSessionUpdate(bool coalesced);
+    bool isWritingBulkMetadata() const { return isWritingBulkMetadata_; }
+    void setIsWritingBulkMetadata(bool writing);
+    bool isLoadingMetadataForSort() const { return isLoadingMetadataForSort_; }
+    void setIsLoadingMetadataForSort(bool loading);
+    const std::optional<QUuid>& sortMetadataLoadingID() const { return sortMetadataLoadingID_; }
+    void setSortMetadataLoadingID(std::optional<QUuid> loadingID);
+    const std::optional<QString>& fileInfoHydrationRef() const { return fileInfoHydrationRef_; }
+    void setFileInfoHydrationRef(std::optional<QString> rawRef);
+    const std::optional<QString>& fileInfoFullMetadataRequiredRef() const { return fileInfoFullMetadataRequiredRef_; }
+    void setFileInfoFullMetadataRequiredRef(std::optional<QString> rawRef);
+
+    // ---- Ingest destination ----
+    bool isIngestDestination() const { return isIngestDestination_; }
+    void setIsIngestDestination(bool isDestination);
+    const std::optional<QUrl>& ingestDestinationFolderURL() const { return ingestDestinationFolderURL_; }
+    void setIngestDestinationFolderURL(std::optional<QUrl> folderURL);
+
+    // ---- Messages ----
+    const std::optional<QString>& errorMessage() const { return errorMessage_; }
+    void setErrorMessage(std::optional<QString> message);
+    bool isCameraAccessNoticePresented() const { return isCameraAccessNoticePresented_; }
+    void setIsCameraAccessNoticePresented(bool presented);
+    const std::optional<QString>& readFailureMessage() const { return readFailureMessage_; }
+    void setReadFailureMessage(std::optional<QString> message);
+    const std::optional<GridToast>& gridToast() const { return gridToast_; }
+    void setGridToast(std::optional<GridToast> toast);
+    const std::optional<MetadataLoadIssue>& metadataLoadIssue() const { return metadataLoadIssue_; }
+    void setMetadataLoadIssue(std::optional<MetadataLoadIssue> issue);
+
+    // ---- Culling reconciliation bookkeeping ----
+    quint64 cullingReconciliationGeneration() const { return cullingReconciliationGeneration_; }
+    void setCullingReconciliationGeneration(quint64 generation);
+    const QSet<kestrum::CullableRef>& completedCullingWriteRefs() const { return completedCullingWriteRefs_; }
+    void setCompletedCullingWriteRefs(QSet<kestrum::CullableRef> refs);
+    bool completedCullingWritesRequireProjection() const { return completedCullingWritesRequireProjection_; }
+    void setCompletedCullingWritesRequireProjection(bool required);
+
+    // ---- Background work ----
+    // Setting a handle compares identity and never cancels the task it
+    // replaces: callers cancel first.
+    const TabTaskHandle& sessionUpdatesTask() const { return sessionUpdatesTask_; }
+    void setSessionUpdatesTask(TabTaskHandle task);
+    const TabTaskHandle& stableArrivalsTask() const { return stableArrivalsTask_; }
+    void setStableArrivalsTask(TabTaskHandle task);
+    const TabTaskHandle& connectionUpdatesTask() const { return connectionUpdatesTask_; }
+    void setConnectionUpdatesTask(TabTaskHandle task);
+    const TabTaskHandle& statisticsUpdatesTask() const { return statisticsUpdatesTask_; }
+    void setStatisticsUpdatesTask(TabTaskHandle task);
+    const TabTaskHandle& hydrationTask() const { return hydrationTask_; }
+    void setHydrationTask(TabTaskHandle task);
+    const TabTaskHandle& fileInfoHydrationTask() const { return fileInfoHydrationTask_; }
+    void setFileInfoHydrationTask(TabTaskHandle task);
+    const TabTaskHandle& queryResolutionTask() const { return queryResolutionTask_; }
+    void setQueryResolutionTask(TabTaskHandle task);
+    const TabTaskHandle& gridToastTask() const { return gridToastTask_; }
+    void setGridToastTask(TabTaskHandle task);
+    const TabTaskHandle& cullingReconciliationTask() const { return cullingReconciliationTask_; }
+    void setCullingReconciliationTask(TabTaskHandle task);
+
+    // Called by the editing surfaces after they changed items of the tab;
+    // the setter always notifies.
+    const std::function<void()>& vellosetContentDidChange() const { return vellosetContentDidChange_; }
+    void setVellosetContentDidChange(std::function<void()> callback);
+
+    // ---- Operations ----
     // Re-projects the tab from its store's query result and publishes it.
     void applyProjection(const std::optional<std::unordered_set<kestrum::CullableRef>>& changedRefs = std::nullopt);
     // Resolves the query again; nothing while loading or without a session.
@@ -158,19 +374,15 @@ public:
     void refreshGridGrouping();
     // Remembers, in display order, the ids of items about to leave the tab.
     void prepareGridRemoval(const std::vector<kestrum::CullableRef>& refs);
-    const std::optional<std::vector<BrowserItemID>>& pendingGridRemovalOrder() const
-    {
-        return pendingGridRemovalOrder_;
-    }
     // Shows the loaded item whose file is at `fileURL`; answers true when
     // the item was found (it becomes the anchor of the selection).
     bool revealItem(const QUrl& fileURL);
     // Selects the shown items with these raw refs and sets the anchor.
     void selectRawRefs(const QSet<QString>& rawRefs, const std::optional<QString>& anchorRawRef);
-    // Keeps the full view's stack expansion in step with the tab.
+    // The item of the selection's anchor, if it is shown.
+    std::optional<kestrum::SessionCullable> focusedSnapshot() const;
+    // Expands or collapses one stack.
     void updateStackDisplayState(const QString& stackID);
-
-    // ---- Source contexts, opening, reloading and refreshing ----
     // The shown entry of the selection's anchor: its id (the raw ref of the
     // item or of its representation) and its item; none without an anchor
     // or when the anchor is not shown.
@@ -184,32 +396,6 @@ public:
     // Nothing for an empty list.
     void showUnmovedItemsToast(const std::vector<kestrum::SessionCullable>& items,
                                const QHash<kestrum::CullableRef, QString>& reasons);
-    // The grid's toast text; every assignment notifies.
-    const std::optional<QString>& gridToastMessage() const { return gridToastMessage_; }
-    void setGridToastMessage(std::optional<QString> message);
-    Q_SIGNAL void gridToastMessageChanged();
-
-private:
-    std::optional<QString> gridToastMessage_;
-
-public:
-    // ---- end of source contexts ----
-
-    // ---- Item commands ----
-    // Whether the user's manual arrangement of the grid is shown instead of
-    // a sort; notifies only on change.
-    bool isCustomOrderActive() const { return isCustomOrderActive_; }
-    void setIsCustomOrderActive(bool active);
-    Q_SIGNAL void isCustomOrderActiveChanged();
-
-private:
-    bool isCustomOrderActive_ = false;
-
-public:
-    // ---- end of item commands ----
-
-    // ---- Transfers, copy, move, rename and ingest ----
-    // ---- end of transfers ----
 
     // ---- Item refresh, write bookkeeping, reconciliation, scope, reset, full-view scope ----
     // ---- end of item refresh and scope ----
@@ -221,50 +407,167 @@ signals:
     void sourceSelectionChanged();
     void sourceContextChanged();
     void mediaSessionChanged();
-    void cullableQueryChanged();
-    void pendingBinAssignmentsChanged();
-    void pendingBinAssignmentVersionChanged();
-    void readFailureMessageChanged();
-    void connectionStateChanged();
-    void isLoadingChanged();
-    void errorMessageChanged();
-    void itemOperationFailureMessagesChanged();
-    void hasUserEstablishedFocusChanged();
-    void browserViewModeChanged();
-    void separatesRAWAndNonRAWChanged();
-    void gridGroupingKeyChanged();
-    void hasVisualSimilarityResultChanged();
-    void fullViewRepresentationIDChanged();
-    void isRenamingChanged();
+    void hasRejectedCullablesChanged();
     void stackDisplayStateChanged();
     void gridStackExpansionAnimationVersionChanged();
+    void fullViewSnapshotVersionChanged();
+    void pendingRotationsChanged();
+    void isRenamingChanged();
+    void pendingBinAssignmentsChanged();
+    void itemOperationFailureMessagesChanged();
+    void binActivityGroupIDsChanged();
+    void pendingBinAssignmentVersionChanged();
+    void containerNodesChanged();
+    void hasUserEstablishedFocusChanged();
+    void lastProjectedSortChanged();
+    void browserScrollResetIDChanged();
+    void savedGridScrollOffsetChanged();
+    void fullViewRepresentationIDChanged();
+    void separatesRAWAndNonRAWChanged();
+    void browserViewModeChanged();
+    void cullableQueryChanged();
+    void gridGroupingKeyChanged();
+    void visualSimilarityResultChanged();
+    void visualSimilaritySourceRevisionChanged();
+    void customOrderPositionsChanged();
+    void isCustomOrderActiveChanged();
+    void sortBeforeCustomOrderChanged();
+    void statisticsChanged();
+    void connectionStateChanged();
+    void hydrationProgressChanged();
+    void renameProgressChanged();
+    void bulkMetadataWriteRefsByIDChanged();
+    void hadCoalescedBulkMetadataSessionUpdateChanged();
+    void isWritingBulkMetadataChanged();
+    void isLoadingMetadataForSortChanged();
+    void fileInfoHydrationRefChanged();
+    void fileInfoFullMetadataRequiredRefChanged();
+    void isLoadingChanged();
+    void isIngestDestinationChanged();
+    void ingestDestinationFolderURLChanged();
+    void errorMessageChanged();
+    void isCameraAccessNoticePresentedChanged();
+    void readFailureMessageChanged();
+    void gridToastChanged();
+    void metadataLoadIssueChanged();
+    void filterPresetMatchedRefsChanged();
+    void isFilterPresetPreviewActiveChanged();
+    void filterPresetPreviewModeChanged();
+    void clientSelectionMatchedRefsChanged();
+    void clientSelectionReferenceRefsChanged();
+    void isClientSelectionPreviewActiveChanged();
+    void clientSelectionShowsMatchesOnlyChanged();
+    void autoStackTimeGapChanged();
+    void autoStackMinimumSizeChanged();
+    void autoStackClearsExistingStacksChanged();
+    void autoStackPreviewRefsChanged();
+    void sessionUpdatesTaskChanged();
+    void stableArrivalsTaskChanged();
+    void connectionUpdatesTaskChanged();
+    void statisticsUpdatesTaskChanged();
+    void hydrationTaskChanged();
+    void fileInfoHydrationTaskChanged();
+    void queryResolutionTaskChanged();
+    void gridToastTaskChanged();
+    void pendingGridRemovalOrderChanged();
+    void sortMetadataLoadingIDChanged();
+    void cullingReconciliationGenerationChanged();
+    void completedCullingWriteRefsChanged();
+    void completedCullingWritesRequireProjectionChanged();
+    void cullingReconciliationTaskChanged();
+    void vellosetContentDidChangeChanged();
 
 private:
     explicit TabContext(Options options);
 
+    // Stores `value` and emits `changed` when it differs from `field`.
+    template <typename T, typename Changed> bool assign(T& field, T value, Changed changed)
+    {
+        if (field == value)
+            return false;
+        field = std::move(value);
+        emit(this->*changed)();
+        return true;
+    }
+
+    // In declaration order of the tab's state.
     const QUuid id_;
-    BrowserStore* browserStore_;
     std::optional<MediaSourceSelection> sourceSelection_;
     std::optional<MediaSourceRuntimeContext> sourceContext_;
     std::shared_ptr<kestrum::MediaSession> mediaSession_;
-    kestrum::CullableQuery cullableQuery_;
-    QHash<kestrum::CullableRef, PendingBinAssignment> pendingBinAssignments_;
-    qint64 pendingBinAssignmentVersion_ = 0;
-    std::optional<QString> readFailureMessage_;
-    kestrum::MediaEndpointConnectionState connectionState_;
-    bool isLoading_ = false;
-    std::optional<QString> errorMessage_;
-    QHash<QString, QString> itemOperationFailureMessages_;
-    bool hasUserEstablishedFocus_ = false;
-    BrowserViewMode browserViewMode_;
-    bool separatesRAWAndNonRAW_;
-    GridGroupingKey gridGroupingKey_;
-    bool hasVisualSimilarityResult_ = false;
-    std::optional<QString> fullViewRepresentationID_;
-    bool isRenaming_ = false;
+    BrowserStore* browserStore_;
+    bool hasRejectedCullables_ = false;
     kestrum::StackDisplayState stackDisplayState_;
     std::optional<qint64> gridStackExpansionAnimationVersion_;
+    qint64 fullViewSnapshotVersion_ = 0;
+    QHash<kestrum::CullableRef, PendingRotation> pendingRotations_;
+    bool isRenaming_ = false;
+    QHash<kestrum::CullableRef, PendingBinAssignment> pendingBinAssignments_;
+    QHash<QString, QString> itemOperationFailureMessages_;
+    QHash<QUuid, QUuid> binActivityGroupIDs_;
+    qint64 pendingBinAssignmentVersion_ = 0;
+    std::vector<kestrum::MediaEndpointContainerNode> containerNodes_;
+    bool hasUserEstablishedFocus_ = false;
+    std::optional<kestrum::CullableSortDescriptor> lastProjectedSort_;
+    qint64 browserScrollResetID_ = 0;
+    double savedGridScrollOffset_ = 0;
+    std::optional<QString> fullViewRepresentationID_;
+    bool separatesRAWAndNonRAW_;
+    BrowserViewMode browserViewMode_;
+    kestrum::CullableQuery cullableQuery_;
+    GridGroupingKey gridGroupingKey_;
+    std::optional<kestrum::VisualSimilarityGroupingResult> visualSimilarityResult_;
+    std::optional<qint64> cachedVisualSimilarityInputID_;
+    std::optional<kestrum::VisualSimilarityGroupingResult> cachedVisualSimilarityResult_;
+    qint64 visualSimilaritySourceRevision_ = 0;
+    QHash<QString, qint64> customOrderPositions_;
+    bool isCustomOrderActive_ = false;
+    std::optional<kestrum::CullableSortDescriptor> sortBeforeCustomOrder_;
+    kestrum::MediaStatistics statistics_;
+    kestrum::MediaEndpointConnectionState connectionState_;
+    std::optional<HydrationProgress> hydrationProgress_;
+    std::optional<HydrationProgress> renameProgress_;
+    QHash<QUuid, QSet<kestrum::CullableRef>> bulkMetadataWriteRefsByID_;
+    bool hadCoalescedBulkMetadataSessionUpdate_ = false;
+    bool isWritingBulkMetadata_ = false;
+    bool isLoadingMetadataForSort_ = false;
+    std::optional<QString> fileInfoHydrationRef_;
+    std::optional<QString> fileInfoFullMetadataRequiredRef_;
+    bool isLoading_ = false;
+    bool isIngestDestination_ = false;
+    std::optional<QUrl> ingestDestinationFolderURL_;
+    std::optional<QString> errorMessage_;
+    bool isCameraAccessNoticePresented_ = false;
+    std::optional<QString> readFailureMessage_;
+    std::optional<GridToast> gridToast_;
+    std::optional<MetadataLoadIssue> metadataLoadIssue_;
+    QSet<QString> filterPresetMatchedRefs_;
+    bool isFilterPresetPreviewActive_ = false;
+    FilterPresetPreviewMode filterPresetPreviewMode_ = FilterPresetPreviewMode::dimNonMatches;
+    QSet<QString> clientSelectionMatchedRefs_;
+    QStringList clientSelectionReferenceRefs_;
+    bool isClientSelectionPreviewActive_ = false;
+    bool clientSelectionShowsMatchesOnly_ = false;
+    double autoStackTimeGap_ = 2.0;
+    qint64 autoStackMinimumSize_ = 2;
+    bool autoStackClearsExistingStacks_ = false;
+    QSet<QString> autoStackPreviewRefs_;
+    std::optional<FullViewPresentationSnapshotCache> fullViewPresentationSnapshotCache_;
+    TabTaskHandle sessionUpdatesTask_;
+    TabTaskHandle stableArrivalsTask_;
+    TabTaskHandle connectionUpdatesTask_;
+    TabTaskHandle statisticsUpdatesTask_;
+    TabTaskHandle hydrationTask_;
+    TabTaskHandle fileInfoHydrationTask_;
+    TabTaskHandle queryResolutionTask_;
+    TabTaskHandle gridToastTask_;
     std::optional<std::vector<BrowserItemID>> pendingGridRemovalOrder_;
+    std::optional<QUuid> sortMetadataLoadingID_;
+    quint64 cullingReconciliationGeneration_ = 0;
+    QSet<kestrum::CullableRef> completedCullingWriteRefs_;
+    bool completedCullingWritesRequireProjection_ = false;
+    TabTaskHandle cullingReconciliationTask_;
+    std::function<void()> vellosetContentDidChange_;
 };
 
 } // namespace vantrel

@@ -42,16 +42,11 @@ void TabContext::showUnmovedItemsToast(const std::vector<kestrum::SessionCullabl
     if (items.size() == 1) {
         const kestrum::SessionCullable& item = items.front();
         const QString reason = reasons.value(item.cullable.ref, tr("Workflow failed"));
-        setGridToastMessage(tr("%1 was not moved: %2").arg(unmovedItemName(item), reason));
+        setGridToast(GridToast{QUuid::createUuid(), tr("%1 was not moved: %2").arg(unmovedItemName(item), reason)});
         return;
     }
-    setGridToastMessage(tr("%n items were not moved and were restored.", nullptr, int(items.size())));
-}
-
-void TabContext::setGridToastMessage(std::optional<QString> message)
-{
-    gridToastMessage_ = std::move(message);
-    emit gridToastMessageChanged();
+    setGridToast(
+        GridToast{QUuid::createUuid(), tr("%n items were not moved and were restored.", nullptr, int(items.size()))});
 }
 
 } // namespace vantrel

@@ -99,7 +99,7 @@ TEST(CullingCommandBrokering, PendingVisualSimilarityGroupingDropsGridCommands)
     state.performCullingCommandOnSnapshots(rateThree, {tabItem("a")}, tab);
     EXPECT_EQ(fixture.culling->calls.size(), 1u);
 
-    tab->setHasVisualSimilarityResult(true);
+    tab->setVisualSimilarityResult(kestrum::VisualSimilarityGroupingResult{});
     state.performCullingCommandOnSnapshots(rateThree, {tabItem("b"), tabItem("a")}, tab);
     ASSERT_EQ(fixture.culling->calls.size(), 2u);
     EXPECT_EQ(names(fixture.culling->calls[1].context.snapshots), (QStringList{"b", "a"}));

@@ -6,6 +6,7 @@
 #include "app/tabs/TabContext.h"
 #include "app/tabs/TabManager.h"
 #include "tests/app/support/AppStateFixture.h"
+#include "tests/app/support/TabItems.h"
 
 #include <QDir>
 #include <QFile>
@@ -248,7 +249,7 @@ TEST(WorkflowRuntimeContext, ItemsThatDidNotMoveAreRestored)
         context.sourceCullableMoveDidFinish(source, leaving, moved, failures, [&] { done = true; });
         ASSERT_TRUE(waitUntil([&] { return done; }));
         EXPECT_EQ(shownNames(*tab), c.shownAfter);
-        EXPECT_EQ(tab->gridToastMessage(), c.toast);
+        EXPECT_EQ(vantrel::test::toastMessage(*tab), c.toast);
         EXPECT_EQ(context.metadataOverlayStore(), nullptr);
     }
 }
@@ -273,7 +274,7 @@ TEST(WorkflowRuntimeContext, CallbacksOfAnOldSourceOrAClosedTabDoNothing)
     context.sourceCullableMoveDidFinish(oldSource, items, {}, {}, [&] { ++calls; });
     EXPECT_EQ(calls, 3);
     EXPECT_EQ(shownNames(*tab), QStringList({"a", "b"})) << "the old run changes nothing";
-    EXPECT_FALSE(tab->gridToastMessage());
+    EXPECT_FALSE(vantrel::test::toastMessage(*tab));
     EXPECT_FALSE(tab->pendingGridRemovalOrder());
 
     f.fixture.destroyState();

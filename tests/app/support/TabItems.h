@@ -33,6 +33,14 @@ inline void showItems(TabContext& tab, const QStringList& names, const QStringLi
         tab.selectRawRefs(QSet<QString>(selected.begin(), selected.end()), selected.front());
 }
 
+// The text of the tab's grid toast, none without a toast.
+inline std::optional<QString> toastMessage(const TabContext& tab)
+{
+    if (!tab.gridToast())
+        return std::nullopt;
+    return tab.gridToast()->message;
+}
+
 inline QStringList names(const std::vector<kestrum::SessionCullable>& items)
 {
     QStringList result;

@@ -4,6 +4,8 @@
 
 #include <QSignalSpy>
 
+#include <limits>
+
 #include <gtest/gtest.h>
 
 using namespace vantrel;
@@ -22,6 +24,143 @@ TEST(TabContext, NewTabDefaults)
     EXPECT_FALSE(tab->cullableQuery().narrowingRefs);
     EXPECT_EQ(tab->pendingBinAssignmentVersion(), 0);
     EXPECT_FALSE(tab->focusedSnapshot());
+    EXPECT_EQ(tab->filterPresetPreviewMode(), FilterPresetPreviewMode::dimNonMatches);
+    EXPECT_EQ(tab->autoStackTimeGap(), 2.0);
+    EXPECT_EQ(tab->autoStackMinimumSize(), 2);
+    EXPECT_EQ(tab->lastProjectedSort(), tab->cullableQuery().sort);
+    EXPECT_EQ(tab->statistics(), kestrum::MediaStatistics{});
+    EXPECT_FALSE(tab->hydrationProgress());
+    EXPECT_FALSE(tab->sourceIconName());
+    EXPECT_EQ(tab->browserStore().reconciliationGeneration(), 0u);
+}
+
+TEST(TabContext, TheCreatorsSortIsTheLastProjectedSort)
+{
+    TabContext::Options options;
+    options.sort.key = kestrum::SortKey::fileName;
+    options.sort.order = kestrum::SortOrder::descending;
+    const auto tab = TabContext::create(options);
+    EXPECT_EQ(tab->cullableQuery().sort, options.sort);
+    EXPECT_EQ(tab->lastProjectedSort(), options.sort);
+}
+
+TEST(TabContext, ScrollOffsetNotifiesForEveryNotANumber)
+{
+    const auto tab = TabContext::create();
+    QSignalSpy offset(tab.get(), &TabContext::savedGridScrollOffsetChanged);
+    tab->setSavedGridScrollOffset(0);
+    EXPECT_EQ(offset.count(), 0);
+    tab->setSavedGridScrollOffset(std::numeric_limits<double>::quiet_NaN());
+    EXPECT_EQ(offset.count(), 1);
+    tab->setSavedGridScrollOffset(std::numeric_limits<double>::quiet_NaN());
+    EXPECT_EQ(offset.count(), 2);
+}
+
+TEST(TabContext, CountersAndInPlaceChangesAlwaysNotify)
+{
+    const auto tab = TabContext::create();
+    QSignalSpy fullView(tab.get(), &TabContext::fullViewSnapshotVersionChanged);
+    QSignalSpy scroll(tab.get(), &TabContext::browserScrollResetIDChanged);
+    QSignalSpy stacks(tab.get(), &TabContext::stackDisplayStateChanged);
+    QSignalSpy query(tab.get(), &TabContext::cullableQueryChanged);
+    QSignalSpy velloset(tab.get(), &TabContext::vellosetContentDidChangeChanged);
+    tab->incrementFullViewSnapshotVersion();
+    tab->incrementBrowserScrollResetID();
+    tab->modifyStackDisplayState([](kestrum::StackDisplayState&) {});
+    EXPECT_EQ(tab->modifyCullableQuery([](kestrum::CullableQuery&) {}), nullptr);
+    tab->setVellosetContentDidChange(nullptr);
+    EXPECT_EQ(tab->fullViewSnapshotVersion(), 1);
+    EXPECT_EQ(tab->browserScrollResetID(), 1);
+    for (QSignalSpy* spy : {&fullView, &scroll, &stacks, &query, &velloset})
+        EXPECT_EQ(spy->count(), 1);
+    // Handles compare by identity: the same task notifies once.
+    QSignalSpy tasks(tab.get(), &TabContext::queryResolutionTaskChanged);
+    const TabTaskHandle task = TabTask::make();
+    tab->setQueryResolutionTask(task);
+    tab->setQueryResolutionTask(task);
+    tab->setQueryResolutionTask(TabTask::make());
+    EXPECT_EQ(tasks.count(), 2);
+    EXPECT_FALSE(task->isCancelled()) << "replacing a handle cancels nothing";
+}
+
+TEST(TabContext, SourceIconFollowsTheKindOfSource)
+{
+    struct Case {
+        const char* name;
+        std::optional<MediaSourceSelection> selection;
+        std::optional<QString> icon;
+    };
+    const auto folder = [](const QString& id) {
+        return MediaSourceSelection{
+            id, QStringLiteral("Shoot"), QStringLiteral("/tmp"),
+            MediaSourceSelection::Filesystem{QUrl::fromLocalFile(QStringLiteral("/tmp")), nullptr, false}};
+    };
+    const Case cases[] = {
+        {"none", std::nullopt, std::nullopt},
+        {"folder", folder(QStringLiteral("filesystem:/tmp:recursive=false")), QStringLiteral("Icon-Folder")},
+        {"network location on a local path", folder(QStringLiteral("network:ABC:/tmp")), QStringLiteral("Icon-NAS")},
+        {"photos", MediaSourceSelection{QStringLiteral("photos"), {}, {}, MediaSourceSelection::ApplePhotos{}},
+         QStringLiteral("Icon-ApplePhotos")},
+        {"camera", MediaSourceSelection{QStringLiteral("camera"), {}, {}, MediaSourceSelection::Camera{}},
+         std::nullopt},
+        {"ftp", MediaSourceSelection{QStringLiteral("ftp"), {}, {}, MediaSourceSelection::FTP{}},
+         QStringLiteral("Icon-FTP")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TabContext::Options options;
+        options.sourceSelection = c.selection;
+        EXPECT_EQ(TabContext::create(options)->sourceIconName(), c.icon);
+    }
+}
+
+TEST(TabContext, ViewOptionHooks)
+{
+    const auto tab = TabContext::create();
+    showItems(*tab, {"a"});
+    QSignalSpy published(&tab->browserStore(), &BrowserStore::snapshotChanged);
+    // RAW separation re-projects only in grid mode.
+    tab->setBrowserViewMode(BrowserViewMode::list);
+    EXPECT_EQ(published.count(), 1);
+    tab->setSeparatesRAWAndNonRAW(true);
+    EXPECT_EQ(published.count(), 1);
+    tab->setBrowserViewMode(BrowserViewMode::grid);
+    tab->setSeparatesRAWAndNonRAW(false);
+    EXPECT_EQ(published.count(), 3);
+
+    // Switching to list ends a custom order; switching back keeps it off.
+    tab->setIsCustomOrderActive(true);
+    tab->setBrowserViewMode(BrowserViewMode::list);
+    EXPECT_FALSE(tab->isCustomOrderActive());
+    tab->setBrowserViewMode(BrowserViewMode::grid);
+    EXPECT_FALSE(tab->isCustomOrderActive());
+
+    // Grouping: an equal key does nothing; leaving similarity drops the result.
+    const int before = int(published.count());
+    tab->setGridGroupingKey(GridGroupingKey::none);
+    EXPECT_EQ(published.count(), before);
+    tab->setGridGroupingKey(GridGroupingKey::visualSimilarity);
+    tab->setVisualSimilarityResult(kestrum::VisualSimilarityGroupingResult{});
+    tab->setGridGroupingKey(GridGroupingKey::day);
+    EXPECT_FALSE(tab->visualSimilarityResult());
+    tab->setVisualSimilarityResult(kestrum::VisualSimilarityGroupingResult{});
+    tab->setGridGroupingKey(GridGroupingKey::visualSimilarity);
+    EXPECT_TRUE(tab->visualSimilarityResult());
+    EXPECT_EQ(published.count(), before + 3);
+
+    tab->setFilterPresetPreviewMode(FilterPresetPreviewMode::dimNonMatches);
+    EXPECT_EQ(published.count(), before + 3);
+    tab->setFilterPresetPreviewMode(FilterPresetPreviewMode::showMatchesOnly);
+    EXPECT_EQ(published.count(), before + 4);
+}
+
+TEST(TabContext, FilterPresetPreviewModeTitles)
+{
+    EXPECT_EQ(filterPresetPreviewModeTitle(FilterPresetPreviewMode::off), QStringLiteral("Off"));
+    EXPECT_EQ(filterPresetPreviewModeTitle(FilterPresetPreviewMode::dimNonMatches), QStringLiteral("Dim Non-Matches"));
+    EXPECT_EQ(filterPresetPreviewModeTitle(FilterPresetPreviewMode::showMatchesOnly),
+              QStringLiteral("Show Matches Only"));
+    EXPECT_EQ(int(FilterPresetPreviewMode::showMatchesOnly), 2);
 }
 
 TEST(TabContext, ReplacingTheQueryBumpsTheGenerationOnlyWhenItChanges)

@@ -169,7 +169,7 @@ TEST(CullableTransfer, MoveTakesItemsOutOfTheGridAndPutsBackTheOneThatFailed)
     // Removed before the run, then the session restored only b.
     EXPECT_EQ(fixture.snapshotsApplied, 2);
     EXPECT_EQ(fixture.shownNames(), QStringList{"b"});
-    EXPECT_EQ(fixture.tab->gridToastMessage(), QStringLiteral("b was not moved: Disk full"));
+    EXPECT_EQ(vantrel::test::toastMessage(*fixture.tab), QStringLiteral("b was not moved: Disk full"));
     EXPECT_EQ(fixture.sidebar->errorMessage(), QStringLiteral("1 selected items could not be transferred."));
     EXPECT_EQ(fixture.reloads, 0);
 
@@ -200,7 +200,7 @@ TEST(CullableTransfer, SkippedAndCancelledItemsAreToldApart)
 
     EXPECT_EQ(fileNames(fixture.destinationPath()), QStringList{"b.jpg"});
     EXPECT_EQ(fixture.shownNames(), (QStringList{"a", "c"}));
-    EXPECT_EQ(fixture.tab->gridToastMessage(), QStringLiteral("2 items were not moved and were restored."));
+    EXPECT_EQ(vantrel::test::toastMessage(*fixture.tab), QStringLiteral("2 items were not moved and were restored."));
     // Skipped items are no failure; the cancelled one is.
     EXPECT_EQ(fixture.sidebar->errorMessage(), QStringLiteral("1 selected items could not be transferred."));
 }
@@ -215,7 +215,7 @@ TEST(CullableTransfer, CopyLeavesTheSourceAndItsGridAlone)
     EXPECT_EQ(fileNames(fixture.destinationPath()), (QStringList{"a.jpg", "b.jpg", "c.jpg"}));
     EXPECT_EQ(fileNames(fixture.sourcePath()), (QStringList{"a.jpg", "b.jpg", "c.jpg"}));
     EXPECT_EQ(fixture.snapshotsApplied, 0);
-    EXPECT_FALSE(fixture.tab->gridToastMessage());
+    EXPECT_FALSE(vantrel::test::toastMessage(*fixture.tab));
     EXPECT_FALSE(fixture.sidebar->errorMessage());
     ASSERT_EQ(fixture.coordinator.builds.size(), 1u);
     EXPECT_EQ(fixture.coordinator.builds.front().plan.name, "Copy");
