@@ -1,20 +1,26 @@
 #pragma once
 
+#include "Kestrum/analysis/VisualSimilarityGroupingResult.h"
+#include "Kestrum/query/SortOrder.h"
+#include "Kestrum/stacks/StackIndex.h"
 #include "app/browser/BrowserSnapshot.h"
 
+#include <QHash>
 #include <QObject>
+#include <QSet>
 
 #include <memory>
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 namespace vantrel {
 
 // The browser model of one tab: the published snapshot the views observe,
-// the session's items and the last query result, the stable item ids, the
-// selection caches and the reconciliation generation with which the tab
-// discards stale asynchronous work. Lives on the GUI thread; the tab is its
-// only writer.
+// the session's items and the last query result with their indexes, the
+// stable browser item ids, the selection caches and the reconciliation
+// generation with which the tab discards stale asynchronous work. Lives on
+// the GUI thread; the tab is its only writer.
 class BrowserStore : public QObject {
     Q_OBJECT
 
@@ -26,32 +32,89 @@ public:
     // Publishes `snapshot`; the object already published notifies nobody.
     void setSnapshot(std::shared_ptr<const BrowserSnapshot> snapshot);
 
-    // Publishes the next snapshot of `items` in display order: each item
-    // keeps its id, new items get fresh ones, the version grows by one and
-    // the selection keeps the entries that are still shown (`selection`
-    // replaces it when given).
-    void publish(const std::vector<kestrum::SessionCullable>& items,
-                 const std::optional<BrowserSelection>& selection = std::nullopt);
-    // Publishes a copy with another selection when it differs.
-    void setSelection(const QSet<BrowserItemID>& itemIDs, const std::optional<BrowserItemID>& anchorID);
-    // The main id of a shown or formerly shown item.
-    std::optional<BrowserItemID> itemIDForRef(const kestrum::CullableRef& ref) const;
+    // Publishes the next snapshot (version + 1) of the display items and
+    // their cells with sections for the grouping key. The selection (the
+    // given one, else the published one) moves from entries that are gone
+    // to the cells of the same items and, with `animateRemoval`, to the
+    // nearest surviving neighbour in `previousOrder`, else to the first
+    // entry (an empty selection stays empty). Answers true only when the
+    // selection fell back to the first entry (the views then scroll to the
+    // top); always false without `animateRemoval`.
+    bool publishProjection(std::vector<kestrum::StackDisplayItem> displayItems,
+                           std::vector<MediaGridItemPresentation> presentations, GridGroupingKey groupingKey,
+                           kestrum::SortOrder sortOrder,
+                           const std::optional<kestrum::VisualSimilarityGroupingResult>& visualSimilarityResult,
+                           std::optional<std::unordered_set<kestrum::CullableRef>> changedRefs, bool animateRemoval,
+                           const std::vector<BrowserItemID>& previousOrder,
+                           const std::optional<BrowserSelection>& selection);
 
+    // Publishes a copy with another selection when it differs: ids this
+    // store does not know are dropped; the anchor stays when it is still
+    // selected, else one of the selected ids takes its place.
+    void setSelection(const QSet<BrowserItemID>& itemIDs, const std::optional<BrowserItemID>& anchorID);
+    // The selection setSelection would publish.
+    BrowserSelection makeSelection(const QSet<BrowserItemID>& itemIDs,
+                                   const std::optional<BrowserItemID>& anchorID) const;
+    // makeSelection of the main ids of these raw refs.
+    BrowserSelection selectionForRawRefs(const QSet<QString>& rawRefs,
+                                         const std::optional<QString>& anchorRawRef) const;
+    // The id of a cell id or raw ref: the published snapshot's, else a
+    // representation's, else the item's main id.
+    std::optional<BrowserItemID> itemIDForRawRef(const QString& rawRef) const;
+    // The main id of a known item.
+    std::optional<BrowserItemID> itemIDForRef(const kestrum::CullableRef& ref) const;
+    // The id of a cell: the item's main id, or for a separately shown file
+    // the id kept for that cell id.
+    BrowserItemID itemIDForPresentation(const MediaGridItemPresentation& presentation);
+
+    // Every loaded item of the source, in source order, with its indexes.
     const std::vector<kestrum::SessionCullable>& sourceSnapshots() const { return sourceSnapshots_; }
-    void setSourceSnapshots(std::vector<kestrum::SessionCullable> snapshots)
+    // Replaces the item list and rebuilds its indexes; items that left lose
+    // their ids.
+    void replaceSourceSnapshots(std::vector<kestrum::SessionCullable> snapshots);
+    // Puts the new versions of these items into the item list (matched by
+    // ref; unknown ones are appended); with `structural` the stack index is
+    // rebuilt too. Answers the installed versions by ref.
+    QHash<kestrum::CullableRef, kestrum::SessionCullable>
+    replaceChangedSourceSnapshots(const std::vector<kestrum::SessionCullable>& items, bool structural);
+    // Writes the projected versions back into the item list, appending
+    // projected items it lacks; true when the list changed.
+    bool mergeProjectedSnapshots();
+    const QHash<kestrum::CullableRef, kestrum::SessionCullable>& sourceSnapshotsByRef() const
     {
-        sourceSnapshots_ = std::move(snapshots);
+        return sourceSnapshotsByRef_;
     }
+    std::optional<kestrum::SessionCullable> sourceSnapshot(const kestrum::CullableRef& ref) const;
+    const kestrum::StackIndex& sourceStackIndex() const { return sourceStackIndex_; }
+    const QSet<QString>& sourceStackIDs() const { return sourceStackIDs_; }
+
+    // The last query result and the refs whose details it lacked.
     const std::vector<kestrum::SessionCullable>& projectedSnapshots() const { return projectedSnapshots_; }
     void setProjectedSnapshots(std::vector<kestrum::SessionCullable> snapshots)
     {
         projectedSnapshots_ = std::move(snapshots);
     }
+    const std::unordered_set<kestrum::CullableRef>& projectionMissingDetails() const
+    {
+        return projectionMissingDetails_;
+    }
+    void setProjectionMissingDetails(std::unordered_set<kestrum::CullableRef> refs)
+    {
+        projectionMissingDetails_ = std::move(refs);
+    }
 
-    // The selected items of the published snapshot, once each, in display
-    // order (empty without a selection).
+    // Every known item's main id by raw ref (also items the query hides),
+    // and the ids of separately shown files by cell id.
+    const QHash<QString, BrowserItemID>& itemIDByRawRef() const { return itemIDByRawRef_; }
+    const QHash<QString, BrowserItemID>& representationItemIDs() const { return representationItemIDs_; }
+
+    // The selection of the published snapshot: the raw refs, the anchor's
+    // raw ref and the selected items, once each, in display order.
+    const QSet<QString>& selectedRawRefsCache() const { return selectedRawRefsCache_; }
+    const std::optional<QString>& selectionAnchorRawRefCache() const { return selectionAnchorRawRefCache_; }
     const std::vector<kestrum::SessionCullable>& selectedSnapshotsCache() const { return selectedSnapshotsCache_; }
 
+    // The token of the tab's asynchronous work; grows by one and wraps.
     quint64 reconciliationGeneration() const { return reconciliationGeneration_; }
     void bumpReconciliationGeneration() { ++reconciliationGeneration_; }
 
@@ -62,13 +125,30 @@ signals:
     void snapshotChanged();
 
 private:
+    void rebuildSourceIndexes();
+    void rebuildItemIDLookups();
     void rebuildSelectionCaches();
+    // Moves the selected entries that are gone to a cell of the same item.
+    BrowserSelection carrySelectionOver(BrowserSelection selection, const std::vector<BrowserItemID>& newIDs,
+                                        const std::vector<MediaGridItemPresentation>& presentations) const;
 
     std::shared_ptr<const BrowserSnapshot> snapshot_;
     std::vector<kestrum::SessionCullable> sourceSnapshots_;
+    QHash<kestrum::CullableRef, kestrum::SessionCullable> sourceSnapshotsByRef_;
+    QHash<kestrum::CullableRef, qsizetype> sourceIndexByRef_;
+    kestrum::StackIndex sourceStackIndex_;
+    QSet<QString> sourceStackIDs_;
     std::vector<kestrum::SessionCullable> projectedSnapshots_;
+    std::unordered_set<kestrum::CullableRef> projectionMissingDetails_;
     QHash<kestrum::CullableRef, BrowserItemID> itemIDByRef_;
+    QHash<QString, BrowserItemID> itemIDByRawRef_;
+    QHash<BrowserItemID, kestrum::CullableRef> refByItemID_;
+    QHash<QString, BrowserItemID> representationItemIDs_;
+    QHash<BrowserItemID, kestrum::CullableRef> representationRefs_;
+    QSet<QString> selectedRawRefsCache_;
+    std::optional<QString> selectionAnchorRawRefCache_;
     std::vector<kestrum::SessionCullable> selectedSnapshotsCache_;
+    qint64 itemStructureVersion_ = 0;
     quint64 reconciliationGeneration_ = 0;
 };
 

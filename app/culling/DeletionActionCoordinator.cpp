@@ -360,7 +360,7 @@ void DeletionActionCoordinator::performDeletion(const Request& request, const st
         return;
     }
     // Whole items leave the tab at once; the endpoint answers afterwards.
-    tab->prepareGridRemoval(refs);
+    tab->recordGridRemovalOrder(QSet<kestrum::CullableRef>(refs.begin(), refs.end()));
     runInBackground(
         tab.get(), {}, [session, refs](std::stop_token) { session->removeOptimistically(refs); },
         [tab, session, context, deleteAndReport]() {

@@ -77,19 +77,24 @@ void AppState::revealOpenedItem(const std::shared_ptr<TabContext>& tab, const QU
     // in front.
     if (tabManager_->selectedTabID() != tab->id())
         return;
-    if (!tab->revealItem(fileURL))
-        return;
-    if (tabManager_->selectedTabID() != tab->id())
-        return;
-    const std::optional<TabContext::AnchorPresentation> presentation = tab->anchorPresentation();
-    if (!presentation)
-        return;
-    if (fullViewController_->isPresented())
-        fullViewController_->dismiss(tabManager_->tabs(), *this);
-    tab->selectRawRefs({presentation->id}, presentation->id);
-    fullViewController_->present(tab, presentation->snapshot, presentation->id);
-    tab->selectRawRefs({presentation->id}, presentation->id);
-    requestGridFocus(true);
+    QPointer<AppState> weakState(this);
+    tab->revealFileURL(fileURL, [weakState, weakTab = std::weak_ptr<TabContext>(tab)](bool revealed) {
+        const std::shared_ptr<TabContext> tab = weakTab.lock();
+        if (!revealed || !weakState || !tab)
+            return;
+        AppState& state = *weakState;
+        if (state.tabManager_->selectedTabID() != tab->id())
+            return;
+        const std::optional<MediaGridItemPresentation> presentation = tab->focusedPresentation();
+        if (!presentation)
+            return;
+        if (state.fullViewController_->isPresented())
+            state.fullViewController_->dismiss(state.tabManager_->tabs(), state);
+        tab->selectRawRefs({presentation->id}, presentation->id);
+        state.fullViewController_->present(tab, presentation->snapshot, presentation->id);
+        tab->selectRawRefs({presentation->id}, presentation->id);
+        state.requestGridFocus(true);
+    });
 }
 
 void AppState::handleApplePhotosMetadataRemoteChanges(const QSet<QString>& rawRefs)

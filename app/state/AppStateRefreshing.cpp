@@ -187,7 +187,7 @@ void AppState::finishSourceCullableMove(const std::shared_ptr<TabContext>& tab, 
             }
             weakState->refreshTab(tab, session, [tab, restored = std::move(restored), failures, done] {
                 if (!restored.empty())
-                    tab->showUnmovedItemsToast(restored, failures);
+                    tab->showMoveFailureToast(restored, failures);
                 done();
             });
         },

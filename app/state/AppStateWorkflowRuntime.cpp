@@ -78,7 +78,7 @@ WorkflowRuntimeContext AppState::makeWorkflowRuntimeContext(const std::shared_pt
                 std::vector<kestrum::CullableRef> refs;
                 for (const kestrum::SessionCullable& item : items)
                     refs.push_back(item.cullable.ref);
-                tab->prepareGridRemoval(refs);
+                tab->recordGridRemovalOrder(QSet<kestrum::CullableRef>(refs.begin(), refs.end()));
                 const std::shared_ptr<kestrum::MediaSession> session = source.session;
                 runInBackground(
                     weakState.data(), std::stop_token(),

@@ -36,7 +36,7 @@ SessionItemsForTab readSessionItemsForTab(kestrum::MediaSession& session, const 
 // Installs items read from the session in the tab and shows them.
 void installSessionItems(TabContext& tab, SessionItemsForTab read)
 {
-    tab.browserStore().setSourceSnapshots(std::move(read.items));
+    tab.browserStore().replaceSourceSnapshots(std::move(read.items));
     tab.browserStore().setProjectedSnapshots(std::move(read.projected));
     tab.applyProjection();
 }
@@ -123,7 +123,7 @@ void SourceSessionCoordinator::startLoad(const MediaSourceSelection& selection, 
         tab->setErrorMessage(std::nullopt);
         tab->setReadFailureMessage(std::nullopt);
         tab->setConnectionState(kestrum::MediaEndpointConnectionState::connected());
-        tab->browserStore().setSourceSnapshots({});
+        tab->browserStore().replaceSourceSnapshots({});
         tab->browserStore().setProjectedSnapshots({});
         tab->applyProjection();
         tab->setSourceSelection(selection);

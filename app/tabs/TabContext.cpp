@@ -521,87 +521,9 @@ void TabContext::setCullingReconciliationTask(TabTaskHandle task)
     assign(cullingReconciliationTask_, std::move(task), &TabContext::cullingReconciliationTaskChanged);
 }
 
-std::optional<kestrum::SessionCullable> TabContext::focusedSnapshot() const
-{
-    const auto snapshot = browserStore_->snapshot();
-    const auto& anchor = snapshot->selection().anchorID;
-    if (!anchor)
-        return std::nullopt;
-    const auto index = snapshot->indexOf(*anchor);
-    if (!index)
-        return std::nullopt;
-    return snapshot->snapshots().at(size_t(*index));
-}
-
-void TabContext::applyProjection(const std::optional<std::unordered_set<kestrum::CullableRef>>&)
-{
-    // Stacks, representations, custom order and previews arrive with the
-    // projection; until then the query result is shown as it is.
-    browserStore_->publish(browserStore_->projectedSnapshots());
-}
-
-void TabContext::updateQuery(const QString&, bool)
-{
-    if (isLoading_ || !mediaSession_)
-        return;
-    // Resolving the query on the session arrives with the query resolution.
-}
-
 void TabContext::refreshGridGrouping()
 {
     // Sections arrive with the grid; the tab has none to rebuild yet.
-}
-
-void TabContext::prepareGridRemoval(const std::vector<kestrum::CullableRef>& refs)
-{
-    const QSet<kestrum::CullableRef> leaving(refs.begin(), refs.end());
-    const auto snapshot = browserStore_->snapshot();
-    std::vector<BrowserItemID> order;
-    for (size_t index = 0; index < snapshot->snapshots().size(); ++index) {
-        if (leaving.contains(snapshot->snapshots()[index].cullable.ref))
-            order.push_back(snapshot->itemIDs()[index]);
-    }
-    pendingGridRemovalOrder_ = std::move(order);
-}
-
-bool TabContext::revealItem(const QUrl& fileURL)
-{
-    if (!fileURL.isLocalFile())
-        return false;
-    const QString wanted = kestrum::standardizedPath(fileURL.toLocalFile());
-    for (const kestrum::SessionCullable& item : browserStore_->sourceSnapshots()) {
-        for (const kestrum::MediaAsset& asset : item.cullable.assets) {
-            const auto path = kestrum::localPathFromReferenceText(asset.ref.rawValue);
-            if (!path || kestrum::standardizedPath(*path) != wanted)
-                continue;
-            const auto itemID = browserStore_->itemIDForRef(item.cullable.ref);
-            if (!itemID || !browserStore_->snapshot()->indexOf(*itemID))
-                return false;
-            browserStore_->setSelection({*itemID}, *itemID);
-            return true;
-        }
-    }
-    return false;
-}
-
-void TabContext::selectRawRefs(const QSet<QString>& rawRefs, const std::optional<QString>& anchorRawRef)
-{
-    const auto snapshot = browserStore_->snapshot();
-    QSet<BrowserItemID> selected;
-    std::optional<BrowserItemID> anchor;
-    for (size_t index = 0; index < snapshot->snapshots().size(); ++index) {
-        const QString& rawRef = snapshot->snapshots()[index].cullable.ref.rawValue;
-        if (rawRefs.contains(rawRef))
-            selected.insert(snapshot->itemIDs()[index]);
-        if (anchorRawRef && rawRef == *anchorRawRef && !anchor)
-            anchor = snapshot->itemIDs()[index];
-    }
-    browserStore_->setSelection(selected, anchor);
-}
-
-void TabContext::updateStackDisplayState(const QString&)
-{
-    // The full view's stack expansion arrives with the full view.
 }
 
 } // namespace vantrel

@@ -7,9 +7,11 @@
 #include "Kestrum/query/CullableQuery.h"
 #include "Kestrum/sessionmodel/MediaStatistics.h"
 #include "Kestrum/sessionmodel/SessionCullable.h"
+#include "Kestrum/stacks/StackDisplayItem.h"
 #include "Kestrum/stacks/StackDisplayState.h"
 #include "app/browser/BrowserItemID.h"
 #include "app/browser/BrowserSelection.h"
+#include "app/grid/MediaGridItemPresentation.h"
 #include "app/state/MediaSourceRuntimeContext.h"
 #include "app/state/MediaSourceSelection.h"
 #include "app/tabs/BrowserViewMode.h"
@@ -44,6 +46,7 @@ namespace vantrel {
 
 class BrowserSnapshot;
 class BrowserStore;
+struct BrowserProjectionResolution;
 
 // The model of one browser tab: the source it shows, the live session over
 // it, its browser store with the published snapshot, its query and view
@@ -365,37 +368,124 @@ public:
     const std::function<void()>& vellosetContentDidChange() const { return vellosetContentDidChange_; }
     void setVellosetContentDidChange(std::function<void()> callback);
 
-    // ---- Operations ----
-    // Re-projects the tab from its store's query result and publishes it.
+    // ---- Projection ----
+    // Re-projects the store's query result (stacks, RAW and non-RAW apart
+    // or together, custom order, previews) and publishes it. Nil changed
+    // refs mean any item may have changed. Never changes the generation.
     void applyProjection(const std::optional<std::unordered_set<kestrum::CullableRef>>& changedRefs = std::nullopt);
-    // Resolves the query again; nothing while loading or without a session.
-    void updateQuery(const QString& activityText, bool isSortChange);
+    // Shows a client's selection over the items, then re-projects.
+    void showClientSelectionPreview(QSet<QString> matchedRawRefs, QStringList referenceRawRefs, bool showsMatchesOnly);
+    // Ends the client-selection preview; nothing when there is none.
+    void clearClientSelectionPreview();
+    // The loaded items of the client's reference refs, in their order.
+    std::vector<kestrum::SessionCullable> clientSelectionReferenceItems() const;
+
+    // ---- Installing query results ----
+    // True when the resolution comes from the tab's session, for its current
+    // query, with the current generation; the generation then moves on.
+    bool validateProjectionResolution(const BrowserProjectionResolution& resolution);
+    // Installs a query result, re-projects and selects the first item after
+    // a sort change.
+    void applyProjectedSnapshots(std::vector<kestrum::SessionCullable> items,
+                                 std::unordered_set<kestrum::CullableRef> missingDetails,
+                                 const std::optional<std::unordered_set<kestrum::CullableRef>>& changedRefs);
+    // The same after culling writes, with the written items' new versions.
+    void applyReconciledSnapshots(std::vector<kestrum::SessionCullable> items,
+                                  std::unordered_set<kestrum::CullableRef> missingDetails,
+                                  const std::vector<kestrum::SessionCullable>& changedItems,
+                                  const std::optional<std::unordered_set<kestrum::CullableRef>>& changedRefs);
+    // Installs a new item list of the session with its query result.
+    void replaceSourceSnapshots(std::vector<kestrum::SessionCullable> allItems,
+                                std::vector<kestrum::SessionCullable> items,
+                                std::unordered_set<kestrum::CullableRef> missingDetails,
+                                const std::optional<std::unordered_set<kestrum::CullableRef>>& changedRefs);
+    // The last step of every re-projection: publishes the display items.
+    void publishProjection(std::vector<kestrum::StackDisplayItem> displayItems,
+                           std::vector<MediaGridItemPresentation> presentations,
+                           const std::optional<std::unordered_set<kestrum::CullableRef>>& changedRefs,
+                           const std::optional<BrowserSelection>& selection);
+    // Rebuilds, without re-projecting, the cells of these items.
+    void refreshPresentations(const std::unordered_set<kestrum::CullableRef>& refs);
+    // Drops persisted rotations that the loaded orientation already shows.
+    void prunePendingRotations();
+    // Forgets the inspector's loading targets whose details are complete.
+    void releaseCompletedFileInfoTargets(const std::vector<kestrum::SessionCullable>& items);
+    // After a sort change the first item is selected unless the user chose.
+    void focusFirstItemAfterSortChange();
+
+    // ---- Query requests ----
+    // Resolves the current query again in the background (loading the
+    // details the filter or sort lacks, under `title`); nothing while
+    // loading or without a session. `tracksSortLoading` shows the sort's
+    // loading indicator.
+    void updateQuery(const QString& title, bool tracksSortLoading);
+    using ResolutionHandler = std::function<void(std::optional<BrowserProjectionResolution>)>;
+    // Asks `session` for the projection of the current query, reserving the
+    // next generation as the answer's token; `done` gets none when the
+    // answer is outdated (cancelled `task`, other session, query or
+    // generation). `done` is called on the GUI thread while the tab lives.
+    void resolveQueryProjection(std::shared_ptr<kestrum::MediaSession> session, ResolutionHandler done,
+                                TabTaskHandle task = nullptr);
+    // Clears the sort's loading indicator when it is still that run's.
+    void endSortMetadataLoading(const std::optional<QUuid>& loadingID);
+    // The failure of one item of a metadata load, logged.
+    MetadataLoadFailure makeMetadataLoadFailure(const kestrum::CullableRef& ref,
+                                                const kestrum::MediaEndpointReadError& error, const QString& context);
+
+    // ---- Stacks, arrangement, previews, bins and messages ----
+    // Stack commands act only while stacks are displayed.
+    void updateStackDisplayState(const QString& stackID);
+    void expandAllStacks();
+    void collapseAllStacks();
+    // The tab's items for custom ordering: the query's items, then the other
+    // loaded items, in the custom order when it is active.
+    std::vector<kestrum::SessionCullable> customOrderItems() const;
+    // Moves the dragged items before the target within the scope; false
+    // when the order stays as it was.
+    bool arrangeInCustomOrder(const QSet<QString>& movedRawRefs, const std::optional<QString>& targetRawRef,
+                              const QSet<QString>& scopeRawRefs);
+    void clearFilterPresetPreview();
+    // Highlights the items of these groups; an empty list ends the preview.
+    void setAutoStackPreview(const std::vector<std::vector<kestrum::CullableRef>>& groups);
+    void assignPendingBin(const QUuid& presetID, const QUuid& binID, const std::vector<kestrum::CullableRef>& refs);
+    void clearPendingBinAssignments(const QSet<kestrum::CullableRef>& refs);
+    void clearAllPendingBinAssignments();
+    // The activity-log group of a key, made on first use.
+    QUuid binActivityGroupID(const QUuid& key);
+    // Keeps the display order before these items leave the grid.
+    void recordGridRemovalOrder(const QSet<kestrum::CullableRef>& refs);
+    // Tells the user which items a move left in the tab for 3 seconds: one
+    // item by name with its reason ("Workflow failed" without one), several
+    // by count. Nothing for an empty list.
+    void showMoveFailureToast(const std::vector<kestrum::SessionCullable>& unmovedItems,
+                              const QHash<kestrum::CullableRef, QString>& failureMessages);
+    // Records the per-item failures of a metadata load (none clears them).
+    void applyMetadataLoadFailures(const QHash<kestrum::CullableRef, kestrum::MediaEndpointReadError>& failures,
+                                   const QString& context);
+    void clearMetadataLoadIssue();
+
+    // ---- Selection, focus and reveal ----
+    // Selects the items (or cells) of these raw refs.
+    void selectRawRefs(const QSet<QString>& rawRefs, const std::optional<QString>& anchorRawRef);
+    // The item of the focused cell: the anchor's, else any selected one.
+    std::optional<kestrum::SessionCullable> focusedSnapshot() const;
+    // The cell of the selection's anchor.
+    std::optional<MediaGridItemPresentation> focusedPresentation() const;
+    // The given items narrowed to the files whose cells are selected when
+    // RAW and non-RAW are shown apart; unchanged otherwise.
+    std::vector<kestrum::SessionCullable>
+    selectedPresentations(const std::vector<kestrum::SessionCullable>& items) const;
+    // The cell indexes lower..<upper of `snapshot`, by item ref.
+    QHash<kestrum::CullableRef, std::vector<qsizetype>> presentationIndexesByRef(qsizetype lower, qsizetype upper,
+                                                                                 const BrowserSnapshot& snapshot) const;
+    std::optional<kestrum::StackDisplayItem> stackDisplayItemForID(const QString& id) const;
+    std::optional<kestrum::SessionCullable> sourceSnapshotForRef(const kestrum::CullableRef& ref) const;
+    // Selects the item holding the file at `url` in a folder tab, widening
+    // the query when it hides the item; `done` gets whether it was selected.
+    void revealFileURL(const QUrl& url, std::function<void(bool)> done);
+
     // Rebuilds the grid sections from the display items.
     void refreshGridGrouping();
-    // Remembers, in display order, the ids of items about to leave the tab.
-    void prepareGridRemoval(const std::vector<kestrum::CullableRef>& refs);
-    // Shows the loaded item whose file is at `fileURL`; answers true when
-    // the item was found (it becomes the anchor of the selection).
-    bool revealItem(const QUrl& fileURL);
-    // Selects the shown items with these raw refs and sets the anchor.
-    void selectRawRefs(const QSet<QString>& rawRefs, const std::optional<QString>& anchorRawRef);
-    // The item of the selection's anchor, if it is shown.
-    std::optional<kestrum::SessionCullable> focusedSnapshot() const;
-    // Expands or collapses one stack.
-    void updateStackDisplayState(const QString& stackID);
-    // The shown entry of the selection's anchor: its id (the raw ref of the
-    // item or of its representation) and its item; none without an anchor
-    // or when the anchor is not shown.
-    struct AnchorPresentation {
-        QString id;
-        kestrum::SessionCullable snapshot;
-    };
-    std::optional<AnchorPresentation> anchorPresentation() const;
-    // Tells the user which items a move left in the tab: one item by name
-    // with its reason (`reasons`, else "Workflow failed"), several by count.
-    // Nothing for an empty list.
-    void showUnmovedItemsToast(const std::vector<kestrum::SessionCullable>& items,
-                               const QHash<kestrum::CullableRef, QString>& reasons);
 
     // ---- Item refresh, write bookkeeping, reconciliation, scope, reset, full-view scope ----
     // ---- end of item refresh and scope ----

@@ -116,7 +116,7 @@ public:
         std::vector<kestrum::CullableRef> refs;
         for (const auto& item : items)
             refs.push_back(item.cullable.ref);
-        tab->prepareGridRemoval(refs);
+        tab->recordGridRemovalOrder(QSet<kestrum::CullableRef>(refs.begin(), refs.end()));
         auto self = shared_from_this();
         runInBackground(
             owner, stop(), [session, refs](std::stop_token stop) { session->removeOptimistically(refs, stop); },
@@ -207,7 +207,7 @@ public:
             [self, session, failureTexts, afterRestore](std::vector<kestrum::SessionCullable> unmoved) {
                 self->applySnapshot(session, [self, unmoved, failureTexts, afterRestore] {
                     if (!unmoved.empty())
-                        self->tab->showUnmovedItemsToast(unmoved, failureTexts);
+                        self->tab->showMoveFailureToast(unmoved, failureTexts);
                     afterRestore();
                 });
             },

@@ -64,7 +64,7 @@ std::shared_ptr<kestrum::FilesystemEndpoint> openFolderItems(TabContext& tab, co
     tab.setSourceContext(MediaSourceRuntimeContext{selection, endpoint, session});
     tab.setMediaSession(session);
     const std::vector<kestrum::SessionCullable> items = session->loadCullables();
-    tab.browserStore().setSourceSnapshots(items);
+    tab.browserStore().replaceSourceSnapshots(items);
     tab.browserStore().setProjectedSnapshots(items);
     tab.applyProjection();
     QSet<QString> refs;
@@ -328,7 +328,7 @@ TEST(ClipboardCommands, IPTCCopiesFromOneLoadedItemAndPastesOntoTheSelection)
     metadata.payload.iptcCore.headline = QStringLiteral("Harbour at dawn");
     details.metadata = metadata;
     source.details = details;
-    tab->browserStore().setSourceSnapshots({source, tab->browserStore().snapshot()->snapshots().back()});
+    tab->browserStore().replaceSourceSnapshots({source, tab->browserStore().snapshot()->snapshots().back()});
     tab->browserStore().setProjectedSnapshots({source, tab->browserStore().snapshot()->snapshots().back()});
     tab->applyProjection();
     ASSERT_TRUE(fixture.metadata->copyIPTCPayload({source}, *clipboard));

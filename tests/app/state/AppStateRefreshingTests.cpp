@@ -229,7 +229,7 @@ TEST(WorkflowRuntimeContext, ItemsThatDidNotMoveAreRestored)
         context.sourceCullablesWillMove(source, leaving, [&] { done = true; });
         ASSERT_TRUE(waitUntil([&] { return done; }));
         EXPECT_EQ(shownNames(*tab), QStringList({"c"}));
-        EXPECT_EQ(tab->pendingGridRemovalOrder()->size(), 2u);
+        EXPECT_EQ(tab->pendingGridRemovalOrder()->size(), 3u) << "the whole order the user saw";
 
         // The run moves its files away.
         QDir().mkpath(f.root.filePath("Dest"));

@@ -4,6 +4,7 @@
 #include "app/shell/AppPresentationState.h"
 #include "app/shell/WorkspacePreferences.h"
 #include "app/state/AppState.h"
+#include "app/tabs/SourceSessionCoordinator.h"
 #include "app/tabs/TabContext.h"
 #include "app/tabs/TabManager.h"
 #include "tests/app/support/AppStateFixture.h"
@@ -60,7 +61,7 @@ kestrum::SessionCullable fileItem(const QString& name, const QString& path)
 
 void showFileItems(TabContext& tab, const std::vector<kestrum::SessionCullable>& items, const QString& selected)
 {
-    tab.browserStore().setSourceSnapshots(items);
+    tab.browserStore().replaceSourceSnapshots(items);
     tab.browserStore().setProjectedSnapshots(items);
     tab.applyProjection();
     tab.selectRawRefs({selected}, selected);
@@ -316,6 +317,11 @@ protected:
     {
         state = &fixture.state();
         tab = state->tabManager().currentTab();
+        // Files are revealed only in a folder tab with a session.
+        const MediaSourceRuntimeContext runtime =
+            SourceSessionCoordinator().makeRuntimeContext(folderSelection("/photos"), {});
+        tab->setSourceContext(runtime);
+        tab->setMediaSession(runtime.session);
         showFileItems(*tab, {fileItem("a", "/photos/a.jpg"), fileItem("b", "/photos/b.jpg")}, "a");
         fixture.sourceSessions->openedTab = tab;
     }
@@ -334,7 +340,7 @@ TEST_F(OpenSourceReveal, ShowsTheFileSelectedInTheFullViewAndFocusesTheGrid)
                       [&] { done = true; });
     EXPECT_TRUE(done);
     EXPECT_EQ(selectedRefs(*tab), QSet<QString>({"b"}));
-    EXPECT_EQ(tab->anchorPresentation()->id, QStringLiteral("b"));
+    EXPECT_EQ(tab->focusedPresentation()->id, QStringLiteral("b"));
     ASSERT_TRUE(fixture.fullView->isPresented());
     EXPECT_EQ(fixture.fullView->scope()->focusedRef->rawValue, QStringLiteral("b"));
     EXPECT_EQ(fixture.fullView->scope()->focusedPresentationID, QStringLiteral("b"));

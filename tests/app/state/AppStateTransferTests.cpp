@@ -192,7 +192,7 @@ TEST(AppStateTransfers, SavedFolderTransfersResolveItemsFirstThenTheFolder)
     session->loadCullables();
     const auto tab = state.tabManager().currentTab();
     openSource(*tab, endpoint, session);
-    tab->browserStore().setSourceSnapshots(session->cullables());
+    tab->browserStore().replaceSourceSnapshots(session->cullables());
     tab->browserStore().setProjectedSnapshots(session->cullables());
     tab->applyProjection();
 

@@ -26,7 +26,7 @@ inline void showItems(TabContext& tab, const QStringList& names, const QStringLi
     std::vector<kestrum::SessionCullable> items;
     for (const QString& name : names)
         items.push_back(tabItem(name));
-    tab.browserStore().setSourceSnapshots(items);
+    tab.browserStore().replaceSourceSnapshots(items);
     tab.browserStore().setProjectedSnapshots(items);
     tab.applyProjection();
     if (!selected.isEmpty())

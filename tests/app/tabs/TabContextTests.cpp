@@ -246,15 +246,20 @@ TEST(TabContext, ViewSettingsDecideStacksAndRepresentations)
     }
 }
 
-TEST(TabContext, GridRemovalOrderFollowsTheDisplay)
+TEST(TabContext, GridRemovalOrderKeepsTheWholeDisplayOrder)
 {
     const auto tab = TabContext::create();
     showItems(*tab, {"a", "b", "c"}, {"b"});
     ASSERT_TRUE(tab->focusedSnapshot());
     EXPECT_EQ(tab->focusedSnapshot()->cullable.ref.rawValue, "b");
-    tab->prepareGridRemoval({tabItem("c").cullable.ref, tabItem("a").cullable.ref});
+    tab->recordGridRemovalOrder({tabItem("x").cullable.ref});
+    EXPECT_FALSE(tab->pendingGridRemovalOrder()) << "no shown item leaves";
+    tab->recordGridRemovalOrder({tabItem("c").cullable.ref});
     ASSERT_TRUE(tab->pendingGridRemovalOrder());
-    const auto snapshot = tab->browserStore().snapshot();
-    EXPECT_EQ(*tab->pendingGridRemovalOrder(),
-              (std::vector<BrowserItemID>{snapshot->itemIDs()[0], snapshot->itemIDs()[2]}));
+    EXPECT_EQ(*tab->pendingGridRemovalOrder(), tab->browserStore().snapshot()->browserItemIDs());
+
+    // The next publication consumes it: "c" leaves and the selection stays.
+    showItems(*tab, {"a", "b"});
+    EXPECT_FALSE(tab->pendingGridRemovalOrder());
+    EXPECT_EQ(tab->focusedSnapshot()->cullable.ref.rawValue, "b");
 }

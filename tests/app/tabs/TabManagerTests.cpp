@@ -1,8 +1,8 @@
 #include "app/tabs/TabContext.h"
 #include "app/tabs/TabManager.h"
 
-#include <QSignalSpy>
 #include <QCoreApplication>
+#include <QSignalSpy>
 #include <QThread>
 
 #include <gtest/gtest.h>

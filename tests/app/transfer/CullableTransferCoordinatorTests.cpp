@@ -98,7 +98,7 @@ public:
 
     void showSession()
     {
-        tab->browserStore().setSourceSnapshots(session->cullables());
+        tab->browserStore().replaceSourceSnapshots(session->cullables());
         tab->browserStore().setProjectedSnapshots(session->cullables());
     }
 

@@ -1,0 +1,42 @@
+#include "app/grid/MediaGridItemPresentation.h"
+
+namespace vantrel {
+
+QString makeBrowserItemIDRawValue(const QString& rawRef, const std::optional<kestrum::MediaAsset>& representation)
+{
+    if (!representation)
+        return rawRef;
+    return rawRef + QStringLiteral("#representation=") + representation->ref.rawValue;
+}
+
+MediaGridItemPresentation
+MediaGridItemPresentation::fromDisplayItem(const kestrum::StackDisplayItem& item, qint64 position,
+                                           std::optional<qint64> displayIndex, bool isDimmedByFilterPreset,
+                                           bool isAutoStackPreview, std::optional<PendingRotation> pendingRotation,
+                                           std::optional<kestrum::MediaAsset> representedAsset)
+{
+    MediaGridItemPresentation presentation;
+    presentation.id = makeBrowserItemIDRawValue(item.snapshot.cullable.ref.rawValue, representedAsset);
+    presentation.snapshot = item.snapshot;
+    presentation.representedAsset = std::move(representedAsset);
+    presentation.position = position;
+    presentation.displayIndex = displayIndex;
+    presentation.isDimmedByFilterPreset = isDimmedByFilterPreset;
+    presentation.isAutoStackPreview = isAutoStackPreview;
+    presentation.pendingRotation = pendingRotation;
+    if (item.stack)
+        presentation.stackID = item.stack->id;
+    presentation.isStackRepresentative = item.isStackRepresentative;
+    presentation.isStackExpanded = item.isStackExpanded;
+    presentation.stackPosition = item.stackPosition;
+    presentation.stackCount = item.stackCount;
+    const auto& details = item.snapshot.details;
+    if (details && details->metadata && details->metadata->payload.workflow.rating) {
+        const qint64 rating = *details->metadata->payload.workflow.rating;
+        presentation.rating = rating < 0 ? 0 : rating;
+        presentation.isRejected = rating < 0;
+    }
+    return presentation;
+}
+
+} // namespace vantrel

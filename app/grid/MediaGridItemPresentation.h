@@ -1,0 +1,48 @@
+#pragma once
+
+#include "Kestrum/model/MediaAsset.h"
+#include "Kestrum/sessionmodel/SessionCullable.h"
+#include "Kestrum/stacks/StackDisplayItem.h"
+#include "app/tabs/PendingRotation.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace vantrel {
+
+// The id of one grid or list cell: the item's raw ref, or for one file of
+// an item shown on its own, the raw ref and that file's reference.
+QString makeBrowserItemIDRawValue(const QString& rawRef, const std::optional<kestrum::MediaAsset>& representation);
+
+// The model of one cell, shared by the grid, the list and the full view.
+struct MediaGridItemPresentation {
+    QString id;
+    kestrum::SessionCullable snapshot;
+    // The file this cell stands for when RAW and non-RAW are shown apart.
+    std::optional<kestrum::MediaAsset> representedAsset;
+    qint64 position = 0;
+    std::optional<qint64> displayIndex;
+    bool isDimmedByFilterPreset = false;
+    bool isAutoStackPreview = false;
+    std::optional<PendingRotation> pendingRotation;
+    std::optional<QString> stackID;
+    bool isStackRepresentative = false;
+    bool isStackExpanded = false;
+    std::optional<qint64> stackPosition;
+    qint64 stackCount = 0;
+    // The workflow rating, 0 when absent or negative; rejected below 0.
+    qint64 rating = 0;
+    bool isRejected = false;
+
+    // The cell of `item` at `position`.
+    static MediaGridItemPresentation fromDisplayItem(const kestrum::StackDisplayItem& item, qint64 position,
+                                                     std::optional<qint64> displayIndex, bool isDimmedByFilterPreset,
+                                                     bool isAutoStackPreview,
+                                                     std::optional<PendingRotation> pendingRotation,
+                                                     std::optional<kestrum::MediaAsset> representedAsset);
+
+    friend bool operator==(const MediaGridItemPresentation&, const MediaGridItemPresentation&) = default;
+};
+
+} // namespace vantrel

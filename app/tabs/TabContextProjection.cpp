@@ -1,0 +1,288 @@
+#include "app/tabs/TabContext.h"
+
+#include "app/browser/BrowserProjection.h"
+#include "app/browser/BrowserProjectionResolution.h"
+#include "app/browser/BrowserStore.h"
+
+namespace vantrel {
+
+namespace {
+
+// Keeps the first value stored under a key.
+template <typename Hash, typename Key, typename Value> void insertIfAbsent(Hash& hash, const Key& key, Value value)
+{
+    if (!hash.contains(key))
+        hash.insert(key, std::move(value));
+}
+
+// An item the user rejected: its loaded workflow rating is negative.
+bool isRejected(const kestrum::StackDisplayItem& item)
+{
+    const auto& details = item.snapshot.details;
+    return details && details->metadata && details->metadata->payload.workflow.rating &&
+           *details->metadata->payload.workflow.rating < 0;
+}
+
+bool anyRejected(const std::vector<kestrum::StackDisplayItem>& items)
+{
+    return std::any_of(items.begin(), items.end(), isRejected);
+}
+
+} // namespace
+
+void TabContext::applyProjection(const std::optional<std::unordered_set<kestrum::CullableRef>>& changedRefs)
+{
+    // Stacks of the entries shown now, for selected items that a collapse
+    // is about to hide.
+    const auto published = browserStore_->snapshot();
+    QHash<QString, QString> oldStackIDByRef;
+    for (const kestrum::StackDisplayItem& item : published->displayItems()) {
+        if (item.stack)
+            oldStackIDByRef.insert(item.snapshot.cullable.ref.rawValue, item.stack->id);
+    }
+    prunePendingRotations();
+
+    BrowserProjectionInput input;
+    input.projectedSnapshots = browserStore_->projectedSnapshots();
+    input.allSnapshots = browserStore_->sourceSnapshots();
+    input.viewMode = browserViewMode_;
+    input.separatesRAWAndNonRAW = separatesRAWAndNonRAW_;
+    input.groupingKey = gridGroupingKey_;
+    input.stackDisplayState = stackDisplayState_;
+    input.customOrderPositions = customOrderPositions_;
+    input.isCustomOrderActive = isCustomOrderActive_;
+    input.filterPresetMatchedRefs = filterPresetMatchedRefs_;
+    input.isFilterPresetPreviewActive = isFilterPresetPreviewActive_;
+    input.filterPresetPreviewMode = filterPresetPreviewMode_;
+    input.clientSelectionMatchedRefs = clientSelectionMatchedRefs_;
+    input.clientSelectionReferenceRefs = clientSelectionReferenceRefs_;
+    input.isClientSelectionPreviewActive = isClientSelectionPreviewActive_;
+    input.clientSelectionShowsMatchesOnly = clientSelectionShowsMatchesOnly_;
+    input.autoStackPreviewRefs = autoStackPreviewRefs_;
+    input.pendingRotations = pendingRotations_;
+    BrowserProjection projection = BrowserProjection::build(input);
+    setStackDisplayState(projection.stackDisplayState);
+
+    // A selected item hidden in a collapsed stack stays selected, and the
+    // stack's representative joins the selection.
+    const QSet<QString>& selected = browserStore_->selectedRawRefsCache();
+    QSet<QString> nextSelected = selected;
+    for (const QString& rawRef : selected) {
+        if (projection.visibleRefs.contains(rawRef))
+            continue;
+        QString stackID = projection.stackIDByRef.value(rawRef);
+        if (stackID.isEmpty())
+            stackID = oldStackIDByRef.value(rawRef);
+        if (stackID.isEmpty())
+            continue;
+        for (const kestrum::StackDisplayItem& item : projection.displayItems) {
+            if (item.stack && item.stack->id == stackID && item.isStackRepresentative) {
+                nextSelected.insert(item.snapshot.cullable.ref.rawValue);
+                break;
+            }
+        }
+    }
+    std::optional<BrowserSelection> selection;
+    if (nextSelected != selected)
+        selection = browserStore_->selectionForRawRefs(nextSelected, browserStore_->selectionAnchorRawRefCache());
+    publishProjection(std::move(projection.displayItems), std::move(projection.presentations), changedRefs, selection);
+}
+
+void TabContext::publishProjection(std::vector<kestrum::StackDisplayItem> displayItems,
+                                   std::vector<MediaGridItemPresentation> presentations,
+                                   const std::optional<std::unordered_set<kestrum::CullableRef>>& changedRefs,
+                                   const std::optional<BrowserSelection>& selection)
+{
+    std::vector<BrowserItemID> previousOrder;
+    if (pendingGridRemovalOrder_) {
+        previousOrder = *pendingGridRemovalOrder_;
+        setPendingGridRemovalOrder(std::nullopt);
+    } else {
+        previousOrder = browserStore_->snapshot()->browserItemIDs();
+    }
+    const bool hasRejected = anyRejected(displayItems);
+    if (browserStore_->publishProjection(std::move(displayItems), std::move(presentations), gridGroupingKey_,
+                                         cullableQuery_.sort.order, visualSimilarityResult_, changedRefs, true,
+                                         previousOrder, selection))
+        setSavedGridScrollOffset(0);
+    setHasRejectedCullables(hasRejected);
+}
+
+void TabContext::refreshPresentations(const std::unordered_set<kestrum::CullableRef>& refs)
+{
+    const auto published = browserStore_->snapshot();
+    const auto& displayItems = published->displayItems();
+    std::vector<MediaGridItemPresentation> presentations = published->presentations();
+    std::unordered_set<kestrum::CullableRef> changed;
+    for (size_t index = 0; index < presentations.size() && index < displayItems.size(); ++index) {
+        const kestrum::StackDisplayItem& item = displayItems[index];
+        if (!refs.contains(item.snapshot.cullable.ref))
+            continue;
+        const MediaGridItemPresentation& old = presentations[index];
+        const auto rotation = pendingRotations_.constFind(item.snapshot.cullable.ref);
+        presentations[index] = MediaGridItemPresentation::fromDisplayItem(
+            item, qint64(index), old.displayIndex, old.isDimmedByFilterPreset, old.isAutoStackPreview,
+            rotation != pendingRotations_.constEnd() ? std::optional<PendingRotation>(*rotation) : std::nullopt,
+            old.representedAsset);
+        changed.insert(item.snapshot.cullable.ref);
+    }
+    if (changed.empty())
+        return;
+    browserStore_->publishProjection(displayItems, std::move(presentations), gridGroupingKey_,
+                                     cullableQuery_.sort.order, visualSimilarityResult_, std::move(changed), false, {},
+                                     std::nullopt);
+    setHasRejectedCullables(anyRejected(displayItems));
+}
+
+void TabContext::prunePendingRotations()
+{
+    if (pendingRotations_.isEmpty())
+        return;
+    const QList<kestrum::CullableRef> refs = pendingRotations_.keys();
+    for (const kestrum::CullableRef& ref : refs) {
+        const PendingRotation rotation = pendingRotations_.value(ref);
+        if (!rotation.isPersisted)
+            continue;
+        const auto item = browserStore_->sourceSnapshotsByRef().constFind(ref);
+        if (item == browserStore_->sourceSnapshotsByRef().constEnd() || !item->details || !item->details->exif)
+            continue;
+        const auto& orientation = item->details->exif->data.orientation;
+        if (!orientation || *orientation != rotation.target)
+            continue;
+        QHash<kestrum::CullableRef, PendingRotation> rotations = pendingRotations_;
+        rotations.remove(ref);
+        setPendingRotations(std::move(rotations));
+    }
+}
+
+bool TabContext::validateProjectionResolution(const BrowserProjectionResolution& resolution)
+{
+    if (!mediaSession_ || mediaSession_ != resolution.session)
+        return false;
+    if (!(cullableQuery_ == resolution.query))
+        return false;
+    if (resolution.token.generation != browserStore_->reconciliationGeneration())
+        return false;
+    browserStore_->bumpReconciliationGeneration();
+    return true;
+}
+
+void TabContext::applyProjectedSnapshots(std::vector<kestrum::SessionCullable> items,
+                                         std::unordered_set<kestrum::CullableRef> missingDetails,
+                                         const std::optional<std::unordered_set<kestrum::CullableRef>>& changedRefs)
+{
+    browserStore_->bumpReconciliationGeneration();
+    releaseCompletedFileInfoTargets(items);
+    browserStore_->setProjectedSnapshots(std::move(items));
+    browserStore_->setProjectionMissingDetails(std::move(missingDetails));
+    browserStore_->mergeProjectedSnapshots();
+    incrementFullViewSnapshotVersion();
+    applyProjection(changedRefs);
+    focusFirstItemAfterSortChange();
+}
+
+void TabContext::applyReconciledSnapshots(std::vector<kestrum::SessionCullable> items,
+                                          std::unordered_set<kestrum::CullableRef> missingDetails,
+                                          const std::vector<kestrum::SessionCullable>& changedItems,
+                                          const std::optional<std::unordered_set<kestrum::CullableRef>>& changedRefs)
+{
+    browserStore_->bumpReconciliationGeneration();
+    releaseCompletedFileInfoTargets(changedItems);
+    browserStore_->replaceChangedSourceSnapshots(changedItems, false);
+    browserStore_->setProjectedSnapshots(std::move(items));
+    browserStore_->setProjectionMissingDetails(std::move(missingDetails));
+    browserStore_->mergeProjectedSnapshots();
+    incrementFullViewSnapshotVersion();
+    applyProjection(changedRefs);
+    focusFirstItemAfterSortChange();
+}
+
+void TabContext::replaceSourceSnapshots(std::vector<kestrum::SessionCullable> allItems,
+                                        std::vector<kestrum::SessionCullable> items,
+                                        std::unordered_set<kestrum::CullableRef> missingDetails,
+                                        const std::optional<std::unordered_set<kestrum::CullableRef>>& changedRefs)
+{
+    browserStore_->bumpReconciliationGeneration();
+    releaseCompletedFileInfoTargets(allItems);
+    browserStore_->replaceSourceSnapshots(std::move(allItems));
+    browserStore_->setProjectedSnapshots(std::move(items));
+    browserStore_->setProjectionMissingDetails(std::move(missingDetails));
+    browserStore_->mergeProjectedSnapshots();
+    incrementFullViewSnapshotVersion();
+    applyProjection(changedRefs);
+}
+
+void TabContext::releaseCompletedFileInfoTargets(const std::vector<kestrum::SessionCullable>& items)
+{
+    if (!fileInfoHydrationRef_ && !fileInfoFullMetadataRequiredRef_)
+        return;
+    const auto completed = std::find_if(items.begin(), items.end(), [&](const kestrum::SessionCullable& item) {
+        const QString& rawRef = item.cullable.ref.rawValue;
+        return item.detailsAreComplete &&
+               (fileInfoHydrationRef_ == rawRef || fileInfoFullMetadataRequiredRef_ == rawRef);
+    });
+    if (completed == items.end())
+        return;
+    const QString rawRef = completed->cullable.ref.rawValue;
+    if (fileInfoHydrationRef_ == rawRef) {
+        // The loading task is forgotten, not cancelled: it has done its work.
+        setFileInfoHydrationTask(nullptr);
+        setFileInfoHydrationRef(std::nullopt);
+    }
+    if (fileInfoFullMetadataRequiredRef_ == rawRef)
+        setFileInfoFullMetadataRequiredRef(std::nullopt);
+}
+
+void TabContext::focusFirstItemAfterSortChange()
+{
+    const bool sortUnchanged = lastProjectedSort_ && *lastProjectedSort_ == cullableQuery_.sort;
+    setLastProjectedSort(cullableQuery_.sort);
+    if (sortUnchanged || hasUserEstablishedFocus_)
+        return;
+    const auto& sections = browserStore_->snapshot()->sections();
+    if (!sections.empty() && !sections.front().itemIDs.empty()) {
+        const BrowserItemID first = sections.front().itemIDs.front();
+        browserStore_->setSelection({first}, first);
+    } else {
+        browserStore_->setSelection({}, std::nullopt);
+    }
+    setSavedGridScrollOffset(0);
+    incrementBrowserScrollResetID();
+}
+
+void TabContext::showClientSelectionPreview(QSet<QString> matchedRawRefs, QStringList referenceRawRefs,
+                                            bool showsMatchesOnly)
+{
+    setClientSelectionMatchedRefs(std::move(matchedRawRefs));
+    setClientSelectionReferenceRefs(std::move(referenceRawRefs));
+    setClientSelectionShowsMatchesOnly(showsMatchesOnly);
+    setIsClientSelectionPreviewActive(true);
+    applyProjection();
+}
+
+void TabContext::clearClientSelectionPreview()
+{
+    if (!isClientSelectionPreviewActive_ && clientSelectionMatchedRefs_.isEmpty() &&
+        clientSelectionReferenceRefs_.isEmpty())
+        return;
+    setClientSelectionMatchedRefs({});
+    setClientSelectionReferenceRefs({});
+    setIsClientSelectionPreviewActive(false);
+    setClientSelectionShowsMatchesOnly(false);
+    applyProjection();
+}
+
+std::vector<kestrum::SessionCullable> TabContext::clientSelectionReferenceItems() const
+{
+    QHash<QString, const kestrum::SessionCullable*> byRawRef;
+    for (const kestrum::SessionCullable& item : browserStore_->sourceSnapshots())
+        insertIfAbsent(byRawRef, item.cullable.ref.rawValue, &item);
+    std::vector<kestrum::SessionCullable> items;
+    for (const QString& rawRef : clientSelectionReferenceRefs_) {
+        if (const auto found = byRawRef.constFind(rawRef); found != byRawRef.constEnd())
+            items.push_back(**found);
+    }
+    return items;
+}
+
+} // namespace vantrel
