@@ -491,6 +491,24 @@ public:
     // ---- end of item refresh and scope ----
 
     // ---- Source session support ----
+    // Empties the tab of its source, session, items, selection, statistics,
+    // folder tree and progress, and shows it connected; keeps its query and
+    // view settings and cancels none of its tasks.
+    void clearSource();
+    // Drops what the tab derived from its previous source before another
+    // one is loaded: cancels its background work; clears pending bin
+    // assignments, the ingest destination, the runtime context, the items,
+    // stacks, selection, folder tree, rotations, renaming, previews,
+    // similarity results and the custom order.
+    void resetForNewSource();
+    // The query's narrowing: an empty set for a watch-new-only FTP tab, none
+    // for every other tab.
+    void resetNarrowingRefs();
+    // In a watch-new-only FTP tab keeps only the narrowing refs among `refs`.
+    void pruneNarrowingRefs(const std::unordered_set<kestrum::CullableRef>& refs);
+    // The refs the tab's statistics count (its narrowing in a watch-new-only
+    // FTP tab or an ingest destination), or none for all of the session's.
+    std::optional<std::vector<kestrum::CullableRef>> statisticsScopeRefs() const;
     // ---- end of source session support ----
 
 signals:
