@@ -33,10 +33,12 @@ class Preferences;
 
 namespace vantrel::persistence {
 class MetadataOverlayStore;
-}
+struct FTPServerRecord;
+} // namespace vantrel::persistence
 
 namespace vantrel {
 
+struct ApplePhotosContainerNode;
 class SecretStore;
 class SourceSidebarState;
 class TabContext;
@@ -149,6 +151,24 @@ public:
                                   FTPSourceOpenMode remoteServerOption, const SourceContext& context,
                                   std::function<void()> completion);
 
+    // Folder moves and deletions.
+
+    // After the folder at `oldURL` moved to `newURL`: every folder tab at or
+    // below it is pointed at the new place and loaded there, one after
+    // another in tab order; the selected tab stays selected.
+    void repointFilesystemTabs(const QUrl& oldURL, const QUrl& newURL, const SourceContext& context,
+                               std::function<void()> done = {});
+    // The same for the folders of a saved server after a remote move.
+    void repointFTPTabs(const persistence::FTPServerRecord& server, const QString& oldPath, const QString& newPath,
+                        const SourceContext& context, std::function<void()> done = {});
+    // Close the tabs showing a deleted folder or anything below it ("/a/bc"
+    // is not below "/a/b"); the tab manager empties the only tab instead.
+    static void closeTabsShowingFolder(const QUrl& folderURL, TabManager& tabManager);
+    static void closeTabsShowingFTPFolder(const QUuid& serverID, const QString& remotePath, TabManager& tabManager);
+    // Closes the tabs showing the deleted Photos-library node or a node
+    // below it.
+    static void closeTabsShowingApplePhotosNodes(const ApplePhotosContainerNode& node, TabManager& tabManager);
+
     // Reloading and metadata.
 
     // Reads the tab's source again in place, keeping its selection, endpoint
@@ -228,6 +248,8 @@ private:
     struct SourceLoadRun;
     struct HydrationRun;
     struct SessionEventsRun;
+    struct RepointWalk;
+    void runRepointWalk(const std::shared_ptr<RepointWalk>& walk, const SourceContext& context);
 
     void runSourceLoad(const MediaSourceSelection& selection, const std::shared_ptr<TabContext>& tab,
                        const SourceContext& context, TabTaskHandle task, std::function<void()> finished);
