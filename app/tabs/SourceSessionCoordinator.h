@@ -5,6 +5,7 @@
 #include "app/state/FTPSourceOpenMode.h"
 #include "app/state/MediaSourceRuntimeContext.h"
 #include "app/state/MediaSourceSelection.h"
+#include "app/tabs/FolderPicker.h"
 #include "app/tabs/TabCallbacks.h"
 #include "app/tabs/TabTask.h"
 #include "persistence/VantrelStore.h"
@@ -34,6 +35,7 @@ class Preferences;
 namespace vantrel::persistence {
 class MetadataOverlayStore;
 struct FTPServerRecord;
+struct RecentFolderRecord;
 } // namespace vantrel::persistence
 
 namespace vantrel {
@@ -151,6 +153,21 @@ public:
                                   FTPSourceOpenMode remoteServerOption, const SourceContext& context,
                                   std::function<void()> completion);
 
+    // Folder picker and recent folders.
+
+    // Asks for a folder ("Open", with the message of a plain or a recursive
+    // load) and opens it in the current tab; nothing when cancelled.
+    void chooseFolderToLoad(bool recursive, const SourceContext& context, std::function<void()> done = {});
+    // Opens a recent folder when it still resolves to a folder.
+    void openRecentFolder(const persistence::RecentFolderRecord& record, const SourceContext& context,
+                          std::function<void()> done = {});
+    // Opens the folder in the current tab under a new bookmark; when no
+    // bookmark can be made, the current tab is emptied and shows why.
+    static void openFolderURL(const QUrl& folderURL, bool recursive, const SourceContext& context,
+                              std::function<void()> done = {});
+    // The picker the commands ask; the application's dialog unless replaced.
+    void setFolderChooser(FolderChooser chooser) { folderChooser_ = std::move(chooser); }
+
     // Folder moves and deletions.
 
     // After the folder at `oldURL` moved to `newURL`: every folder tab at or
@@ -265,6 +282,7 @@ private:
     bool hasAttemptedTabRestoration_ = false;
     bool hasCompletedTabRestoration_ = false;
     TabSessionWriter tabSessionWriter_;
+    FolderChooser folderChooser_;
 
     // Background results are delivered through this object and dropped once
     // the coordinator (and with it the stop source) is gone.
