@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Kestrum/sessionmodel/SessionCullable.h"
+#include "app/browser/BrowserProjectionResolution.h"
 #include "app/sidebar/SourceSidebarNodeKind.h"
 #include "app/state/FTPSourceOpenMode.h"
 #include "app/state/MediaSourceRuntimeContext.h"
@@ -266,6 +267,11 @@ private:
     struct HydrationRun;
     struct SessionEventsRun;
     struct RepointWalk;
+    struct ProjectionRefresh;
+    void loadRequiredMetadataForRefresh(const std::shared_ptr<ProjectionRefresh>& refresh,
+                                        std::vector<kestrum::CullableRef> refs);
+    void installRefreshedProjection(const std::shared_ptr<ProjectionRefresh>& refresh,
+                                    BrowserProjectionResolution resolution);
     void runRepointWalk(const std::shared_ptr<RepointWalk>& walk, const SourceContext& context);
 
     void runSourceLoad(const MediaSourceSelection& selection, const std::shared_ptr<TabContext>& tab,

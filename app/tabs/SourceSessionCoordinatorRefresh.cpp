@@ -1,9 +1,14 @@
+#include "Kestrum/renditions/ImageAssetPreference.h"
 #include "Kestrum/session/MediaSession.h"
 #include "app/common/BackgroundCall.h"
+#include "app/state/MediaSourceReadMessages.h"
 #include "app/tabs/SourceSessionCoordinator.h"
 #include "app/tabs/SourceSessionSteps.h"
 #include "app/tabs/TabContext.h"
 #include "app/tabs/TabReadFailure.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
 
 #include <utility>
 
@@ -11,46 +16,138 @@ namespace vantrel {
 
 // Re-projection.
 
+// One refresh of a tab's projection, from the query it started with.
+struct SourceSessionCoordinator::ProjectionRefresh {
+    std::weak_ptr<TabContext> tab;
+    std::shared_ptr<kestrum::MediaSession> session;
+    kestrum::CullableQuery startingQuery;
+    std::optional<std::vector<kestrum::SessionCullable>> items;
+    TabCallback scheduleVellosetPublish;
+    TabCallback reconcilePresentedFullView;
+    std::function<void()> finish;
+};
+
 void SourceSessionCoordinator::applySessionProjection(
     const std::shared_ptr<TabContext>& tab, const std::shared_ptr<kestrum::MediaSession>& session,
     const std::optional<std::vector<kestrum::SessionCullable>>& replacement, TabCallback scheduleVellosetPublish,
     TabCallback reconcilePresentedFullView, std::function<void()> completion)
 {
-    auto finish = [completion = std::move(completion)] {
+    auto refresh = std::make_shared<ProjectionRefresh>();
+    refresh->finish = [completion = std::move(completion)] {
         if (completion)
             completion();
     };
     if (!tab || !session || tab->mediaSession() != session) {
-        finish();
+        refresh->finish();
         return;
     }
-    const std::weak_ptr<TabContext> weakTab = tab;
-    tab->resolveQueryProjection(session, [this, weakTab, session, replacement, scheduleVellosetPublish,
-                                          reconcilePresentedFullView,
-                                          finish](std::optional<BrowserProjectionResolution> resolution) {
-        // A result that another change overtook is dropped.
-        if (!resolution || !sourcesession::currentTab(weakTab, session)) {
-            finish();
+    refresh->tab = tab;
+    refresh->session = session;
+    refresh->startingQuery = tab->cullableQuery();
+    refresh->items = replacement;
+    refresh->scheduleVellosetPublish = std::move(scheduleVellosetPublish);
+    refresh->reconcilePresentedFullView = std::move(reconcilePresentedFullView);
+    tab->resolveQueryProjection(session, [this, refresh](std::optional<BrowserProjectionResolution> resolution) {
+        const std::shared_ptr<TabContext> tab = sourcesession::currentTab(refresh->tab, refresh->session);
+        if (!resolution || !tab) {
+            refresh->finish();
             return;
         }
-        runInBackground(
-            receiver(), stopToken(),
-            [session, replacement](std::stop_token) { return replacement ? *replacement : session->cullables(); },
-            [weakTab, session, resolution, scheduleVellosetPublish, reconcilePresentedFullView,
-             finish](std::vector<kestrum::SessionCullable> items) {
-                if (const auto tab = sourcesession::currentTab(weakTab, session);
-                    tab && tab->validateProjectionResolution(*resolution)) {
-                    tab->replaceSourceSnapshots(std::move(items), resolution->value.items,
-                                                resolution->value.missingDetailsForAccurateEvaluation, std::nullopt);
-                    if (reconcilePresentedFullView)
-                        reconcilePresentedFullView(tab);
-                    if (scheduleVellosetPublish)
-                        scheduleVellosetPublish(tab);
-                }
-                finish();
-            },
-            [finish](std::exception_ptr) { finish(); });
+        const auto& missing = resolution->value.missingDetailsForAccurateEvaluation;
+        if (refresh->session->endpointKind() == kestrum::MediaEndpointKind::applePhotos || missing.empty()) {
+            installRefreshedProjection(refresh, std::move(*resolution));
+            return;
+        }
+        loadRequiredMetadataForRefresh(refresh, std::vector<kestrum::CullableRef>(missing.begin(), missing.end()));
     });
+}
+
+void SourceSessionCoordinator::loadRequiredMetadataForRefresh(const std::shared_ptr<ProjectionRefresh>& refresh,
+                                                              std::vector<kestrum::CullableRef> refs)
+{
+    const QString reason = QStringLiteral("Loading required metadata");
+    const std::weak_ptr<TabContext> weakTab = refresh->tab;
+    const std::shared_ptr<kestrum::MediaSession> session = refresh->session;
+    kestrum::MediaDetailsHydrationProgressHandler progress =
+        [weakTab, session](const kestrum::MediaDetailsHydrationProgress& value) {
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [weakTab, session, value] {
+                    if (const auto tab = sourcesession::currentTab(weakTab, session))
+                        tab->setHydrationProgress(HydrationProgress{
+                            QCoreApplication::translate("SourceSessionCoordinator", "Loading required metadata"),
+                            value.completed, value.total});
+                },
+                Qt::QueuedConnection);
+        };
+    using Loaded = std::pair<std::optional<kestrum::MediaDetailsHydrationState>, std::exception_ptr>;
+    runInBackground(
+        receiver(), stopToken(),
+        [session, refs, reason, progress](std::stop_token stop) {
+            Loaded loaded;
+            try {
+                loaded.first = session->hydrateTargetedDetails(refs, kestrum::ImageAssetPreference::rawThenProcessed,
+                                                               false, 4, reason, progress, stop);
+            } catch (...) {
+                loaded.second = std::current_exception();
+            }
+            return loaded;
+        },
+        [this, refresh, reason](Loaded loaded) {
+            const std::shared_ptr<TabContext> tab = refresh->tab.lock();
+            if (tab && loaded.first && !loaded.first->failuresByRef().empty()) {
+                QHash<kestrum::CullableRef, kestrum::MediaEndpointReadError> failures;
+                for (const auto& [ref, error] : loaded.first->failuresByRef())
+                    failures.insert(ref, error);
+                tab->applyMetadataLoadFailures(failures, reason);
+            }
+            if (tab && loaded.second && !isCancellationFailure(loaded.second))
+                tab->setReadFailureMessage(mediaSourceReadFailureMessage(loaded.second));
+            // A refresh that another change overtook stops here.
+            if (!tab || tab->mediaSession() != refresh->session || !(tab->cullableQuery() == refresh->startingQuery)) {
+                refresh->finish();
+                return;
+            }
+            tab->setHydrationProgress(std::nullopt);
+            refresh->items.reset(); // the items are read again after the load
+            tab->resolveQueryProjection(
+                refresh->session, [this, refresh](std::optional<BrowserProjectionResolution> resolution) {
+                    if (!resolution || !sourcesession::currentTab(refresh->tab, refresh->session)) {
+                        refresh->finish();
+                        return;
+                    }
+                    installRefreshedProjection(refresh, std::move(*resolution));
+                });
+        },
+        [refresh](std::exception_ptr) { refresh->finish(); });
+}
+
+void SourceSessionCoordinator::installRefreshedProjection(const std::shared_ptr<ProjectionRefresh>& refresh,
+                                                          BrowserProjectionResolution resolution)
+{
+    const std::shared_ptr<TabContext> tab = refresh->tab.lock();
+    const std::optional<std::vector<kestrum::CullableRef>> scope =
+        tab ? tab->statisticsScopeRefs() : std::optional<std::vector<kestrum::CullableRef>>{};
+    using Read = std::pair<std::vector<kestrum::SessionCullable>, kestrum::MediaStatistics>;
+    runInBackground(
+        receiver(), stopToken(),
+        [session = refresh->session, items = refresh->items, scope](std::stop_token) {
+            return Read{items ? *items : session->cullables(), sourcesession::readScopedStatistics(*session, scope)};
+        },
+        [refresh, resolution = std::move(resolution)](Read read) {
+            const std::shared_ptr<TabContext> tab = sourcesession::currentTab(refresh->tab, refresh->session);
+            if (tab && tab->validateProjectionResolution(resolution)) {
+                tab->replaceSourceSnapshots(std::move(read.first), resolution.value.items,
+                                            resolution.value.missingDetailsForAccurateEvaluation, std::nullopt);
+                tab->setStatistics(std::move(read.second));
+                if (refresh->reconcilePresentedFullView)
+                    refresh->reconcilePresentedFullView(tab);
+                if (refresh->scheduleVellosetPublish)
+                    refresh->scheduleVellosetPublish(tab);
+            }
+            refresh->finish();
+        },
+        [refresh](std::exception_ptr) { refresh->finish(); });
 }
 
 void SourceSessionCoordinator::applyCurrentSessionSnapshot(const std::shared_ptr<kestrum::MediaSession>& session,

@@ -188,3 +188,35 @@ TEST(SourceSessionObservation, ANewSourceReplacesTheObservation)
     QTest::qWait(600);
     EXPECT_EQ(shownItemCount(*tab), 2) << "the first folder's change never reached the tab";
 }
+
+// A refresh installs the session's items with the query's result, then tells
+// the full view before the publisher; one for another session changes
+// nothing.
+TEST(SourceSessionProjectionRefresh, InstallsThenCallsTheFullViewBeforeThePublisher)
+{
+    SourceSessionFixture f;
+    f.context.sessionContext.automaticFileWatchingEnabled = false;
+    const auto tab = f.open(f.folder("Shoot", {"a.jpg"}));
+    ASSERT_TRUE(tab);
+    ASSERT_TRUE(SourceSessionFixture::waitForHydration(*tab));
+    vantrel::test::writeSourcePhoto(f.root.filePath("Shoot/b.jpg"));
+    const auto session = tab->mediaSession();
+    session->refreshCullables();
+    QStringList calls;
+    bool done = false;
+    f.coordinator.applySessionProjection(
+        tab, session, std::nullopt, [&](const std::shared_ptr<TabContext>&) { calls << "publish"; },
+        [&](const std::shared_ptr<TabContext>&) { calls << "full view"; }, [&] { done = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 15000));
+    EXPECT_EQ(calls, (QStringList{"full view", "publish"}));
+    EXPECT_EQ(shownItemCount(*tab), 2);
+    EXPECT_EQ(tab->statistics().totalItems, 2);
+
+    done = false;
+    const auto other = f.tabManager.addTab();
+    f.coordinator.applySessionProjection(
+        other, session, std::nullopt, [&](const std::shared_ptr<TabContext>&) { calls << "publish"; },
+        [&](const std::shared_ptr<TabContext>&) { calls << "full view"; }, [&] { done = true; });
+    EXPECT_TRUE(done);
+    EXPECT_EQ(calls.size(), 2);
+}
