@@ -34,9 +34,12 @@ struct SourceSessionCoordinator::SourceLoadRun {
     std::vector<kestrum::SessionCullable> snapshot;
     QElapsedTimer cameraTimer;
     bool isCamera = false;
+    QMetaObject::Connection tabReleased;
 
     void finish()
     {
+        // The run lets go of the tab's signal, and with it of itself.
+        QObject::disconnect(tabReleased);
         if (finished)
             std::exchange(finished, {})();
     }
@@ -97,7 +100,7 @@ void SourceSessionCoordinator::runSourceLoad(const MediaSourceSelection& selecti
     run->task = std::move(task);
     run->finished = std::move(finished);
     // A tab released while its load waits ends the load for its waiters.
-    QObject::connect(tab.get(), &QObject::destroyed, receiver(), [run] { run->finish(); });
+    run->tabReleased = QObject::connect(tab.get(), &QObject::destroyed, receiver(), [run] { run->finish(); });
 
     if (run->task->isCancelled()) {
         run->finish();
