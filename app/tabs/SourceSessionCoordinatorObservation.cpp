@@ -7,6 +7,7 @@
 #include "app/common/BackgroundCall.h"
 #include "app/state/MediaSourceReadMessages.h"
 #include "app/tabs/FolderMetadataLoadingPolicy.h"
+#include "app/tabs/SessionReadFailureText.h"
 #include "app/tabs/SessionStreamPump.h"
 #include "app/tabs/SourceSessionCoordinator.h"
 #include "app/tabs/SourceSessionSteps.h"
@@ -28,18 +29,6 @@ const QString observationHydrationReason = QStringLiteral("startObservingSession
 void cancelWithTab(const std::shared_ptr<TabContext>& tab, const TabTaskHandle& task)
 {
     QObject::connect(tab.get(), &QObject::destroyed, [task] { task->cancel(); });
-}
-
-// The text a read failure of the session shows.
-QString sessionReadFailureMessage(const kestrum::MediaSessionReadFailure& failure)
-{
-    if (failure.error)
-        return mediaSourceReadFailureMessage(*failure.error);
-    if (failure.failuresByRef.size() == 1)
-        return mediaSourceReadFailureMessage(failure.failuresByRef.begin()->second);
-    if (failure.failuresByRef.empty())
-        return mediaSourceReadFailureMessage(std::exception_ptr());
-    return QCoreApplication::translate("SourceSessionCoordinator", "Some items could not be read.");
 }
 
 // Whether updates of the tab read full details (a folder that does not load
