@@ -31,6 +31,7 @@ namespace kestrum {
 class MediaActivityLog;
 class MediaSession;
 class Preferences;
+class ScopedURL;
 } // namespace kestrum
 
 namespace vantrel::persistence {
@@ -168,6 +169,11 @@ public:
                               std::function<void()> done = {});
     // The picker the commands ask; the application's dialog unless replaced.
     void setFolderChooser(FolderChooser chooser) { folderChooser_ = std::move(chooser); }
+
+    // Opens a written destination folder, with its subfolders, in a new tab;
+    // with `keepsSelectedTab` the tab selected before stays selected.
+    static void openFolderInNewTab(const std::shared_ptr<const kestrum::ScopedURL>& folder, bool keepsSelectedTab,
+                                   const SourceContext& context, std::function<void()> done = {});
 
     // Folder moves and deletions.
 

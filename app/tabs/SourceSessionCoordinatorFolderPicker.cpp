@@ -9,6 +9,7 @@
 #include "persistence/stores/RecentCullFolderStore.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 
 namespace vantrel {
 
@@ -75,6 +76,34 @@ void SourceSessionCoordinator::openFolderURL(const QUrl& folderURL, bool recursi
         return;
     }
     context.requestSourceOpening(selection, false, std::nullopt, [done = std::move(done)] {
+        if (done)
+            done();
+    });
+}
+
+void SourceSessionCoordinator::openFolderInNewTab(const std::shared_ptr<const kestrum::ScopedURL>& folder,
+                                                  bool keepsSelectedTab, const SourceContext& context,
+                                                  std::function<void()> done)
+{
+    if (!folder || !context.requestSourceOpening) {
+        if (done)
+            done();
+        return;
+    }
+    const QUrl folderURL = QUrl::fromLocalFile(standardizedFolderPath(folder->url()));
+    const MediaSourceSelection selection{
+        folderSelectionID(folderPath(folderURL), true),
+        folderSelectionTitle(folderURL),
+        standardizedFolderPath(folderURL),
+        MediaSourceSelection::Filesystem{folderURL, folder, true},
+    };
+    std::optional<QUuid> keptTabID;
+    if (keepsSelectedTab && context.tabManager)
+        keptTabID = context.tabManager->selectedTabID();
+    const QPointer<TabManager> tabManager = context.tabManager;
+    context.requestSourceOpening(selection, true, std::nullopt, [tabManager, keptTabID, done = std::move(done)] {
+        if (keptTabID && tabManager && tabManager->tab(*keptTabID))
+            tabManager->setSelectedTabID(keptTabID);
         if (done)
             done();
     });

@@ -111,3 +111,30 @@ TEST(SourceSessionFolderPicker, ARecentFolderNeedsTheDatabase)
     EXPECT_TRUE(done);
     EXPECT_TRUE(picker.openings.empty());
 }
+
+// A destination opens with its subfolders in a new tab; keeping the selected
+// tab selects it again afterwards.
+TEST(SourceSessionFolderPicker, ADestinationOpensInANewTab)
+{
+    SourceSessionFixture f;
+    f.context.requestSourceOpening = [&](const MediaSourceSelection& selection, bool inNewTab,
+                                         const std::optional<QUrl>&, std::function<void()> done) {
+        f.coordinator.openSelection(selection, inNewTab, f.context, [done](std::shared_ptr<TabContext>) { done(); });
+    };
+    const auto shown = f.open(f.folder("Shown", {"a.jpg"}));
+    ASSERT_TRUE(shown);
+    f.folder("Output/Day1", {"b.jpg"});
+    f.folder("Output", {"c.jpg"});
+    auto destination =
+        std::make_shared<const kestrum::ScopedURL>(QUrl::fromLocalFile(f.root.filePath("Output/.")), std::nullopt,
+                                                   false, std::nullopt, kestrum::ScopedURL::AccessMode::direct);
+    bool done = false;
+    SourceSessionCoordinator::openFolderInNewTab(destination, true, f.context, [&] { done = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 15000));
+    ASSERT_EQ(f.tabManager.tabs().size(), 2u);
+    const auto opened = f.tabManager.tabs().back();
+    EXPECT_EQ(opened->sourceSelection()->id,
+              "filesystem:" + QDir::cleanPath(f.root.filePath("Output")) + ":recursive=true");
+    EXPECT_EQ(vantrel::test::shownItemCount(*opened), 2) << "subfolders included";
+    EXPECT_EQ(f.tabManager.selectedTabID(), shown->id());
+}
