@@ -65,14 +65,6 @@ public:
         return coordinator.makeFolderSelection(QUrl::fromLocalFile(root.filePath(name)), std::nullopt, recursive);
     }
 
-    // Waits until the tab's metadata loading has ended.
-    static bool waitForHydration(const TabContext& tab)
-    {
-        return QTest::qWaitFor(
-            [&] { return !tab.hydrationTask() || tab.hydrationTask()->isCancelled() || !tab.hydrationProgress(); },
-            15000);
-    }
-
     TempFolder root;
     std::shared_ptr<kestrum::Preferences> preferences;
     TabManager tabManager;

@@ -110,9 +110,10 @@ TEST(SourceSessionMetadata, ANewMetadataLoadingCancelsTheEarlierOne)
     const TabTaskHandle afterOpening = tab->hydrationTask();
     f.coordinator.startMetadataLoading(tab, session, 1, false, f.context.sessionContext);
     const TabTaskHandle earlier = tab->hydrationTask();
-    f.coordinator.startMetadataLoading(tab, session, 1, false, f.context.sessionContext);
+    bool loaded = false;
+    f.coordinator.startMetadataLoading(tab, session, 1, false, f.context.sessionContext, [&] { loaded = true; });
     EXPECT_TRUE(earlier->isCancelled());
-    ASSERT_TRUE(SourceSessionFixture::waitForHydration(*tab));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loaded; }, 15000));
 
     vantrel::test::writeSourcePhoto(f.root.filePath("Shoot/b.jpg"));
     bool done = false;
@@ -198,7 +199,6 @@ TEST(SourceSessionProjectionRefresh, InstallsThenCallsTheFullViewBeforeThePublis
     f.context.sessionContext.automaticFileWatchingEnabled = false;
     const auto tab = f.open(f.folder("Shoot", {"a.jpg"}));
     ASSERT_TRUE(tab);
-    ASSERT_TRUE(SourceSessionFixture::waitForHydration(*tab));
     vantrel::test::writeSourcePhoto(f.root.filePath("Shoot/b.jpg"));
     const auto session = tab->mediaSession();
     session->refreshCullables();
