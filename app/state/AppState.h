@@ -48,6 +48,7 @@ class MetadataOverlayStore;
 struct BookmarkRecord;
 struct IPTCTemplateRecord;
 struct NetworkLocationRecord;
+struct RecentFolderRecord;
 } // namespace vantrel::persistence
 
 namespace vantrel {
@@ -486,12 +487,20 @@ public:
     bool hasCompletedTabRestoration() const { return hasCompletedTabRestoration_; }
     // Writes the tab session, only once launch restoration has completed.
     void saveTabSessionIfRestored();
-    // Opens the current tab's source when it has a selection, no session
-    // and is not loading; `done` runs when the opening has ended.
-    void loadSelectedTabSourceIfNeeded(std::function<void()> done = {});
     // ---- end of tab manager and tab session ----
 
     // ---- Source sessions ----
+    // Opens the current tab's source when it has none yet (a tab restored at
+    // launch, selected for the first time).
+    void loadSelectedTabSourceIfNeeded(std::function<void()> done = {});
+    // The File menu's folder commands: the folder picker and a recent
+    // folder, opened in the current tab.
+    void chooseFolderToLoad(bool recursive, std::function<void()> done = {});
+    void openRecentFolder(const persistence::RecentFolderRecord& record, std::function<void()> done = {});
+    // After the sidebar moved, respectively deleted, a folder on disk: the
+    // tabs at or below it follow it, respectively close.
+    void repointTabsAfterFolderMove(const QUrl& oldURL, const QUrl& newURL, std::function<void()> done = {});
+    void closeTabsShowingFolder(const QUrl& folderURL);
     // ---- end of source sessions ----
 
 signals:

@@ -15,6 +15,7 @@ SourceSessionCoordinator::Context AppState::makeSessionContext()
     context.automaticFileWatchingEnabled = workspacePreferences_->automaticFileWatchingEnabled();
     context.scheduleVellosetPublish = scheduleVellosetPublishCallback();
     context.reconcilePresentedFullView = reconcileFullViewScopeCallback();
+    context.preferences = preferences_;
     return context;
 }
 
@@ -27,6 +28,7 @@ SourceSessionCoordinator::SourceContext AppState::makeSourceContext()
     context.dependencies.persistenceStore = persistenceStore_;
     context.dependencies.metadataOverlayStore = metadataOverlayStore_;
     context.dependencies.activityLog = mediaActivityLog_;
+    context.dependencies.preferences = preferences_;
     context.sessionContext = makeSessionContext();
     context.confirmSourceReplacement = [weakState](const std::shared_ptr<TabContext>& tab,
                                                    std::function<void(bool)> answer) {

@@ -58,22 +58,4 @@ void AppState::saveTabSessionIfRestored()
     TabSession::write(*preferences_, tabManager_->tabs(), tabManager_->selectedTabID());
 }
 
-void AppState::loadSelectedTabSourceIfNeeded(std::function<void()> done)
-{
-    const std::shared_ptr<TabContext> tab = tabManager_->currentTab();
-    if (!tab || !tab->sourceSelection() || tab->mediaSession() || tab->isLoading()) {
-        if (done)
-            done();
-        return;
-    }
-    SourceSessionCoordinator::SourceContext context = makeSourceContext();
-    // The tab opens the source it already names: nothing is replaced.
-    context.confirmSourceReplacement = {};
-    sourceSessionCoordinator_->openSelection(*tab->sourceSelection(), false, context,
-                                             [done = std::move(done)](std::shared_ptr<TabContext>) {
-                                                 if (done)
-                                                     done();
-                                             });
-}
-
 } // namespace vantrel

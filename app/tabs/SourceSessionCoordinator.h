@@ -1,14 +1,18 @@
 #pragma once
 
 #include "Kestrum/sessionmodel/SessionCullable.h"
+#include "app/browser/BrowserProjectionResolution.h"
 #include "app/sidebar/SourceSidebarNodeKind.h"
 #include "app/state/FTPSourceOpenMode.h"
 #include "app/state/MediaSourceRuntimeContext.h"
 #include "app/state/MediaSourceSelection.h"
+#include "app/tabs/FolderPicker.h"
 #include "app/tabs/TabCallbacks.h"
+#include "app/tabs/TabTask.h"
 #include "persistence/VantrelStore.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
@@ -26,14 +30,20 @@
 namespace kestrum {
 class MediaActivityLog;
 class MediaSession;
+class Preferences;
+class ScopedURL;
 } // namespace kestrum
 
 namespace vantrel::persistence {
 class MetadataOverlayStore;
-}
+struct FTPServerRecord;
+struct RecentFolderRecord;
+} // namespace vantrel::persistence
 
 namespace vantrel {
 
+struct ApplePhotosContainerNode;
+class SecretStore;
 class SourceSidebarState;
 class TabContext;
 class TabManager;
@@ -54,6 +64,9 @@ public:
         bool automaticFileWatchingEnabled = true;
         TabCallback scheduleVellosetPublish;
         TabCallback reconcilePresentedFullView;
+        // The preferences the loading reads (metadata loading policy,
+        // camera notice, keeping changed items visible); defaults without.
+        std::shared_ptr<kestrum::Preferences> preferences;
     };
 
     // The stores and the activity log as they were when the context was
@@ -62,6 +75,10 @@ public:
         std::optional<persistence::VantrelStore> persistenceStore;
         std::shared_ptr<persistence::MetadataOverlayStore> metadataOverlayStore;
         std::shared_ptr<kestrum::MediaActivityLog> activityLog;
+        // Where saved server passwords are kept; without one a server is
+        // opened with an empty password.
+        std::shared_ptr<SecretStore> secretStore;
+        std::shared_ptr<kestrum::Preferences> preferences;
     };
 
     // Asked before a tab that already shows a source gets another one;
@@ -92,6 +109,8 @@ public:
     SourceSessionCoordinator(const SourceSessionCoordinator&) = delete;
     SourceSessionCoordinator& operator=(const SourceSessionCoordinator&) = delete;
 
+    // Opening.
+
     // Opens the selection in the current tab or, with `inNewTab`, in a new
     // one (selecting a tab that shows it already), asking before a shown
     // source is replaced; `done` gets the tab that shows the source, or null
@@ -99,6 +118,35 @@ public:
     // shows why).
     virtual void openSelection(const MediaSourceSelection& selection, bool inNewTab, const SourceContext& context,
                                OpenedTab done);
+    // Loads the selection into the tab. A load of the same selection already
+    // running in the tab is joined; one of another selection is cancelled.
+    // `done` runs when the tab's load has ended (also when it stopped early).
+    void startSourceLoad(const MediaSourceSelection& selection, const std::shared_ptr<TabContext>& tab,
+                         const SourceContext& context, std::function<void()> done);
+    // Opens the current tab's source when the tab has a selection but no
+    // session and is not loading (tabs restored at launch).
+    virtual void loadSelectedTabSourceIfNeeded(const SourceContext& context, std::function<void()> done = {});
+    // Whether a load is registered for the tab.
+    bool hasSourceLoad(const QUuid& tabID) const { return sourceLoads_.contains(tabID); }
+
+    // The tab a source opens into: with `inNewTab` a new tab (a lone empty
+    // tab is reused), else the current tab; never null.
+    static std::shared_ptr<TabContext> resolveTargetTab(bool inNewTab, TabManager& tabManager);
+    // Adds a folder that opened in `tab` and is still shown there, connected,
+    // to the recent folders.
+    static void recordRecentFolderIfLoaded(const MediaSourceSelection& selection, const TabContext& tab,
+                                           const SourceDependencies& dependencies);
+
+    // Launch restoration and saving the tab session. The session is written
+    // only once restoration has completed.
+    bool hasAttemptedTabRestoration() const { return hasAttemptedTabRestoration_; }
+    void setHasAttemptedTabRestoration(bool attempted) { hasAttemptedTabRestoration_ = attempted; }
+    bool hasCompletedTabRestoration() const { return hasCompletedTabRestoration_; }
+    void setHasCompletedTabRestoration(bool completed) { hasCompletedTabRestoration_ = completed; }
+    using TabSessionWriter = std::function<void(const Tabs& tabs, const std::optional<QUuid>& selectedTabID)>;
+    void setTabSessionWriter(TabSessionWriter writer) { tabSessionWriter_ = std::move(writer); }
+    void saveTabSessionIfRestored(const TabManager& tabManager);
+
     // Opens sidebar nodes one after another. `includeSubfolders` absent
     // defers to `defaultIncludeSubfolders`; `remoteServerOption` is read by
     // remote-server nodes only.
@@ -106,11 +154,69 @@ public:
                                   std::optional<bool> includeSubfolders, bool defaultIncludeSubfolders,
                                   FTPSourceOpenMode remoteServerOption, const SourceContext& context,
                                   std::function<void()> completion);
+
+    // Folder picker and recent folders.
+
+    // Asks for a folder ("Open", with the message of a plain or a recursive
+    // load) and opens it in the current tab; nothing when cancelled.
+    void chooseFolderToLoad(bool recursive, const SourceContext& context, std::function<void()> done = {});
+    // Opens a recent folder when it still resolves to a folder.
+    void openRecentFolder(const persistence::RecentFolderRecord& record, const SourceContext& context,
+                          std::function<void()> done = {});
+    // Opens the folder in the current tab under a new bookmark; when no
+    // bookmark can be made, the current tab is emptied and shows why.
+    static void openFolderURL(const QUrl& folderURL, bool recursive, const SourceContext& context,
+                              std::function<void()> done = {});
+    // The picker the commands ask; the application's dialog unless replaced.
+    void setFolderChooser(FolderChooser chooser) { folderChooser_ = std::move(chooser); }
+
+    // Opens a written destination folder, with its subfolders, in a new tab;
+    // with `keepsSelectedTab` the tab selected before stays selected.
+    static void openFolderInNewTab(const std::shared_ptr<const kestrum::ScopedURL>& folder, bool keepsSelectedTab,
+                                   const SourceContext& context, std::function<void()> done = {});
+
+    // Folder moves and deletions.
+
+    // After the folder at `oldURL` moved to `newURL`: every folder tab at or
+    // below it is pointed at the new place and loaded there, one after
+    // another in tab order; the selected tab stays selected.
+    void repointFilesystemTabs(const QUrl& oldURL, const QUrl& newURL, const SourceContext& context,
+                               std::function<void()> done = {});
+    // The same for the folders of a saved server after a remote move.
+    void repointFTPTabs(const persistence::FTPServerRecord& server, const QString& oldPath, const QString& newPath,
+                        const SourceContext& context, std::function<void()> done = {});
+    // Close the tabs showing a deleted folder or anything below it ("/a/bc"
+    // is not below "/a/b"); the tab manager empties the only tab instead.
+    static void closeTabsShowingFolder(const QUrl& folderURL, TabManager& tabManager);
+    static void closeTabsShowingFTPFolder(const QUuid& serverID, const QString& remotePath, TabManager& tabManager);
+    // Closes the tabs showing the deleted Photos-library node or a node
+    // below it.
+    static void closeTabsShowingApplePhotosNodes(const ApplePhotosContainerNode& node, TabManager& tabManager);
+
+    // Reloading and metadata.
+
     // Reads the tab's source again in place, keeping its selection, endpoint
     // and session; a tab without an open session is left as it is. Failures
-    // are shown in the tab.
+    // are shown in the tab. Metadata loading started by the reload goes on
+    // after `completion`.
     virtual void reloadSource(const std::shared_ptr<TabContext>& tab, const Context& context,
                               std::function<void()> completion);
+    // Shows the metadata progress on the tab, starts the metadata loading
+    // that fits its source (cancelling the tab's previous one) and stores it
+    // in the tab; `finished` runs when that loading has ended.
+    void startMetadataLoading(const std::shared_ptr<TabContext>& tab,
+                              const std::shared_ptr<kestrum::MediaSession>& session, qint64 total, bool isReload,
+                              const Context& context, std::function<void()> finished = {});
+
+    // Session observation.
+
+    // Starts the connection, statistics and session-event tasks of the tab
+    // for `session` (the events only when the tab follows file changes).
+    void startObservingSessionUpdates(const std::shared_ptr<kestrum::MediaSession>& session,
+                                      const std::shared_ptr<TabContext>& tab, const Context& context);
+    // Replaces the tab's session-events task by a new one for `session`.
+    void startSessionEventObservation(const std::shared_ptr<kestrum::MediaSession>& session,
+                                      const std::shared_ptr<TabContext>& tab, const Context& context);
 
     // Re-resolves the tab's query on the session's items (or on
     // `replacement`) and installs the result, then reconciles the full view
@@ -134,8 +240,9 @@ public:
                                         TabCallback scheduleVellosetPublish, TabCallback reconcilePresentedFullView,
                                         std::function<void()> completion);
 
-    // The endpoint and a new session for the selection. Throws when the
-    // source cannot be opened.
+    // The endpoint and a new session for the selection. Throws
+    // RuntimeContextError for FTP sources that cannot be reached, and
+    // SourceOpeningError for kinds of source without an endpoint here.
     virtual MediaSourceRuntimeContext makeRuntimeContext(const MediaSourceSelection& selection,
                                                          const SourceDependencies& dependencies);
     // The selection of a folder given by URL.
@@ -147,9 +254,47 @@ public:
     virtual void rebaseFTPSelections(const QUuid& serverID, const QString& serverName, const QString& basePath,
                                      const Tabs& tabs);
 
+protected:
+    // The receiver of background results and the stop token that ends them
+    // with the coordinator.
+    QObject* receiver() const { return receiver_.get(); }
+    std::stop_token stopToken() const { return stop_.get_token(); }
+
 private:
-    void startLoad(const MediaSourceSelection& selection, const std::shared_ptr<TabContext>& tab,
-                   const SourceContext& context, OpenedTab done);
+    // A load registered for a tab: its id, the selection it loads, its task
+    // and whoever waits for its end.
+    struct SourceLoad {
+        QUuid id;
+        QString selectionID;
+        TabTaskHandle task;
+        std::vector<std::function<void()>> waiters;
+    };
+    struct SourceLoadRun;
+    struct HydrationRun;
+    struct SessionEventsRun;
+    struct RepointWalk;
+    struct ProjectionRefresh;
+    void loadRequiredMetadataForRefresh(const std::shared_ptr<ProjectionRefresh>& refresh,
+                                        std::vector<kestrum::CullableRef> refs);
+    void installRefreshedProjection(const std::shared_ptr<ProjectionRefresh>& refresh,
+                                    BrowserProjectionResolution resolution);
+    void runRepointWalk(const std::shared_ptr<RepointWalk>& walk, const SourceContext& context);
+
+    void runSourceLoad(const MediaSourceSelection& selection, const std::shared_ptr<TabContext>& tab,
+                       const SourceContext& context, TabTaskHandle task, std::function<void()> finished);
+    void loadItems(const std::shared_ptr<SourceLoadRun>& run);
+    void installItems(const std::shared_ptr<SourceLoadRun>& run);
+    void resolveLoadedProjection(const std::shared_ptr<SourceLoadRun>& run);
+    void startConnectionUpdates(const std::shared_ptr<kestrum::MediaSession>& session,
+                                const std::shared_ptr<TabContext>& tab);
+    void startStatisticsUpdates(const std::shared_ptr<kestrum::MediaSession>& session,
+                                const std::shared_ptr<TabContext>& tab);
+
+    QHash<QUuid, std::shared_ptr<SourceLoad>> sourceLoads_;
+    bool hasAttemptedTabRestoration_ = false;
+    bool hasCompletedTabRestoration_ = false;
+    TabSessionWriter tabSessionWriter_;
+    FolderChooser folderChooser_;
 
     // Background results are delivered through this object and dropped once
     // the coordinator (and with it the stop source) is gone.

@@ -669,6 +669,10 @@ public:
     // ---- end of item refresh and scope ----
 
     // ---- Source session support ----
+    // Empties the tab of its source, session, items, selection, statistics,
+    // folder tree and progress, and shows it connected; keeps its query and
+    // view settings and cancels none of its tasks.
+    void clearSource();
     // ---- end of source session support ----
 
 signals:

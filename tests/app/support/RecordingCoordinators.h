@@ -6,6 +6,8 @@
 #include "app/culling/CullingActionCoordinator.h"
 #include "app/fullview/FullViewController.h"
 #include "app/tabs/SourceSessionCoordinator.h"
+#include "app/tabs/TabContext.h"
+#include "app/tabs/TabManager.h"
 #include "app/velloset/VellosetCoordinator.h"
 #include "app/workflow/WorkflowCoordinator.h"
 
@@ -108,6 +110,20 @@ public:
         openings.push_back({selection, inNewTab, context, done});
         if (!holdsOpenings)
             done(openedTab);
+    }
+    // The current tab's own source, opened in place like an opening.
+    void loadSelectedTabSourceIfNeeded(const SourceContext& context, std::function<void()> done) override
+    {
+        const std::shared_ptr<TabContext> tab = context.tabManager ? context.tabManager->currentTab() : nullptr;
+        if (!tab || !tab->sourceSelection() || tab->mediaSession() || tab->isLoading()) {
+            if (done)
+                done();
+            return;
+        }
+        openSelection(*tab->sourceSelection(), false, context, [done](std::shared_ptr<TabContext>) {
+            if (done)
+                done();
+        });
     }
     std::vector<Opening> openings;
     std::shared_ptr<TabContext> openedTab;

@@ -3,6 +3,7 @@
 #include "app/tabs/SourceSessionCoordinator.h"
 #include "app/tabs/TabContext.h"
 #include "app/tabs/TabManager.h"
+#include "tests/app/support/SourceSessionFixture.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
@@ -15,62 +16,17 @@ using namespace vantrel;
 
 namespace {
 
-void writeCoordinatorPhoto(const QString& path)
-{
-    QImage image(8, 8, QImage::Format_RGB32);
-    image.fill(Qt::darkRed);
-    ASSERT_TRUE(image.save(path, "JPEG"));
-}
-
-// A tab manager and the real coordinator over a temporary folder.
-class CoordinatorFixture {
-public:
-    CoordinatorFixture()
-    {
-        context.tabManager = &tabManager;
-        context.dependencies.activityLog = std::make_shared<kestrum::MediaActivityLog>();
-        context.requestGridFocus = [this] { ++gridFocusRequests; };
-        context.sessionContext.scheduleVellosetPublish = [this](const std::shared_ptr<TabContext>&) { ++publishes; };
-        context.confirmSourceReplacement = [this](const std::shared_ptr<TabContext>&,
-                                                  std::function<void(bool)> answer) {
-            ++replacementQuestions;
-            answer(allowsReplacement);
-        };
-    }
-
-    std::shared_ptr<TabContext> open(const MediaSourceSelection& selection, bool inNewTab = false)
-    {
-        bool done = false;
-        std::shared_ptr<TabContext> opened;
-        coordinator.openSelection(selection, inNewTab, context, [&](std::shared_ptr<TabContext> tab) {
-            opened = std::move(tab);
-            done = true;
-        });
-        EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 15000));
-        return opened;
-    }
-
-    MediaSourceSelection folder(const QString& name, const QStringList& files)
-    {
-        QDir().mkpath(root.filePath(name));
-        for (const QString& file : files)
-            writeCoordinatorPhoto(root.filePath(name + u'/' + file));
-        return coordinator.makeFolderSelection(QUrl::fromLocalFile(root.filePath(name)), std::nullopt, false);
-    }
-
-    ::vantrel::test::TempFolder root;
-    TabManager tabManager;
-    SourceSessionCoordinator coordinator;
-    SourceSessionCoordinator::SourceContext context;
-    int gridFocusRequests = 0;
-    int publishes = 0;
-    int replacementQuestions = 0;
-    bool allowsReplacement = true;
-};
+using CoordinatorFixture = ::vantrel::test::SourceSessionFixture;
+using ::vantrel::test::shownItemCount;
 
 int shownCount(const TabContext& tab)
 {
-    return int(tab.browserStore().snapshot()->snapshots().size());
+    return shownItemCount(tab);
+}
+
+void writeCoordinatorPhoto(const QString& path)
+{
+    ::vantrel::test::writeSourcePhoto(path);
 }
 
 } // namespace
