@@ -141,13 +141,6 @@ void SourceSessionCoordinator::loadSelectedTabSourceIfNeeded(const SourceContext
     });
 }
 
-void SourceSessionCoordinator::saveTabSessionIfRestored(const TabManager& tabManager)
-{
-    if (!hasCompletedTabRestoration_ || !tabSessionWriter_)
-        return;
-    tabSessionWriter_(tabManager.tabs(), tabManager.selectedTabID());
-}
-
 void SourceSessionCoordinator::applyAutomaticFileWatching(bool enabled, const Tabs& tabs, const Context& context)
 {
     for (const auto& tab : tabs) {

@@ -137,16 +137,6 @@ public:
     static void recordRecentFolderIfLoaded(const MediaSourceSelection& selection, const TabContext& tab,
                                            const SourceDependencies& dependencies);
 
-    // Launch restoration and saving the tab session. The session is written
-    // only once restoration has completed.
-    bool hasAttemptedTabRestoration() const { return hasAttemptedTabRestoration_; }
-    void setHasAttemptedTabRestoration(bool attempted) { hasAttemptedTabRestoration_ = attempted; }
-    bool hasCompletedTabRestoration() const { return hasCompletedTabRestoration_; }
-    void setHasCompletedTabRestoration(bool completed) { hasCompletedTabRestoration_ = completed; }
-    using TabSessionWriter = std::function<void(const Tabs& tabs, const std::optional<QUuid>& selectedTabID)>;
-    void setTabSessionWriter(TabSessionWriter writer) { tabSessionWriter_ = std::move(writer); }
-    void saveTabSessionIfRestored(const TabManager& tabManager);
-
     // Opens sidebar nodes one after another. `includeSubfolders` absent
     // defers to `defaultIncludeSubfolders`; `remoteServerOption` is read by
     // remote-server nodes only.
@@ -291,9 +281,6 @@ private:
                                 const std::shared_ptr<TabContext>& tab);
 
     QHash<QUuid, std::shared_ptr<SourceLoad>> sourceLoads_;
-    bool hasAttemptedTabRestoration_ = false;
-    bool hasCompletedTabRestoration_ = false;
-    TabSessionWriter tabSessionWriter_;
     FolderChooser folderChooser_;
 
     // Background results are delivered through this object and dropped once

@@ -35,6 +35,19 @@ hydrationFailureHash(const std::unordered_map<kestrum::CullableRef, kestrum::Med
     return hash;
 }
 
+// Shows a failed metadata load in the tab (a cancellation is no failure),
+// or the items whose metadata could not be read.
+void reportHydrationOutcome(TabContext& tab, const kestrum::MediaDetailsHydrationState& state,
+                            std::exception_ptr failure, const QString& title)
+{
+    if (failure) {
+        if (!isCancellationFailure(failure))
+            tab.setReadFailureMessage(mediaSourceReadFailureMessage(failure));
+    } else if (!state.failuresByRef().empty()) {
+        tab.applyMetadataLoadFailures(hydrationFailureHash(state.failuresByRef()), title);
+    }
+}
+
 // What the metadata loading of a tab reads from XMP only and shows first.
 struct HydrationChoice {
     bool updatesFilenames = false;
@@ -359,12 +372,7 @@ struct SourceSessionCoordinator::HydrationRun : std::enable_shared_from_this<Hyd
             },
             [self = shared_from_this(), title](const std::shared_ptr<TabContext>& tab,
                                                kestrum::MediaDetailsHydrationState state, std::exception_ptr failure) {
-                if (failure) {
-                    if (!isCancellationFailure(failure))
-                        tab->setReadFailureMessage(mediaSourceReadFailureMessage(failure));
-                } else if (!state.failuresByRef().empty()) {
-                    tab->applyMetadataLoadFailures(hydrationFailureHash(state.failuresByRef()), title);
-                }
+                reportHydrationOutcome(*tab, state, failure, title);
                 self->resolve(tab, [self](const std::shared_ptr<TabContext>& tab,
                                           std::optional<BrowserProjectionResolution> resolution) {
                     self->afterProjection(tab, std::move(resolution));
@@ -394,12 +402,7 @@ struct SourceSessionCoordinator::HydrationRun : std::enable_shared_from_this<Hyd
             },
             [self = shared_from_this(), title](const std::shared_ptr<TabContext>& tab,
                                                kestrum::MediaDetailsHydrationState state, std::exception_ptr failure) {
-                if (failure) {
-                    if (!isCancellationFailure(failure))
-                        tab->setReadFailureMessage(mediaSourceReadFailureMessage(failure));
-                } else if (!state.failuresByRef().empty()) {
-                    tab->applyMetadataLoadFailures(hydrationFailureHash(state.failuresByRef()), title);
-                }
+                reportHydrationOutcome(*tab, state, failure, title);
                 self->resolve(tab, [self](const std::shared_ptr<TabContext>& tab,
                                           std::optional<BrowserProjectionResolution> resolution) {
                     if (!resolution) {

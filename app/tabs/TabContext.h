@@ -752,6 +752,12 @@ signals:
 private:
     explicit TabContext(Options options);
 
+    // The shared tail of installing a query result: store it, merge it into
+    // the items, re-project and keep the focus after a sort change.
+    void installProjectedSnapshots(std::vector<kestrum::SessionCullable> items,
+                                   std::unordered_set<kestrum::CullableRef> missingDetails,
+                                   const std::optional<std::unordered_set<kestrum::CullableRef>>& changedRefs);
+
     // Stores `value` and emits `changed` when it differs from `field`.
     template <typename T, typename Changed> bool assign(T& field, T value, Changed changed)
     {

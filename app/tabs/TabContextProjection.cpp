@@ -160,18 +160,25 @@ bool TabContext::validateProjectionResolution(const BrowserProjectionResolution&
     return true;
 }
 
-void TabContext::applyProjectedSnapshots(std::vector<kestrum::SessionCullable> items,
-                                         std::unordered_set<kestrum::CullableRef> missingDetails,
-                                         const std::optional<std::unordered_set<kestrum::CullableRef>>& changedRefs)
+void TabContext::installProjectedSnapshots(std::vector<kestrum::SessionCullable> items,
+                                           std::unordered_set<kestrum::CullableRef> missingDetails,
+                                           const std::optional<std::unordered_set<kestrum::CullableRef>>& changedRefs)
 {
-    browserStore_->bumpReconciliationGeneration();
-    releaseCompletedFileInfoTargets(items);
     browserStore_->setProjectedSnapshots(std::move(items));
     browserStore_->setProjectionMissingDetails(std::move(missingDetails));
     browserStore_->mergeProjectedSnapshots();
     incrementFullViewSnapshotVersion();
     applyProjection(changedRefs);
     focusFirstItemAfterSortChange();
+}
+
+void TabContext::applyProjectedSnapshots(std::vector<kestrum::SessionCullable> items,
+                                         std::unordered_set<kestrum::CullableRef> missingDetails,
+                                         const std::optional<std::unordered_set<kestrum::CullableRef>>& changedRefs)
+{
+    browserStore_->bumpReconciliationGeneration();
+    releaseCompletedFileInfoTargets(items);
+    installProjectedSnapshots(std::move(items), std::move(missingDetails), changedRefs);
 }
 
 void TabContext::applyReconciledSnapshots(std::vector<kestrum::SessionCullable> items,
@@ -182,12 +189,7 @@ void TabContext::applyReconciledSnapshots(std::vector<kestrum::SessionCullable> 
     browserStore_->bumpReconciliationGeneration();
     releaseCompletedFileInfoTargets(changedItems);
     browserStore_->replaceChangedSourceSnapshots(changedItems, false);
-    browserStore_->setProjectedSnapshots(std::move(items));
-    browserStore_->setProjectionMissingDetails(std::move(missingDetails));
-    browserStore_->mergeProjectedSnapshots();
-    incrementFullViewSnapshotVersion();
-    applyProjection(changedRefs);
-    focusFirstItemAfterSortChange();
+    installProjectedSnapshots(std::move(items), std::move(missingDetails), changedRefs);
 }
 
 void TabContext::replaceSourceSnapshots(std::vector<kestrum::SessionCullable> allItems,

@@ -203,20 +203,6 @@ TEST(SourceSessionLoad, TheSelectedTabLoadsItsSourceOnDemand)
     EXPECT_FALSE(f.coordinator.hasSourceLoad(tab->id()));
 }
 
-TEST(SourceSessionLoad, TheTabSessionIsSavedOnlyAfterRestoration)
-{
-    SourceSessionFixture f;
-    std::vector<std::optional<QUuid>> writes;
-    f.coordinator.setTabSessionWriter([&](const SourceSessionCoordinator::Tabs&, const std::optional<QUuid>& selected) {
-        writes.push_back(selected);
-    });
-    f.coordinator.saveTabSessionIfRestored(f.tabManager);
-    EXPECT_TRUE(writes.empty());
-    f.coordinator.setHasCompletedTabRestoration(true);
-    f.coordinator.saveTabSessionIfRestored(f.tabManager);
-    EXPECT_EQ(writes, (std::vector<std::optional<QUuid>>{f.tabManager.selectedTabID()}));
-}
-
 // The target tab: a lone empty tab is reused, a new tab is added only when
 // asked for, otherwise the current tab.
 TEST(SourceSessionLoad, TargetTabTable)
