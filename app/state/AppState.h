@@ -503,6 +503,12 @@ public:
     void closeTabsShowingFolder(const QUrl& folderURL);
     // ---- end of source sessions ----
 
+    // ---- Browser view, notices and sheets ----
+    // ---- end of browser view ----
+
+    // ---- Culling and grid cells ----
+    // ---- end of culling and grid cells ----
+
 signals:
     void persistenceStoreChanged();
     void metadataOverlayStoreChanged();
@@ -635,6 +641,12 @@ private:
 
     // ---- Source sessions ----
     // ---- end of source sessions ----
+
+    // ---- Browser view, notices and sheets (private) ----
+    // ---- end of browser view (private) ----
+
+    // ---- Culling and grid cells (private) ----
+    // ---- end of culling and grid cells (private) ----
 };
 
 } // namespace vantrel

@@ -244,6 +244,12 @@ public:
     virtual void rebaseFTPSelections(const QUuid& serverID, const QString& serverName, const QString& basePath,
                                      const Tabs& tabs);
 
+    // ---- File information and on-demand metadata ----
+    // ---- end File information and on-demand metadata ----
+
+    // ---- Sidebar nodes and Photos-library tabs ----
+    // ---- end Sidebar nodes and Photos-library tabs ----
+
 protected:
     // The receiver of background results and the stop token that ends them
     // with the coordinator.
@@ -279,6 +285,12 @@ private:
                                 const std::shared_ptr<TabContext>& tab);
     void startStatisticsUpdates(const std::shared_ptr<kestrum::MediaSession>& session,
                                 const std::shared_ptr<TabContext>& tab);
+
+    // ---- File information and on-demand metadata (private) ----
+    // ---- end File information and on-demand metadata (private) ----
+
+    // ---- Sidebar nodes and Photos-library tabs (private) ----
+    // ---- end Sidebar nodes and Photos-library tabs (private) ----
 
     QHash<QUuid, std::shared_ptr<SourceLoad>> sourceLoads_;
     FolderChooser folderChooser_;
