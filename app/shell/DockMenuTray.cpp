@@ -1,5 +1,6 @@
 #include "app/shell/DockMenuTray.h"
 
+#include "app/common/SymbolIcon.h"
 #include "app/shell/ApplicationDelegate.h"
 
 #include <QApplication>
@@ -8,29 +9,6 @@
 #include <QSystemTrayIcon>
 
 namespace vantrel {
-
-namespace {
-
-// The desktop theme's icon for a menu symbol.
-QIcon symbolIcon(const QString& symbol)
-{
-    static const struct {
-        const char* symbol;
-        const char* themeName;
-    } table[] = {
-        {"folder", "folder"},
-        {"sdcard", "media-flash"},
-        {"externaldrive", "drive-harddisk"},
-        {"externaldrive.badge.wifi", "network-server"},
-    };
-    for (const auto& entry : table) {
-        if (symbol == QLatin1String(entry.symbol))
-            return QIcon::fromTheme(QLatin1String(entry.themeName));
-    }
-    return symbol.isEmpty() ? QIcon() : QIcon::fromTheme(symbol);
-}
-
-} // namespace
 
 DockMenuTray::DockMenuTray(ApplicationDelegate& delegate, QObject* parent) : QObject(parent), delegate_(delegate)
 {

@@ -1,5 +1,7 @@
 #include "app/tabs/TabStripItem.h"
 
+#include "app/common/SymbolIcon.h"
+
 #include "Kestrum/filesystem/FilesystemEndpoint.h"
 #include "app/common/BackgroundCall.h"
 #include "app/tabs/TabContext.h"
@@ -27,14 +29,8 @@ namespace {
 QString tabStripThemeIconName(const std::optional<QString>& asset, bool isCamera)
 {
     if (!asset)
-        return isCamera ? QStringLiteral("camera-photo") : QStringLiteral("list-add");
-    if (*asset == QLatin1String("Icon-ApplePhotos"))
-        return QStringLiteral("folder-pictures");
-    if (*asset == QLatin1String("Icon-FTP"))
-        return QStringLiteral("folder-remote");
-    if (*asset == QLatin1String("Icon-NAS"))
-        return QStringLiteral("folder-network");
-    return QStringLiteral("folder");
+        return symbolThemeIconName(isCamera ? u"camera" : u"plus");
+    return symbolThemeIconName(*asset);
 }
 
 // The folder a dropped URL stands for: a folder itself, a file's folder.
