@@ -58,6 +58,14 @@ QList<QUrl> revealedFiles(const std::vector<kestrum::SessionCullable>& items, co
     });
 }
 
+// Which files revealing picks for the tab: "showInFinder.selection", or all
+// associated files while RAW and non-RAW are shown apart.
+QString revealedFilesChoice(const TabContext& tab, const kestrum::Preferences& preferences)
+{
+    const QString all = QStringLiteral("allAssociatedFiles");
+    return tab.showsSeparateRepresentations() ? all : preferences.stringValue(AppState::showInFinderSelectionKey, all);
+}
+
 } // namespace
 
 void AppState::performMenuCullingCommand(const CullingActionCommand& command)
@@ -158,10 +166,7 @@ bool AppState::canRevealInFinder() const
     const std::shared_ptr<TabContext> tab = tabManager_->currentTab();
     if (!menuIsLocalFolderTab(tab))
         return false;
-    const QString choice =
-        tab->showsSeparateRepresentations()
-            ? QStringLiteral("allAssociatedFiles")
-            : preferences_->stringValue(showInFinderSelectionKey, QStringLiteral("allAssociatedFiles"));
+    const QString choice = revealedFilesChoice(*tab, *preferences_);
     return !revealedFiles(commandTargets(), choice).isEmpty();
 }
 
@@ -170,10 +175,7 @@ bool AppState::revealInFinder()
     const std::shared_ptr<TabContext> tab = tabManager_->currentTab();
     if (!menuIsLocalFolderTab(tab))
         return false;
-    const QString choice =
-        tab->showsSeparateRepresentations()
-            ? QStringLiteral("allAssociatedFiles")
-            : preferences_->stringValue(showInFinderSelectionKey, QStringLiteral("allAssociatedFiles"));
+    const QString choice = revealedFilesChoice(*tab, *preferences_);
     const QList<QUrl> files = revealedFiles(commandTargets(), choice);
     if (files.isEmpty())
         return false;

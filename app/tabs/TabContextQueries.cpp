@@ -1,6 +1,5 @@
 #include "app/tabs/TabContext.h"
 
-#include "Kestrum/core/CancellationError.h"
 #include "Kestrum/core/TextCompare.h"
 #include "Kestrum/model/MediaAssetKind.h"
 #include "Kestrum/renditions/ImageAssetPreference.h"
@@ -10,6 +9,7 @@
 #include "app/browser/BrowserStore.h"
 #include "app/common/BackgroundCall.h"
 #include "app/state/MediaSourceReadMessages.h"
+#include "app/tabs/TabReadFailure.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -50,17 +50,6 @@ QString readErrorReason(const kestrum::MediaEndpointReadError& error)
         return QStringLiteral("unreadable");
     }
     return {};
-}
-
-bool isCancellation(const std::exception_ptr& failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const kestrum::CancellationError&) {
-        return true;
-    } catch (...) {
-        return false;
-    }
 }
 
 // One run of a tab's query resolution: resolve the query, load the details
@@ -171,7 +160,7 @@ private:
                 self->afterLoading();
             },
             [self = shared_from_this()](std::exception_ptr failure) {
-                if (isCancellation(failure) || self->task_->isCancelled()) {
+                if (isCancellationFailure(failure) || self->task_->isCancelled()) {
                     self->tab_->endSortMetadataLoading(self->sortLoadingID_);
                     return;
                 }
