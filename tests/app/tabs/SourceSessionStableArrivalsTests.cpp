@@ -124,3 +124,28 @@ TEST(SourceSessionStableArrivals, ATaskOfAReplacedSessionEnds)
     EXPECT_TRUE(s.narrowing().empty());
     EXPECT_TRUE(s.endpoint->lightweightReads().empty());
 }
+
+// When a newer reconciliation makes the batch's projection unresolvable,
+// the task ends: the batch is not shown and later arrivals are not taken.
+TEST(SourceSessionStableArrivals, AnUnresolvableProjectionEndsTheTask)
+{
+    Arrivals s;
+    s.start();
+    const TabTaskHandle task = s.tab->stableArrivalsTask();
+    s.endpoint->failNextLightweightRead(std::make_exception_ptr(kestrum::MediaEndpointReadError::unreadable()));
+    // Shown just before the batch is projected; the reconciliation it
+    // queues overtakes the projection.
+    QObject::connect(s.tab.get(), &TabContext::readFailureMessageChanged, s.tab.get(), [&s] {
+        QMetaObject::invokeMethod(
+            s.tab.get(), [&s] { s.tab->browserStore().bumpReconciliationGeneration(); }, Qt::QueuedConnection);
+    });
+    s.endpoint->sendArrivals({s.ref("a")});
+    ASSERT_TRUE(test::settlesTo([&] { return task->isCancelled(); }));
+    EXPECT_EQ(s.shownCount(), 0);
+    EXPECT_EQ(s.publishes, 0);
+
+    s.endpoint->sendArrivals({s.ref("b")});
+    QTest::qWait(200);
+    EXPECT_EQ(s.endpoint->lightweightReads().size(), 1u);
+    EXPECT_EQ(s.narrowing(), std::unordered_set<kestrum::CullableRef>{s.ref("a")});
+}
