@@ -501,6 +501,12 @@ public:
     // tabs at or below it follow it, respectively close.
     void repointTabsAfterFolderMove(const QUrl& oldURL, const QUrl& newURL, std::function<void()> done = {});
     void closeTabsShowingFolder(const QUrl& folderURL);
+    // Details read on demand for a tab: every item's full metadata (the
+    // list view), its EXIF (the inspector) and the items of its metadata
+    // issue again (the notice's retry); each then re-projects the tab.
+    void loadFullMetadata(const std::shared_ptr<TabContext>& tab, std::function<void()> done = {});
+    void loadEXIFMetadata(const std::shared_ptr<TabContext>& tab, std::function<void()> done = {});
+    void retryFailedMetadata(const std::shared_ptr<TabContext>& tab, std::function<void()> done = {});
     // ---- end of source sessions ----
 
     // ---- Browser view, notices and sheets ----

@@ -29,4 +29,25 @@ void AppState::closeTabsShowingFolder(const QUrl& folderURL)
     SourceSessionCoordinator::closeTabsShowingFolder(folderURL, *tabManager_);
 }
 
+void AppState::loadFullMetadata(const std::shared_ptr<TabContext>& tab, std::function<void()> done)
+{
+    const SourceSessionCoordinator::Context context = makeSessionContext();
+    sourceSessionCoordinator_->loadFullMetadata(tab, context.scheduleVellosetPublish,
+                                                context.reconcilePresentedFullView, std::move(done));
+}
+
+void AppState::loadEXIFMetadata(const std::shared_ptr<TabContext>& tab, std::function<void()> done)
+{
+    const SourceSessionCoordinator::Context context = makeSessionContext();
+    sourceSessionCoordinator_->loadEXIFMetadata(tab, context.scheduleVellosetPublish,
+                                                context.reconcilePresentedFullView, std::move(done));
+}
+
+void AppState::retryFailedMetadata(const std::shared_ptr<TabContext>& tab, std::function<void()> done)
+{
+    const SourceSessionCoordinator::Context context = makeSessionContext();
+    sourceSessionCoordinator_->retryFailedMetadata(tab, context.scheduleVellosetPublish,
+                                                   context.reconcilePresentedFullView, std::move(done));
+}
+
 } // namespace vantrel

@@ -245,6 +245,51 @@ public:
                                      const Tabs& tabs);
 
     // ---- File information and on-demand metadata ----
+
+    // The inspector asks for the full details of the item it shows (none:
+    // it shows nothing, and the running load is cancelled and forgotten).
+    // Folder, FTP and camera tabs start loading them unless that very item
+    // is being loaded; a Photos-library tab reads nothing and only marks the
+    // item, when it is the sole selected one, until the inspector confirms
+    // the need through requestFullMetadataFileInfo.
+    virtual void requestFileInfoHydration(const std::optional<kestrum::CullableRef>& ref,
+                                          const std::shared_ptr<TabContext>& tab);
+    // Loads the details of the marked item; nothing for any other item.
+    virtual void requestFullMetadataFileInfo(const kestrum::CullableRef& ref, const std::shared_ptr<TabContext>& tab);
+    // Starts loading the item's full details for the tab, cancelling the
+    // tab's earlier file-information load. The tab names the item as the
+    // one being loaded until the load ends.
+    void startFileInfoHydration(const kestrum::CullableRef& ref, const std::shared_ptr<TabContext>& tab);
+    // Once the selection has settled for `fileInfoSettleDelay` and while
+    // the item is the only selected one and the tab keeps its session:
+    // reads the item's full details unless they are complete and refreshes
+    // the item in the tab. Read failures show in the tab. `done` runs when
+    // the work has ended (also when it did nothing or `task` was cancelled).
+    void hydrateSelectedItemDetails(const kestrum::CullableRef& ref, const std::shared_ptr<TabContext>& tab,
+                                    const TabTaskHandle& task, std::function<void()> done);
+    static constexpr int fileInfoSettleDelayMilliseconds = 150;
+
+    // Reads the missing full details of every item of the tab ("Loading
+    // metadata"), respectively for the EXIF inspector ("Loading EXIF
+    // metadata"), showing progress, recording per-item failures under that
+    // title, then refreshes the tab's projection through the callbacks.
+    // Nothing when the tab has no session or no item lacks full details.
+    virtual void loadFullMetadata(const std::shared_ptr<TabContext>& tab, TabCallback scheduleVellosetPublish,
+                                  TabCallback reconcilePresentedFullView, std::function<void()> completion = {});
+    virtual void loadEXIFMetadata(const std::shared_ptr<TabContext>& tab, TabCallback scheduleVellosetPublish,
+                                  TabCallback reconcilePresentedFullView, std::function<void()> completion = {});
+    // Reads again the items of the tab's metadata issue; the issue then
+    // keeps only the failures the retry reported again (none clears it).
+    virtual void retryFailedMetadata(const std::shared_ptr<TabContext>& tab, TabCallback scheduleVellosetPublish,
+                                     TabCallback reconcilePresentedFullView, std::function<void()> completion = {});
+
+    // Watch-new-only FTP tabs whose endpoint reports stable arrivals show
+    // each arrived item the session has loaded: a task adds it to the tab's
+    // narrowing, reads its lightweight details and re-projects the tab.
+    // Every other tab gets no such task (a running one is cancelled).
+    void startStableArrivalsObservation(const std::shared_ptr<kestrum::MediaSession>& session,
+                                        const std::shared_ptr<TabContext>& tab, const Context& context);
+
     // ---- end File information and on-demand metadata ----
 
     // ---- Sidebar nodes and Photos-library tabs ----
@@ -287,6 +332,12 @@ private:
                                 const std::shared_ptr<TabContext>& tab);
 
     // ---- File information and on-demand metadata (private) ----
+    struct FileInfoRead;
+    struct OnDemandMetadataRun;
+    struct StableArrivalsRun;
+    void loadPendingDetails(const std::shared_ptr<TabContext>& tab, const QString& title,
+                            TabCallback scheduleVellosetPublish, TabCallback reconcilePresentedFullView,
+                            std::function<void()> completion);
     // ---- end File information and on-demand metadata (private) ----
 
     // ---- Sidebar nodes and Photos-library tabs (private) ----

@@ -104,6 +104,10 @@ struct SourceSessionCoordinator::SessionEventsRun : std::enable_shared_from_this
     {
         if (tab->readFailureMessage())
             tab->setReadFailureMessage(std::nullopt);
+        if (deferToStructuralEdit(*tab) || tab->coalesceBulkMetadataSessionUpdate(update)) {
+            done();
+            return;
+        }
         std::unordered_set<kestrum::CullableRef> present;
         for (const kestrum::SessionCullable& item : update.snapshot)
             present.insert(item.cullable.ref);
@@ -161,9 +165,25 @@ struct SourceSessionCoordinator::SessionEventsRun : std::enable_shared_from_this
                     tab->applyMetadataLoadFailures(failures,
                                                    QCoreApplication::translate("SourceSessionCoordinator", "Metadata"));
                 }
+                if (deferToStructuralEdit(*tab)) {
+                    done();
+                    return;
+                }
                 self->reproject(tab, shared, done);
             },
             [done](std::exception_ptr) { done(); });
+    }
+
+    // While the tab's store is in a structural edit (a rename), an update is
+    // only noted: the store reconciles once when the edit ends.
+    static bool deferToStructuralEdit(TabContext& tab)
+    {
+        BrowserStore& store = tab.browserStore();
+        if (store.structuralTransactionDepth() <= 0)
+            return false;
+        store.setStructuralTransactionRequiresReconciliation(true);
+        store.setHasCoalescedSessionUpdates(true);
+        return true;
     }
 
     void reproject(const std::shared_ptr<TabContext>& tab, const std::shared_ptr<kestrum::MediaSessionUpdate>& update,
@@ -209,11 +229,9 @@ struct SourceSessionCoordinator::SessionEventsRun : std::enable_shared_from_this
             read([session = session, changedRefs](std::stop_token) { return session->cullables(changedRefs); },
                  [generation, changed, next](const std::shared_ptr<TabContext>& tab,
                                              std::vector<kestrum::SessionCullable> items) {
-                     BrowserStore& store = tab->browserStore();
-                     if (store.reconciliationGeneration() == generation) {
-                         store.bumpReconciliationGeneration();
-                         refreshChangedItemsInPlace(*tab, items, changed);
-                     }
+                     // Any newer reconciliation makes these items outdated.
+                     if (tab->browserStore().reconciliationGeneration() == generation)
+                         tab->refreshChangedItems(items, changed);
                      next();
                  });
             return;
@@ -235,25 +253,6 @@ struct SourceSessionCoordinator::SessionEventsRun : std::enable_shared_from_this
                         next();
                     });
             });
-    }
-
-    // The changed items replace their earlier versions, shown where they
-    // were: the query is not evaluated again.
-    static void refreshChangedItemsInPlace(TabContext& tab, const std::vector<kestrum::SessionCullable>& items,
-                                           const std::unordered_set<kestrum::CullableRef>& changed)
-    {
-        BrowserStore& store = tab.browserStore();
-        store.replaceChangedSourceSnapshots(items, false);
-        std::vector<kestrum::SessionCullable> projected = store.projectedSnapshots();
-        for (kestrum::SessionCullable& shown : projected) {
-            for (const kestrum::SessionCullable& item : items) {
-                if (item.cullable.ref == shown.cullable.ref)
-                    shown = item;
-            }
-        }
-        store.setProjectedSnapshots(std::move(projected));
-        tab.incrementFullViewSnapshotVersion();
-        tab.applyProjection(changed);
     }
 
     // Reads off the GUI thread; `then` runs while the task is current.
@@ -358,8 +357,10 @@ struct SourceSessionCoordinator::SessionEventsRun : std::enable_shared_from_this
             return;
         }
         if (!update->cullables.inserted.empty() || !update->cullables.removed.empty() ||
-            !update->renditionsInvalidated.empty())
+            !update->renditionsInvalidated.empty()) {
             tab->setVisualSimilarityResult(std::nullopt);
+            tab->invalidateVisualSimilarity();
+        }
         struct Tail {
             kestrum::MediaStatistics statistics;
             kestrum::MediaEndpointConnectionState connection;
@@ -406,11 +407,7 @@ void SourceSessionCoordinator::startObservingSessionUpdates(const std::shared_pt
 {
     startConnectionUpdates(session, tab);
     startStatisticsUpdates(session, tab);
-    // Stable arrivals are followed only in watch-new-only FTP tabs, which
-    // cannot be opened here: the tab keeps no such task.
-    if (tab->stableArrivalsTask())
-        tab->stableArrivalsTask()->cancel();
-    tab->setStableArrivalsTask(nullptr);
+    startStableArrivalsObservation(session, tab, context);
     const bool isFolder = tab->sourceContext() && tab->sourceContext()->endpoint &&
                           tab->sourceContext()->endpoint->kind() == kestrum::MediaEndpointKind::filesystem;
     if (isFolder && !context.automaticFileWatchingEnabled) {
