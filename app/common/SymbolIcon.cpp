@@ -23,6 +23,8 @@ constexpr SymbolThemeName symbolThemeNames[] = {
     {"Icon-NAS", "folder-network"},
     {"Icon-Folder", "folder"},
     // Browser
+    {"exclamationmark.triangle.fill", "dialog-warning"},
+    {"info.circle.fill", "dialog-information"},
     // Grid cells and culling
 };
 

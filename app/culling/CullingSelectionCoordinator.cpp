@@ -36,7 +36,7 @@ bool CullingSelectionCoordinator::matches(const DisplayedSelection& criterion, c
         return rating == criterion.rating;
     case DisplayedSelection::Kind::captureDateRange: {
         const auto date = item.captureDate();
-        return date && *date >= criterion.rangeStart && *date <= criterion.rangeEnd;
+        return date && *date >= criterion.rangeStart && *date < criterion.rangeEnd;
     }
     case DisplayedSelection::Kind::flagged:
         return payload && payload->vantrel.isFlagged.value_or(false);

@@ -26,7 +26,8 @@ public:
     };
 
     // A criterion for selecting by displayed state; `colorLabel` without a
-    // label selects unlabelled items.
+    // label selects unlabelled items; `captureDateRange` matches capture
+    // dates from rangeStart up to, not including, rangeEnd.
     struct DisplayedSelection {
         enum class Kind {
             colorLabel,

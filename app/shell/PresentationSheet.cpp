@@ -25,14 +25,13 @@ void PresentationSheet::update()
     closeSilently();
     if (!id)
         return;
-    auto* dialog = new QDialog(host_->window());
+    QWidget* window = host_->window();
+    QDialog* dialog = contentFactory_ ? contentFactory_(window) : nullptr;
+    if (!dialog)
+        dialog = makePlaceholderDialog(window);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowTitle(title_);
-    auto* layout = new QVBoxLayout(dialog);
-    layout->addWidget(new QLabel(tr("This sheet is not available yet."), dialog));
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, dialog);
-    connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-    layout->addWidget(buttons);
+    if (dialog->windowTitle().isEmpty())
+        dialog->setWindowTitle(title_);
     const QUuid shown = *id;
     connect(dialog, &QDialog::finished, this, [this, dialog, shown] {
         if (dialog_ != dialog)
@@ -45,6 +44,17 @@ void PresentationSheet::update()
     dialog_ = dialog;
     shownID_ = id;
     dialog->open();
+}
+
+QDialog* PresentationSheet::makePlaceholderDialog(QWidget* window) const
+{
+    auto* dialog = new QDialog(window);
+    auto* layout = new QVBoxLayout(dialog);
+    layout->addWidget(new QLabel(tr("This sheet is not available yet."), dialog));
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, dialog);
+    connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    return dialog;
 }
 
 void PresentationSheet::closeSilently()

@@ -17,15 +17,23 @@ namespace vantrel {
 // host's window, keyed by the request's id: a new request replaces the
 // sheet on screen, a cleared request closes it, and closing the sheet
 // clears the request only while it is still the one shown. The sheet's
-// content arrives with its feature; until then it says so.
+// dialog comes from the content factory given to it; without one (or when
+// the factory has nothing to show) a plain sheet says that the feature is
+// not available yet.
 class PresentationSheet : public QObject {
     Q_OBJECT
 
 public:
     using CurrentID = std::function<std::optional<QUuid>()>;
+    // Builds the dialog for the current request, parented to `window`;
+    // null when it has nothing to show.
+    using ContentFactory = std::function<QDialog*(QWidget* window)>;
 
     PresentationSheet(QWidget* host, QString title, CurrentID currentID, std::function<void()> clear);
     ~PresentationSheet() override;
+
+    // Used from the next request on.
+    void setContentFactory(ContentFactory factory) { contentFactory_ = std::move(factory); }
 
     // Follows the request: call on every change of it.
     void update();
@@ -36,11 +44,13 @@ public:
 
 private:
     void closeSilently();
+    QDialog* makePlaceholderDialog(QWidget* window) const;
 
     QWidget* host_;
     QString title_;
     CurrentID currentID_;
     std::function<void()> clear_;
+    ContentFactory contentFactory_;
     QPointer<QDialog> dialog_;
     std::optional<QUuid> shownID_;
 };

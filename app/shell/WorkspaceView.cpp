@@ -1,5 +1,6 @@
 #include "app/shell/WorkspaceView.h"
 
+#include "app/browser/DateRangeSelectionSheet.h"
 #include "app/common/AlertPresenter.h"
 #include "app/fullview/FullViewController.h"
 #include "app/shell/AppPresentationState.h"
@@ -204,6 +205,10 @@ WorkspaceView::WorkspaceView(AppState& state, QWidget* parent)
         },
         [presentation] { presentation->setDateRangeSelectionPresentation(std::nullopt); },
         &AppPresentationState::dateRangeSelectionPresentationChanged);
+    dateRangeSelectionSheet_->setContentFactory([this, presentation](QWidget* window) -> QDialog* {
+        const auto& request = presentation->dateRangeSelectionPresentation();
+        return request ? new DateRangeSelectionSheet(state_, request->tab, window) : nullptr;
+    });
     applePhotosRAWDeletionSheet_ = makeSheet(
         tr("Keep JPEG Only"),
         [presentation]() -> std::optional<QUuid> {
