@@ -161,11 +161,10 @@ void MetadataLoadDetailsSheet::retry()
     setIsRetrying(true);
     QPointer<MetadataLoadDetailsSheet> weakSheet(this);
     // The retry goes on when the sheet closes; it then resets nothing.
-    state_.sourceSessionCoordinator().retryMetadataLoad(tab_, state_.scheduleVellosetPublishCallback(),
-                                                        state_.reconcileFullViewScopeCallback(), [weakSheet] {
-                                                            if (weakSheet)
-                                                                weakSheet->setIsRetrying(false);
-                                                        });
+    state_.retryFailedMetadata(tab_, [weakSheet] {
+        if (weakSheet)
+            weakSheet->setIsRetrying(false);
+    });
 }
 
 void MetadataLoadDetailsSheet::setIsRetrying(bool retrying)

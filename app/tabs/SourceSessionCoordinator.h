@@ -198,16 +198,6 @@ public:
                               const std::shared_ptr<kestrum::MediaSession>& session, qint64 total, bool isReload,
                               const Context& context, std::function<void()> finished = {});
 
-    // Reads again the details of the items listed in the tab's metadata-load
-    // issue, showing the issue's context as progress. The failures that
-    // remain replace the issue (none clear it), then the tab is re-projected
-    // and both callbacks run; a read error of the whole source lists every
-    // retried item with it, any other error becomes the tab's read-failure
-    // message. Returns at once without a session or failures; `completion`
-    // runs on the GUI thread in every case.
-    virtual void retryMetadataLoad(const std::shared_ptr<TabContext>& tab, TabCallback scheduleVellosetPublish,
-                                   TabCallback reconcilePresentedFullView, std::function<void()> completion);
-
     // Session observation.
 
     // Starts the connection, statistics and session-event tasks of the tab
