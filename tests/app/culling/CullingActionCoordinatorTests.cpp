@@ -319,6 +319,34 @@ TEST_F(CullingCommandsOnFolder, ColourLabelsAreMirroredAsFileLabelsWhenAsked)
     EXPECT_EQ(kestrum::readFinderLabel(fileURL("b.jpg")), kestrum::FinderLabel::none);
 }
 
+// One file vanished before the write: the other is written, labelled and
+// routed; the vanished one is brought back in line with the session, and no
+// message is shown.
+TEST_F(CullingCommandsOnFolder, AnItemThatFailsToBeWrittenIsReconciledButNotRouted)
+{
+    if (!folder.session->endpointCapabilities().contains(MediaEndpointCapabilities::setFinderLabel))
+        GTEST_SKIP() << "the temporary folder keeps no extended attributes";
+    preferences->setValue(CullingActionCoordinator::syncColorLabelsToFinderTagsKey, true);
+    ASSERT_TRUE(QFile::remove(folder.folder.filePath("b.jpg")));
+    const auto label = [this](const char* name) -> std::optional<kestrum::ColorLabel> {
+        const SessionCullable item = shown(QString::fromLatin1(name));
+        if (!item.details || !item.details->metadata)
+            return std::nullopt;
+        return item.details->metadata->payload.workflow.label;
+    };
+
+    coordinator.performCullingCommand(SetColorLabel{kestrum::ColorLabel::blue},
+                                      context({QStringLiteral("a.jpg"), QStringLiteral("b.jpg")}));
+    EXPECT_EQ(label("b.jpg"), kestrum::ColorLabel::blue);
+    ASSERT_TRUE(waitForRoutes(1));
+    EXPECT_EQ(recorded->binRoutes.front(), std::make_pair(std::size_t(2), std::size_t(1)));
+    EXPECT_EQ(kestrum::readFinderLabel(QUrl::fromLocalFile(folder.folder.filePath("a.jpg"))),
+              kestrum::FinderLabel::blue);
+    EXPECT_TRUE(test::waitFor([&] { return label("b.jpg") != kestrum::ColorLabel::blue; }));
+    EXPECT_EQ(label("a.jpg"), kestrum::ColorLabel::blue);
+    EXPECT_TRUE(recorded->failures.isEmpty());
+}
+
 TEST_F(CullingCommandsOnFolder, AFileLabelCommandShowsTheSessionsItemsAndNeverAdvances)
 {
     if (!folder.session->endpointCapabilities().contains(MediaEndpointCapabilities::setFinderLabel))
