@@ -3,13 +3,14 @@
 #include "Kestrum/model/ColorLabel.h"
 #include "Kestrum/model/FinderLabel.h"
 
-#include <optional>
 #include <variant>
 
 namespace vantrel {
 
-// A culling command with its payload. Clearing the rating is SetRating 0,
-// clearing the colour label SetColorLabel without a label.
+// A culling command with its payload. Every culling control of the grid,
+// the list, the full view, the toolbar, the menus and the keyboard ends in
+// one of these. Clearing the rating is SetRating 0, clearing the colour
+// label SetColorLabel with `none`.
 namespace cullingcommand {
 struct SetFlag {
     bool value;
@@ -32,11 +33,11 @@ struct ToggleRating {
     friend bool operator==(const ToggleRating&, const ToggleRating&) = default;
 };
 struct SetColorLabel {
-    std::optional<kestrum::ColorLabel> label;
+    kestrum::ColorLabel label;
     friend bool operator==(const SetColorLabel&, const SetColorLabel&) = default;
 };
 struct ToggleColorLabel {
-    std::optional<kestrum::ColorLabel> label;
+    kestrum::ColorLabel label;
     friend bool operator==(const ToggleColorLabel&, const ToggleColorLabel&) = default;
 };
 struct SetFinderLabel {

@@ -127,13 +127,15 @@ DeletionActionCoordinator::makeRequest(const std::vector<kestrum::SessionCullabl
     if (!usesTrash && !capabilities.contains(kestrum::MediaEndpointCapabilities::permanentlyDelete))
         return std::nullopt;
 
-    // The tab's representations arrive with the grid; until then each
-    // target stands for all of its files.
+    // With RAW and non-RAW shown apart, a command on the selection acts on
+    // the files of the selected cells only; all rejected items keep theirs.
     const bool separate = tab->showsSeparateRepresentations();
+    const std::vector<kestrum::SessionCullable> candidates =
+        separate && scope != Scope::allRejected ? tab->selectedPresentations(snapshots) : snapshots;
 
     std::vector<kestrum::SessionCullable> targets;
     std::unordered_set<kestrum::CullableRef> seen;
-    for (const kestrum::SessionCullable& snapshot : snapshots) {
+    for (const kestrum::SessionCullable& snapshot : candidates) {
         if (snapshot.cullable.isUserImmutable() || !seen.insert(snapshot.cullable.ref).second)
             continue;
         targets.push_back(snapshot);
@@ -300,12 +302,12 @@ void DeletionActionCoordinator::performDeletion(const Request& request, const st
                     return;
                 }
                 if (!outcome.failed.empty()) {
-                    QHash<QString, QString> messages = tab->itemOperationFailureMessages();
+                    QHash<QString, QString> messages;
                     const QString prefix =
                         request.usesTrash ? deletionText("Move to Trash") : deletionText("Delete Permanently");
                     for (const kestrum::MediaEndpointOperationFailure& failure : outcome.failed)
                         messages.insert(failure.ref.rawValue, prefix + QStringLiteral(": ") + failure.reason.message());
-                    tab->setItemOperationFailureMessages(std::move(messages));
+                    tab->recordItemOperationFailures(messages);
                 }
                 auto afterRefresh = [this, request, tab, session, context, presenter, completion,
                                      failed = outcome.failed]() {

@@ -57,6 +57,8 @@ void AppState::sendCullingCommand(const CullingActionCommand& command, const std
     context.scheduleVellosetPublish = scheduleVellosetPublishCallback();
     context.refreshTab = refreshTabCallback();
     context.routeImmediateBinTransitions = routeImmediateBinTransitionsCallback();
+    context.preferences = preferences_;
+    context.reportFailure = reportGridOperationErrorCallback();
     cullingActionCoordinator_->performCullingCommand(command, std::move(context));
 }
 

@@ -38,14 +38,8 @@ bool AppState::toggleLock()
 void AppState::setLocked(bool locked, const std::vector<kestrum::SessionCullable>& snapshots,
                          const std::shared_ptr<TabContext>& tab)
 {
-    if (snapshots.empty() || !lockTabHasCapability(tab, kestrum::MediaEndpointCapabilities::setUserImmutable))
-        return;
-    const auto session = tab->mediaSession();
-    if (!session)
-        return;
-    tab->setHasUserEstablishedFocus(true);
-    cullingActionCoordinator_->setLocked(session, locked, snapshots, refreshTabCallback(), tab,
-                                         reportGridOperationErrorCallback());
+    cullingActionCoordinator_->setLock(locked, snapshots, tab, refreshTabCallback(),
+                                       reportGridOperationErrorCallback());
 }
 
 void AppState::reportGridOperationError(const QString& message)
