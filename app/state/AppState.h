@@ -504,6 +504,22 @@ public:
     // ---- end of source sessions ----
 
     // ---- Browser view, notices and sheets ----
+    // Opens folders and FTP folders dropped on the browser, one after
+    // another in drop order, each in a new tab (folders with their
+    // subfolders when `includesSubfolders`). A folder that cannot be
+    // bookmarked empties the tab it would have opened in, which then shows
+    // why; an FTP folder of a server no longer saved is passed over. `done`
+    // runs after the last item.
+    void openDroppedSources(const std::vector<struct SourceOpenDropItem>& items, bool includesSubfolders,
+                            std::function<void()> done = {});
+    // Reads the details of the items listed in the tab's metadata-load issue
+    // again, showing the issue's context as the tab's progress meanwhile;
+    // the items that fail again replace the issue, none clears it; then the
+    // tab is re-projected and the full view and the shared metadata follow.
+    // A failure of the whole read lists every item again with the source's
+    // error, or becomes the tab's read-failure message. Nothing without a
+    // session or failures. `done` runs on the GUI thread at the end.
+    void retryMetadataLoad(const std::shared_ptr<TabContext>& tab, std::function<void()> done = {});
     // ---- end of browser view ----
 
     // ---- Culling and grid cells ----
@@ -643,6 +659,10 @@ private:
     // ---- end of source sessions ----
 
     // ---- Browser view, notices and sheets (private) ----
+    void openDroppedSource(std::shared_ptr<const std::vector<struct SourceOpenDropItem>> items, std::size_t index,
+                           bool includesSubfolders, std::function<void()> done);
+    void finishMetadataRetry(const std::shared_ptr<TabContext>& tab,
+                             const std::shared_ptr<kestrum::MediaSession>& session, std::function<void()> done);
     // ---- end of browser view (private) ----
 
     // ---- Culling and grid cells (private) ----
