@@ -191,6 +191,10 @@ TEST_F(BrowserViewFixture, OtherStatesShowTheirOwnViews)
     EXPECT_EQ(browser.emptySourceView()->panel()->description(),
               "Select a folder from the sidebar,\ndrag a folder here, or click the button below");
     EXPECT_EQ(browserButtonTitles(*browser.emptySourceView()), QStringList{"Choose Folder…"});
+    QTest::mouseClick(browser.emptySourceView()->chooseFolderButton(), Qt::LeftButton, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return folderRequests.size() == 1; }, 5000));
+    EXPECT_EQ(folderRequests[0].message, "Choose a folder to load recursively.");
+    EXPECT_FALSE(tab()->sourceSelection()) << "a cancelled picker leaves the tab empty";
 
     tab()->setSourceSelection(MediaSourceSelection{
         QStringLiteral("ftp:x:/in:watchNewOnly"), QStringLiteral("Studio — in"), QStringLiteral("/in"),
