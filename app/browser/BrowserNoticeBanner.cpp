@@ -69,7 +69,11 @@ BrowserNoticeBanner::BrowserNoticeBanner(QWidget* parent)
     row->addWidget(detailsButton_);
     row->addWidget(retryButton_);
     dismissButton_->setObjectName(QStringLiteral("noticeDismiss"));
-    dismissButton_->setIcon(symbolIcon(QStringLiteral("xmark")));
+    const QIcon dismissIcon = symbolIcon(QStringLiteral("xmark"));
+    if (dismissIcon.isNull())
+        dismissButton_->setText(QStringLiteral("✕")); // a theme without the icon
+    else
+        dismissButton_->setIcon(dismissIcon);
     dismissButton_->setFlat(true);
     dismissButton_->setAutoDefault(false);
     dismissButton_->setAccessibleName(tr("Dismiss"));
@@ -100,6 +104,13 @@ void BrowserNoticeBanner::showNotice(const TabContext& tab)
     // A metadata retry cannot start while any detail loading of the tab runs.
     retryButton_->setEnabled(kind_ != BrowserNoticeKind::metadataLoadIssue || !tab.hydrationProgress());
     setVisible(kind_ != BrowserNoticeKind::none);
+}
+
+int BrowserNoticeBanner::preferredWidth() const
+{
+    // As wide as the message on one line; narrower widths wrap it.
+    const int messageWidth = messageLabel_->fontMetrics().horizontalAdvance(messageLabel_->text()) + 4;
+    return sizeHint().width() - messageLabel_->sizeHint().width() + messageWidth;
 }
 
 QString BrowserNoticeBanner::message() const

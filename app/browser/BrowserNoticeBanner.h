@@ -32,6 +32,8 @@ public:
 
     BrowserNoticeKind kind() const { return kind_; }
     QString message() const;
+    // The width that shows the message on one line.
+    int preferredWidth() const;
     QPushButton* detailsButton() const { return detailsButton_; }
     QPushButton* retryButton() const { return retryButton_; }
     QPushButton* dismissButton() const { return dismissButton_; }

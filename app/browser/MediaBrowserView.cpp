@@ -281,10 +281,9 @@ void MediaBrowserView::layOutOverlays()
 {
     if (noticeBanner_->isVisibleTo(this)) {
         const int maximumWidth = std::max(width() - 2 * noticeBannerSideMargin, 120);
-        const QSize hint = noticeBanner_->sizeHint();
-        const int bannerWidth = std::min(std::max(hint.width(), 320), maximumWidth);
-        const int bannerHeight =
-            noticeBanner_->heightForWidth(bannerWidth) > 0 ? noticeBanner_->heightForWidth(bannerWidth) : hint.height();
+        const int bannerWidth = std::min(noticeBanner_->preferredWidth(), maximumWidth);
+        const int fittedHeight = noticeBanner_->heightForWidth(bannerWidth);
+        const int bannerHeight = fittedHeight > 0 ? fittedHeight : noticeBanner_->sizeHint().height();
         noticeBanner_->setGeometry((width() - bannerWidth) / 2, noticeBannerTopMargin, bannerWidth, bannerHeight);
         noticeBanner_->raise();
     }
