@@ -317,11 +317,13 @@ void MediaBrowserView::setMetadataLoadDetailsPresented(bool presented)
         }
         return;
     }
-    if (!makeMetadataLoadDetailsSheet_)
+    QDialog* sheet = makeMetadataLoadDetailsSheet_ ? makeMetadataLoadDetailsSheet_(state_, tab_, this) : nullptr;
+    if (!sheet) {
+        // Nothing to show: the flag does not stay up, so a later request
+        // is not swallowed.
+        isMetadataLoadDetailsPresented_ = false;
         return;
-    QDialog* sheet = makeMetadataLoadDetailsSheet_(state_, tab_, this);
-    if (!sheet)
-        return;
+    }
     metadataLoadDetailsSheet_ = sheet;
     connect(sheet, &QDialog::finished, this, [this, sheet] {
         if (metadataLoadDetailsSheet_ == sheet)

@@ -134,6 +134,10 @@ TEST_F(NoticeFixture, DetailsSheetOpensFromTheBannerAndClosesWhenTheIssueGoes)
     const std::shared_ptr<TabContext> tab = TabContext::create();
     MediaBrowserView view(state(), tab);
     view.show();
+    tab->setMetadataLoadIssue(issueWith({testRef("a")}));
+    view.noticeBanner()->detailsButton()->click();
+    EXPECT_FALSE(view.isMetadataLoadDetailsPresented()) << "no sheet to show";
+
     QPointer<QDialog> sheet;
     view.setMetadataLoadDetailsSheetFactory(
         [&](AppState&, const std::shared_ptr<TabContext>& shownTab, QWidget* parent) {
