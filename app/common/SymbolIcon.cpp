@@ -23,7 +23,17 @@ constexpr SymbolThemeName symbolThemeNames[] = {
     {"Icon-NAS", "folder-network"},
     {"Icon-Folder", "folder"},
     // Browser
+    {"photo.stack", "folder-pictures"},
+    {"exclamationmark.triangle", "dialog-warning"},
     {"exclamationmark.triangle.fill", "dialog-warning"},
+    {"externaldrive.badge.exclamationmark", "drive-harddisk"},
+    {"square.and.arrow.down", "document-save"},
+    {"photo.on.rectangle.angled", "image-x-generic"},
+    {"checklist.unchecked", "edit-clear-all"},
+    {"square.stack.3d.up.slash", "view-app-grid"},
+    {"line.3.horizontal.decrease.circle", "edit-find"},
+    {"xmark", "window-close"},
+    {"arrow.uturn.backward.circle.fill", "edit-undo"},
     {"info.circle.fill", "dialog-information"},
     // Grid cells and culling
 };

@@ -1,6 +1,9 @@
 #include "app/shell/WorkspaceView.h"
 
 #include "app/browser/DateRangeSelectionSheet.h"
+#include "app/browser/EmptyMediaSourceView.h"
+#include "app/browser/MediaBrowserView.h"
+#include "app/browser/MetadataLoadDetailsSheet.h"
 #include "app/common/AlertPresenter.h"
 #include "app/fullview/FullViewController.h"
 #include "app/shell/AppPresentationState.h"
@@ -70,6 +73,9 @@ WorkspaceView::WorkspaceView(AppState& state, QWidget* parent)
 {
     setObjectName(QStringLiteral("workspace"));
     setMinimumSize(minimumWorkspaceWidth, minimumWorkspaceHeight);
+    makeMetadataLoadDetailsSheet_ = [](AppState& state, const std::shared_ptr<TabContext>& tab, QWidget* parent) {
+        return new MetadataLoadDetailsSheet(state, tab, parent ? parent->window() : nullptr);
+    };
 
     // The workspace layout: a hairline under the toolbar, then the row.
     auto* column = new QVBoxLayout(workspaceLayout_);
@@ -239,13 +245,9 @@ QWidget* WorkspaceView::makeBrowserColumn()
     layout->addWidget(new TabStrip(state_, column));
     browserArea_ = new QStackedWidget(column);
     browserArea_->setObjectName(QStringLiteral("browserArea"));
-    browserPlaceholder_ = makeWorkspacePlaceholder(QStringLiteral("browser"), browserArea_);
-    // The browser reads as the content area between the two panels.
-    browserPlaceholder_->setBackgroundRole(QPalette::Base);
-    browserPlaceholder_->setAutoFillBackground(true);
-    emptySourceView_ = makeWorkspacePlaceholder(QStringLiteral("emptySource"), browserArea_);
-    browserArea_->addWidget(browserPlaceholder_);
-    browserArea_->addWidget(emptySourceView_);
+    // The current tab's browser view joins the area when a tab is shown.
+    noTabView_ = new EmptyMediaSourceView(state_, browserArea_);
+    browserArea_->addWidget(noTabView_);
     layout->addWidget(browserArea_, 1);
     QWidget* statusBar = makeWorkspacePlaceholder(QStringLiteral("statusBar"), column);
     statusBar->setFixedHeight(22);
@@ -355,10 +357,33 @@ void WorkspaceView::selectedTabChanged()
     followCurrentTab();
 }
 
+void WorkspaceView::setMetadataLoadDetailsSheetFactory(MetadataLoadDetailsSheetFactory factory)
+{
+    makeMetadataLoadDetailsSheet_ = std::move(factory);
+    if (browserView_)
+        browserView_->setMetadataLoadDetailsSheetFactory(makeMetadataLoadDetailsSheet_);
+}
+
+void WorkspaceView::showBrowserOf(const std::shared_ptr<TabContext>& tab)
+{
+    // One view per shown tab: another tab gets a fresh view, so the view's
+    // own state (drop highlight, open details) starts anew.
+    if (browserView_ && (!tab || browserView_->tab() != tab)) {
+        browserArea_->removeWidget(browserView_);
+        delete std::exchange(browserView_, nullptr);
+    }
+    if (tab && !browserView_) {
+        browserView_ = new MediaBrowserView(state_, tab, browserArea_);
+        browserView_->setMetadataLoadDetailsSheetFactory(makeMetadataLoadDetailsSheet_);
+        browserArea_->addWidget(browserView_);
+    }
+    browserArea_->setCurrentWidget(browserView_ ? static_cast<QWidget*>(browserView_) : noTabView_);
+}
+
 void WorkspaceView::followCurrentTab()
 {
     std::shared_ptr<TabContext> current = state_.tabManager().currentTab();
-    browserArea_->setCurrentWidget(current ? browserPlaceholder_ : emptySourceView_);
+    showBrowserOf(current);
     if (current == currentTab_)
         return;
     disconnect(currentTabRenaming_);

@@ -8,12 +8,15 @@
 #include <functional>
 #include <memory>
 
+class QDialog;
 class QSplitter;
 class QStackedWidget;
 
 namespace vantrel {
 
 class AppState;
+class EmptyMediaSourceView;
+class MediaBrowserView;
 class PresentationSheet;
 class RenameBlockingOverlay;
 class TabContext;
@@ -46,11 +49,20 @@ public:
     void setWindowOpener(WindowOpener* opener) { windowOpener_ = opener; }
     // Opens the Settings window; may be empty.
     void setOpenSettings(std::function<void()> openSettings) { openSettings_ = std::move(openSettings); }
+    // Makes the metadata-load details sheet the browser views open; may be
+    // empty (the views then open none).
+    using MetadataLoadDetailsSheetFactory =
+        std::function<QDialog*(AppState&, const std::shared_ptr<TabContext>&, QWidget*)>;
+    void setMetadataLoadDetailsSheetFactory(MetadataLoadDetailsSheetFactory factory);
 
     // Parts, for the window and for inspection.
     QSplitter* splitter() const { return splitter_; }
     QWidget* sidebar() const { return sidebar_; }
     QWidget* browserColumn() const { return browserColumn_; }
+    // The current tab's browser; null while there is no tab.
+    MediaBrowserView* browserView() const { return browserView_; }
+    // What the browser area shows while there is no tab at all.
+    EmptyMediaSourceView* noTabView() const { return noTabView_; }
     QWidget* inspector() const { return inspector_; }
     QStackedWidget* layers() const { return layers_; }
     QWidget* workspaceLayout() const { return workspaceLayout_; }
@@ -76,6 +88,7 @@ private:
     void updateLayers();
     void selectedTabChanged();
     void followCurrentTab();
+    void showBrowserOf(const std::shared_ptr<TabContext>& tab);
     void restartRenameOverlay();
     void openWindow(const QString& windowID);
     void reactToKeyboardShortcutsRequest();
@@ -99,8 +112,10 @@ private:
     QWidget* inspector_;
     QWidget* browserColumn_ = nullptr;
     QStackedWidget* browserArea_ = nullptr;
-    QWidget* browserPlaceholder_ = nullptr;
-    QWidget* emptySourceView_ = nullptr;
+    // The view of the current tab, made anew whenever another tab is shown.
+    MediaBrowserView* browserView_ = nullptr;
+    EmptyMediaSourceView* noTabView_ = nullptr;
+    MetadataLoadDetailsSheetFactory makeMetadataLoadDetailsSheet_;
     RenameBlockingOverlay* renameOverlay_;
     QVariantAnimation sidebarReveal_;
     QVariantAnimation rightPanelReveal_;

@@ -510,6 +510,14 @@ public:
     // ---- end of source sessions ----
 
     // ---- Browser view, notices and sheets ----
+    // Opens folders and FTP folders dropped on the browser, one after
+    // another in drop order, each in a new tab (folders with their
+    // subfolders when `includesSubfolders`). A folder that cannot be
+    // bookmarked empties the tab it would have opened in, which then shows
+    // why; an FTP folder of a server no longer saved is passed over. `done`
+    // runs after the last item.
+    void openDroppedSources(const std::vector<struct SourceOpenDropItem>& items, bool includesSubfolders,
+                            std::function<void()> done = {});
     // ---- end of browser view ----
 
     // ---- Culling and grid cells ----
@@ -649,6 +657,8 @@ private:
     // ---- end of source sessions ----
 
     // ---- Browser view, notices and sheets (private) ----
+    void openDroppedSource(std::shared_ptr<const std::vector<struct SourceOpenDropItem>> items, std::size_t index,
+                           bool includesSubfolders, std::function<void()> done);
     // ---- end of browser view (private) ----
 
     // ---- Culling and grid cells (private) ----
