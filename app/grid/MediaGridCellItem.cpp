@@ -60,12 +60,9 @@ MediaGridCellItem::MediaGridCellItem(std::shared_ptr<MediaGridThumbnailCache> th
     updateAppearance();
 }
 
-MediaGridCellItem::~MediaGridCellItem()
-{
-    // A running load finds the cell gone and drops its results; stopping it
-    // here spares the reads it has not started yet.
-    cancelThumbnailTask();
-}
+// A running load is left to end on its own: it finds the cell gone and
+// drops its results.
+MediaGridCellItem::~MediaGridCellItem() = default;
 
 const MediaGridItemPresentation* MediaGridCellItem::presentationOrNull() const
 {

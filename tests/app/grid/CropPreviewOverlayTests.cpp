@@ -1,8 +1,13 @@
 #include "app/grid/CropPreviewOverlay.h"
 
+#include "Kestrum/core/Preferences.h"
+#include "app/grid/MediaGridCellItem.h"
+#include "app/grid/MediaGridThumbnailCache.h"
+
 #include "tests/app/grid/GridCellTestItems.h"
 
 #include <QPainter>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -218,6 +223,29 @@ TEST(CropPreviewOverlayTest, QuarterTurnsUseTheInvertedSensorRatio)
     overlay.update(shown, portrait, true);
     ASSERT_TRUE(overlay.geometry().has_value());
     EXPECT_NE(overlay.geometry()->rect.size(), landscapeRect.size());
+}
+
+TEST(CropPreviewOverlayTest, CellsFollowThePreferenceAtOnce)
+{
+    QTemporaryDir folder;
+    auto preferences = std::make_shared<kestrum::Preferences>(folder.filePath("prefs.json"));
+    MediaGridCellItem cell(std::make_shared<MediaGridThumbnailCache>(1 << 24), preferences);
+    cell.setBounds(QRectF(0, 0, 200, 200));
+    const MediaGridItemPresentation item = croppedItem(cropOf(0.5, 0, 1, 1));
+    cell.configure(item, {}, {});
+    cell.applyLoadedRendition(test::halvesImage(200, 100), item.id, *cell.thumbnailIdentity(), "k");
+    ASSERT_NE(cell.cropPreviewOverlay(), nullptr);
+    EXPECT_EQ(cell.cropPreviewOverlay()->rendering(), CropPreviewOverlay::Rendering::overlay);
+    EXPECT_EQ(cell.shownThumbnail().size(), QSize(200, 100));
+
+    int repaints = 0;
+    QObject::connect(&cell, &MediaGridCellItem::needsDisplay, [&repaints] { ++repaints; });
+    preferences->setValue(CropPreviewOverlay::showCropOverlayKey, false);
+    EXPECT_EQ(cell.cropPreviewOverlay()->rendering(), CropPreviewOverlay::Rendering::cropped);
+    EXPECT_EQ(cell.shownThumbnail().size(), QSize(100, 100));
+    EXPECT_EQ(repaints, 1);
+    preferences->setValue(QStringLiteral("unrelated"), 1);
+    EXPECT_EQ(repaints, 1);
 }
 
 } // namespace
