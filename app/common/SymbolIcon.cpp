@@ -36,6 +36,18 @@ constexpr SymbolThemeName symbolThemeNames[] = {
     {"arrow.uturn.backward.circle.fill", "edit-undo"},
     {"info.circle.fill", "dialog-information"},
     // Grid cells and culling
+    {"play.fill", "media-playback-start"},
+    {"lock.fill", "object-locked"},
+    {"heart", "emblem-favorite"},
+    {"heart.fill", "emblem-favorite"},
+    {"flag", "flag"},
+    {"flag.fill", "flag"},
+    {"xmark", "window-close"},
+    {"tag.fill", "tag"},
+    {"exclamationmark.triangle", "dialog-warning"},
+    {"exclamationmark.triangle.fill", "dialog-warning"},
+    {"shippingbox.fill", "package-x-generic"},
+    {"crop", "transform-crop"},
 };
 
 } // namespace

@@ -1,6 +1,28 @@
 #include "app/grid/MediaGridItemPresentation.h"
 
+#include "Kestrum/endpoint/CullableDetails.h"
+#include "app/state/CullableDisplayText.h"
+
+#include <algorithm>
+
 namespace vantrel {
+
+namespace {
+
+bool presentationIsVideoOnly(const kestrum::Cullable& cullable)
+{
+    bool hasVideo = false;
+    for (const kestrum::MediaAsset& asset : cullable.assets) {
+        if (kestrum::isSidecarKind(asset.kind))
+            continue;
+        if (asset.kind != kestrum::MediaAssetKind::video)
+            return false;
+        hasVideo = true;
+    }
+    return hasVideo;
+}
+
+} // namespace
 
 QString makeBrowserItemIDRawValue(const QString& rawRef, const std::optional<kestrum::MediaAsset>& representation)
 {
@@ -30,12 +52,40 @@ MediaGridItemPresentation::fromDisplayItem(const kestrum::StackDisplayItem& item
     presentation.isStackExpanded = item.isStackExpanded;
     presentation.stackPosition = item.stackPosition;
     presentation.stackCount = item.stackCount;
-    const auto& details = item.snapshot.details;
-    if (details && details->metadata && details->metadata->payload.workflow.rating) {
-        const qint64 rating = *details->metadata->payload.workflow.rating;
-        presentation.rating = rating < 0 ? 0 : rating;
-        presentation.isRejected = rating < 0;
+    presentation.isInExpandedStack = item.stack && item.isStackExpanded;
+    if (item.stack && (item.isStackRepresentative || (item.isStackExpanded && item.stackPosition == 0)))
+        presentation.stackBadgeText = QString::number(item.stackCount);
+
+    const kestrum::Cullable& cullable = item.snapshot.cullable;
+    if (const auto& asset = presentation.representedAsset) {
+        presentation.title = asset->displayName ? *asset->displayName : displayTitle(item.snapshot);
+        presentation.fileTypeLabel =
+            asset->fileExtension ? asset->fileExtension->toUpper() : vantrel::fileTypeLabel(cullable);
+        presentation.isLocked = asset->isUserImmutable;
+        presentation.finderLabel = kestrum::finderLabelFromLabelNumber(asset->finderLabelNumber);
+    } else {
+        presentation.title = displayTitle(item.snapshot);
+        presentation.fileTypeLabel = vantrel::fileTypeLabel(cullable);
+        presentation.isLocked = cullable.isUserImmutable();
+        presentation.finderLabel = cullable.finderLabel();
     }
+    presentation.isVideoOnly = presentationIsVideoOnly(cullable);
+
+    const auto& details = item.snapshot.details;
+    if (details && details->metadata) {
+        const kestrum::XMPPayload& payload = details->metadata->payload;
+        if (payload.workflow.rating) {
+            const qint64 rating = *payload.workflow.rating;
+            presentation.rating = rating < 0 ? 0 : std::min<qint64>(rating, 5);
+            presentation.isRejected = rating < 0;
+        }
+        presentation.colorLabel = payload.workflow.label.value_or(kestrum::ColorLabel::none);
+        presentation.isFlagged = payload.vantrel.isFlagged.value_or(false);
+        presentation.isFavorite = payload.vantrel.isFavorite.value_or(false);
+    }
+    if (details && details->exif && details->exif->data.orientation)
+        presentation.decodedOrientation = *details->exif->data.orientation;
+    presentation.displayOrientation = pendingRotation ? pendingRotation->target : presentation.decodedOrientation;
     return presentation;
 }
 

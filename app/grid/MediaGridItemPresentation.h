@@ -1,5 +1,8 @@
 #pragma once
 
+#include "Kestrum/metadata/EXIFOrientation.h"
+#include "Kestrum/model/ColorLabel.h"
+#include "Kestrum/model/FinderLabel.h"
 #include "Kestrum/model/MediaAsset.h"
 #include "Kestrum/sessionmodel/SessionCullable.h"
 #include "Kestrum/stacks/StackDisplayItem.h"
@@ -34,6 +37,25 @@ struct MediaGridItemPresentation {
     // The workflow rating, 0 when absent or negative; rejected below 0.
     qint64 rating = 0;
     bool isRejected = false;
+
+    // What a cell shows of the item.
+    QString title;         // the represented file's name, else the item's display title
+    QString fileTypeLabel; // "CR3+JPG", or the represented file's extension
+    kestrum::FinderLabel finderLabel = kestrum::FinderLabel::none;
+    bool isLocked = false;
+    bool isVideoOnly = false; // every file that is not a sidecar is a video
+    kestrum::ColorLabel colorLabel = kestrum::ColorLabel::none;
+    bool isFlagged = false;
+    bool isFavorite = false;
+    // The member count on a collapsed stack and on the first member of an
+    // expanded one; nothing elsewhere.
+    std::optional<QString> stackBadgeText;
+    bool isInExpandedStack = false;
+    // The orientation the item's thumbnails are decoded in (its EXIF
+    // orientation), and the one it is shown in (a pending rotation's target
+    // while one waits, else the decoded one).
+    kestrum::EXIFOrientation decodedOrientation = kestrum::EXIFOrientation::normal;
+    kestrum::EXIFOrientation displayOrientation = kestrum::EXIFOrientation::normal;
 
     // The cell of `item` at `position`.
     static MediaGridItemPresentation fromDisplayItem(const kestrum::StackDisplayItem& item, qint64 position,

@@ -4,6 +4,7 @@
 #include "Kestrum/core/Preferences.h"
 #include "Kestrum/renditionservice/ImageRenditionService.h"
 #include "app/common/BackgroundCall.h"
+#include "app/grid/MediaGridThumbnailCache.h"
 #include "app/ingest/IngestCompletionNotification.h"
 #include "app/settings/ImageRenditionPreferences.h"
 #include "app/shell/AppPresentationState.h"
@@ -172,6 +173,7 @@ void RootView::applyCacheLimits()
     const qint64 analysis =
         storedInteger(ImageRenditionPreferences::imageAnalysisCacheByteLimitKey, defaults.imageAnalysis);
     // Each service empties only a cache whose limit changes.
+    state_.thumbnailCache()->applyTotalCostLimit(thumbnail);
     renditionService_->setCacheMemoryLimits(rootViewCacheCostLimit(thumbnail), rootViewCacheCostLimit(image));
     analysisService_->setCacheByteLimit(rootViewCacheCostLimit(analysis));
 }

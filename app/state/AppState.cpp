@@ -14,6 +14,7 @@
 #include "app/culling/DeletionActionCoordinator.h"
 #include "app/culling/ExternalEditorService.h"
 #include "app/fullview/FullViewController.h"
+#include "app/grid/MediaGridThumbnailCache.h"
 #include "app/ingest/IngestCoordinator.h"
 #include "app/iptc/IPTCUndoCoordinator.h"
 #include "app/keybindings/KeybindingSettings.h"
@@ -97,6 +98,8 @@ AppState::AppState(Dependencies dependencies, QObject* parent)
 {
     volumeMonitor_ = std::move(dependencies.volumeMonitor);
     externalEditorService_->loadSavedEditors(*preferences_);
+    thumbnailCache_ = std::make_shared<MediaGridThumbnailCache>(
+        MediaGridThumbnailCache::totalCostLimitFromPreferences(*preferences_));
     // 7 and 9. Flags, the persisted ones read once.
     isGridZenMode_ = storedBool(gridZenModeKey);
     binsEnabled_ = storedBool(binsEnabledKey);

@@ -521,6 +521,9 @@ public:
     // ---- end of browser view ----
 
     // ---- Culling and grid cells ----
+    // The decoded thumbnails every thumbnail view shares; its limit starts
+    // from "performance.thumbnailCacheByteLimit".
+    const std::shared_ptr<class MediaGridThumbnailCache>& thumbnailCache() const { return thumbnailCache_; }
     // ---- end of culling and grid cells ----
 
 signals:
@@ -662,6 +665,7 @@ private:
     // ---- end of browser view (private) ----
 
     // ---- Culling and grid cells (private) ----
+    std::shared_ptr<MediaGridThumbnailCache> thumbnailCache_;
     // ---- end of culling and grid cells (private) ----
 };
 

@@ -22,8 +22,8 @@ struct RealSourcesState {
         ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 15000));
     }
 
-    test::AppStateFixture fixture;
-    test::TempFolder photos;
+    vantrel::test::AppStateFixture fixture;
+    vantrel::test::TempFolder photos;
 };
 
 } // namespace
@@ -36,15 +36,15 @@ TEST(SourceSessionAppState, FoldersOpenInTabsAndFollowAMove)
     for (const char* folder : {"Day1", "Day2", "Archive"})
         QDir().mkpath(s.photos.filePath(QString::fromUtf8(folder)));
     for (const char* file : {"Day1/a.jpg", "Day1/b.jpg", "Day2/c.jpg"})
-        test::writeSourcePhoto(s.photos.filePath(QString::fromUtf8(file)));
+        vantrel::test::writeSourcePhoto(s.photos.filePath(QString::fromUtf8(file)));
     s.openFolder(s.photos.filePath("Day1"), true);
     s.openFolder(s.photos.filePath("Day2"), true);
     TabManager& tabs = s.fixture.state().tabManager();
     ASSERT_EQ(tabs.tabs().size(), 2u);
     const auto day1 = tabs.tabs()[0];
     const auto day2 = tabs.tabs()[1];
-    EXPECT_EQ(test::shownItemCount(*day1), 2);
-    EXPECT_EQ(test::shownItemCount(*day2), 1);
+    EXPECT_EQ(vantrel::test::shownItemCount(*day1), 2);
+    EXPECT_EQ(vantrel::test::shownItemCount(*day2), 1);
     EXPECT_EQ(tabs.selectedTabID(), day2->id());
 
     ASSERT_TRUE(QDir().rename(s.photos.filePath("Day1"), s.photos.filePath("Archive/Day1")));
@@ -54,7 +54,7 @@ TEST(SourceSessionAppState, FoldersOpenInTabsAndFollowAMove)
                                                  [&] { done = true; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 15000));
     EXPECT_EQ(day1->sourceSelection()->displayPath, QDir::cleanPath(s.photos.filePath("Archive/Day1")));
-    EXPECT_EQ(test::shownItemCount(*day1), 2);
+    EXPECT_EQ(vantrel::test::shownItemCount(*day1), 2);
     EXPECT_FALSE(day1->errorMessage());
     EXPECT_EQ(tabs.selectedTabID(), day2->id());
 

@@ -1,3 +1,4 @@
+#include "Kestrum/session/MediaSession.h"
 #include "app/tabs/FolderMetadataLoadingPolicy.h"
 #include "app/tabs/SourceSessionCoordinator.h"
 #include "app/tabs/TabContext.h"

@@ -1,0 +1,362 @@
+#include "app/grid/MediaGridCellItem.h"
+
+#include "Kestrum/renditions/ImageOrientationRenderer.h"
+#include "Kestrum/session/MediaSession.h"
+#include "app/common/BackgroundCall.h"
+#include "app/grid/MediaGridThumbnailCache.h"
+#include "app/grid/ThumbnailRequestIdentity.h"
+
+#include <QCoreApplication>
+#include <QLoggingCategory>
+#include <QMetaObject>
+#include <QPointer>
+#include <QThreadPool>
+
+#include <algorithm>
+#include <variant>
+
+namespace vantrel {
+
+namespace {
+
+Q_LOGGING_CATEGORY(cellThumbnailLog, "com.brenvik.Vantrel.MediaGridCellItem")
+
+qint64 largerSide(const QImage& image)
+{
+    return std::max(image.width(), image.height());
+}
+
+// Runs `step` on the GUI thread while the cell exists and the load was not
+// cancelled.
+void onCellThread(const QPointer<MediaGridCellItem>& cell, const std::stop_token& stop,
+                  std::function<void(MediaGridCellItem&)> step)
+{
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [cell, stop, step = std::move(step)] {
+            if (stop.stop_requested() || cell.isNull())
+                return;
+            step(*cell);
+        },
+        Qt::QueuedConnection);
+}
+
+} // namespace
+
+MediaGridCellItem::ThumbnailState MediaGridCellItem::thumbnailState() const
+{
+    if (showsFailureImage_)
+        return ThumbnailState::failed;
+    if (!decodedThumbnail_)
+        return isLoadingIndicatorVisible_ || thumbnailTask_ || applePhotosThumbnailRequest_ ? ThumbnailState::loading
+                                                                                            : ThumbnailState::empty;
+    return decodedThumbnailIsFinal_ ? ThumbnailState::shown : ThumbnailState::provisional;
+}
+
+void MediaGridCellItem::cancelThumbnailTask()
+{
+    if (thumbnailTask_)
+        thumbnailTask_->request_stop();
+    thumbnailTask_.reset();
+}
+
+void MediaGridCellItem::clearShownThumbnail()
+{
+    thumbnailScalesUp_ = false;
+    shownImage_ = QImage();
+    showsFailureImage_ = false;
+}
+
+void MediaGridCellItem::cancelApplePhotosRequests()
+{
+    if (applePhotosThumbnailRequest_) {
+        if (const auto loader = applePhotosThumbnailLoader_.lock())
+            loader->cancelRequest(*applePhotosThumbnailRequest_);
+        applePhotosThumbnailRequest_.reset();
+    }
+    applePhotosThumbnailLoader_.reset();
+}
+
+void MediaGridCellItem::requestThumbnail(const MediaGridItemPresentation& presentation, const ThumbnailRequest& request)
+{
+    if (!currentID_ || *currentID_ != presentation.id)
+        return;
+    const ThumbnailIdentity identity{presentation.id, request.session.get(), request.requestIdentity,
+                                     presentation.decodedOrientation};
+    if (thumbnailIdentity_ && *thumbnailIdentity_ == identity)
+        return;
+    cancelThumbnailTask();
+    cancelApplePhotosRequests();
+    isLoadingIndicatorVisible_ = false;
+    applePhotosThumbnailLoader_ = request.applePhotosLoader;
+    const bool staysSameItem =
+        decodedThumbnail_ && thumbnailIdentity_ && thumbnailIdentity_->presentationID == identity.presentationID;
+    thumbnailIdentity_ = identity;
+    const kestrum::EXIFOrientation decodedOrientation = presentation.decodedOrientation;
+
+    if (!request.session) {
+        if (!staysSameItem) {
+            clearShownThumbnail();
+            decodedThumbnail_.reset();
+            presentedThumbnailOrientation_ = decodedOrientation;
+            if (cropPreviewOverlay_)
+                cropPreviewOverlay_->reset(shownImage_);
+        }
+        emit needsDisplay();
+        return;
+    }
+
+    // The read requests and their keys.
+    kestrum::ImageRenditionPreferences preferences = request.preferences;
+    if (presentation.representedAsset)
+        preferences.assetPreference = presentation.representedAsset->kind == kestrum::MediaAssetKind::raw
+                                          ? kestrum::ImageAssetPreference::rawOnly
+                                          : kestrum::ImageAssetPreference::processedOnly;
+    const kestrum::CullableRef& ref = presentation.snapshot.cullable.ref;
+    const auto target = kestrum::ImageRenditionTarget::thumbnail(request.maxDimension);
+    const kestrum::ImageReadRequest primaryRequest{ref, target, preferences};
+    std::optional<kestrum::ImageReadRequest> fallbackRequest;
+    if (request.fallbackPreferences)
+        fallbackRequest = kestrum::ImageReadRequest{ref, target, *request.fallbackPreferences};
+    const QString primaryKey = makeThumbnailRequestIdentity(presentation.id, request.session.get(),
+                                                            request.requestIdentity, decodedOrientation);
+    std::optional<QString> fallbackKey;
+    if (request.fallbackRequestIdentity)
+        fallbackKey = makeThumbnailRequestIdentity(presentation.id, request.session.get(),
+                                                   *request.fallbackRequestIdentity, decodedOrientation);
+
+    if (!staysSameItem) {
+        presentedThumbnailOrientation_ = decodedOrientation;
+        if (cropPreviewOverlay_)
+            cropPreviewOverlay_->reset(shownImage_);
+        auto takeCached = [&](const MediaGridThumbnailCacheEntry& entry) {
+            decodedThumbnail_ = entry.image;
+            decodedThumbnailIsFinal_ = true;
+            decodedThumbnailOrientation_ = decodedOrientation;
+            presentDecodedThumbnail();
+            updateCropPreview();
+            emit needsDisplay();
+        };
+        if (storesLoadedImageInThumbnailCache_ && thumbnailCache_) {
+            if (fallbackKey) {
+                if (const auto entry = thumbnailCache_->entry(*fallbackKey)) {
+                    takeCached(*entry);
+                    return;
+                }
+            }
+            const qint64 requiredSize =
+                preferences.embeddedPreviewSelection == kestrum::EmbeddedPreviewSelection::smallest
+                    ? 1
+                    : request.maxDimension;
+            if (const auto entry = thumbnailCache_->entry(primaryKey, requiredSize)) {
+                takeCached(*entry);
+                return;
+            }
+        }
+        clearShownThumbnail();
+        decodedThumbnail_.reset();
+        decodedThumbnailIsFinal_ = false;
+    }
+    isLoadingIndicatorVisible_ = shownImage_.isNull();
+
+    if (!presentation.representedAsset && request.applePhotosLoader) {
+        QPointer<MediaGridCellItem> weak(this);
+        const QString presentationID = presentation.id;
+        applePhotosThumbnailRequest_ = request.applePhotosLoader->requestImage(
+            ref.rawValue, [weak, presentationID, identity, primaryKey](std::optional<QImage> image, bool isFinal) {
+                if (weak)
+                    weak->handleApplePhotosThumbnailUpdate(image, isFinal, presentationID, identity, primaryKey);
+            });
+        emit needsDisplay();
+        return;
+    }
+    runThumbnailLoad(request.session, presentation.id, identity, primaryRequest, primaryKey, fallbackRequest,
+                     fallbackKey, false);
+    emit needsDisplay();
+}
+
+void MediaGridCellItem::runThumbnailLoad(std::shared_ptr<kestrum::MediaSession> session, const QString& presentationID,
+                                         const ThumbnailIdentity& identity,
+                                         const kestrum::ImageReadRequest& primaryRequest, const QString& primaryKey,
+                                         const std::optional<kestrum::ImageReadRequest>& fallbackRequest,
+                                         const std::optional<QString>& fallbackKey, bool hasPrefetchRequest)
+{
+    cancelThumbnailTask();
+    std::stop_source task;
+    thumbnailTask_ = task;
+    QPointer<MediaGridCellItem> cell(this);
+    const std::stop_token stop = task.get_token();
+    auto fail = [cell, stop, presentationID, identity] {
+        onCellThread(cell, stop, [presentationID, identity](MediaGridCellItem& item) {
+            item.showThumbnailFailure(presentationID, identity);
+        });
+    };
+    auto applyOnce = [cell, stop, presentationID, identity](QImage image, QString key) {
+        onCellThread(cell, stop, [image, key, presentationID, identity](MediaGridCellItem& item) {
+            item.applyLoadedRendition(image, presentationID, identity, key);
+        });
+    };
+    backgroundCallPool().start([session, stop, cell, presentationID, identity, primaryRequest, primaryKey,
+                                fallbackRequest, fallbackKey, hasPrefetchRequest, fail, applyOnce] {
+        try {
+            if (fallbackRequest && fallbackKey) {
+                if (const auto rendition = session->cachedRendition(*fallbackRequest)) {
+                    if (!stop.stop_requested())
+                        applyOnce(rendition->image, *fallbackKey);
+                    return;
+                }
+            }
+            if (stop.stop_requested())
+                return;
+            if (const auto rendition = session->cachedRendition(primaryRequest)) {
+                if (!stop.stop_requested())
+                    applyOnce(rendition->image, primaryKey);
+                return;
+            }
+            if (stop.stop_requested())
+                return;
+            if (hasPrefetchRequest) {
+                const auto rendition =
+                    session->rendition(primaryRequest, kestrum::ImageRenditionRequestPriority::interactive, stop);
+                if (stop.stop_requested())
+                    return;
+                if (rendition)
+                    applyOnce(rendition->image, primaryKey);
+                else
+                    fail();
+                return;
+            }
+            auto updates =
+                session->renditionUpdates(primaryRequest, kestrum::ImageRenditionRequestPriority::interactive);
+            bool deliveredAny = false;
+            while (auto next = updates.next(stop)) {
+                if (stop.stop_requested())
+                    return;
+                if (auto* failure = std::get_if<std::exception_ptr>(&*next))
+                    std::rethrow_exception(*failure);
+                const kestrum::ImageRenditionUpdate& update = std::get<kestrum::ImageRenditionUpdate>(*next);
+                deliveredAny = true;
+                onCellThread(cell, stop,
+                             [image = update.rendition.image, isFinal = update.isFinal, presentationID, identity,
+                              primaryKey](MediaGridCellItem& item) {
+                                 item.applyProgressiveUpdate(image, isFinal, presentationID, identity, primaryKey);
+                             });
+            }
+            if (stop.stop_requested())
+                return;
+            if (!deliveredAny)
+                fail();
+        } catch (const std::exception& error) {
+            if (stop.stop_requested())
+                return;
+            qCDebug(cellThumbnailLog) << "thumbnail load failed:" << error.what();
+            fail();
+        } catch (...) {
+            if (!stop.stop_requested())
+                fail();
+        }
+    });
+}
+
+bool MediaGridCellItem::acceptsResult(const QString& presentationID, const ThumbnailIdentity& identity) const
+{
+    return currentID_ && *currentID_ == presentationID && thumbnailIdentity_ && *thumbnailIdentity_ == identity;
+}
+
+void MediaGridCellItem::storeInThumbnailCache(const QString& key, const QImage& image)
+{
+    if (thumbnailCache_)
+        thumbnailCache_->store(key, image);
+}
+
+void MediaGridCellItem::takeDecodedImage(const QImage& image, const ThumbnailIdentity& identity)
+{
+    decodedThumbnail_ = image;
+    decodedThumbnailOrientation_ = identity.decodedOrientation;
+    presentDecodedThumbnail();
+    updateCropPreview();
+    emit needsDisplay();
+}
+
+void MediaGridCellItem::applyLoadedRendition(const QImage& image, const QString& presentationID,
+                                             const ThumbnailIdentity& identity, const QString& key)
+{
+    if (!acceptsResult(presentationID, identity))
+        return;
+    thumbnailTask_.reset();
+    if (storesLoadedImageInThumbnailCache_)
+        storeInThumbnailCache(key, image);
+    decodedThumbnailIsFinal_ = true;
+    takeDecodedImage(image, identity);
+    if (onLoadedImage_)
+        onLoadedImage_(image);
+}
+
+void MediaGridCellItem::applyProgressiveUpdate(const QImage& image, bool isFinal, const QString& presentationID,
+                                               const ThumbnailIdentity& identity, const QString& key)
+{
+    if (!acceptsResult(presentationID, identity))
+        return;
+    if (decodedThumbnail_ && (!isFinal || largerSide(image) < largerSide(*decodedThumbnail_)))
+        return;
+    if (storesLoadedImageInThumbnailCache_)
+        storeInThumbnailCache(key, image);
+    decodedThumbnailIsFinal_ = isFinal;
+    if (isFinal)
+        thumbnailTask_.reset();
+    takeDecodedImage(image, identity);
+    if (onLoadedImage_)
+        onLoadedImage_(image);
+}
+
+void MediaGridCellItem::handleApplePhotosThumbnailUpdate(const std::optional<QImage>& image, bool isFinal,
+                                                         const QString& presentationID,
+                                                         const ThumbnailIdentity& identity, const QString& key)
+{
+    if (!image || image->isNull()) {
+        showThumbnailFailure(presentationID, identity);
+        return;
+    }
+    if (!acceptsResult(presentationID, identity))
+        return;
+    if (decodedThumbnail_ && (!isFinal || largerSide(*image) < largerSide(*decodedThumbnail_)))
+        return;
+    if (isFinal) {
+        // Photos-library images are kept whatever the host says.
+        storeInThumbnailCache(key, *image);
+        applePhotosThumbnailRequest_.reset();
+    }
+    decodedThumbnailIsFinal_ = isFinal;
+    takeDecodedImage(*image, identity);
+}
+
+void MediaGridCellItem::presentDecodedThumbnail()
+{
+    if (!decodedThumbnail_ || !presentation_)
+        return;
+    isLoadingIndicatorVisible_ = false;
+    showsFailureImage_ = false;
+    shownImage_ = kestrum::ImageOrientationRenderer::rendered(*decodedThumbnail_, decodedThumbnailOrientation_,
+                                                              presentation_->displayOrientation);
+    thumbnailScalesUp_ = true;
+    presentedThumbnailOrientation_ = presentation_->displayOrientation;
+    emit needsDisplay();
+}
+
+void MediaGridCellItem::showThumbnailFailure(const QString& presentationID, const ThumbnailIdentity& identity)
+{
+    if (!acceptsResult(presentationID, identity))
+        return;
+    thumbnailTask_.reset();
+    decodedThumbnail_.reset();
+    decodedThumbnailIsFinal_ = false;
+    isLoadingIndicatorVisible_ = false;
+    if (cropPreviewOverlay_)
+        cropPreviewOverlay_->reset(shownImage_);
+    shownImage_ = QImage();
+    thumbnailScalesUp_ = false;
+    showsFailureImage_ = true;
+    emit needsDisplay();
+}
+
+} // namespace vantrel
