@@ -25,6 +25,7 @@ std::vector<PhotosAsset> FakePhotosLibrary::fetchAssets(const QStringList& local
         if (localIdentifiers.contains(identifier))
             found.push_back(assets_.value(identifier));
     }
+    ++completedLookups_;
     return found;
 }
 
@@ -69,6 +70,12 @@ std::vector<QStringList> FakePhotosLibrary::lookups() const
 {
     std::lock_guard lock(mutex_);
     return lookups_;
+}
+
+int FakePhotosLibrary::completedLookupCount() const
+{
+    std::lock_guard lock(mutex_);
+    return completedLookups_;
 }
 
 void FakePhotosLibrary::holdLookups()

@@ -42,6 +42,8 @@ public:
 
     // Every lookup so far, with the identifiers it asked for.
     std::vector<QStringList> lookups() const;
+    // How many lookups have returned.
+    int completedLookupCount() const;
     // While held, lookups record themselves and then wait for release.
     void holdLookups();
     void releaseLookups();
@@ -68,6 +70,7 @@ private:
     QHash<QString, PhotosAsset> assets_;
     QStringList assetOrder_;
     std::vector<QStringList> lookups_;
+    int completedLookups_ = 0;
     FakePhotosCachingImageManager* lastImageManager_ = nullptr;
     QHash<QString, ApplePhotosReplacementError> stagingFailures_;
     bool userRefusesConfirmation_ = false;
