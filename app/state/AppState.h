@@ -18,6 +18,7 @@
 #include "persistence/KeybindingPresetRecord.h"
 #include "persistence/SyncedPresetKind.h"
 #include "persistence/VantrelStore.h"
+#include "platform/UnavailablePhotosLibrary.h"
 
 #include <QObject>
 #include <QString>
@@ -507,6 +508,8 @@ public:
     // ---- end of browser view ----
 
     // ---- Culling and grid cells ----
+    const std::shared_ptr<PhotosLibrary>& photosLibrary() const { return photosLibrary_; }
+    void setPhotosLibrary(std::shared_ptr<PhotosLibrary> library) { photosLibrary_ = std::move(library); }
     // ---- end of culling and grid cells ----
 
 signals:
@@ -646,6 +649,7 @@ private:
     // ---- end of browser view (private) ----
 
     // ---- Culling and grid cells (private) ----
+    std::shared_ptr<PhotosLibrary> photosLibrary_ = std::make_shared<UnavailablePhotosLibrary>();
     // ---- end of culling and grid cells (private) ----
 };
 
