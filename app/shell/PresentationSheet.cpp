@@ -25,14 +25,17 @@ void PresentationSheet::update()
     closeSilently();
     if (!id)
         return;
-    auto* dialog = new QDialog(host_->window());
+    QDialog* dialog = contentFactory_ ? contentFactory_(host_->window()) : nullptr;
+    if (!dialog) {
+        dialog = new QDialog(host_->window());
+        auto* layout = new QVBoxLayout(dialog);
+        layout->addWidget(new QLabel(tr("This sheet is not available yet."), dialog));
+        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, dialog);
+        connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+        layout->addWidget(buttons);
+    }
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowTitle(title_);
-    auto* layout = new QVBoxLayout(dialog);
-    layout->addWidget(new QLabel(tr("This sheet is not available yet."), dialog));
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, dialog);
-    connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-    layout->addWidget(buttons);
     const QUuid shown = *id;
     connect(dialog, &QDialog::finished, this, [this, dialog, shown] {
         if (dialog_ != dialog)

@@ -27,6 +27,11 @@ public:
     PresentationSheet(QWidget* host, QString title, CurrentID currentID, std::function<void()> clear);
     ~PresentationSheet() override;
 
+    // Makes the sheet's content for the request shown; without one the
+    // sheet says its content is not available yet.
+    using ContentFactory = std::function<QDialog*(QWidget* parent)>;
+    void setContentFactory(ContentFactory factory) { contentFactory_ = std::move(factory); }
+
     // Follows the request: call on every change of it.
     void update();
 
@@ -41,6 +46,7 @@ private:
     QString title_;
     CurrentID currentID_;
     std::function<void()> clear_;
+    ContentFactory contentFactory_;
     QPointer<QDialog> dialog_;
     std::optional<QUuid> shownID_;
 };

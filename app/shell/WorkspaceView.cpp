@@ -1,6 +1,7 @@
 #include "app/shell/WorkspaceView.h"
 
 #include "app/common/AlertPresenter.h"
+#include "app/culling/ApplePhotosRAWDeletionSheet.h"
 #include "app/fullview/FullViewController.h"
 #include "app/shell/AppPresentationState.h"
 #include "app/shell/PresentationSheet.h"
@@ -212,6 +213,15 @@ WorkspaceView::WorkspaceView(AppState& state, QWidget* parent)
         },
         [presentation] { presentation->setApplePhotosRAWDeletionPresentation(std::nullopt); },
         &AppPresentationState::applePhotosRAWDeletionPresentationChanged);
+    applePhotosRAWDeletionSheet_->setContentFactory([this, presentation](QWidget* parent) -> QDialog* {
+        const auto& request = presentation->applePhotosRAWDeletionPresentation();
+        if (!request)
+            return nullptr;
+        AppState* state = &state_;
+        return new ApplePhotosRAWDeletionSheet(
+            *request, state_.photosLibrary(), [state] { return ApplePhotosRAWDeletionSheet::makeContext(*state); },
+            parent);
+    });
 
     connect(&requests, &AppPresentationState::selectionFileAlertChanged, this,
             &WorkspaceView::presentSelectionFileAlert);
