@@ -1,9 +1,16 @@
 #include "app/culling/ApplePhotosRAWDeletionSheet.h"
 #include "app/culling/ApplePhotosRAWDeletionViewModel.h"
 
+#include "app/culling/ApplePhotosRAWDeletionPresenter.h"
+#include "app/shell/PresentationSheet.h"
+#include "app/shell/WorkspaceView.h"
+#include "app/state/AppState.h"
 #include "app/tabs/TabContext.h"
+#include "tests/app/shell/WorkspaceTestSupport.h"
+#include "tests/app/support/AppStateFixture.h"
 #include "tests/app/support/RawPairLibraryTab.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -177,4 +184,29 @@ TEST(ApplePhotosRAWDeletionSheet, RunningFaceShowsProgressAndCannotBeClosed)
     EXPECT_TRUE(harness.sheet->isVisible());
     release.set_value();
     ASSERT_TRUE(waitFor([&] { return harness.text("title") == "Converted 2 Items"; }));
+}
+
+TEST(ApplePhotosRAWDeletionSheet, WorkspaceShowsTheSheetForARequestAndCancelClearsIt)
+{
+    vantrel::test::AppStateFixture fixture;
+    vantrel::test::RawPairLibraryTab library({"A", "B"});
+    fixture.state().setPhotosLibrary(library.library);
+    vantrel::test::RecordingWindowOpener windows;
+    vantrel::WorkspaceView view(fixture.state());
+    view.setWindowOpener(&windows);
+    view.show();
+
+    vantrel::AppPresentationState& requests = fixture.state().presentationState();
+    ASSERT_TRUE(
+        vantrel::presentApplePhotosRAWDeletion(library.snapshots({"A", "B"}), library.tab, requests, *library.library));
+    auto* sheet = qobject_cast<ApplePhotosRAWDeletionSheet*>(view.applePhotosRAWDeletionSheet()->dialog());
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
+    auto* title = sheet->findChild<QLabel*>(QStringLiteral("title"));
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->text(), "Convert 2 Items to JPEG-only");
+
+    QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("cancelButton")), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_FALSE(requests.applePhotosRAWDeletionPresentation().has_value());
 }
