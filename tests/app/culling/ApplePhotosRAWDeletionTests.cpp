@@ -192,6 +192,10 @@ TEST(ApplePhotosRAWDeletion, ConversionRunsThroughTheLibraryAndBringsTheTabOver)
         "B", ApplePhotosReplacementError(ApplePhotosReplacementError::Kind::exportFailed, "disk full"));
     library.photoStates->saveState("A", std::nullopt);
     library.tab->setCustomOrderPositions({{"A", 7}, {"B", 3}});
+    library.tab->replaceSourceSnapshots(library.session->cullables(),
+                                        library.session->project(library.tab->cullableQuery()).items, {}, std::nullopt);
+    const auto shownID = library.tab->browserStore().itemIDForRef({rawPairLibraryID, "A"});
+    ASSERT_TRUE(shownID.has_value());
 
     ApplePhotosRAWDeletionViewModel viewModel;
     QList<std::optional<QString>> currentNames;
@@ -217,6 +221,8 @@ TEST(ApplePhotosRAWDeletion, ConversionRunsThroughTheLibraryAndBringsTheTabOver)
     EXPECT_TRUE(library.photoStates->record("A-jpeg").has_value());
     EXPECT_FALSE(library.photoStates->record("A").has_value());
     EXPECT_EQ(library.fullViewSwaps, QStringList({"A>A-jpeg"}));
+    // The replacement is shown under the original's browser identity.
+    EXPECT_EQ(library.tab->browserStore().itemIDForRef({rawPairLibraryID, "A-jpeg"}), shownID);
     EXPECT_EQ(library.refreshes, 1);
     EXPECT_TRUE(library.session->cullable({rawPairLibraryID, "A-jpeg"}).has_value());
     EXPECT_FALSE(library.session->cullable({rawPairLibraryID, "A"}).has_value());
