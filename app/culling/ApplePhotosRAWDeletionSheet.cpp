@@ -34,6 +34,13 @@ QString rawDeletionItemCount(qsizetype count)
     return rawDeletionSheetText(count == 1 ? "%1 item" : "%1 items").arg(count);
 }
 
+// A wrapping label as tall as its text needs across the sheet's body.
+void fitWrappedLabel(QLabel* label)
+{
+    label->setWordWrap(true);
+    label->setMinimumHeight(label->heightForWidth(rawDeletionSheetWidth - 2 * 16));
+}
+
 QFrame* rawDeletionDivider(QWidget* parent)
 {
     auto* line = new QFrame(parent);
@@ -228,8 +235,9 @@ void ApplePhotosRAWDeletionSheet::rebuildBody()
                                                      "RAW+JPEG is moved to Recently Deleted."),
                                 body_);
         note->setObjectName(QStringLiteral("note"));
-        note->setWordWrap(true);
+        fitWrappedLabel(note);
         setSecondary(note);
+        bodyLayout->addSpacing(8);
         bodyLayout->addWidget(note);
         break;
     }
@@ -271,14 +279,15 @@ void ApplePhotosRAWDeletionSheet::rebuildBody()
         if (!model.resultMessages().isEmpty()) {
             auto* heading = new QLabel(rawDeletionSheetText("Details"), body_);
             heading->setObjectName(QStringLiteral("detailsHeading"));
+            bodyLayout->addSpacing(8);
             bodyLayout->addWidget(heading);
             QFont caption = font();
             caption.setPointSizeF(caption.pointSizeF() * 0.85);
             for (qsizetype index = 0; index < model.resultMessages().size(); ++index) {
                 auto* line = new QLabel(model.resultMessages().at(index), body_);
                 line->setObjectName(QStringLiteral("detail%1").arg(index));
-                line->setWordWrap(true);
                 line->setFont(caption);
+                fitWrappedLabel(line);
                 setSecondary(line);
                 bodyLayout->addWidget(line);
             }
