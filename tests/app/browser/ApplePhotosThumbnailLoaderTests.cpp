@@ -3,6 +3,7 @@
 #include "platform/FakePhotosLibrary.h"
 #include "tests/app/support/TabFolderSession.h"
 
+#include <QLoggingCategory>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -104,10 +105,38 @@ struct ThumbnailLoaderHarness {
     QStringList updates;
 };
 
+// Collects the loader's debug lines while alive.
+class ThumbnailLogCapture {
+public:
+    ThumbnailLogCapture()
+    {
+        lines().clear();
+        QLoggingCategory::setFilterRules(QStringLiteral("com.brenvik.Vantrel.ApplePhotosThumbnails.debug=true"));
+        previous_ = qInstallMessageHandler([](QtMsgType, const QMessageLogContext& context, const QString& text) {
+            if (QLatin1String(context.category) == QLatin1String("com.brenvik.Vantrel.ApplePhotosThumbnails"))
+                lines().append(text);
+        });
+    }
+    ~ThumbnailLogCapture()
+    {
+        qInstallMessageHandler(previous_);
+        QLoggingCategory::setFilterRules(QString());
+    }
+    static QStringList& lines()
+    {
+        static QStringList captured;
+        return captured;
+    }
+
+private:
+    QtMessageHandler previous_ = nullptr;
+};
+
 } // namespace
 
 TEST(ApplePhotosThumbnailLoader, PreheatedRequestStartsAtOnceAndEndsWithItsFinalImage)
 {
+    ThumbnailLogCapture log;
     ThumbnailLoaderHarness harness;
     harness.preheatAndWait({"A"});
     ASSERT_EQ(harness.callsOf(CallKind::start).size(), 1u);
@@ -132,6 +161,13 @@ TEST(ApplePhotosThumbnailLoader, PreheatedRequestStartsAtOnceAndEndsWithItsFinal
     harness.manager->deliver(started.id, imageResult(600, false));
     harness.manager->deliver(started.id, imageResult(601, false));
     EXPECT_EQ(harness.updates, QStringList({"A image:40:degraded", "A image:600:final"}));
+
+    const QStringList& lines = ThumbnailLogCapture::lines();
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_EQ(lines[0], "Started local thumbnail preheating: added=1 total=1 target=600 network=false");
+    EXPECT_TRUE(lines[2].startsWith("Thumbnail callback: asset=A target=600 degraded=false pixels=600x600 elapsed="))
+        << lines[2].toStdString();
+    EXPECT_TRUE(lines[2].endsWith("s usedPreheatedAsset=true")) << lines[2].toStdString();
 }
 
 TEST(ApplePhotosThumbnailLoader, ResultsBecomeUpdatesByTheirInfo)
