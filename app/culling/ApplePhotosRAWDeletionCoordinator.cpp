@@ -56,7 +56,7 @@ struct RAWDeletionReloadOutcome {
     QStringList readFailureMessages;
 };
 
-bool isApplePhotosTab(const TabContext& tab)
+bool isRawDeletionLibraryTab(const TabContext& tab)
 {
     const auto& source = tab.sourceContext();
     return source && source->endpoint && source->endpoint->kind() == kestrum::MediaEndpointKind::applePhotos;
@@ -180,7 +180,7 @@ void ApplePhotosRAWDeletionCoordinator::perform(std::vector<kestrum::SessionCull
                                                 std::function<void(ApplePhotosBulkReplacementResult)> done)
 {
     const std::shared_ptr<kestrum::MediaSession> session = tab ? tab->mediaSession() : nullptr;
-    if (!session || !isApplePhotosTab(*tab) || snapshots.empty() || !context.photosLibrary) {
+    if (!session || !isRawDeletionLibraryTab(*tab) || snapshots.empty() || !context.photosLibrary) {
         done({});
         return;
     }

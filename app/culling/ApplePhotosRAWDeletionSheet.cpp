@@ -35,7 +35,7 @@ QString rawDeletionItemCount(qsizetype count)
 }
 
 // A wrapping label as tall as its text needs across the sheet's body.
-void fitWrappedLabel(QLabel* label)
+void fitRawDeletionWrappedLabel(QLabel* label)
 {
     label->setWordWrap(true);
     label->setMinimumHeight(label->heightForWidth(rawDeletionSheetWidth - 2 * 16));
@@ -50,7 +50,7 @@ QFrame* rawDeletionDivider(QWidget* parent)
     return line;
 }
 
-void setSecondary(QLabel* label)
+void setRawDeletionSecondaryStyle(QLabel* label)
 {
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, palette.color(QPalette::PlaceholderText));
@@ -93,7 +93,7 @@ ApplePhotosRAWDeletionSheet::ApplePhotosRAWDeletionSheet(ApplePhotosRAWDeletionP
     QFont headline = title_->font();
     headline.setBold(true);
     title_->setFont(headline);
-    setSecondary(title_);
+    setRawDeletionSecondaryStyle(title_);
     headerLayout->addWidget(title_);
     headerLayout->addStretch();
     layout_->addWidget(header);
@@ -229,29 +229,30 @@ void ApplePhotosRAWDeletionSheet::rebuildBody()
         addRawDeletionRow(grid, rawDeletionSheetText("Eligible"), rawDeletionItemCount(eligible),
                           QStringLiteral("eligibleValue"));
         if (skipped > 0)
-            setSecondary(addRawDeletionRow(grid, rawDeletionSheetText("Skipped"), rawDeletionItemCount(skipped),
-                                           QStringLiteral("skippedValue")));
+            setRawDeletionSecondaryStyle(addRawDeletionRow(
+                grid, rawDeletionSheetText("Skipped"), rawDeletionItemCount(skipped), QStringLiteral("skippedValue")));
         auto* note = new QLabel(rawDeletionSheetText("Each item is replaced with a new JPEG-only copy. The original "
                                                      "RAW+JPEG is moved to Recently Deleted."),
                                 body_);
         note->setObjectName(QStringLiteral("note"));
-        fitWrappedLabel(note);
-        setSecondary(note);
+        fitRawDeletionWrappedLabel(note);
+        setRawDeletionSecondaryStyle(note);
         bodyLayout->addSpacing(8);
         bodyLayout->addWidget(note);
         break;
     }
     case Phase::running: {
-        setSecondary(addRawDeletionRow(grid, rawDeletionSheetText("Progress"),
-                                       rawDeletionSheetText("%1 of %2").arg(model.completedCount()).arg(eligible),
-                                       QStringLiteral("progressValue")));
+        setRawDeletionSecondaryStyle(
+            addRawDeletionRow(grid, rawDeletionSheetText("Progress"),
+                              rawDeletionSheetText("%1 of %2").arg(model.completedCount()).arg(eligible),
+                              QStringLiteral("progressValue")));
         if (model.currentBaseName()) {
             QLabel* current =
                 addRawDeletionRow(grid, rawDeletionSheetText("Current"), QString(), QStringLiteral("currentValue"));
             current->setText(current->fontMetrics().elidedText(*model.currentBaseName(), Qt::ElideMiddle,
                                                                rawDeletionSheetWidth / 2));
             current->setToolTip(*model.currentBaseName());
-            setSecondary(current);
+            setRawDeletionSecondaryStyle(current);
         }
         auto* bar = new QProgressBar(body_);
         bar->setObjectName(QStringLiteral("progressBar"));
@@ -274,8 +275,8 @@ void ApplePhotosRAWDeletionSheet::rebuildBody()
             failed->setPalette(palette);
         }
         if (skipped > 0)
-            setSecondary(addRawDeletionRow(grid, rawDeletionSheetText("Skipped"), rawDeletionItemCount(skipped),
-                                           QStringLiteral("skippedValue")));
+            setRawDeletionSecondaryStyle(addRawDeletionRow(
+                grid, rawDeletionSheetText("Skipped"), rawDeletionItemCount(skipped), QStringLiteral("skippedValue")));
         if (!model.resultMessages().isEmpty()) {
             auto* heading = new QLabel(rawDeletionSheetText("Details"), body_);
             heading->setObjectName(QStringLiteral("detailsHeading"));
@@ -287,8 +288,8 @@ void ApplePhotosRAWDeletionSheet::rebuildBody()
                 auto* line = new QLabel(model.resultMessages().at(index), body_);
                 line->setObjectName(QStringLiteral("detail%1").arg(index));
                 line->setFont(caption);
-                fitWrappedLabel(line);
-                setSecondary(line);
+                fitRawDeletionWrappedLabel(line);
+                setRawDeletionSecondaryStyle(line);
                 bodyLayout->addWidget(line);
             }
         }
