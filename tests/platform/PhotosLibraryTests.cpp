@@ -13,18 +13,18 @@ using vantrel::PhotosAssetResourceType;
 
 namespace {
 
-using Resource = PhotosAssetResourceType;
+using ReplacementResource = PhotosAssetResourceType;
 
 PhotosAsset rawPairAsset(const QString& identifier)
 {
     PhotosAsset asset;
     asset.localIdentifier = identifier;
-    asset.resources = {Resource::photo, Resource::alternatePhoto};
+    asset.resources = {ReplacementResource::photo, ReplacementResource::alternatePhoto};
     return asset;
 }
 
 // One line per event, so a test reads the whole sequence at once.
-QString describeEvent(const ApplePhotosReplacementEvent& event)
+QString describeReplacementEvent(const ApplePhotosReplacementEvent& event)
 {
     namespace e = vantrel::applephotosreplacementevent;
     return std::visit(
@@ -65,32 +65,32 @@ TEST(PhotosReplacementEligibility, FirstRuleThatAppliesWins)
     const Case cases[] = {
         {"RAW+JPEG pair", rawPairAsset("A"), ApplePhotosReplacementEligibility::eligible},
         {"full-size photo stands for the processed image", with([](PhotosAsset& a) {
-             a.resources = {Resource::fullSizePhoto, Resource::alternatePhoto};
+             a.resources = {ReplacementResource::fullSizePhoto, ReplacementResource::alternatePhoto};
          }),
          ApplePhotosReplacementEligibility::eligible},
         {"video", with([](PhotosAsset& a) { a.mediaType = PhotosAssetMediaType::video; }),
          ApplePhotosReplacementEligibility::notStillImage},
         {"live photo wins over a missing RAW", with([](PhotosAsset& a) {
              a.isLivePhoto = true;
-             a.resources = {Resource::photo};
+             a.resources = {ReplacementResource::photo};
          }),
          ApplePhotosReplacementEligibility::notStillImage},
         {"burst", with([](PhotosAsset& a) { a.isBurst = true; }), ApplePhotosReplacementEligibility::notStillImage},
-        {"no RAW", with([](PhotosAsset& a) { a.resources = {Resource::photo}; }),
+        {"no RAW", with([](PhotosAsset& a) { a.resources = {ReplacementResource::photo}; }),
          ApplePhotosReplacementEligibility::noRawCompanion},
-        {"RAW only", with([](PhotosAsset& a) { a.resources = {Resource::alternatePhoto}; }),
+        {"RAW only", with([](PhotosAsset& a) { a.resources = {ReplacementResource::alternatePhoto}; }),
          ApplePhotosReplacementEligibility::noProcessedResource},
-        {"two photos", with([](PhotosAsset& a) { a.resources.push_back(Resource::photo); }),
+        {"two photos", with([](PhotosAsset& a) { a.resources.push_back(ReplacementResource::photo); }),
          ApplePhotosReplacementEligibility::unsupportedResourceLayout},
-        {"two RAWs", with([](PhotosAsset& a) { a.resources.push_back(Resource::alternatePhoto); }),
+        {"two RAWs", with([](PhotosAsset& a) { a.resources.push_back(ReplacementResource::alternatePhoto); }),
          ApplePhotosReplacementEligibility::unsupportedResourceLayout},
         {"two full-size photos", with([](PhotosAsset& a) {
-             a.resources.push_back(Resource::fullSizePhoto);
-             a.resources.push_back(Resource::fullSizePhoto);
+             a.resources.push_back(ReplacementResource::fullSizePhoto);
+             a.resources.push_back(ReplacementResource::fullSizePhoto);
          }),
          ApplePhotosReplacementEligibility::unsupportedResourceLayout},
         {"layout wins over deletability", with([](PhotosAsset& a) {
-             a.resources.push_back(Resource::photo);
+             a.resources.push_back(ReplacementResource::photo);
              a.canDelete = false;
          }),
          ApplePhotosReplacementEligibility::unsupportedResourceLayout},
@@ -136,7 +136,7 @@ TEST(FakePhotosLibrary, ReplacesStagedAssetsAndReportsEachStep)
     const auto result = library.replaceBulk(
         {{"A", std::nullopt}, {"B", std::nullopt}, {"C", std::nullopt}},
         [&migrated](const QString& from, const QString& to) { migrated.append(from + ">" + to); },
-        [&events](const ApplePhotosReplacementEvent& event) { events.append(describeEvent(event)); });
+        [&events](const ApplePhotosReplacementEvent& event) { events.append(describeReplacementEvent(event)); });
 
     EXPECT_EQ(events, QStringList({"snapshot A", "export A", "embed A", "snapshot B", "stagingFailed B", "snapshot C",
                                    "export C", "embed C", "apply 2", "migrate A>A-jpeg", "completed A>A-jpeg"}));
@@ -149,7 +149,7 @@ TEST(FakePhotosLibrary, ReplacesStagedAssetsAndReportsEachStep)
     EXPECT_EQ(result.failures[1].error.kind, ApplePhotosReplacementError::Kind::assetMissing);
     EXPECT_FALSE(library.asset("A").has_value());
     ASSERT_TRUE(library.asset("A-jpeg").has_value());
-    EXPECT_EQ(library.asset("A-jpeg")->resources, std::vector<PhotosAssetResourceType>{Resource::photo});
+    EXPECT_EQ(library.asset("A-jpeg")->resources, std::vector<PhotosAssetResourceType>{ReplacementResource::photo});
 }
 
 TEST(FakePhotosLibrary, RefusalAndFailingMigrationLeaveNoSuccess)

@@ -20,8 +20,8 @@ using vantrel::test::waitFor;
 
 namespace {
 
-using Update = ApplePhotosThumbnailLoader::Update;
-using CallKind = FakePhotosCachingImageManager::CachingCallKind;
+using ThumbnailUpdate = ApplePhotosThumbnailLoader::Update;
+using ThumbnailCachingCallKind = FakePhotosCachingImageManager::CachingCallKind;
 
 QImage thumbnailImage(int edge)
 {
@@ -30,7 +30,7 @@ QImage thumbnailImage(int edge)
     return image;
 }
 
-PhotosImageResult imageResult(int edge, bool degraded)
+PhotosImageResult thumbnailResult(int edge, bool degraded)
 {
     PhotosImageResultInfo info;
     info.isDegraded = degraded;
@@ -38,9 +38,9 @@ PhotosImageResult imageResult(int edge, bool degraded)
 }
 
 // "image:<width>:final", "image:<width>:degraded" or "failure".
-QString describeUpdate(const Update& update)
+QString describeThumbnailUpdate(const ThumbnailUpdate& update)
 {
-    if (update.kind == Update::Kind::failure)
+    if (update.kind == ThumbnailUpdate::Kind::failure)
         return QStringLiteral("failure");
     return QStringLiteral("image:%1:%2")
         .arg(update.image.width())
@@ -67,8 +67,8 @@ struct ThumbnailLoaderHarness {
 
     ApplePhotosThumbnailLoader::RequestToken request(const QString& identifier)
     {
-        return loader->requestThumbnail(identifier, [this, identifier](const Update& update) {
-            updates.append(identifier + QStringLiteral(" ") + describeUpdate(update));
+        return loader->requestThumbnail(identifier, [this, identifier](const ThumbnailUpdate& update) {
+            updates.append(identifier + QStringLiteral(" ") + describeThumbnailUpdate(update));
         });
     }
 
@@ -89,7 +89,7 @@ struct ThumbnailLoaderHarness {
         return waitFor([&] { return manager->requests().size() >= count; });
     }
 
-    std::vector<FakePhotosCachingImageManager::CachingCall> callsOf(CallKind kind) const
+    std::vector<FakePhotosCachingImageManager::CachingCall> callsOf(ThumbnailCachingCallKind kind) const
     {
         std::vector<FakePhotosCachingImageManager::CachingCall> calls;
         for (const auto& call : manager->cachingCalls()) {
@@ -139,8 +139,8 @@ TEST(ApplePhotosThumbnailLoader, PreheatedRequestStartsAtOnceAndEndsWithItsFinal
     ThumbnailLogCapture log;
     ThumbnailLoaderHarness harness;
     harness.preheatAndWait({"A"});
-    ASSERT_EQ(harness.callsOf(CallKind::start).size(), 1u);
-    const auto caching = harness.callsOf(CallKind::start).front();
+    ASSERT_EQ(harness.callsOf(ThumbnailCachingCallKind::start).size(), 1u);
+    const auto caching = harness.callsOf(ThumbnailCachingCallKind::start).front();
     EXPECT_EQ(caching.assetIdentifiers, QStringList({"A"}));
     EXPECT_EQ(caching.targetSize, QSize(600, 600));
     EXPECT_EQ(caching.options.deliveryMode, vantrel::PhotosImageDeliveryMode::highQualityFormat);
@@ -157,9 +157,9 @@ TEST(ApplePhotosThumbnailLoader, PreheatedRequestStartsAtOnceAndEndsWithItsFinal
     EXPECT_TRUE(started.options.isNetworkAccessAllowed);
     EXPECT_EQ(started.options.deliveryMode, caching.options.deliveryMode);
 
-    harness.manager->deliver(started.id, imageResult(40, true));
-    harness.manager->deliver(started.id, imageResult(600, false));
-    harness.manager->deliver(started.id, imageResult(601, false));
+    harness.manager->deliver(started.id, thumbnailResult(40, true));
+    harness.manager->deliver(started.id, thumbnailResult(600, false));
+    harness.manager->deliver(started.id, thumbnailResult(601, false));
     EXPECT_EQ(harness.updates, QStringList({"A image:40:degraded", "A image:600:final"}));
 
     const QStringList& lines = ThumbnailLogCapture::lines();
@@ -186,12 +186,12 @@ TEST(ApplePhotosThumbnailLoader, ResultsBecomeUpdatesByTheirInfo)
     const Case cases[] = {
         {"no info counts as final", {{thumbnailImage(8), std::nullopt}}, {"A image:8:final"}},
         {"cancelled result is ignored and the request stays open",
-         {{QImage(), cancelled}, imageResult(9, false)},
+         {{QImage(), cancelled}, thumbnailResult(9, false)},
          {"A image:9:final"}},
         {"an error fails even with an image", {{thumbnailImage(8), failed}}, {"A failure"}},
-        {"degraded without image is ignored", {{QImage(), degraded}, imageResult(7, false)}, {"A image:7:final"}},
+        {"degraded without image is ignored", {{QImage(), degraded}, thumbnailResult(7, false)}, {"A image:7:final"}},
         {"final without image fails", {{QImage(), PhotosImageResultInfo{}}}, {"A failure"}},
-        {"nothing after a failure", {{QImage(), std::nullopt}, imageResult(7, false)}, {"A failure"}},
+        {"nothing after a failure", {{QImage(), std::nullopt}, thumbnailResult(7, false)}, {"A failure"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -215,7 +215,7 @@ TEST(ApplePhotosThumbnailLoader, RequestLooksUpItsOwnAssetOrFails)
     const auto requests = harness.manager->requests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests.front().assetIdentifier, "B");
-    harness.manager->deliver(requests.front().id, imageResult(12, false));
+    harness.manager->deliver(requests.front().id, thumbnailResult(12, false));
     EXPECT_EQ(harness.updates, QStringList({"missing failure", "B image:12:final"}));
 }
 
@@ -235,7 +235,7 @@ TEST(ApplePhotosThumbnailLoader, RequestsWaitForTheRunningPreheatLookup)
     // One lookup served the preheat and the parked requests.
     EXPECT_EQ(harness.library->lookups().size(), 1u);
     ASSERT_EQ(harness.manager->requests().size(), 1u);
-    harness.manager->deliver(harness.manager->requests().front().id, imageResult(5, false));
+    harness.manager->deliver(harness.manager->requests().front().id, thumbnailResult(5, false));
     EXPECT_EQ(harness.updates, QStringList({"missing failure", "A image:5:final"}));
 }
 
@@ -260,9 +260,9 @@ TEST(ApplePhotosThumbnailLoader, CancelledRequestGetsNoUpdate)
         harness.preheatAndWait({"A"});
         const auto token = harness.request("A");
         const auto id = harness.manager->requests().front().id;
-        harness.manager->deliver(id, imageResult(30, true));
+        harness.manager->deliver(id, thumbnailResult(30, true));
         harness.loader->cancelRequest(token);
-        harness.manager->deliver(id, imageResult(600, false));
+        harness.manager->deliver(id, thumbnailResult(600, false));
         EXPECT_EQ(harness.manager->cancelledRequestIDs(), std::vector<vantrel::PhotosImageRequestID>{id});
         EXPECT_EQ(harness.updates, QStringList({"A image:30:degraded"}));
         // A finished or unknown token is ignored.
@@ -278,7 +278,7 @@ TEST(ApplePhotosThumbnailLoader, ResultsReachTheCallerOnTheGuiThread)
         SCOPED_TRACE("final image inside the request call");
         ThumbnailLoaderHarness harness;
         harness.preheatAndWait({"A"});
-        harness.manager->deliverDuringRequest({imageResult(20, false)});
+        harness.manager->deliverDuringRequest({thumbnailResult(20, false)});
         const auto token = harness.request("A");
         EXPECT_EQ(harness.updates, QStringList({"A image:20:final"}));
         // The request finished before its id came back: nothing to cancel.
@@ -290,10 +290,10 @@ TEST(ApplePhotosThumbnailLoader, ResultsReachTheCallerOnTheGuiThread)
         ThumbnailLoaderHarness harness;
         harness.preheatAndWait({"A"});
         QThread* deliveredOn = nullptr;
-        harness.loader->requestThumbnail("A",
-                                         [&deliveredOn](const Update&) { deliveredOn = QThread::currentThread(); });
+        harness.loader->requestThumbnail(
+            "A", [&deliveredOn](const ThumbnailUpdate&) { deliveredOn = QThread::currentThread(); });
         const auto id = harness.manager->requests().front().id;
-        std::thread([&] { harness.manager->deliver(id, imageResult(20, false)); }).join();
+        std::thread([&] { harness.manager->deliver(id, thumbnailResult(20, false)); }).join();
         EXPECT_EQ(deliveredOn, nullptr);
         ASSERT_TRUE(waitFor([&] { return deliveredOn != nullptr; }));
         EXPECT_EQ(deliveredOn, QThread::currentThread());
@@ -305,7 +305,7 @@ TEST(ApplePhotosThumbnailLoader, ResultsReachTheCallerOnTheGuiThread)
         harness.request("A");
         const auto id = harness.manager->requests().front().id;
         // Queued towards the GUI thread, where the loader is gone by then.
-        std::thread([&] { harness.manager->deliver(id, imageResult(20, false)); }).join();
+        std::thread([&] { harness.manager->deliver(id, thumbnailResult(20, false)); }).join();
         harness.loader.reset();
         harness.settle();
         EXPECT_TRUE(harness.updates.isEmpty());
@@ -324,15 +324,15 @@ TEST(ApplePhotosThumbnailLoader, PreheatingLooksEachIdentifierUpOnceAndStaysBoun
     EXPECT_EQ(harness.loader->preheatedIdentifiers(), QStringList({"A", "B", "C"}));
     harness.preheatAndWait({"D"});
     EXPECT_EQ(harness.loader->preheatedIdentifiers(), QStringList({"B", "C", "D"}));
-    ASSERT_EQ(harness.callsOf(CallKind::stop).size(), 1u);
-    EXPECT_EQ(harness.callsOf(CallKind::stop).back().assetIdentifiers, QStringList({"A"}));
+    ASSERT_EQ(harness.callsOf(ThumbnailCachingCallKind::stop).size(), 1u);
+    EXPECT_EQ(harness.callsOf(ThumbnailCachingCallKind::stop).back().assetIdentifiers, QStringList({"A"}));
 
     // A batch larger than the bound evicts everything and is cached whole.
     harness.library->addAsset(ThumbnailLoaderHarness::asset("F"));
     harness.library->addAsset(ThumbnailLoaderHarness::asset("G"));
     harness.preheatAndWait({"E", "F", "G", "A"});
     EXPECT_EQ(harness.loader->preheatedIdentifiers(), QStringList({"E", "F", "G", "A"}));
-    EXPECT_EQ(harness.callsOf(CallKind::stop).back().assetIdentifiers, QStringList({"B", "C", "D"}));
+    EXPECT_EQ(harness.callsOf(ThumbnailCachingCallKind::stop).back().assetIdentifiers, QStringList({"B", "C", "D"}));
 }
 
 TEST(ApplePhotosThumbnailLoader, StoppingOrResettingDuringALookupCachesNothingButServesParkedRequests)
@@ -350,15 +350,15 @@ TEST(ApplePhotosThumbnailLoader, StoppingOrResettingDuringALookupCachesNothingBu
         harness.library->releaseLookups();
         ASSERT_TRUE(harness.waitForImageRequests(1));
         harness.settle();
-        EXPECT_TRUE(harness.callsOf(CallKind::start).empty());
+        EXPECT_TRUE(harness.callsOf(ThumbnailCachingCallKind::start).empty());
         EXPECT_TRUE(harness.loader->preheatedIdentifiers().isEmpty());
         // Nothing was preheated: the reset stopped no caching.
-        EXPECT_TRUE(harness.callsOf(CallKind::stopAll).empty());
+        EXPECT_TRUE(harness.callsOf(ThumbnailCachingCallKind::stopAll).empty());
         EXPECT_EQ(harness.manager->requests().front().assetIdentifier, "A");
     }
     ThumbnailLoaderHarness harness;
     harness.preheatAndWait({"A", "B"});
     harness.loader->resetPreheating();
-    EXPECT_EQ(harness.callsOf(CallKind::stopAll).size(), 1u);
+    EXPECT_EQ(harness.callsOf(ThumbnailCachingCallKind::stopAll).size(), 1u);
     EXPECT_TRUE(harness.loader->preheatedIdentifiers().isEmpty());
 }

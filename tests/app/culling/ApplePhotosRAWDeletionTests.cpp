@@ -32,12 +32,12 @@ using vantrel::test::waitFor;
 
 namespace {
 
-kestrum::PersistentCullableKey overlayKey(const QString& identifier)
+kestrum::PersistentCullableKey rawPairOverlayKey(const QString& identifier)
 {
     return {{kestrum::MediaEndpointKind::applePhotos, QStringLiteral("system-library")}, identifier};
 }
 
-kestrum::XMPPayload ratedPayload(std::int64_t rating)
+kestrum::XMPPayload rawPairRatedPayload(std::int64_t rating)
 {
     kestrum::XMPPayload payload;
     payload.workflow.rating = rating;
@@ -157,13 +157,13 @@ TEST(ApplePhotosRAWDeletion, MigrationMovesOverlayAndPhotoStateToTheReplacement)
     RawPairLibraryTab library({"A"});
     {
         SCOPED_TRACE("persisted payload wins over the stored overlay");
-        library.overlays->setOverlay(ratedPayload(1), overlayKey("A"));
+        library.overlays->setOverlay(rawPairRatedPayload(1), rawPairOverlayKey("A"));
         library.photoStates->saveState("A", QStringLiteral("{}"));
         library.photoStates->saveCustomOrders({{"A", 7}}, "folder");
-        ApplePhotosRAWDeletionCoordinator::migrateAppState("A", "A2", library.overlays.get(), {{"A", ratedPayload(4)}},
-                                                           library.photoStates.get());
-        EXPECT_EQ(library.overlays->overlay(overlayKey("A2")), ratedPayload(4));
-        EXPECT_FALSE(library.overlays->overlay(overlayKey("A")).has_value());
+        ApplePhotosRAWDeletionCoordinator::migrateAppState("A", "A2", library.overlays.get(),
+                                                           {{"A", rawPairRatedPayload(4)}}, library.photoStates.get());
+        EXPECT_EQ(library.overlays->overlay(rawPairOverlayKey("A2")), rawPairRatedPayload(4));
+        EXPECT_FALSE(library.overlays->overlay(rawPairOverlayKey("A")).has_value());
         EXPECT_TRUE(library.photoStates->record("A2").has_value());
         // The original's rows stay until the run cleans up its successes.
         EXPECT_TRUE(library.photoStates->record("A").has_value());
@@ -174,10 +174,10 @@ TEST(ApplePhotosRAWDeletion, MigrationMovesOverlayAndPhotoStateToTheReplacement)
     }
     {
         SCOPED_TRACE("without persisted details the stored overlay moves");
-        library.overlays->setOverlay(ratedPayload(2), overlayKey("B"));
+        library.overlays->setOverlay(rawPairRatedPayload(2), rawPairOverlayKey("B"));
         ApplePhotosRAWDeletionCoordinator::migrateAppState("B", "B2", library.overlays.get(), {}, nullptr);
-        EXPECT_EQ(library.overlays->overlay(overlayKey("B2")), ratedPayload(2));
-        EXPECT_FALSE(library.overlays->overlay(overlayKey("B")).has_value());
+        EXPECT_EQ(library.overlays->overlay(rawPairOverlayKey("B2")), rawPairRatedPayload(2));
+        EXPECT_FALSE(library.overlays->overlay(rawPairOverlayKey("B")).has_value());
     }
 }
 
