@@ -3,7 +3,7 @@
 #include "Kestrum/metadata/EXIFOrientation.h"
 #include "Kestrum/renditions/ImageReadRequest.h"
 #include "Kestrum/renditions/ImageRenditionPreferences.h"
-#include "app/grid/ApplePhotosThumbnailLoader.h"
+#include "app/browser/ApplePhotosThumbnailLoader.h"
 #include "app/grid/BinAssignmentBadge.h"
 #include "app/grid/CropPreviewOverlay.h"
 #include "app/grid/MediaGridItemActions.h"

@@ -162,10 +162,14 @@ void MediaGridCellItem::requestThumbnail(const MediaGridItemPresentation& presen
     if (!presentation.representedAsset && request.applePhotosLoader) {
         QPointer<MediaGridCellItem> weak(this);
         const QString presentationID = presentation.id;
-        applePhotosThumbnailRequest_ = request.applePhotosLoader->requestImage(
-            ref.rawValue, [weak, presentationID, identity, primaryKey](std::optional<QImage> image, bool isFinal) {
-                if (weak)
-                    weak->handleApplePhotosThumbnailUpdate(image, isFinal, presentationID, identity, primaryKey);
+        applePhotosThumbnailRequest_ = request.applePhotosLoader->requestThumbnail(
+            ref.rawValue,
+            [weak, presentationID, identity, primaryKey](const ApplePhotosThumbnailLoader::Update& update) {
+                if (!weak)
+                    return;
+                const bool isImage = update.kind == ApplePhotosThumbnailLoader::Update::Kind::image;
+                weak->handleApplePhotosThumbnailUpdate(isImage ? std::optional<QImage>(update.image) : std::nullopt,
+                                                       update.isFinal, presentationID, identity, primaryKey);
             });
         emit needsDisplay();
         return;

@@ -5,6 +5,7 @@
 #include "app/browser/MediaBrowserView.h"
 #include "app/browser/MetadataLoadDetailsSheet.h"
 #include "app/common/AlertPresenter.h"
+#include "app/culling/ApplePhotosRAWDeletionSheet.h"
 #include "app/fullview/FullViewController.h"
 #include "app/shell/AppPresentationState.h"
 #include "app/shell/PresentationSheet.h"
@@ -223,6 +224,15 @@ WorkspaceView::WorkspaceView(AppState& state, QWidget* parent)
         },
         [presentation] { presentation->setApplePhotosRAWDeletionPresentation(std::nullopt); },
         &AppPresentationState::applePhotosRAWDeletionPresentationChanged);
+    applePhotosRAWDeletionSheet_->setContentFactory([this, presentation](QWidget* parent) -> QDialog* {
+        const auto& request = presentation->applePhotosRAWDeletionPresentation();
+        if (!request)
+            return nullptr;
+        AppState* state = &state_;
+        return new ApplePhotosRAWDeletionSheet(
+            *request, state_.photosLibrary(), [state] { return ApplePhotosRAWDeletionSheet::makeContext(*state); },
+            parent);
+    });
 
     connect(&requests, &AppPresentationState::selectionFileAlertChanged, this,
             &WorkspaceView::presentSelectionFileAlert);

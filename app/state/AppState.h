@@ -18,6 +18,7 @@
 #include "persistence/KeybindingPresetRecord.h"
 #include "persistence/SyncedPresetKind.h"
 #include "persistence/VantrelStore.h"
+#include "platform/UnavailablePhotosLibrary.h"
 
 #include <QObject>
 #include <QString>
@@ -524,6 +525,8 @@ public:
     // The decoded thumbnails every thumbnail view shares; its limit starts
     // from "performance.thumbnailCacheByteLimit".
     const std::shared_ptr<class MediaGridThumbnailCache>& thumbnailCache() const { return thumbnailCache_; }
+    const std::shared_ptr<PhotosLibrary>& photosLibrary() const { return photosLibrary_; }
+    void setPhotosLibrary(std::shared_ptr<PhotosLibrary> library) { photosLibrary_ = std::move(library); }
     // ---- end of culling and grid cells ----
 
 signals:
@@ -666,6 +669,7 @@ private:
 
     // ---- Culling and grid cells (private) ----
     std::shared_ptr<MediaGridThumbnailCache> thumbnailCache_;
+    std::shared_ptr<PhotosLibrary> photosLibrary_ = std::make_shared<UnavailablePhotosLibrary>();
     // ---- end of culling and grid cells (private) ----
 };
 

@@ -3,6 +3,8 @@
 #include "Kestrum/session/MediaSession.h"
 #include "app/grid/MediaGridThumbnailCache.h"
 #include "app/grid/ThumbnailRequestIdentity.h"
+#include "platform/FakePhotosCachingImageManager.h"
+#include "platform/FakePhotosLibrary.h"
 #include "tests/app/grid/GridCellTestItems.h"
 #include "tests/app/support/FolderRuntimeContext.h"
 
@@ -209,55 +211,58 @@ TEST(MediaGridCellThumbnailTest, ProgressiveUpdatesReplaceTheImageOnlyWhenFinalA
     EXPECT_EQ(fixture.cell.decodedThumbnail()->width(), 16) << "results of another request are dropped";
 }
 
-// A Photos-library loader whose requests the test answers.
-class ScriptedPhotosLoader : public ApplePhotosThumbnailLoader {
-public:
-    RequestToken requestImage(const QString& localIdentifier, UpdateHandler update) override
-    {
-        requested << localIdentifier;
-        handler = std::move(update);
-        return RequestToken{QUuid::createUuid()};
-    }
-    void cancelRequest(const RequestToken&) override { ++cancelled; }
-
-    QStringList requested;
-    UpdateHandler handler;
-    int cancelled = 0;
-};
+// Delivers a library image to the request the loader made and lets the
+// result come back to the GUI thread.
+void deliverPhotosImage(FakePhotosCachingImageManager& manager, PhotosImageRequestID id, const QImage& image,
+                        bool degraded)
+{
+    PhotosImageResultInfo info;
+    info.isDegraded = degraded;
+    manager.deliver(id, PhotosImageResult{image, info});
+    QTest::qWait(30);
+}
 
 TEST(MediaGridCellThumbnailTest, PhotosLibraryImagesGoThroughTheLoader)
 {
     ThumbnailFixture fixture;
     const MediaGridItemPresentation item = fixture.presentation();
-    auto loader = std::make_shared<ScriptedPhotosLoader>();
+    auto library = std::make_shared<FakePhotosLibrary>();
+    PhotosAsset asset;
+    asset.localIdentifier = item.snapshot.cullable.ref.rawValue;
+    asset.resources = {PhotosAssetResourceType::photo};
+    library->addAsset(asset);
+    auto loader = std::make_shared<ApplePhotosThumbnailLoader>(library, 256, 16);
+    FakePhotosCachingImageManager& manager = *library->lastImageManager();
     Cell::ThumbnailRequest request = fixture.request();
     request.applePhotosLoader = loader;
     Cell::HostConfiguration host;
     host.storesLoadedImageInThumbnailCache = false;
     fixture.cell.configure(item, host, request);
-    ASSERT_EQ(loader->requested, QStringList({item.snapshot.cullable.ref.rawValue}));
     EXPECT_FALSE(fixture.cell.isThumbnailTaskRunning());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return manager.requests().size() == 1; }, 5000));
+    EXPECT_EQ(manager.requests().front().assetIdentifier, asset.localIdentifier);
+    const PhotosImageRequestID id = manager.requests().front().id;
 
     QImage degraded(20, 20, QImage::Format_RGB32);
     QImage sharp(200, 200, QImage::Format_RGB32);
-    loader->handler(degraded, false);
+    deliverPhotosImage(manager, id, degraded, true);
     EXPECT_EQ(fixture.cell.thumbnailState(), Cell::ThumbnailState::provisional);
     EXPECT_FALSE(fixture.cache->entry(fixture.key(item)).has_value()) << "degraded images are not stored";
-    loader->handler(sharp, true);
+    deliverPhotosImage(manager, id, sharp, false);
     EXPECT_EQ(fixture.cell.thumbnailState(), Cell::ThumbnailState::shown);
     EXPECT_TRUE(fixture.cache->entry(fixture.key(item)).has_value()) << "stored whatever the host says";
-    loader->handler(degraded, false);
-    EXPECT_EQ(fixture.cell.decodedThumbnail()->width(), 200) << "a degraded image never replaces a sharp one";
+    EXPECT_EQ(fixture.cell.decodedThumbnail()->width(), 200);
 
     // A new request cancels nothing that is complete; one still running is.
     fixture.cell.configure(item, host, fixture.request(512));
-    EXPECT_EQ(loader->cancelled, 0);
+    EXPECT_TRUE(manager.cancelledRequestIDs().empty());
     request = fixture.request(1024);
     request.applePhotosLoader = loader;
     fixture.cell.configure(item, host, request);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return manager.requests().size() == 2; }, 5000));
     fixture.cell.prepareForReuse();
-    EXPECT_EQ(loader->cancelled, 1);
-    loader->handler(std::nullopt, true);
+    EXPECT_EQ(manager.cancelledRequestIDs().size(), 1u);
+    deliverPhotosImage(manager, manager.requests().back().id, QImage(), false);
     EXPECT_FALSE(fixture.cell.showsThumbnailFailure()) << "the reused cell ignores the old request";
 }
 

@@ -1,0 +1,7 @@
+#include "platform/PhotosCachingImageManager.h"
+
+namespace vantrel {
+
+PhotosCachingImageManager::~PhotosCachingImageManager() = default;
+
+} // namespace vantrel

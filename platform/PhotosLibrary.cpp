@@ -1,0 +1,7 @@
+#include "platform/PhotosLibrary.h"
+
+namespace vantrel {
+
+PhotosLibrary::~PhotosLibrary() = default;
+
+} // namespace vantrel
