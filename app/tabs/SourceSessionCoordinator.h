@@ -6,6 +6,7 @@
 #include "app/state/FTPSourceOpenMode.h"
 #include "app/state/MediaSourceRuntimeContext.h"
 #include "app/state/MediaSourceSelection.h"
+#include "app/tabs/CameraCatalogProgress.h"
 #include "app/tabs/FolderPicker.h"
 #include "app/tabs/TabCallbacks.h"
 #include "app/tabs/TabTask.h"
@@ -272,6 +273,19 @@ public:
     void chooseFolderForSidebar(bool includeSubfolders, const SourceContext& context, std::function<void()> done = {});
     // ---- end Sidebar nodes and Photos-library tabs ----
 
+    // ---- Camera catalogue progress ----
+    // Shows the camera's catalogue progress as the tab's progress while the
+    // tab shows `selection`; the returned task (null when the camera reports
+    // no progress) ends it.
+    TabTaskHandle observeCameraCatalogProgress(const ConnectedCamera& camera, const std::weak_ptr<TabContext>& tab,
+                                               const MediaSourceSelection& selection);
+    // Where cameras' catalogue progress comes from; none reports no progress.
+    void setCameraCatalogProgressUpdates(CameraCatalogProgressUpdates updates)
+    {
+        cameraCatalogProgressUpdates_ = std::move(updates);
+    }
+    // ---- end Camera catalogue progress ----
+
 protected:
     // The receiver of background results and the stop token that ends them
     // with the coordinator.
@@ -316,6 +330,7 @@ private:
 
     QHash<QUuid, std::shared_ptr<SourceLoad>> sourceLoads_;
     FolderChooser folderChooser_;
+    CameraCatalogProgressUpdates cameraCatalogProgressUpdates_;
 
     // Background results are delivered through this object and dropped once
     // the coordinator (and with it the stop source) is gone.

@@ -37,10 +37,17 @@ struct SourceSessionCoordinator::SourceLoadRun {
     std::optional<QHash<QString, qint64>> customOrder;
     QElapsedTimer cameraTimer;
     bool isCamera = false;
+    TabTaskHandle cameraProgress;
     QMetaObject::Connection tabReleased;
 
+    void stopCameraProgress()
+    {
+        if (cameraProgress)
+            std::exchange(cameraProgress, nullptr)->cancel();
+    }
     void finish()
     {
+        stopCameraProgress();
         // The run lets go of the tab's signal, and with it of itself.
         QObject::disconnect(tabReleased);
         if (finished)
@@ -152,8 +159,10 @@ void SourceSessionCoordinator::runSourceLoad(const MediaSourceSelection& selecti
             if (const auto tab = weakTab.lock(); tab && publish)
                 publish(tab);
         });
-        if (run->isCamera)
+        if (const auto* camera = std::get_if<MediaSourceSelection::Camera>(&run->selection.source)) {
+            run->cameraProgress = observeCameraCatalogProgress(camera->camera, tab, run->selection);
             run->cameraTimer.start();
+        }
         loadItems(run);
     };
     if (tab->sourceSelection() && run->context.confirmSourceReplacement) {
@@ -189,6 +198,7 @@ void SourceSessionCoordinator::loadItems(const std::shared_ptr<SourceLoadRun>& r
             return read;
         },
         [this, run](Read read) {
+            run->stopCameraProgress();
             const std::shared_ptr<TabContext> tab = run->current();
             if (!tab) {
                 run->finish();
@@ -208,6 +218,7 @@ void SourceSessionCoordinator::loadItems(const std::shared_ptr<SourceLoadRun>& r
                                  run->context.sessionContext, [this, run] { installItems(run); });
         },
         [run](std::exception_ptr failure) {
+            run->stopCameraProgress();
             const std::shared_ptr<TabContext> tab = sourcesession::currentTab(run->tab, run->session);
             if (tab) {
                 if (run->isCamera)
