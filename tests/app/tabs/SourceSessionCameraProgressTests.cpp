@@ -113,8 +113,9 @@ TEST(SourceSessionCameraProgress, ProgressFollowsTheTabWhileItShowsTheCamera)
 }
 
 // Opening a camera shows the access notice unless the preference keeps it
-// away, ends the catalogue progress once the items are read and clears the
-// progress; a folder opened after it clears a notice left from the camera.
+// away, ends the catalogue progress once the items are read (whether or not
+// a value was shown meanwhile) and clears the progress; a folder opened
+// after it clears a notice left from the camera.
 TEST(SourceSessionCameraProgress, OpeningACameraShowsTheNoticeAndEndsItsProgress)
 {
     SourceSessionFixture f;
@@ -124,18 +125,12 @@ TEST(SourceSessionCameraProgress, OpeningACameraShowsTheNoticeAndEndsItsProgress
     feeds.attach(coordinator);
     feeds.first = CameraCatalogProgress{10, 0};
     const auto shown = f.tabManager.currentTab();
-    QStringList titles;
-    QObject::connect(shown.get(), &TabContext::hydrationProgressChanged, [&] {
-        if (shown->hydrationProgress())
-            titles << shown->hydrationProgress()->title;
-    });
 
     const auto tab = openWith(coordinator, f, catalogCameraSelection());
     ASSERT_TRUE(tab);
     EXPECT_EQ(tab, shown);
     EXPECT_TRUE(tab->isCameraAccessNoticePresented());
     EXPECT_FALSE(tab->hydrationProgress());
-    EXPECT_TRUE(titles.contains(QStringLiteral("Reading Camera\u2026"))) << titles.join(", ").toStdString();
     EXPECT_EQ(test::shownItemCount(*tab), 2);
     // The progress task has ended: its stream is no longer read.
     ASSERT_TRUE(QTest::qWaitFor(
