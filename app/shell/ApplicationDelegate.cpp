@@ -133,7 +133,6 @@ std::optional<QString> ApplicationDelegate::addFoldersToIngest(const QList<QUrl>
 
 void ApplicationDelegate::tabRestorationCompleted()
 {
-    hasCompletedTabRestoration_ = true;
     drainPendingFolderOpens();
 }
 
@@ -172,7 +171,8 @@ void ApplicationDelegate::queueFolderOpens(const QList<QUrl>& urls)
 
 void ApplicationDelegate::drainPendingFolderOpens()
 {
-    if (!sharedAppState_ || !hasCompletedTabRestoration_ || pendingFolderOpens_.empty() || isDrainingFolderOpens_)
+    if (!sharedAppState_ || !sharedAppState_->hasCompletedTabRestoration() || pendingFolderOpens_.empty() ||
+        isDrainingFolderOpens_)
         return;
     isDrainingFolderOpens_ = true;
     drainNextFolderOpen();

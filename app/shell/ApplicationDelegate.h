@@ -86,9 +86,10 @@ public:
     // Hands existing folders to the ingest window; the error text when none
     // of the URLs is an existing folder.
     std::optional<QString> addFoldersToIngest(const QList<QUrl>& urls);
-    // The launch restoration of tabs has completed: queued folders open.
+    // Told when the state's launch restoration of tabs has completed:
+    // queued folders open. The state's record of the restoration is the
+    // one the queue waits for.
     void tabRestorationCompleted();
-    bool hasCompletedTabRestoration() const { return hasCompletedTabRestoration_; }
 
     // Starts serving the folder queue when the state exists, the tabs are
     // restored and no drain runs yet. Folders open one after another; the
@@ -135,7 +136,6 @@ private:
     Hooks hooks_;
     bool isMainWindowRequested_ = false;
     QPointer<AppState> sharedAppState_;
-    bool hasCompletedTabRestoration_ = false;
     std::deque<FolderOpen> pendingFolderOpens_;
     QList<QUrl> pendingIngestFolders_;
     bool isDrainingFolderOpens_ = false;

@@ -8,10 +8,7 @@
 #include "app/tabs/TabContext.h"
 #include "app/tabs/TabManager.h"
 #include "persistence/VantrelStore.h"
-#include "persistence/stores/BookmarkStore.h"
 #include "persistence/stores/RecentCullFolderStore.h"
-
-#include <QDir>
 
 namespace vantrel {
 
@@ -26,9 +23,7 @@ std::optional<QUuid> uuidValue(const QVariant& value)
 
 std::vector<persistence::BookmarkRecord> savedFolders(const AppState& state)
 {
-    if (const auto& store = state.sourceSidebarState().bookmarks())
-        return store->bookmarks();
-    return {};
+    return state.sourceSidebarState().bookmarks();
 }
 
 std::vector<persistence::RecentFolderRecord> recentFolders(const AppState& state)
@@ -37,38 +32,6 @@ std::vector<persistence::RecentFolderRecord> recentFolders(const AppState& state
     if (!store || !store->recentCullFolders)
         return {};
     return store->recentCullFolders->recentFolders();
-}
-
-// The root node of a saved folder's tree, as the sidebar would build it.
-BookmarkFolderNode rootNode(const persistence::BookmarkRecord& record)
-{
-    BookmarkFolderNode node;
-    node.id = BookmarkFolderNode::savedFolderRootID(record.id);
-    node.displayName = record.name;
-    node.containerRawValue = record.urlPath;
-    if (record.rootKindRaw)
-        node.rootKind = kestrum::enumFromString<BookmarkFolderRootKind>(QStringView(*record.rootKindRaw))
-                            .value_or(BookmarkFolderRootKind::folder);
-    return node;
-}
-
-// A folder of a mounted volume as a source: "filesystem:" + its path, with
-// ":recursive" when subfolders are included. None when the folder cannot be
-// recorded; the sidebar then says so.
-std::optional<MediaSourceSelection> volumeFolderSelection(SourceSidebarState& sidebar, const QUrl& folder,
-                                                          bool includesSubfolders)
-{
-    try {
-        QByteArray bookmark = kestrum::ScopedURL::makeBookmarkData(folder, kestrum::ScopedURL::AccessMode::direct);
-        MediaSourceSelection selection = makeFolderSelection(folder, std::move(bookmark), includesSubfolders,
-                                                             kestrum::ScopedURL::AccessMode::direct);
-        selection.id = QStringLiteral("filesystem:") + QDir::cleanPath(folder.toLocalFile()) +
-                       (includesSubfolders ? QStringLiteral(":recursive") : QString());
-        return selection;
-    } catch (...) {
-        sidebar.setErrorMessage(QObject::tr("Could not resolve the selected volume folder."));
-        return std::nullopt;
-    }
 }
 
 } // namespace
@@ -119,7 +82,7 @@ void ApplicationDelegate::openBookmarkFromDock(const QVariant& value)
                                      [&](const persistence::BookmarkRecord& each) { return each.id == *recordID; });
     if (record == records.end())
         return;
-    const BookmarkFolderNode node = rootNode(*record);
+    const BookmarkFolderNode node = BookmarkFolderNode::savedFolderRoot(*record);
     const bool includesSubfolders = hooks_.isIncludeSubfoldersKeyHeld();
     QPointer<AppState> weakState(state);
     QMetaObject::invokeMethod(
@@ -153,11 +116,11 @@ void ApplicationDelegate::openVolumeFromDock(const QVariant& value)
     QPointer<AppState> weakState(state);
     QMetaObject::invokeMethod(
         this,
-        [weakState, folder, includesSubfolders] {
+        [weakState, node = *node, folder, includesSubfolders] {
             if (!weakState)
                 return;
             const std::optional<MediaSourceSelection> selection =
-                volumeFolderSelection(weakState->sourceSidebarState(), folder, includesSubfolders);
+                weakState->sourceSidebarState().selectionForVolumeFolder(node, folder, includesSubfolders);
             if (selection)
                 weakState->openSource(*selection, false, std::nullopt);
         },

@@ -1,5 +1,7 @@
 #include "app/sidebar/BookmarkFolderNode.h"
 
+#include "persistence/BookmarkRecord.h"
+
 namespace vantrel {
 
 namespace {
@@ -18,6 +20,18 @@ void collectExpandableFolderIDs(const BookmarkFolderNode& node, QSet<QString>& i
 QString BookmarkFolderNode::savedFolderRootID(const QUuid& savedFolderID)
 {
     return QStringLiteral("bookmark:") + savedFolderID.toString(QUuid::WithoutBraces).toUpper();
+}
+
+BookmarkFolderNode BookmarkFolderNode::savedFolderRoot(const persistence::BookmarkRecord& record)
+{
+    BookmarkFolderNode node;
+    node.id = savedFolderRootID(record.id);
+    node.displayName = record.name;
+    node.containerRawValue = record.urlPath;
+    if (record.rootKindRaw)
+        node.rootKind = kestrum::enumFromString<BookmarkFolderRootKind>(QStringView(*record.rootKindRaw))
+                            .value_or(BookmarkFolderRootKind::folder);
+    return node;
 }
 
 QString BookmarkFolderNode::networkLocationRootID(const QUuid& locationID)

@@ -11,6 +11,10 @@
 #include <optional>
 #include <vector>
 
+namespace vantrel::persistence {
+struct BookmarkRecord;
+}
+
 namespace vantrel {
 
 // One folder of the tree below a saved folder or a network location in the
@@ -37,6 +41,10 @@ struct BookmarkFolderNode {
 
     // "bookmark:" + the saved folder's UUID.
     static QString savedFolderRootID(const QUuid& savedFolderID);
+    // The root node of a saved folder whose tree was not loaded: its
+    // "bookmark:" id, name and saved path, no children loaded, the root kind
+    // from the record's raw text ("folder" when unknown or absent).
+    static BookmarkFolderNode savedFolderRoot(const persistence::BookmarkRecord& record);
     // "network:" + the network location's UUID.
     static QString networkLocationRootID(const QUuid& locationID);
 

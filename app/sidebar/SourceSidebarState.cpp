@@ -10,7 +10,10 @@ SourceSidebarState::SourceSidebarState(QObject* parent) : QObject(parent)
 {
 }
 
-SourceSidebarState::~SourceSidebarState() = default;
+SourceSidebarState::~SourceSidebarState()
+{
+    stop_.request_stop();
+}
 
 void SourceSidebarState::attachStores(std::shared_ptr<persistence::BookmarkStore> bookmarks,
                                       std::shared_ptr<persistence::NetworkLocationStore> networkLocations,

@@ -1,25 +1,35 @@
 #pragma once
 
 #include "app/browser/RunningActivityProgress.h"
+#include "app/sidebar/ApplePhotosContainerNode.h"
 #include "app/sidebar/BookmarkFolderNode.h"
+#include "app/sidebar/FTPSourceNode.h"
+#include "app/sidebar/VolumeNode.h"
 #include "app/state/MediaSourceSelection.h"
+#include "persistence/BookmarkRecord.h"
+#include "persistence/NetworkLocationRecord.h"
 
+#include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QUrl>
+#include <QUuid>
 
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stop_token>
+#include <vector>
 
 namespace vantrel::persistence {
 class BookmarkStore;
 class FTPServerStore;
 class NetworkLocationStore;
-struct BookmarkRecord;
-struct NetworkLocationRecord;
 } // namespace vantrel::persistence
 
 namespace vantrel {
+
+class ConnectedCameraService;
 
 // The source sidebar's model. Without stores it shows no saved folders,
 // network locations or FTP servers.
@@ -45,9 +55,64 @@ public:
     virtual void refreshFolderNodes(const QUrl& folderURL, std::function<void()> completion);
 
     bool hasStores() const { return bookmarks_ != nullptr; }
-    const std::shared_ptr<persistence::BookmarkStore>& bookmarks() const { return bookmarks_; }
-    const std::shared_ptr<persistence::NetworkLocationStore>& networkLocations() const { return networkLocations_; }
-    const std::shared_ptr<persistence::FTPServerStore>& ftpServers() const { return ftpServers_; }
+    const std::shared_ptr<persistence::BookmarkStore>& bookmarkStore() const { return bookmarks_; }
+    const std::shared_ptr<persistence::NetworkLocationStore>& networkLocationStore() const { return networkLocations_; }
+    const std::shared_ptr<persistence::FTPServerStore>& ftpServerStore() const { return ftpServers_; }
+
+    // ---- Source trees (SourceSidebarStateNodes.cpp) ----
+    // The saved folders and network locations in the stores' order; empty
+    // without stores.
+    std::vector<persistence::BookmarkRecord> bookmarks() const;
+    std::vector<persistence::NetworkLocationRecord> networkLocations() const;
+    // The loaded trees: a saved folder's and a network location's root node
+    // by the record's id (only for trees that were loaded), the remote
+    // servers' root folders, the mounted volumes, the Photos library's root
+    // nodes. Each setter notifies on change.
+    const QHash<QUuid, BookmarkFolderNode>& bookmarkFolderNodes() const { return bookmarkFolderNodes_; }
+    void setBookmarkFolderNodes(QHash<QUuid, BookmarkFolderNode> nodes);
+    const QHash<QUuid, BookmarkFolderNode>& networkLocationNodes() const { return networkLocationNodes_; }
+    void setNetworkLocationNodes(QHash<QUuid, BookmarkFolderNode> nodes);
+    const std::vector<FTPSourceNode>& ftpSourceNodes() const { return ftpSourceNodes_; }
+    void setFTPSourceNodes(std::vector<FTPSourceNode> nodes);
+    const std::vector<VolumeNode>& volumeNodes() const { return volumeNodes_; }
+    void setVolumeNodes(std::vector<VolumeNode> nodes);
+    const std::vector<ApplePhotosContainerNode>& applePhotosNodes() const { return applePhotosNodes_; }
+    void setApplePhotosNodes(std::vector<ApplePhotosContainerNode> nodes);
+    // The connected cameras; none listed without a service.
+    const std::shared_ptr<ConnectedCameraService>& cameraService() const { return cameraService_; }
+    void setCameraService(std::shared_ptr<ConnectedCameraService> service);
+    std::vector<ConnectedCamera> cameras() const;
+
+    // The mounted folder of each connected network location, by location
+    // id: an entry means mounted. Notifies on change.
+    const QHash<QUuid, QUrl>& networkLocationResolutions() const { return networkLocationResolutions_; }
+    void setNetworkLocationResolution(const QUuid& locationID, std::optional<QUrl> mountedFolder);
+    // Connects the network location and answers whether it is mounted: at
+    // once true when it is, false when no saved location has the id or a
+    // connection of it is under way. Otherwise the location counts as
+    // connecting until its share is found mounted at the folder of its root
+    // node (true, recorded in the resolutions) or not (false; with
+    // `reportsErrors` the sidebar's error line says so). The desktop mounts
+    // shares; this looks for them and never asks for credentials, so
+    // `allowsUserInteraction` changes nothing here.
+    virtual void connectNetworkLocation(const QUuid& locationID, bool allowsUserInteraction, bool reportsErrors,
+                                        std::function<void(bool connected)> completion);
+
+    // Adds the folder to the saved folders (with its subfolders when asked)
+    // under a new bookmark; while the saved folders are not loaded yet it
+    // only says so on the error line. `completion` runs when done.
+    virtual void addSavedFolder(const QUrl& folderURL, bool includesSubfolders, std::function<void()> completion = {});
+
+    // A folder of a mounted volume as a source ("filesystem:" + folder path
+    // + ":recursive=" + flag), under a plain bookmark. None, with the error
+    // line set, for a folder outside the node's volume or one that cannot
+    // be recorded.
+    virtual std::optional<MediaSourceSelection> selectionForVolumeFolder(const VolumeNode& node, const QUrl& folderURL,
+                                                                         bool includesSubfolders);
+    // All Photos, an album or a smart album as a source; none for another
+    // node without a container value.
+    virtual std::optional<MediaSourceSelection> selectionForApplePhotosNode(const ApplePhotosContainerNode& node);
+    // ---- end of source trees ----
 
     // ---- Media transfers and folder selections (SourceSidebarStateTransfers.cpp) ----
     // True while a copy or move onto a sidebar target runs; the rows
@@ -79,6 +144,12 @@ public:
 
 signals:
     void storesAttached();
+    void bookmarkFolderNodesChanged();
+    void networkLocationNodesChanged();
+    void networkLocationResolutionsChanged();
+    void ftpSourceNodesChanged();
+    void volumeNodesChanged();
+    void applePhotosNodesChanged();
     void isPerformingMediaTransferChanged();
     void mediaTransferProgressChanged();
     void errorMessageChanged();
@@ -90,6 +161,15 @@ private:
     bool isPerformingMediaTransfer_ = false;
     std::optional<RunningActivityProgress> mediaTransferProgress_;
     std::optional<QString> errorMessage_;
+    QHash<QUuid, BookmarkFolderNode> bookmarkFolderNodes_;
+    QHash<QUuid, BookmarkFolderNode> networkLocationNodes_;
+    std::vector<FTPSourceNode> ftpSourceNodes_;
+    std::vector<VolumeNode> volumeNodes_;
+    std::vector<ApplePhotosContainerNode> applePhotosNodes_;
+    std::shared_ptr<ConnectedCameraService> cameraService_;
+    QHash<QUuid, QUrl> networkLocationResolutions_;
+    QSet<QUuid> connectingNetworkLocations_;
+    std::stop_source stop_;
 };
 
 } // namespace vantrel

@@ -6,6 +6,7 @@
 #include <QUrl>
 
 #include <optional>
+#include <vector>
 
 namespace vantrel {
 
@@ -22,6 +23,10 @@ struct VolumeNode {
     VolumeKind kind = VolumeKind::unknown;
     // 0 for a volume's root.
     int depth = 0;
+    // The root of the volume the folder lies on; a volume's own node has
+    // its url here.
+    QUrl volumeRootURL;
+    std::vector<VolumeNode> children;
 
     friend bool operator==(const VolumeNode&, const VolumeNode&) = default;
 };

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "Kestrum/query/SortKey.h"
+#include "Kestrum/query/SortOrder.h"
 #include "app/bins/BinActionContext.h"
 #include "app/culling/CullingActionCommand.h"
 #include "app/culling/CullingActionCoordinator.h"
 #include "app/culling/CullingSelectionCoordinator.h"
 #include "app/culling/DeletionActionCoordinator.h"
 #include "app/culling/ExternalEditor.h"
-#include "Kestrum/query/SortKey.h"
-#include "Kestrum/query/SortOrder.h"
 #include "app/iptc/IPTCFocusRequest.h"
 #include "app/rename/CodeReplacementConfiguration.h"
 #include "app/state/SyncedPreferenceCategory.h"
@@ -289,6 +289,9 @@ public:
     // Hands the folders among `selections` to the ingest window; false when
     // there was none.
     bool addSourcesToIngest(const std::vector<MediaSourceSelection>& selections);
+    // The sidebar's add-folder command: asks for a folder and saves it in
+    // the sidebar.
+    void chooseFolderForSidebar(bool includeSubfolders, std::function<void()> done = {});
     // Opens sidebar nodes in a new task.
     void openSidebarNodes(const QStringList& nodeIDs, SourceSidebarNodeKind kind, std::optional<bool> includeSubfolders,
                           bool defaultIncludeSubfolders, FTPSourceOpenMode remoteServerOption);
@@ -353,8 +356,7 @@ public:
     bool createStack(const std::vector<kestrum::SessionCullable>& snapshots, const std::shared_ptr<TabContext>& tab);
     bool removeFromStack(const std::vector<kestrum::SessionCullable>& snapshots,
                          const std::shared_ptr<TabContext>& tab);
-    bool dissolveStacks(const std::vector<kestrum::SessionCullable>& snapshots,
-                        const std::shared_ptr<TabContext>& tab);
+    bool dissolveStacks(const std::vector<kestrum::SessionCullable>& snapshots, const std::shared_ptr<TabContext>& tab);
     bool stackDroppedItems(const kestrum::StackDisplayItem& target,
                            const std::vector<kestrum::SessionCullable>& dropped,
                            const std::shared_ptr<TabContext>& tab);
@@ -384,11 +386,11 @@ public:
     static inline const QString showInFinderSelectionKey = QStringLiteral("showInFinder.selection");
     bool canRevealInFinder() const;
     bool revealInFinder();
-    bool openInExternalEditor(const std::optional<std::vector<kestrum::SessionCullable>>& presentations = std::nullopt,
-                              const std::shared_ptr<TabContext>& tab = nullptr,
-                              const std::optional<ExternalEditor>& editor = std::nullopt,
-                              ExternalEditor::FileTypePreference preference =
-                                  ExternalEditor::FileTypePreference::preferRaw);
+    bool
+    openInExternalEditor(const std::optional<std::vector<kestrum::SessionCullable>>& presentations = std::nullopt,
+                         const std::shared_ptr<TabContext>& tab = nullptr,
+                         const std::optional<ExternalEditor>& editor = std::nullopt,
+                         ExternalEditor::FileTypePreference preference = ExternalEditor::FileTypePreference::preferRaw);
     void toggleQuickView();
 
     // Sort commands and the IPTC apply handler in charge now.

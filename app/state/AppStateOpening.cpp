@@ -42,6 +42,11 @@ bool AppState::addSourcesToIngest(const std::vector<MediaSourceSelection>& selec
     return true;
 }
 
+void AppState::chooseFolderForSidebar(bool includeSubfolders, std::function<void()> done)
+{
+    sourceSessionCoordinator_->chooseFolderForSidebar(includeSubfolders, makeSourceContext(), std::move(done));
+}
+
 void AppState::openSidebarNodes(const QStringList& nodeIDs, SourceSidebarNodeKind kind,
                                 std::optional<bool> includeSubfolders, bool defaultIncludeSubfolders,
                                 FTPSourceOpenMode remoteServerOption)

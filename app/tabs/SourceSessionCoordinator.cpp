@@ -188,14 +188,4 @@ void SourceSessionCoordinator::recordRecentFolderIfLoaded(const MediaSourceSelec
     dependencies.persistenceStore->recentCullFolders->recordAccess(*scoped, folder->isRecursive);
 }
 
-void SourceSessionCoordinator::openSidebarNodes(const QStringList&, SourceSidebarNodeKind, std::optional<bool>, bool,
-                                                FTPSourceOpenMode, const SourceContext&,
-                                                std::function<void()> completion)
-{
-    // Resolving sidebar nodes into selections arrives with the sidebar's
-    // trees; until then no node resolves to a source.
-    if (completion)
-        completion();
-}
-
 } // namespace vantrel

@@ -6,6 +6,7 @@
 #include "app/state/FTPSourceOpenMode.h"
 #include "app/state/MediaSourceRuntimeContext.h"
 #include "app/state/MediaSourceSelection.h"
+#include "app/tabs/CameraCatalogProgress.h"
 #include "app/tabs/FolderPicker.h"
 #include "app/tabs/TabCallbacks.h"
 #include "app/tabs/TabTask.h"
@@ -137,9 +138,13 @@ public:
     static void recordRecentFolderIfLoaded(const MediaSourceSelection& selection, const TabContext& tab,
                                            const SourceDependencies& dependencies);
 
-    // Opens sidebar nodes one after another. `includeSubfolders` absent
-    // defers to `defaultIncludeSubfolders`; `remoteServerOption` is read by
-    // remote-server nodes only.
+    // Opens sidebar nodes of one kind one after another, each in a tab of
+    // its own (a tab that shows the node's source already is selected).
+    // Nodes that are not found or do not resolve are passed over; a node
+    // whose selection the sidebar cannot make leaves its reason on the
+    // sidebar's error line. `includeSubfolders` absent defers to the node
+    // kind's rule over `defaultIncludeSubfolders`; `remoteServerOption` is
+    // read by remote-server nodes only.
     virtual void openSidebarNodes(const QStringList& nodeIDs, SourceSidebarNodeKind kind,
                                   std::optional<bool> includeSubfolders, bool defaultIncludeSubfolders,
                                   FTPSourceOpenMode remoteServerOption, const SourceContext& context,
@@ -293,7 +298,38 @@ public:
     // ---- end File information and on-demand metadata ----
 
     // ---- Sidebar nodes and Photos-library tabs ----
+    // openSidebarNodes as a task of its own: once `task` is cancelled no
+    // further node is looked up.
+    static void openSidebarNodesInNewTabs(const QStringList& nodeIDs, SourceSidebarNodeKind kind,
+                                          std::optional<bool> includeSubfolders, bool defaultIncludeSubfolders,
+                                          FTPSourceOpenMode remoteServerOption, const SourceContext& context,
+                                          TabTaskHandle task, std::function<void()> completion);
+    // Opens one folder of a network location, connecting the location
+    // first when it is not mounted; nothing when it cannot be connected or
+    // the folder is not found.
+    static void openNetworkLocationNode(const QString& nodeID, const QUuid& locationID, bool includeSubfolders,
+                                        bool inNewTab, const SourceContext& context,
+                                        std::function<void()> completion = {});
+    // Opens All Photos, an album or a smart album of the Photos library.
+    static void openApplePhotosNode(const ApplePhotosContainerNode& node, bool inNewTab, const SourceContext& context,
+                                    std::function<void()> completion = {});
+    // Asks for a folder ("Add") and adds it to the sidebar's saved folders;
+    // no tab changes. Nothing when cancelled.
+    void chooseFolderForSidebar(bool includeSubfolders, const SourceContext& context, std::function<void()> done = {});
     // ---- end Sidebar nodes and Photos-library tabs ----
+
+    // ---- Camera catalogue progress ----
+    // Shows the camera's catalogue progress as the tab's progress while the
+    // tab shows `selection`; the returned task (null when the camera reports
+    // no progress) ends it.
+    TabTaskHandle observeCameraCatalogProgress(const ConnectedCamera& camera, const std::weak_ptr<TabContext>& tab,
+                                               const MediaSourceSelection& selection);
+    // Where cameras' catalogue progress comes from; none reports no progress.
+    void setCameraCatalogProgressUpdates(CameraCatalogProgressUpdates updates)
+    {
+        cameraCatalogProgressUpdates_ = std::move(updates);
+    }
+    // ---- end Camera catalogue progress ----
 
 protected:
     // The receiver of background results and the stop token that ends them
@@ -345,6 +381,7 @@ private:
 
     QHash<QUuid, std::shared_ptr<SourceLoad>> sourceLoads_;
     FolderChooser folderChooser_;
+    CameraCatalogProgressUpdates cameraCatalogProgressUpdates_;
 
     // Background results are delivered through this object and dropped once
     // the coordinator (and with it the stop source) is gone.

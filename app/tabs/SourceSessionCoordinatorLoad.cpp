@@ -10,6 +10,8 @@
 #include "app/tabs/TabContext.h"
 #include "app/tabs/TabManager.h"
 #include "app/tabs/TabReadFailure.h"
+#include "persistence/VantrelStore.h"
+#include "persistence/stores/CustomOrderStore.h"
 
 #include <QElapsedTimer>
 
@@ -32,12 +34,20 @@ struct SourceSessionCoordinator::SourceLoadRun {
     kestrum::MediaEndpointConnectionState connection;
     std::vector<kestrum::MediaEndpointContainerNode> containerNodes;
     std::vector<kestrum::SessionCullable> snapshot;
+    std::optional<QHash<QString, qint64>> customOrder;
     QElapsedTimer cameraTimer;
     bool isCamera = false;
+    TabTaskHandle cameraProgress;
     QMetaObject::Connection tabReleased;
 
+    void stopCameraProgress()
+    {
+        if (cameraProgress)
+            std::exchange(cameraProgress, nullptr)->cancel();
+    }
     void finish()
     {
+        stopCameraProgress();
         // The run lets go of the tab's signal, and with it of itself.
         QObject::disconnect(tabReleased);
         if (finished)
@@ -149,8 +159,10 @@ void SourceSessionCoordinator::runSourceLoad(const MediaSourceSelection& selecti
             if (const auto tab = weakTab.lock(); tab && publish)
                 publish(tab);
         });
-        if (run->isCamera)
+        if (const auto* camera = std::get_if<MediaSourceSelection::Camera>(&run->selection.source)) {
+            run->cameraProgress = observeCameraCatalogProgress(camera->camera, tab, run->selection);
             run->cameraTimer.start();
+        }
         loadItems(run);
     };
     if (tab->sourceSelection() && run->context.confirmSourceReplacement) {
@@ -186,6 +198,7 @@ void SourceSessionCoordinator::loadItems(const std::shared_ptr<SourceLoadRun>& r
             return read;
         },
         [this, run](Read read) {
+            run->stopCameraProgress();
             const std::shared_ptr<TabContext> tab = run->current();
             if (!tab) {
                 run->finish();
@@ -205,6 +218,7 @@ void SourceSessionCoordinator::loadItems(const std::shared_ptr<SourceLoadRun>& r
                                  run->context.sessionContext, [this, run] { installItems(run); });
         },
         [run](std::exception_ptr failure) {
+            run->stopCameraProgress();
             const std::shared_ptr<TabContext> tab = sourcesession::currentTab(run->tab, run->session);
             if (tab) {
                 if (run->isCamera)
@@ -227,14 +241,29 @@ void SourceSessionCoordinator::installItems(const std::shared_ptr<SourceLoadRun>
     }
     const auto session = run->session;
     const std::optional<std::vector<kestrum::CullableRef>> scope = tab->scopedStatisticsRequest().refs;
+    // The order the user arranged for this source, read with the items and
+    // applied once they are installed.
+    const std::optional<QString> orderKey = tab->sourceIdentityKey();
+    const auto& store = run->context.dependencies.persistenceStore;
+    std::shared_ptr<persistence::CustomOrderStore> orders =
+        orderKey && store ? store->customOrders : std::shared_ptr<persistence::CustomOrderStore>{};
+    struct Read {
+        kestrum::MediaStatistics statistics;
+        std::vector<kestrum::SessionCullable> snapshot;
+        std::optional<QHash<QString, qint64>> customOrder;
+    };
     runInBackground(
         receiver(), stopToken(),
-        [session, scope](std::stop_token) {
-            return std::make_pair(sourcesession::readScopedStatistics(*session, scope), session->cullables());
+        [session, scope, orderKey, orders](std::stop_token) {
+            Read read{sourcesession::readScopedStatistics(*session, scope), session->cullables(), std::nullopt};
+            if (orders)
+                read.customOrder = orders->fetchCustomOrders(*orderKey);
+            return read;
         },
-        [this, run](std::pair<kestrum::MediaStatistics, std::vector<kestrum::SessionCullable>> read) {
-            run->statisticsAfterLoad = std::move(read.first);
-            run->snapshot = std::move(read.second);
+        [this, run](Read read) {
+            run->statisticsAfterLoad = std::move(read.statistics);
+            run->snapshot = std::move(read.snapshot);
+            run->customOrder = std::move(read.customOrder);
             resolveLoadedProjection(run);
         },
         [run](std::exception_ptr) { run->finish(); });
@@ -261,6 +290,8 @@ void SourceSessionCoordinator::resolveLoadedProjection(const std::shared_ptr<Sou
                 return;
             }
             sourcesession::replaceWithResolution(*tab, std::move(run->snapshot), *resolution, std::nullopt);
+            if (run->customOrder)
+                tab->applyStoredCustomOrder(*run->customOrder);
             tab->setStatistics(run->statisticsAfterLoad);
             startObservingSessionUpdates(run->session, tab, run->context.sessionContext);
             tab->setHydrationProgress(std::nullopt);

@@ -94,6 +94,9 @@ void SourceSessionCoordinator::reloadSource(const std::shared_ptr<TabContext>& t
                 return;
             }
             showReadFailure(*tab, read.detailsFailure);
+            // An ingest destination tab keeps showing only what the ingest
+            // wrote into its folder.
+            tab->narrowToIngestedItems(read.snapshot);
             auto snapshot = std::make_shared<std::vector<kestrum::SessionCullable>>(std::move(read.snapshot));
             tab->resolveQueryProjection(session, [this, stopped, session, context, finish,
                                                   snapshot](std::optional<BrowserProjectionResolution> resolution) {

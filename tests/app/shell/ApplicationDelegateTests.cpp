@@ -32,6 +32,12 @@ struct DelegateHarness {
     }
 
     void attachState() { delegate->setSharedAppState(&fixture.state()); }
+    // The state restores its tabs (there is no saved session) and tells the
+    // delegate, as the root view does.
+    void completeTabRestoration()
+    {
+        fixture.state().restoreTabsAtLaunch([this] { delegate->tabRestorationCompleted(); });
+    }
     std::vector<test::RecordingSourceSessionCoordinator::Opening>& openings()
     {
         return fixture.sourceSessions->openings;
@@ -73,8 +79,11 @@ TEST(ApplicationDelegate, FoldersWaitForTheStateAndTabRestorationThenOpenInOrder
     QTest::qWait(50);
     EXPECT_TRUE(harness.openings().empty()) << "nothing opens before the tabs are restored";
     EXPECT_EQ(harness.delegate->pendingFolderOpens().size(), 3u);
-
     harness.delegate->tabRestorationCompleted();
+    QTest::qWait(50);
+    EXPECT_TRUE(harness.openings().empty()) << "the state's own record of the restoration decides";
+
+    harness.completeTabRestoration();
     ASSERT_TRUE(harness.waitForOpenings(2));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !harness.delegate->isDrainingFolderOpens(); }, 5000));
 
@@ -99,7 +108,7 @@ TEST(ApplicationDelegate, AltHeldIncludesSubfoldersAndARequestDuringADrainJoinsI
     DelegateHarness harness;
     harness.fixture.sourceSessions->holdsOpenings = true;
     harness.attachState();
-    harness.delegate->tabRestorationCompleted();
+    harness.completeTabRestoration();
 
     harness.altHeld = true;
     harness.delegate->openDocuments({first});

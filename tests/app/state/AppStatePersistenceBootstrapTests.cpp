@@ -67,7 +67,7 @@ TEST(PersistenceBootstrap, OpensOnceAndWiresTheStore)
     EXPECT_EQ(state.metadataOverlayStore(), state.persistenceStore()->metadataOverlays);
     ASSERT_NE(state.reverseGeocodingService(), nullptr);
     EXPECT_TRUE(state.sourceSidebarState().hasStores());
-    EXPECT_EQ(state.sourceSidebarState().bookmarks(), state.persistenceStore()->bookmarks);
+    EXPECT_EQ(state.sourceSidebarState().bookmarkStore(), state.persistenceStore()->bookmarks);
     EXPECT_EQ(state.codeReplacementStore().persistence(), state.persistenceStore()->codeReplacements);
     // The Photos-library metadata sync is on when its preference is absent.
     EXPECT_EQ(sync->photos->enabled, true);
