@@ -64,7 +64,7 @@ void AppState::openDroppedSource(std::shared_ptr<const std::vector<SourceOpenDro
 
     const auto& ftpItem = std::get<FTPFolderDragItem>(item.value);
     std::optional<QString> serverName;
-    if (const auto& servers = sourceSidebarState_->ftpServers()) {
+    if (const auto& servers = sourceSidebarState_->ftpServerStore()) {
         for (const auto& server : servers->servers()) {
             if (server.id == ftpItem.serverID) {
                 serverName = server.name;
