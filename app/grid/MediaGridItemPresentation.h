@@ -34,6 +34,11 @@ struct MediaGridItemPresentation {
     // The workflow rating, 0 when absent or negative; rejected below 0.
     qint64 rating = 0;
     bool isRejected = false;
+    // How the cell is turned: a pending rotation's target, else the
+    // orientation read for the shown file. The decoded orientation is what
+    // the image data already carries: the target only once it is written.
+    kestrum::EXIFData::Orientation displayOrientation = kestrum::EXIFData::Orientation::normal;
+    kestrum::EXIFData::Orientation decodedOrientation = kestrum::EXIFData::Orientation::normal;
 
     // The cell of `item` at `position`.
     static MediaGridItemPresentation fromDisplayItem(const kestrum::StackDisplayItem& item, qint64 position,
