@@ -64,31 +64,36 @@ std::vector<kestrum::SessionCullable> BrowserProjection::applyCustomOrder(std::v
 BrowserProjection BrowserProjection::project(const BrowserProjectionInput& input)
 {
     const bool isList = input.viewMode == BrowserViewMode::list;
-    const std::vector<kestrum::SessionCullable> ordered =
-        applyCustomOrder(input.projectedSnapshots, input.customOrderPositions, input.isCustomOrderActive && !isList);
+    const bool customOrder = input.isCustomOrderActive && !isList && !input.customOrderPositions.isEmpty();
+    std::vector<kestrum::SessionCullable> customOrdered;
+    if (customOrder)
+        customOrdered = applyCustomOrder(input.projectedSnapshots, input.customOrderPositions, true);
+    const std::vector<kestrum::SessionCullable>& ordered = customOrder ? customOrdered : input.projectedSnapshots;
 
-    // Stacks are indexed over every item, also when none is shown.
+    // Stacks are indexed over every item, also when none is shown (the
+    // stack display's own index is the index of the same items).
     BrowserProjection projection;
     const std::vector<kestrum::SessionCullable>& universe =
         input.allSnapshots.empty() ? input.projectedSnapshots : input.allSnapshots;
-    kestrum::StackDisplayProjection stacked =
-        kestrum::StackDisplayProjector::project(ordered, {}, universe, input.stackDisplayState);
-    projection.stackIndex = std::move(stacked.stackIndex);
-    projection.stackDisplayState = input.stackDisplayState;
-    const auto& stacks = projection.stackIndex.stacksByID;
-    projection.stackDisplayState.pruneExpanded(QSet<QString>(stacks.keyBegin(), stacks.keyEnd()));
-
-    std::vector<Entry> entries;
     const bool flat = isList || input.separatesRAWAndNonRAW ||
                       (input.groupingKey != GridGroupingKey::none && input.groupingKey != GridGroupingKey::stack);
-    entries.reserve(flat ? ordered.size() : stacked.items.size());
+    std::vector<Entry> entries;
     if (flat) {
+        projection.stackIndex = kestrum::StackIndex(universe);
+        entries.reserve(ordered.size());
         for (const kestrum::SessionCullable& item : ordered)
             entries.push_back({flatItem(item), std::nullopt});
     } else {
+        kestrum::StackDisplayProjection stacked =
+            kestrum::StackDisplayProjector::project(ordered, {}, universe, input.stackDisplayState);
+        projection.stackIndex = std::move(stacked.stackIndex);
+        entries.reserve(stacked.items.size());
         for (kestrum::StackDisplayItem& item : stacked.items)
             entries.push_back({std::move(item), std::nullopt});
     }
+    projection.stackDisplayState = input.stackDisplayState;
+    const auto& stacks = projection.stackIndex.stacksByID;
+    projection.stackDisplayState.pruneExpanded(QSet<QString>(stacks.keyBegin(), stacks.keyEnd()));
 
     // Previews that narrow the entries.
     const auto rawRef = [](const Entry& entry) -> const QString& { return entry.item.snapshot.cullable.ref.rawValue; };

@@ -16,6 +16,17 @@ makeBrowserSections(const std::vector<MediaGridItemPresentation>& presentations,
 {
     if (presentations.empty())
         return {};
+    if (key == GridGroupingKey::none) {
+        // One untitled section of every cell, in display order (cell ids are
+        // unique, so each cell is named by the id at its own index).
+        BrowserSection all{QStringLiteral("all"), QString(), {}, {}};
+        const size_t paired = std::min(presentations.size(), browserItemIDs.size());
+        all.itemIDs.assign(browserItemIDs.begin(), browserItemIDs.begin() + qsizetype(paired));
+        all.itemRefs.reserve(presentations.size());
+        for (const MediaGridItemPresentation& presentation : presentations)
+            all.itemRefs.push_back(presentation.snapshot.cullable.ref);
+        return {std::move(all)};
+    }
     QHash<QString, BrowserItemID> itemIDByPresentationID;
     const size_t paired = std::min(presentations.size(), browserItemIDs.size());
     for (size_t index = 0; index < paired; ++index) {
