@@ -55,43 +55,43 @@ std::vector<kestrum::SessionCullable> benchItems(int count)
     return items;
 }
 
-BrowserProjectionInput benchInput(const std::vector<kestrum::SessionCullable>& items)
+BrowserProjectionInput benchInput(const std::vector<kestrum::SessionCullable>& items, GridGroupingKey key)
 {
     BrowserProjectionInput input;
     input.projectedSnapshots = items;
     input.allSnapshots = items;
-    input.groupingKey = GridGroupingKey::day;
+    input.groupingKey = key;
     return input;
 }
 
-void publish(BrowserStore& store, BrowserProjection projection)
+void publish(BrowserStore& store, BrowserProjection projection, GridGroupingKey key)
 {
-    store.publishProjection(std::move(projection.displayItems), std::move(projection.presentations),
-                            GridGroupingKey::day, kestrum::SortOrder::ascending, std::nullopt, std::nullopt, true,
+    store.publishProjection(std::move(projection.displayItems), std::move(projection.presentations), key,
+                            kestrum::SortOrder::ascending, std::nullopt, std::nullopt, true,
                             store.snapshot()->browserItemIDs(), std::nullopt);
 }
 
-void BM_ProjectSectionAndPublish(benchmark::State& state)
+void BM_ProjectSectionAndPublish(benchmark::State& state, GridGroupingKey key)
 {
     const auto items = benchItems(int(state.range(0)));
-    const BrowserProjectionInput input = benchInput(items);
+    const BrowserProjectionInput input = benchInput(items, key);
     BrowserStore store;
     store.replaceSourceSnapshots(items);
-    publish(store, BrowserProjection::project(input));
+    publish(store, BrowserProjection::project(input), key);
     for (auto _ : state) {
-        publish(store, BrowserProjection::project(input));
+        publish(store, BrowserProjection::project(input), key);
         benchmark::DoNotOptimize(store.snapshot());
     }
     state.counters["sections"] = double(store.snapshot()->sections().size());
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-void BM_PublishOneRating(benchmark::State& state)
+void BM_PublishOneRating(benchmark::State& state, GridGroupingKey key)
 {
     const auto items = benchItems(int(state.range(0)));
     BrowserStore store;
     store.replaceSourceSnapshots(items);
-    publish(store, BrowserProjection::project(benchInput(items)));
+    publish(store, BrowserProjection::project(benchInput(items, key)), key);
     const size_t index = items.size() / 2;
     qint64 rating = 0;
     for (auto _ : state) {
@@ -108,17 +108,19 @@ void BM_PublishOneRating(benchmark::State& state)
         const MediaGridItemPresentation& old = presentations[index];
         presentations[index] = MediaGridItemPresentation::fromDisplayItem(
             displayItems[index], qint64(index), old.displayIndex, false, false, std::nullopt, std::nullopt);
-        store.publishProjection(std::move(displayItems), std::move(presentations), GridGroupingKey::day,
-                                kestrum::SortOrder::ascending, std::nullopt, std::unordered_set{item.cullable.ref},
-                                false, {}, std::nullopt);
+        store.publishProjection(std::move(displayItems), std::move(presentations), key, kestrum::SortOrder::ascending,
+                                std::nullopt, std::unordered_set{item.cullable.ref}, false, {}, std::nullopt);
         benchmark::DoNotOptimize(store.snapshot());
     }
 }
 
 } // namespace
 
-BENCHMARK(BM_ProjectSectionAndPublish)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PublishOneRating)->Arg(100000)->Unit(benchmark::kMillisecond);
+// Grouped by day, the measured case; ungrouped for comparison.
+BENCHMARK_CAPTURE(BM_ProjectSectionAndPublish, day, GridGroupingKey::day)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PublishOneRating, day, GridGroupingKey::day)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ProjectSectionAndPublish, none, GridGroupingKey::none)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PublishOneRating, none, GridGroupingKey::none)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
