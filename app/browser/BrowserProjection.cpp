@@ -9,34 +9,47 @@ namespace vantrel {
 
 namespace {
 
-// The files of an item shown as cells of their own when RAW and non-RAW are
-// shown apart: its RAW and its processed files, when it has both kinds.
-std::vector<kestrum::MediaAsset> separateRepresentations(const kestrum::SessionCullable& item)
+// One shown entry while the projection runs: a display item and the file
+// it stands for when RAW and non-RAW are shown apart.
+struct Entry {
+    kestrum::StackDisplayItem item;
+    std::optional<kestrum::MediaAsset> asset;
+};
+
+kestrum::StackDisplayItem flatItem(const kestrum::SessionCullable& item)
 {
-    std::vector<kestrum::MediaAsset> files;
-    bool hasRAW = false;
-    bool hasProcessed = false;
-    for (const kestrum::MediaAsset& asset : item.cullable.assets) {
-        if (asset.kind == kestrum::MediaAssetKind::raw)
-            hasRAW = true;
-        else if (asset.kind == kestrum::MediaAssetKind::processed)
-            hasProcessed = true;
-        else
-            continue;
-        files.push_back(asset);
-    }
-    if (!hasRAW || !hasProcessed)
-        return {};
-    return files;
+    return kestrum::StackDisplayItem{item, std::nullopt, false, false, std::nullopt, 0};
 }
 
 } // namespace
+
+std::vector<kestrum::MediaAsset> BrowserProjection::representationAssets(const kestrum::Cullable& cullable)
+{
+    const kestrum::MediaAsset* raw = nullptr;
+    const kestrum::MediaAsset* processed = nullptr;
+    for (const kestrum::MediaAsset& asset : cullable.assets) {
+        const kestrum::MediaAsset** slot = asset.kind == kestrum::MediaAssetKind::raw         ? &raw
+                                           : asset.kind == kestrum::MediaAssetKind::processed ? &processed
+                                                                                              : nullptr;
+        if (!slot)
+            continue;
+        if (*slot)
+            return {};
+        *slot = &asset;
+    }
+    std::vector<kestrum::MediaAsset> assets;
+    if (raw)
+        assets.push_back(*raw);
+    if (processed)
+        assets.push_back(*processed);
+    return assets;
+}
 
 std::vector<kestrum::SessionCullable> BrowserProjection::applyCustomOrder(std::vector<kestrum::SessionCullable> items,
                                                                           const QHash<QString, qint64>& positions,
                                                                           bool active)
 {
-    if (!active)
+    if (!active || positions.isEmpty())
         return items;
     std::stable_partition(items.begin(), items.end(),
                           [&](const auto& item) { return positions.contains(item.cullable.ref.rawValue); });
@@ -48,78 +61,97 @@ std::vector<kestrum::SessionCullable> BrowserProjection::applyCustomOrder(std::v
     return items;
 }
 
-BrowserProjection BrowserProjection::build(const BrowserProjectionInput& input)
+BrowserProjection BrowserProjection::project(const BrowserProjectionInput& input)
 {
     const bool isList = input.viewMode == BrowserViewMode::list;
-    const bool separates = !isList && input.separatesRAWAndNonRAW;
-    std::vector<kestrum::SessionCullable> ordered =
-        applyCustomOrder(input.projectedSnapshots, input.customOrderPositions, input.isCustomOrderActive && !isList);
+    const bool customOrder = input.isCustomOrderActive && !isList && !input.customOrderPositions.isEmpty();
+    std::vector<kestrum::SessionCullable> customOrdered;
+    if (customOrder)
+        customOrdered = applyCustomOrder(input.projectedSnapshots, input.customOrderPositions, true);
+    const std::vector<kestrum::SessionCullable>& ordered = customOrder ? customOrdered : input.projectedSnapshots;
 
-    // Previews that hide items.
-    const auto hidden = [&](const kestrum::SessionCullable& item) {
-        const QString& rawRef = item.cullable.ref.rawValue;
-        if (input.isFilterPresetPreviewActive &&
-            input.filterPresetPreviewMode == FilterPresetPreviewMode::showMatchesOnly &&
-            !input.filterPresetMatchedRefs.contains(rawRef))
-            return true;
-        return input.isClientSelectionPreviewActive && input.clientSelectionShowsMatchesOnly &&
-               !input.clientSelectionMatchedRefs.contains(rawRef);
-    };
-    std::erase_if(ordered, hidden);
-
+    // Stacks are indexed over every item, also when none is shown (the
+    // stack display's own index is the index of the same items).
     BrowserProjection projection;
-    projection.stackDisplayState = input.stackDisplayState;
-    const std::vector<kestrum::SessionCullable>& indexItems =
+    const std::vector<kestrum::SessionCullable>& universe =
         input.allSnapshots.empty() ? input.projectedSnapshots : input.allSnapshots;
-    if (isList || separates) {
-        projection.stackIndex = kestrum::StackIndex(indexItems);
+    const bool flat = isList || input.separatesRAWAndNonRAW ||
+                      (input.groupingKey != GridGroupingKey::none && input.groupingKey != GridGroupingKey::stack);
+    std::vector<Entry> entries;
+    if (flat) {
+        projection.stackIndex = kestrum::StackIndex(universe);
+        entries.reserve(ordered.size());
         for (const kestrum::SessionCullable& item : ordered)
-            projection.displayItems.push_back(kestrum::StackDisplayItem{item, std::nullopt, false, false, {}, 0});
+            entries.push_back({flatItem(item), std::nullopt});
     } else {
         kestrum::StackDisplayProjection stacked =
-            kestrum::StackDisplayProjector::project(ordered, {}, indexItems, input.stackDisplayState);
+            kestrum::StackDisplayProjector::project(ordered, {}, universe, input.stackDisplayState);
         projection.stackIndex = std::move(stacked.stackIndex);
-        projection.displayItems = std::move(stacked.items);
-        if (!indexItems.empty()) {
-            const auto& stacks = projection.stackIndex.stacksByID;
-            projection.stackDisplayState.pruneExpanded(QSet<QString>(stacks.keyBegin(), stacks.keyEnd()));
-        }
+        entries.reserve(stacked.items.size());
+        for (kestrum::StackDisplayItem& item : stacked.items)
+            entries.push_back({std::move(item), std::nullopt});
     }
-    for (const auto& [ref, stackID] : projection.stackIndex.stackIDByRef)
-        projection.stackIDByRef.insert(ref.rawValue, stackID);
+    projection.stackDisplayState = input.stackDisplayState;
+    const auto& stacks = projection.stackIndex.stacksByID;
+    projection.stackDisplayState.pruneExpanded(QSet<QString>(stacks.keyBegin(), stacks.keyEnd()));
 
-    // One cell per display item, or per file of a pair shown apart.
-    std::vector<kestrum::StackDisplayItem> items;
-    std::vector<std::optional<kestrum::MediaAsset>> files;
-    for (kestrum::StackDisplayItem& item : projection.displayItems) {
-        const std::vector<kestrum::MediaAsset> representations =
-            separates ? separateRepresentations(item.snapshot) : std::vector<kestrum::MediaAsset>{};
-        if (representations.empty()) {
-            files.emplace_back();
-            items.push_back(std::move(item));
-            continue;
-        }
-        for (const kestrum::MediaAsset& file : representations) {
-            files.emplace_back(file);
-            items.push_back(item);
+    // Previews that narrow the entries.
+    const auto rawRef = [](const Entry& entry) -> const QString& { return entry.item.snapshot.cullable.ref.rawValue; };
+    if (input.isFilterPresetPreviewActive && input.filterPresetPreviewMode == FilterPresetPreviewMode::showMatchesOnly)
+        std::erase_if(entries,
+                      [&](const Entry& entry) { return !input.filterPresetMatchedRefs.contains(rawRef(entry)); });
+    QHash<QString, qint64> referencePositions;
+    if (input.isClientSelectionPreviewActive) {
+        if (input.clientSelectionShowsMatchesOnly)
+            std::erase_if(
+                entries, [&](const Entry& entry) { return !input.clientSelectionMatchedRefs.contains(rawRef(entry)); });
+        referencePositions.reserve(input.clientSelectionReferenceRefs.size());
+        // A ref listed twice in a row (the two cells of a pair) keeps its
+        // first place.
+        for (qsizetype index = 0; index < input.clientSelectionReferenceRefs.size(); ++index) {
+            if (!referencePositions.contains(input.clientSelectionReferenceRefs[index]))
+                referencePositions.insert(input.clientSelectionReferenceRefs[index], index + 1);
         }
     }
-    projection.displayItems = std::move(items);
-    for (size_t index = 0; index < projection.displayItems.size(); ++index) {
-        const kestrum::StackDisplayItem& item = projection.displayItems[index];
-        const kestrum::CullableRef& ref = item.snapshot.cullable.ref;
-        const bool dimmed = (input.isFilterPresetPreviewActive &&
-                             input.filterPresetPreviewMode == FilterPresetPreviewMode::dimNonMatches &&
-                             !input.filterPresetMatchedRefs.contains(ref.rawValue)) ||
-                            (input.isClientSelectionPreviewActive && !input.clientSelectionShowsMatchesOnly &&
-                             !input.clientSelectionMatchedRefs.contains(ref.rawValue));
+
+    // RAW and non-RAW apart: one entry per file of an item.
+    if (!isList && input.separatesRAWAndNonRAW) {
+        std::vector<Entry> split;
+        split.reserve(entries.size());
+        for (Entry& entry : entries) {
+            std::vector<kestrum::MediaAsset> assets = representationAssets(entry.item.snapshot.cullable);
+            if (assets.empty()) {
+                split.push_back(std::move(entry));
+                continue;
+            }
+            for (kestrum::MediaAsset& asset : assets)
+                split.push_back({entry.item, std::move(asset)});
+        }
+        entries = std::move(split);
+    }
+
+    const bool dims =
+        input.isFilterPresetPreviewActive && input.filterPresetPreviewMode == FilterPresetPreviewMode::dimNonMatches;
+    projection.displayItems.reserve(entries.size());
+    projection.presentations.reserve(entries.size());
+    projection.visibleRefs.reserve(qsizetype(entries.size()));
+    for (size_t index = 0; index < entries.size(); ++index) {
+        Entry& entry = entries[index];
+        const kestrum::CullableRef& ref = entry.item.snapshot.cullable.ref;
+        const auto position = referencePositions.constFind(ref.rawValue);
+        const qint64 displayIndex = position != referencePositions.constEnd() ? *position : qint64(index) + 1;
         const auto rotation = input.pendingRotations.constFind(ref);
         projection.presentations.push_back(MediaGridItemPresentation::fromDisplayItem(
-            item, qint64(index), qint64(index), dimmed, input.autoStackPreviewRefs.contains(ref.rawValue),
+            entry.item, qint64(index), displayIndex, dims && !input.filterPresetMatchedRefs.contains(ref.rawValue),
+            input.autoStackPreviewRefs.contains(ref.rawValue),
             rotation != input.pendingRotations.constEnd() ? std::optional<PendingRotation>(*rotation) : std::nullopt,
-            files[index]));
+            std::move(entry.asset)));
         projection.visibleRefs.insert(ref.rawValue);
+        projection.displayItems.push_back(std::move(entry.item));
     }
+    projection.stackIDByRef.reserve(qsizetype(projection.stackIndex.stackIDByRef.size()));
+    for (const auto& [ref, stackID] : projection.stackIndex.stackIDByRef)
+        projection.stackIDByRef.insert(ref.rawValue, stackID);
     return projection;
 }
 

@@ -44,7 +44,8 @@ struct BrowserProjectionInput {
 
 // What a tab shows of its query result: the display items in order (stacks
 // collapsed or expanded, RAW and non-RAW together or apart, custom order,
-// previews) with one cell each. Pure: reads no file and keeps nothing.
+// previews) with one cell each. Pure: reads no file, keeps nothing and may
+// run on any thread.
 struct BrowserProjection {
     kestrum::StackDisplayState stackDisplayState;
     kestrum::StackIndex stackIndex;
@@ -56,7 +57,12 @@ struct BrowserProjection {
     // Stack id of every item in a stack, by raw ref.
     QHash<QString, QString> stackIDByRef;
 
-    static BrowserProjection build(const BrowserProjectionInput& input);
+    static BrowserProjection project(const BrowserProjectionInput& input);
+
+    // The files an item splits into when RAW and non-RAW are shown apart:
+    // its RAW file, then its processed file; none when it has two files of
+    // either kind (or neither kind).
+    static std::vector<kestrum::MediaAsset> representationAssets(const kestrum::Cullable& cullable);
 
     // With `active`, the items with a position first by increasing position
     // (equal positions keep their order), then the others in their order;

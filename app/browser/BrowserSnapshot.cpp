@@ -1,78 +1,194 @@
 #include "app/browser/BrowserSnapshot.h"
 
-#include <QSet>
+#include <algorithm>
 
 namespace vantrel {
 
 namespace {
 
-// Keeps the first value stored under a key.
-template <typename Hash, typename Key, typename Value> void insertIfAbsent(Hash& hash, const Key& key, Value value)
+// The raw values of the changed refs.
+QSet<QString> rawValues(const std::unordered_set<kestrum::CullableRef>& refs)
 {
-    if (!hash.contains(key))
-        hash.insert(key, std::move(value));
+    QSet<QString> values;
+    values.reserve(qsizetype(refs.size()));
+    for (const kestrum::CullableRef& ref : refs)
+        values.insert(ref.rawValue);
+    return values;
+}
+
+// Keeps the first value stored under a key; true when it stored this one.
+template <typename Hash, typename Key, typename Value>
+bool insertIfAbsent(Hash& hash, const Key& key, const Value& value)
+{
+    if (hash.contains(key))
+        return false;
+    hash.insert(key, value);
+    return true;
 }
 
 } // namespace
 
-BrowserSnapshot::BrowserSnapshot(Content content) : content_(std::move(content))
+BrowserSnapshot::BrowserSnapshot()
+    : content_(std::make_shared<Content>()), itemTables_(std::make_shared<ItemTables>()),
+      idTables_(std::make_shared<IDTables>()), structure_(std::make_shared<Structure>())
 {
-    Q_ASSERT(content_.browserItemIDs.size() == content_.displayItems.size());
-    const qsizetype count = qsizetype(content_.displayItems.size());
-    snapshots_.reserve(size_t(count));
-    refs_.reserve(size_t(count));
-    int number = 0;
-    for (qsizetype index = 0; index < count; ++index) {
-        const kestrum::SessionCullable& item = content_.displayItems[size_t(index)].snapshot;
-        const BrowserItemID& itemID = content_.browserItemIDs[size_t(index)];
-        snapshots_.push_back(item);
-        refs_.push_back(item.cullable.ref);
-        insertIfAbsent(indexByRef_, item.cullable.ref, index);
-        insertIfAbsent(indexByBrowserItemID_, itemID, index);
-        insertIfAbsent(browserItemIDByRawRef_, item.cullable.ref.rawValue, itemID);
-        if (index < qsizetype(content_.presentations.size())) {
-            const QString& cellID = content_.presentations[size_t(index)].id;
-            insertIfAbsent(indexByID_, cellID, index);
-            insertIfAbsent(browserItemIDByRawRef_, cellID, itemID);
+}
+
+BrowserSnapshot::BrowserSnapshot(Build build, const std::shared_ptr<const BrowserSnapshot>& previous)
+    : version_(build.version), selection_(std::move(build.selection)), groupingKey_(build.groupingKey)
+{
+    auto content = std::make_shared<Content>();
+    content->displayItems = std::move(build.displayItems);
+    content->presentations = std::move(build.presentations);
+    const std::vector<kestrum::StackDisplayItem>& displayItems = content->displayItems;
+    const std::vector<MediaGridItemPresentation>& presentations = content->presentations;
+    const size_t count = displayItems.size();
+    content->snapshots.reserve(count);
+    for (const kestrum::StackDisplayItem& item : displayItems)
+        content->snapshots.push_back(item.snapshot);
+
+    // Browser item ids: the given ones, else the previous snapshot's by ref.
+    auto ids = std::make_shared<IDTables>();
+    if (!build.browserItemIDs.empty() || displayItems.empty()) {
+        ids->browserItemIDs = std::move(build.browserItemIDs);
+    } else {
+        ids->browserItemIDs.reserve(count);
+        const QHash<kestrum::CullableRef, BrowserItemID> known =
+            previous ? previous->idTables_->browserItemIDByRef : QHash<kestrum::CullableRef, BrowserItemID>{};
+        for (const kestrum::StackDisplayItem& item : displayItems) {
+            const auto found = known.constFind(item.snapshot.cullable.ref);
+            ids->browserItemIDs.push_back(found != known.constEnd() ? *found : BrowserItemID{});
         }
-        ++number;
-        insertIfAbsent(imageNumbersByRef_, item.cullable.ref, number);
     }
-    sections_ =
-        makeBrowserSections(content_.presentations, content_.browserItemIDs, content_.groupingKey,
-                            content_.sortOrder == kestrum::SortOrder::descending, content_.visualSimilarityResult);
+    const std::vector<BrowserItemID>& itemIDs = ids->browserItemIDs;
+    const size_t pairedItems = std::min(count, itemIDs.size());
+    const size_t pairedCells = std::min(presentations.size(), itemIDs.size());
+    ids->browserItemIDByRef.reserve(qsizetype(pairedItems));
+    ids->refByBrowserItemID.reserve(qsizetype(pairedItems));
+    ids->indexByBrowserItemID.reserve(qsizetype(itemIDs.size()));
+    ids->browserItemIDByRawRef.reserve(qsizetype(pairedCells + pairedItems));
+    for (size_t index = 0; index < pairedCells; ++index)
+        insertIfAbsent(ids->browserItemIDByRawRef, presentations[index].id, itemIDs[index]);
+    for (size_t index = 0; index < pairedItems; ++index) {
+        const kestrum::CullableRef& ref = displayItems[index].snapshot.cullable.ref;
+        if (insertIfAbsent(ids->browserItemIDByRef, ref, itemIDs[index]))
+            insertIfAbsent(ids->browserItemIDByRawRef, ref.rawValue, itemIDs[index]);
+        ids->refByBrowserItemID.insert(itemIDs[index], ref);
+    }
+    for (size_t index = 0; index < itemIDs.size(); ++index)
+        ids->indexByBrowserItemID.insert(itemIDs[index], qsizetype(index));
+
+    // Changed entries.
+    if (build.changedRefs) {
+        QSet<BrowserItemID> changedIDs;
+        for (size_t index = 0; index < pairedItems; ++index) {
+            if (build.changedRefs->contains(displayItems[index].snapshot.cullable.ref))
+                changedIDs.insert(itemIDs[index]);
+        }
+        content->changedIDs = std::move(changedIDs);
+        content->changedRawRefs = rawValues(*build.changedRefs);
+        content->changedRefs = std::move(build.changedRefs);
+    }
+
+    // Item tables: reused while the item structure is the same.
+    if (previous && previous->itemTables_->itemStructureVersion == build.itemStructureVersion) {
+        itemTables_ = previous->itemTables_;
+    } else {
+        auto tables = std::make_shared<ItemTables>();
+        tables->itemStructureVersion = build.itemStructureVersion;
+        tables->refs.reserve(count);
+        tables->ids.reserve(presentations.size());
+        tables->indexByRef.reserve(qsizetype(count));
+        tables->indexByID.reserve(qsizetype(presentations.size()));
+        for (size_t index = 0; index < count; ++index) {
+            const kestrum::CullableRef& ref = displayItems[index].snapshot.cullable.ref;
+            tables->refs.push_back(ref);
+            insertIfAbsent(tables->indexByRef, ref, qsizetype(index));
+        }
+        bool aligned = presentations.size() == count;
+        for (size_t index = 0; index < presentations.size(); ++index) {
+            tables->ids.push_back(presentations[index].id);
+            insertIfAbsent(tables->indexByID, presentations[index].id, qsizetype(index));
+            if (aligned && !(presentations[index].snapshot.cullable.ref == tables->refs[index]))
+                aligned = false;
+        }
+        tables->hasAlignedPresentations = aligned;
+        itemTables_ = std::move(tables);
+    }
+
+    // Sections and their structure.
+    auto structure = std::make_shared<Structure>();
+    structure->sections = makeBrowserSections(presentations, itemIDs, build.groupingKey,
+                                              build.sortOrder == kestrum::SortOrder::descending,
+                                              build.visualSimilarityResult, build.dateContext);
+    structure->signature.reserve(structure->sections.size());
+    for (const BrowserSection& section : structure->sections)
+        structure->signature.push_back({section.id, section.title, section.itemIDs});
+    if (previous && previous->structure_->signature == structure->signature)
+        structure->structureID = previous->structure_->structureID;
+
+    content_ = std::move(content);
+    idTables_ = std::move(ids);
+    structure_ = std::move(structure);
+}
+
+std::shared_ptr<const BrowserSnapshot> BrowserSnapshot::reusingStructure(
+    qint64 version, std::vector<kestrum::StackDisplayItem> displayItems,
+    std::vector<MediaGridItemPresentation> presentations, BrowserSelection selection, GridGroupingKey groupingKey,
+    const std::optional<std::unordered_set<kestrum::CullableRef>>& changedRefs, const BrowserSnapshot& previous)
+{
+    auto snapshot = std::make_shared<BrowserSnapshot>(previous);
+    snapshot->id_ = QUuid::createUuid();
+    snapshot->version_ = version;
+    snapshot->selection_ = std::move(selection);
+    snapshot->groupingKey_ = groupingKey;
+    auto content = std::make_shared<Content>();
+    content->displayItems = std::move(displayItems);
+    content->presentations = std::move(presentations);
+    content->snapshots.reserve(content->displayItems.size());
+    for (const kestrum::StackDisplayItem& item : content->displayItems)
+        content->snapshots.push_back(item.snapshot);
+    if (changedRefs) {
+        QSet<BrowserItemID> changedIDs;
+        const auto& refByID = previous.idTables_->refByBrowserItemID;
+        for (const BrowserItemID& itemID : previous.idTables_->browserItemIDs) {
+            const auto ref = refByID.constFind(itemID);
+            if (ref != refByID.constEnd() && changedRefs->contains(*ref))
+                changedIDs.insert(itemID);
+        }
+        content->changedIDs = std::move(changedIDs);
+        content->changedRawRefs = rawValues(*changedRefs);
+        content->changedRefs = changedRefs;
+    }
+    snapshot->content_ = std::move(content);
+    return snapshot;
 }
 
 std::shared_ptr<const BrowserSnapshot> BrowserSnapshot::withSelection(BrowserSelection selection) const
 {
     auto copy = std::make_shared<BrowserSnapshot>(*this);
     copy->id_ = QUuid::createUuid();
-    copy->content_.selection = std::move(selection);
+    copy->selection_ = std::move(selection);
     return copy;
+}
+
+QHash<kestrum::CullableRef, int> BrowserSnapshot::displayIndexByRef() const
+{
+    QHash<kestrum::CullableRef, int> numbers;
+    numbers.reserve(qsizetype(content_->presentations.size()));
+    for (const MediaGridItemPresentation& presentation : content_->presentations) {
+        if (presentation.displayIndex)
+            insertIfAbsent(numbers, presentation.snapshot.cullable.ref, int(*presentation.displayIndex));
+    }
+    return numbers;
 }
 
 std::optional<qsizetype> BrowserSnapshot::indexOf(const BrowserItemID& itemID) const
 {
-    const auto found = indexByBrowserItemID_.constFind(itemID);
-    if (found == indexByBrowserItemID_.constEnd())
+    const auto found = idTables_->indexByBrowserItemID.constFind(itemID);
+    if (found == idTables_->indexByBrowserItemID.constEnd())
         return std::nullopt;
     return *found;
-}
-
-std::vector<kestrum::SessionCullable> BrowserSnapshot::selectedSnapshots() const
-{
-    std::vector<kestrum::SessionCullable> selected;
-    QSet<kestrum::CullableRef> seen;
-    for (size_t index = 0; index < content_.browserItemIDs.size(); ++index) {
-        if (!content_.selection.itemIDs.contains(content_.browserItemIDs[index]))
-            continue;
-        const kestrum::SessionCullable& snapshot = snapshots_[index];
-        if (seen.contains(snapshot.cullable.ref))
-            continue;
-        seen.insert(snapshot.cullable.ref);
-        selected.push_back(snapshot);
-    }
-    return selected;
 }
 
 } // namespace vantrel

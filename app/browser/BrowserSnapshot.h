@@ -7,10 +7,12 @@
 #include "Kestrum/stacks/StackDisplayItem.h"
 #include "app/browser/BrowserSection.h"
 #include "app/browser/BrowserSelection.h"
+#include "app/browser/DateSectionBuilder.h"
 #include "app/grid/MediaGridItemPresentation.h"
 #include "app/tabs/GridGroupingKey.h"
 
 #include <QHash>
+#include <QSet>
 #include <QUuid>
 
 #include <memory>
@@ -20,77 +22,153 @@
 
 namespace vantrel {
 
+// One section as the structure id compares it: id, title and entries.
+struct SectionStructureSignature {
+    QString id;
+    QString title;
+    std::vector<BrowserItemID> itemIDs;
+
+    friend bool operator==(const SectionStructureSignature&, const SectionStructureSignature&) = default;
+};
+
 // Everything a tab shows, published as one immutable object: the display
 // items with their cells (presentations) and browser item ids, index-aligned,
-// the sections, the selection and the lookup tables derived from them. A
-// change always produces a new snapshot; consumers may compare snapshots by
-// identity.
+// the sections, the selection and the lookup tables between an entry's ref,
+// cell id and browser item id. A change always produces a new snapshot;
+// consumers compare snapshots by identity, by `version` (content) and by
+// `structureID` (section layout).
+//
+// The content lives in shared immutable parts, so a copy with another
+// selection, or with the previous structure, copies references only. A
+// snapshot may be built on any thread; it never changes afterwards.
 class BrowserSnapshot {
 public:
-    struct Content {
+    // A full build.
+    struct Build {
         qint64 version = 0;
         qint64 itemStructureVersion = 0;
         std::vector<kestrum::StackDisplayItem> displayItems;
         std::vector<MediaGridItemPresentation> presentations;
+        // Parallel to the presentations; when empty (with entries) they are
+        // derived: the previous snapshot's id of each ref, else a fresh one.
         std::vector<BrowserItemID> browserItemIDs;
         BrowserSelection selection;
         GridGroupingKey groupingKey = GridGroupingKey::none;
-        // What the sections are built with besides the key.
         kestrum::SortOrder sortOrder = kestrum::SortOrder::ascending;
         std::optional<kestrum::VisualSimilarityGroupingResult> visualSimilarityResult;
-        // The refs whose cells changed; none means any may have.
+        // The refs whose items changed; none means any may have.
         std::optional<std::unordered_set<kestrum::CullableRef>> changedRefs;
+        // What date section titles are written with.
+        DateSectionContext dateContext;
     };
 
-    explicit BrowserSnapshot(Content content);
+    // An empty snapshot (version 0, no entries, no sections).
+    BrowserSnapshot();
+    // A full build; `previous` is the snapshot this one replaces (its ids,
+    // item tables and structure id are reused where they still apply).
+    explicit BrowserSnapshot(Build build, const std::shared_ptr<const BrowserSnapshot>& previous = nullptr);
 
-    // The same content with another selection: a new id, the same version.
+    // A build that keeps the previous snapshot's ids, tables and sections:
+    // only for the same entries in the same order without grouping.
+    static std::shared_ptr<const BrowserSnapshot> reusingStructure(
+        qint64 version, std::vector<kestrum::StackDisplayItem> displayItems,
+        std::vector<MediaGridItemPresentation> presentations, BrowserSelection selection, GridGroupingKey groupingKey,
+        const std::optional<std::unordered_set<kestrum::CullableRef>>& changedRefs, const BrowserSnapshot& previous);
+
+    // The same content with another selection: a new id, the same version
+    // and structure id.
     std::shared_ptr<const BrowserSnapshot> withSelection(BrowserSelection selection) const;
 
     QUuid id() const { return id_; }
-    qint64 version() const { return content_.version; }
-    qint64 itemStructureVersion() const { return content_.itemStructureVersion; }
-    const BrowserSelection& selection() const { return content_.selection; }
-    GridGroupingKey groupingKey() const { return content_.groupingKey; }
-    const std::vector<kestrum::StackDisplayItem>& displayItems() const { return content_.displayItems; }
-    const std::vector<MediaGridItemPresentation>& presentations() const { return content_.presentations; }
-    const std::vector<BrowserItemID>& browserItemIDs() const { return content_.browserItemIDs; }
-    const std::optional<std::unordered_set<kestrum::CullableRef>>& changedRefs() const { return content_.changedRefs; }
-    // Aligned with the display items: each one's session item and ref.
-    const std::vector<kestrum::SessionCullable>& snapshots() const { return snapshots_; }
-    const std::vector<kestrum::CullableRef>& refs() const { return refs_; }
-    // The grid's sections in display order, grouped by the grouping key;
-    // none without cells.
-    const std::vector<BrowserSection>& sections() const { return sections_; }
-    // True when every display item has its cell.
-    bool hasAlignedPresentations() const { return content_.presentations.size() == content_.displayItems.size(); }
+    qint64 version() const { return version_; }
+    const BrowserSelection& selection() const { return selection_; }
+    GridGroupingKey groupingKey() const { return groupingKey_; }
+    const std::vector<kestrum::StackDisplayItem>& displayItems() const { return content_->displayItems; }
+    const std::vector<MediaGridItemPresentation>& presentations() const { return content_->presentations; }
+    // The session item of each display item, same order.
+    const std::vector<kestrum::SessionCullable>& snapshots() const { return content_->snapshots; }
+    // The entries whose item changed since the previous snapshot, and those
+    // items' raw refs; none when the publication named no changed items
+    // (then every entry counts as changed).
+    const std::optional<QSet<BrowserItemID>>& changedPresentationIDs() const { return content_->changedIDs; }
+    const std::optional<QSet<QString>>& changedPresentationRefs() const { return content_->changedRawRefs; }
+    // The changed refs as the publication named them.
+    const std::optional<std::unordered_set<kestrum::CullableRef>>& changedRefs() const { return content_->changedRefs; }
 
-    // First index of each ref, of each cell id and of each browser item id;
-    // the browser item id of each cell id and raw ref (first cell wins).
-    const QHash<kestrum::CullableRef, qsizetype>& indexByRef() const { return indexByRef_; }
-    const QHash<QString, qsizetype>& indexByID() const { return indexByID_; }
-    const QHash<BrowserItemID, qsizetype>& indexByBrowserItemID() const { return indexByBrowserItemID_; }
-    const QHash<QString, BrowserItemID>& browserItemIDByRawRef() const { return browserItemIDByRawRef_; }
-    // The image number of every shown item as the grid numbers them (from 1,
-    // in display order; an item shown twice keeps its first number).
-    const QHash<kestrum::CullableRef, int>& imageNumbersByRef() const { return imageNumbersByRef_; }
+    // The ref and the cell id of each entry, in display order.
+    const std::vector<kestrum::CullableRef>& refs() const { return itemTables_->refs; }
+    const std::vector<QString>& ids() const { return itemTables_->ids; }
+    // First index of each ref and of each cell id.
+    const QHash<kestrum::CullableRef, qsizetype>& indexByRef() const { return itemTables_->indexByRef; }
+    const QHash<QString, qsizetype>& indexByID() const { return itemTables_->indexByID; }
+    // True when the cell at each index shows the display item's ref there.
+    bool hasAlignedPresentations() const { return itemTables_->hasAlignedPresentations; }
+    qint64 itemStructureVersion() const { return itemTables_->itemStructureVersion; }
 
+    // The browser item id of each entry, in display order, and its lookups.
+    const std::vector<BrowserItemID>& browserItemIDs() const { return idTables_->browserItemIDs; }
+    const QHash<kestrum::CullableRef, BrowserItemID>& browserItemIDByRef() const
+    {
+        return idTables_->browserItemIDByRef;
+    }
+    // By cell id, then by raw ref where no cell id is the same text.
+    const QHash<QString, BrowserItemID>& browserItemIDByRawRef() const { return idTables_->browserItemIDByRawRef; }
+    const QHash<BrowserItemID, kestrum::CullableRef>& refByBrowserItemID() const
+    {
+        return idTables_->refByBrowserItemID;
+    }
+    const QHash<BrowserItemID, qsizetype>& indexByBrowserItemID() const { return idTables_->indexByBrowserItemID; }
+
+    // The grid's sections in display order; none without cells.
+    const std::vector<BrowserSection>& sections() const { return structure_->sections; }
+    const std::vector<SectionStructureSignature>& sectionStructureSignature() const { return structure_->signature; }
+    // Kept while the sections keep their ids, titles and entries.
+    QUuid structureID() const { return structure_->structureID; }
+
+    // The display index (image number) of each item that has one; an item
+    // shown as two cells keeps the number of its first cell.
+    QHash<kestrum::CullableRef, int> displayIndexByRef() const;
     // The position of an entry, none when it is not shown.
     std::optional<qsizetype> indexOf(const BrowserItemID& itemID) const;
-    // The selected items, once each, in display order.
-    std::vector<kestrum::SessionCullable> selectedSnapshots() const;
 
 private:
+    struct Content {
+        std::vector<kestrum::StackDisplayItem> displayItems;
+        std::vector<MediaGridItemPresentation> presentations;
+        std::vector<kestrum::SessionCullable> snapshots;
+        std::optional<std::unordered_set<kestrum::CullableRef>> changedRefs;
+        std::optional<QSet<BrowserItemID>> changedIDs;
+        std::optional<QSet<QString>> changedRawRefs;
+    };
+    struct ItemTables {
+        std::vector<kestrum::CullableRef> refs;
+        std::vector<QString> ids;
+        QHash<kestrum::CullableRef, qsizetype> indexByRef;
+        QHash<QString, qsizetype> indexByID;
+        bool hasAlignedPresentations = true;
+        qint64 itemStructureVersion = 0;
+    };
+    struct IDTables {
+        std::vector<BrowserItemID> browserItemIDs;
+        QHash<kestrum::CullableRef, BrowserItemID> browserItemIDByRef;
+        QHash<QString, BrowserItemID> browserItemIDByRawRef;
+        QHash<BrowserItemID, kestrum::CullableRef> refByBrowserItemID;
+        QHash<BrowserItemID, qsizetype> indexByBrowserItemID;
+    };
+    struct Structure {
+        std::vector<BrowserSection> sections;
+        std::vector<SectionStructureSignature> signature;
+        QUuid structureID = QUuid::createUuid();
+    };
+
     QUuid id_ = QUuid::createUuid();
-    Content content_;
-    std::vector<kestrum::SessionCullable> snapshots_;
-    std::vector<kestrum::CullableRef> refs_;
-    std::vector<BrowserSection> sections_;
-    QHash<kestrum::CullableRef, qsizetype> indexByRef_;
-    QHash<QString, qsizetype> indexByID_;
-    QHash<BrowserItemID, qsizetype> indexByBrowserItemID_;
-    QHash<QString, BrowserItemID> browserItemIDByRawRef_;
-    QHash<kestrum::CullableRef, int> imageNumbersByRef_;
+    qint64 version_ = 0;
+    BrowserSelection selection_;
+    GridGroupingKey groupingKey_ = GridGroupingKey::none;
+    std::shared_ptr<const Content> content_;
+    std::shared_ptr<const ItemTables> itemTables_;
+    std::shared_ptr<const IDTables> idTables_;
+    std::shared_ptr<const Structure> structure_;
 };
 
 } // namespace vantrel

@@ -1,6 +1,10 @@
 #include "app/browser/BrowserStore.h"
 
+#include "Kestrum/model/MediaAssetKind.h"
+#include "Kestrum/xmp/VantrelMetadata.h"
+
 #include <algorithm>
+#include <tuple>
 
 namespace vantrel {
 
@@ -23,8 +27,7 @@ std::optional<BrowserItemID> anyMember(const QSet<BrowserItemID>& ids)
 
 } // namespace
 
-BrowserStore::BrowserStore(QObject* parent)
-    : QObject(parent), snapshot_(std::make_shared<BrowserSnapshot>(BrowserSnapshot::Content{}))
+BrowserStore::BrowserStore(QObject* parent) : QObject(parent), snapshot_(std::make_shared<BrowserSnapshot>())
 {
 }
 
@@ -33,8 +36,8 @@ void BrowserStore::setSnapshot(std::shared_ptr<const BrowserSnapshot> snapshot)
     Q_ASSERT(snapshot);
     if (snapshot == snapshot_)
         return;
+    rebuildSelectionCaches(*snapshot);
     snapshot_ = std::move(snapshot);
-    rebuildSelectionCaches();
     emit snapshotChanged();
 }
 
@@ -42,140 +45,157 @@ bool BrowserStore::publishProjection(
     std::vector<kestrum::StackDisplayItem> displayItems, std::vector<MediaGridItemPresentation> presentations,
     GridGroupingKey groupingKey, kestrum::SortOrder sortOrder,
     const std::optional<kestrum::VisualSimilarityGroupingResult>& visualSimilarityResult,
-    std::optional<std::unordered_set<kestrum::CullableRef>> changedRefs, bool animateRemoval,
+    std::optional<std::unordered_set<kestrum::CullableRef>> changedRefs, bool structureChanged,
     const std::vector<BrowserItemID>& previousOrder, const std::optional<BrowserSelection>& selection)
 {
-    if (animateRemoval)
+    if (structureChanged) {
         ++itemStructureVersion_;
-    bool addedIDs = false;
-    for (const kestrum::StackDisplayItem& item : displayItems) {
-        if (!itemIDByRef_.contains(item.snapshot.cullable.ref)) {
-            itemIDByRef_.insert(item.snapshot.cullable.ref, BrowserItemID{});
-            addedIDs = true;
-        }
+        emit itemStructureVersionChanged();
     }
-    if (addedIDs)
-        rebuildItemIDLookups();
+    bool addedIDs = false;
+    for (const kestrum::StackDisplayItem& item : displayItems)
+        addedIDs |= addItemID(item.snapshot.cullable.ref);
 
+    // The same entries in the same order without grouping keep the
+    // published ids, tables and sections.
+    const bool keepsStructure = !structureChanged && !addedIDs && snapshot_->groupingKey() == GridGroupingKey::none &&
+                                groupingKey == GridGroupingKey::none &&
+                                displayItems.size() == snapshot_->displayItems().size();
     std::vector<BrowserItemID> ids;
-    ids.reserve(displayItems.size());
-    for (size_t index = 0; index < displayItems.size(); ++index) {
-        if (index < presentations.size())
-            ids.push_back(itemIDForPresentation(presentations[index]));
-        else
-            ids.push_back(itemIDByRef_.value(displayItems[index].snapshot.cullable.ref));
+    if (keepsStructure) {
+        ids = snapshot_->browserItemIDs();
+    } else {
+        ids.reserve(displayItems.size());
+        for (size_t index = 0; index < displayItems.size(); ++index) {
+            if (index < presentations.size())
+                ids.push_back(itemIDForPresentation(presentations[index]));
+            else
+                ids.push_back(itemIDByRef_.value(displayItems[index].snapshot.cullable.ref));
+        }
     }
 
     BrowserSelection next = selection.value_or(snapshot_->selection());
     bool fellBack = false;
-    if (animateRemoval) {
-        next = carrySelectionOver(std::move(next), ids, presentations);
-        const QSet<BrowserItemID> shown(ids.begin(), ids.end());
-        // Members of a collapsed stack stay selected behind its representative.
-        QSet<kestrum::CullableRef> collapsedMembers;
-        for (const kestrum::StackDisplayItem& item : displayItems) {
-            if (item.stack && item.isStackRepresentative)
-                collapsedMembers.unite(
-                    QSet<kestrum::CullableRef>(item.stack->memberRefs.begin(), item.stack->memberRefs.end()));
-        }
-        QSet<BrowserItemID> survivors;
-        for (const BrowserItemID& id : next.itemIDs) {
-            const auto ref = refByItemID_.constFind(id);
-            if (shown.contains(id) || (ref != refByItemID_.constEnd() && collapsedMembers.contains(*ref)))
-                survivors.insert(id);
-        }
-        if (!survivors.isEmpty()) {
-            const std::optional<BrowserItemID> anchor =
-                next.anchorID && survivors.contains(*next.anchorID) ? next.anchorID : anyMember(survivors);
-            next = BrowserSelection{survivors, anchor};
-        } else {
-            std::optional<BrowserItemID> neighbour;
-            const auto reference = std::find_if(previousOrder.begin(), previousOrder.end(), [&](const auto& id) {
-                return next.itemIDs.contains(id) && !shown.contains(id);
-            });
-            if (reference != previousOrder.end()) {
-                const auto after = std::find_if(reference + 1, previousOrder.end(),
-                                                [&](const auto& id) { return shown.contains(id); });
-                if (after != previousOrder.end()) {
-                    neighbour = *after;
-                } else {
-                    for (auto before = reference; before != previousOrder.begin();) {
-                        --before;
-                        if (shown.contains(*before)) {
-                            neighbour = *before;
-                            break;
-                        }
-                    }
-                }
-            }
-            if (neighbour) {
-                next = BrowserSelection{{*neighbour}, neighbour};
-            } else if (ids.empty() || next.itemIDs.isEmpty()) {
-                // Nothing to move from: the tab decides whether to select.
-                next = BrowserSelection{};
-            } else {
-                next = BrowserSelection{{ids.front()}, ids.front()};
-                fellBack = true;
-            }
-        }
-    }
+    if (structureChanged)
+        std::tie(next, fellBack) = carrySelectionOver(std::move(next), ids, displayItems, presentations, previousOrder);
 
-    BrowserSnapshot::Content content;
-    content.version = snapshot_->version() + 1;
-    content.itemStructureVersion = itemStructureVersion_;
-    content.displayItems = std::move(displayItems);
-    content.presentations = std::move(presentations);
-    content.browserItemIDs = std::move(ids);
-    content.selection = std::move(next);
-    content.groupingKey = groupingKey;
-    content.sortOrder = sortOrder;
-    content.visualSimilarityResult = visualSimilarityResult;
-    content.changedRefs = std::move(changedRefs);
-    setSnapshot(std::make_shared<BrowserSnapshot>(std::move(content)));
+    const qint64 version = snapshot_->version() + 1;
+    std::shared_ptr<const BrowserSnapshot> built;
+    if (keepsStructure) {
+        built = BrowserSnapshot::reusingStructure(version, std::move(displayItems), std::move(presentations),
+                                                  std::move(next), groupingKey, changedRefs, *snapshot_);
+    } else {
+        BrowserSnapshot::Build build;
+        build.version = version;
+        build.itemStructureVersion = itemStructureVersion_;
+        build.displayItems = std::move(displayItems);
+        build.presentations = std::move(presentations);
+        build.browserItemIDs = std::move(ids);
+        build.selection = std::move(next);
+        build.groupingKey = groupingKey;
+        build.sortOrder = sortOrder;
+        build.visualSimilarityResult = visualSimilarityResult;
+        build.changedRefs = std::move(changedRefs);
+        build.dateContext = dateSectionContext_;
+        built = std::make_shared<const BrowserSnapshot>(std::move(build), snapshot_);
+    }
+    setSnapshot(std::move(built));
     return fellBack;
 }
 
-BrowserSelection BrowserStore::carrySelectionOver(BrowserSelection selection, const std::vector<BrowserItemID>& newIDs,
-                                                  const std::vector<MediaGridItemPresentation>& presentations) const
+std::pair<BrowserSelection, bool>
+BrowserStore::carrySelectionOver(BrowserSelection selection, const std::vector<BrowserItemID>& newIDs,
+                                 const std::vector<kestrum::StackDisplayItem>& displayItems,
+                                 const std::vector<MediaGridItemPresentation>& presentations,
+                                 const std::vector<BrowserItemID>& previousOrder) const
 {
-    const QSet<BrowserItemID> shown(newIDs.begin(), newIDs.end());
-    const QSet<BrowserItemID> selected = selection.itemIDs;
-    for (const BrowserItemID& stale : selected) {
-        if (shown.contains(stale))
-            continue;
-        std::optional<kestrum::CullableRef> ref;
-        if (const auto main = refByItemID_.constFind(stale); main != refByItemID_.constEnd())
-            ref = *main;
-        else if (const auto file = representationRefs_.constFind(stale); file != representationRefs_.constEnd())
-            ref = *file;
-        if (!ref)
-            continue;
-        std::optional<kestrum::MediaAssetKind> staleKind;
-        if (const auto index = snapshot_->indexOf(stale);
-            index && *index < qsizetype(snapshot_->presentations().size()))
-            if (const auto& asset = snapshot_->presentations()[size_t(*index)].representedAsset)
-                staleKind = asset->kind;
-        std::optional<size_t> picked;
-        for (size_t index = 0; index < presentations.size() && index < newIDs.size(); ++index) {
-            if (presentations[index].snapshot.cullable.ref != *ref)
-                continue;
-            if (!picked)
-                picked = index;
-            if (!staleKind)
-                break;
-            if (presentations[index].representedAsset && presentations[index].representedAsset->kind == *staleKind) {
-                picked = index;
-                break;
-            }
-        }
-        if (!picked)
-            continue;
-        selection.itemIDs.remove(stale);
-        selection.itemIDs.insert(newIDs[*picked]);
-        if (selection.anchorID == stale)
-            selection.anchorID = newIDs[*picked];
+    QSet<BrowserItemID> shown(newIDs.begin(), newIDs.end());
+    QList<BrowserItemID> stale;
+    for (const BrowserItemID& id : std::as_const(selection.itemIDs)) {
+        if (!shown.contains(id) && refByItemID_.contains(id))
+            stale.push_back(id);
     }
-    return selection;
+    if (!stale.isEmpty()) {
+        // The new cells of every ref, in display order.
+        QHash<kestrum::CullableRef, QList<size_t>> cellsByRef;
+        const size_t paired = std::min(presentations.size(), newIDs.size());
+        for (size_t index = 0; index < paired; ++index)
+            cellsByRef[presentations[index].snapshot.cullable.ref].push_back(index);
+        for (const BrowserItemID& id : std::as_const(stale)) {
+            const auto cells = cellsByRef.constFind(refByItemID_.value(id));
+            if (cells == cellsByRef.constEnd())
+                continue;
+            std::optional<kestrum::MediaAssetKind> staleKind;
+            if (const auto index = snapshot_->indexOf(id);
+                index && *index < qsizetype(snapshot_->presentations().size()))
+                if (const auto& asset = snapshot_->presentations()[size_t(*index)].representedAsset)
+                    staleKind = asset->kind;
+            size_t picked = cells->front();
+            if (staleKind) {
+                const auto sameKind = std::find_if(cells->begin(), cells->end(), [&](size_t index) {
+                    const auto& asset = presentations[index].representedAsset;
+                    return asset && asset->kind == *staleKind;
+                });
+                if (sameKind != cells->end())
+                    picked = *sameKind;
+            }
+            selection.itemIDs.remove(id);
+            selection.itemIDs.insert(newIDs[picked]);
+            if (selection.anchorID == id)
+                selection.anchorID = newIDs[picked];
+        }
+        // A selected item that a collapsed stack hides behind its
+        // representative stays selected.
+        QSet<kestrum::CullableRef> collapsedMembers;
+        for (const kestrum::StackDisplayItem& item : displayItems) {
+            if (item.stack && item.isStackRepresentative)
+                for (const kestrum::CullableRef& member : item.stack->memberRefs)
+                    collapsedMembers.insert(member);
+        }
+        for (const BrowserItemID& id : std::as_const(selection.itemIDs)) {
+            const auto ref = refByItemID_.constFind(id);
+            if (ref != refByItemID_.constEnd() && collapsedMembers.contains(*ref))
+                shown.insert(id);
+        }
+    }
+    return reconcileSelection(selection, shown, newIDs, previousOrder);
+}
+
+std::pair<BrowserSelection, bool> BrowserStore::reconcileSelection(const BrowserSelection& selection,
+                                                                   const QSet<BrowserItemID>& shown,
+                                                                   const std::vector<BrowserItemID>& newIDs,
+                                                                   const std::vector<BrowserItemID>& previousOrder)
+{
+    QSet<BrowserItemID> survivors;
+    for (const BrowserItemID& id : selection.itemIDs) {
+        if (shown.contains(id))
+            survivors.insert(id);
+    }
+    if (!survivors.isEmpty()) {
+        const std::optional<BrowserItemID> anchor =
+            selection.anchorID && survivors.contains(*selection.anchorID) ? selection.anchorID : anyMember(survivors);
+        return {BrowserSelection{std::move(survivors), anchor}, false};
+    }
+    // The nearest entry the user saw beside the first selected one that left:
+    // after it first, then before it.
+    const QSet<BrowserItemID> entries(newIDs.begin(), newIDs.end());
+    const auto reference = std::find_if(previousOrder.begin(), previousOrder.end(), [&](const BrowserItemID& id) {
+        return selection.itemIDs.contains(id) && !entries.contains(id);
+    });
+    if (reference != previousOrder.end()) {
+        const auto after = std::find_if(reference + 1, previousOrder.end(),
+                                        [&](const BrowserItemID& id) { return entries.contains(id); });
+        if (after != previousOrder.end())
+            return {BrowserSelection{{*after}, *after}, false};
+        for (auto before = reference; before != previousOrder.begin();) {
+            --before;
+            if (entries.contains(*before))
+                return {BrowserSelection{{*before}, *before}, false};
+        }
+    }
+    if (newIDs.empty())
+        return {BrowserSelection{}, false};
+    return {BrowserSelection{{newIDs.front()}, newIDs.front()}, true};
 }
 
 BrowserSelection BrowserStore::makeSelection(const QSet<BrowserItemID>& itemIDs,
@@ -183,7 +203,7 @@ BrowserSelection BrowserStore::makeSelection(const QSet<BrowserItemID>& itemIDs,
 {
     BrowserSelection selection;
     for (const BrowserItemID& id : itemIDs) {
-        if (refByItemID_.contains(id) || representationRefs_.contains(id))
+        if (refByItemID_.contains(id))
             selection.itemIDs.insert(id);
     }
     selection.anchorID = anchorID && selection.itemIDs.contains(*anchorID) ? anchorID : anyMember(selection.itemIDs);
@@ -192,12 +212,7 @@ BrowserSelection BrowserStore::makeSelection(const QSet<BrowserItemID>& itemIDs,
 
 void BrowserStore::setSelection(const QSet<BrowserItemID>& itemIDs, const std::optional<BrowserItemID>& anchorID)
 {
-    QSet<BrowserItemID> shown;
-    for (const BrowserItemID& id : itemIDs) {
-        if (snapshot_->indexOf(id))
-            shown.insert(id);
-    }
-    BrowserSelection selection = makeSelection(shown, anchorID);
+    BrowserSelection selection = makeSelection(itemIDs, anchorID);
     if (selection == snapshot_->selection())
         return;
     setSnapshot(snapshot_->withSelection(std::move(selection)));
@@ -239,11 +254,17 @@ std::optional<BrowserItemID> BrowserStore::itemIDForRef(const kestrum::CullableR
 
 BrowserItemID BrowserStore::itemIDForPresentation(const MediaGridItemPresentation& presentation)
 {
+    const kestrum::CullableRef& ref = presentation.snapshot.cullable.ref;
     if (!presentation.representedAsset)
-        return itemIDByRef_.value(presentation.snapshot.cullable.ref);
-    const BrowserItemID id = representationItemIDs_.value(presentation.id);
+        return itemIDByRef_.value(ref);
+    const auto known = representationItemIDs_.constFind(presentation.id);
+    if (known != representationItemIDs_.constEnd() && representationRefs_.value(*known) == ref)
+        return *known;
+    const BrowserItemID id = known != representationItemIDs_.constEnd() ? *known : BrowserItemID{};
     representationItemIDs_.insert(presentation.id, id);
-    representationRefs_.insert(id, presentation.snapshot.cullable.ref);
+    representationRefs_.insert(id, ref);
+    if (!refByItemID_.contains(id))
+        refByItemID_.insert(id, ref);
     return id;
 }
 
@@ -281,7 +302,6 @@ BrowserStore::replaceChangedSourceSnapshots(const std::vector<kestrum::SessionCu
 {
     QHash<kestrum::CullableRef, kestrum::SessionCullable> installed;
     bool changed = false;
-    bool added = false;
     for (const kestrum::SessionCullable& item : items) {
         installed.insert(item.cullable.ref, item);
         const auto index = sourceIndexByRef_.constFind(item.cullable.ref);
@@ -292,10 +312,7 @@ BrowserStore::replaceChangedSourceSnapshots(const std::vector<kestrum::SessionCu
         } else {
             sourceIndexByRef_.insert(item.cullable.ref, qsizetype(sourceSnapshots_.size()));
             sourceSnapshots_.push_back(item);
-            if (!itemIDByRef_.contains(item.cullable.ref)) {
-                itemIDByRef_.insert(item.cullable.ref, BrowserItemID{});
-                added = true;
-            }
+            addItemID(item.cullable.ref);
         }
         sourceSnapshotsByRef_.insert(item.cullable.ref, item);
         changed = true;
@@ -304,8 +321,6 @@ BrowserStore::replaceChangedSourceSnapshots(const std::vector<kestrum::SessionCu
         sourceStackIndex_ = kestrum::StackIndex(sourceSnapshots_);
         sourceStackIDs_ = QSet<QString>(sourceStackIndex_.stacksByID.keyBegin(), sourceStackIndex_.stacksByID.keyEnd());
     }
-    if (added)
-        rebuildItemIDLookups();
     return installed;
 }
 
@@ -350,35 +365,114 @@ void BrowserStore::rebuildSourceIndexes()
     sourceStackIDs_ = QSet<QString>(sourceStackIndex_.stacksByID.keyBegin(), sourceStackIndex_.stacksByID.keyEnd());
 }
 
+bool BrowserStore::addItemID(const kestrum::CullableRef& ref)
+{
+    if (itemIDByRef_.contains(ref))
+        return false;
+    const BrowserItemID id;
+    itemIDByRef_.insert(ref, id);
+    itemIDByRawRef_.insert(ref.rawValue, id);
+    refByItemID_.insert(id, ref);
+    return true;
+}
+
 void BrowserStore::rebuildItemIDLookups()
 {
     itemIDByRawRef_.clear();
-    refByItemID_.clear();
+    itemIDByRawRef_.reserve(itemIDByRef_.size());
+    refByItemID_ = representationRefs_;
+    refByItemID_.reserve(itemIDByRef_.size() + representationRefs_.size());
     for (auto it = itemIDByRef_.cbegin(); it != itemIDByRef_.cend(); ++it) {
         itemIDByRawRef_.insert(it.key().rawValue, it.value());
         refByItemID_.insert(it.value(), it.key());
     }
 }
 
-void BrowserStore::rebuildSelectionCaches()
+void BrowserStore::rebuildSelectionCaches(const BrowserSnapshot& snapshot)
 {
-    const BrowserSelection& selection = snapshot_->selection();
+    const BrowserSelection& selection = snapshot.selection();
     selectedRawRefsCache_.clear();
     for (const BrowserItemID& id : selection.itemIDs) {
         if (const auto ref = refByItemID_.constFind(id); ref != refByItemID_.constEnd())
             selectedRawRefsCache_.insert(ref->rawValue);
-        else if (const auto file = representationRefs_.constFind(id); file != representationRefs_.constEnd())
-            selectedRawRefsCache_.insert(file->rawValue);
     }
     selectionAnchorRawRefCache_.reset();
     if (selection.anchorID) {
         if (const auto ref = refByItemID_.constFind(*selection.anchorID); ref != refByItemID_.constEnd())
             selectionAnchorRawRefCache_ = ref->rawValue;
-        else if (const auto file = representationRefs_.constFind(*selection.anchorID);
-                 file != representationRefs_.constEnd())
-            selectionAnchorRawRefCache_ = file->rawValue;
     }
-    selectedSnapshotsCache_ = snapshot_->selectedSnapshots();
+
+    selectedSnapshotsCache_.clear();
+    selectedMutableSnapshotsCache_.clear();
+    BrowserSelectionSummary summary;
+    if (selection.itemIDs.isEmpty()) {
+        selectionSummaryCache_ = summary;
+        return;
+    }
+    QSet<kestrum::MediaAssetRef> countedFiles;
+    QSet<kestrum::CullableRef> seenItems;
+    bool complete = true;
+    const auto countFile = [&](const kestrum::MediaAsset& asset) {
+        if (countedFiles.contains(asset.ref))
+            return;
+        countedFiles.insert(asset.ref);
+        ++summary.fileCount;
+        if (asset.byteSize && *asset.byteSize > 0)
+            summary.totalByteSize += quint64(*asset.byteSize);
+    };
+    const auto& ids = snapshot.browserItemIDs();
+    const auto& items = snapshot.snapshots();
+    const auto& presentations = snapshot.presentations();
+    for (size_t index = 0; index < ids.size() && index < items.size(); ++index) {
+        if (!selection.itemIDs.contains(ids[index]))
+            continue;
+        const kestrum::SessionCullable& item = items[index];
+        const std::optional<kestrum::MediaAsset>* represented =
+            index < presentations.size() ? &presentations[index].representedAsset : nullptr;
+        if (represented && *represented) {
+            countFile(**represented);
+        } else {
+            for (const kestrum::MediaAsset& asset : item.cullable.assets)
+                countFile(asset);
+        }
+        if (seenItems.contains(item.cullable.ref))
+            continue;
+        seenItems.insert(item.cullable.ref);
+        selectedSnapshotsCache_.push_back(item);
+
+        const bool immutable = item.cullable.isUserImmutable();
+        const auto& details = item.details;
+        if (!immutable) {
+            selectedMutableSnapshotsCache_.push_back(item);
+            complete = complete && item.detailsAreComplete;
+            if (details && details->exif && details->exif->data.gpsLatitude && details->exif->data.gpsLongitude)
+                summary.mutableSelectionHasGPS = true;
+        }
+        if (const std::optional<QDateTime> date = item.captureDate()) {
+            ++summary.datedItemCount;
+            if (!summary.earliestCaptureDate || *date < *summary.earliestCaptureDate)
+                summary.earliestCaptureDate = *date;
+            if (!summary.latestCaptureDate || *date > *summary.latestCaptureDate)
+                summary.latestCaptureDate = *date;
+        }
+        (immutable ? summary.hasUserImmutableAsset : summary.hasUserMutableAsset) = true;
+        if (!details) {
+            summary.hasUnflaggedItem = true;
+            continue;
+        }
+        const kestrum::VantrelMetadata* metadata = details->metadata ? &details->metadata->payload.vantrel : nullptr;
+        if (metadata && metadata->isFlagged.value_or(false))
+            summary.hasFlaggedItem = true;
+        else
+            summary.hasUnflaggedItem = true;
+        if (metadata && metadata->stackId) {
+            summary.stackIDs.insert(*metadata->stackId);
+            ++summary.stackedItemCount;
+        }
+    }
+    summary.itemCount = qint64(selectedSnapshotsCache_.size());
+    summary.allMutableDetailsAreComplete = complete && !selectedMutableSnapshotsCache_.empty();
+    selectionSummaryCache_ = std::move(summary);
 }
 
 } // namespace vantrel

@@ -3,6 +3,7 @@
 #include "Kestrum/analysis/VisualSimilarityGroupingResult.h"
 #include "Kestrum/query/SortOrder.h"
 #include "Kestrum/stacks/StackIndex.h"
+#include "app/browser/BrowserSelectionSummary.h"
 #include "app/browser/BrowserSnapshot.h"
 
 #include <QHash>
@@ -33,24 +34,33 @@ public:
     void setSnapshot(std::shared_ptr<const BrowserSnapshot> snapshot);
 
     // Publishes the next snapshot (version + 1) of the display items and
-    // their cells with sections for the grouping key. The selection (the
-    // given one, else the published one) moves from entries that are gone
-    // to the cells of the same items and, with `animateRemoval`, to the
-    // nearest surviving neighbour in `previousOrder`, else to the first
-    // entry (an empty selection stays empty). Answers true only when the
-    // selection fell back to the first entry (the views then scroll to the
-    // top); always false without `animateRemoval`.
+    // their cells with sections for the grouping key. Known entries keep
+    // their browser item ids. Without `structureChanged` the selection (the
+    // given one, else the published one) is kept as it is, and the same
+    // entries without grouping reuse the published ids, tables and
+    // sections. With it, the item structure version rises and the selection
+    // is carried over: selected entries that are gone move to a cell of the
+    // same item, then to the nearest surviving neighbour in `previousOrder`
+    // (the order the user last saw), else to the first entry. Answers true
+    // only when the selection fell back to the first entry (the views then
+    // scroll to the top).
     bool publishProjection(std::vector<kestrum::StackDisplayItem> displayItems,
                            std::vector<MediaGridItemPresentation> presentations, GridGroupingKey groupingKey,
                            kestrum::SortOrder sortOrder,
                            const std::optional<kestrum::VisualSimilarityGroupingResult>& visualSimilarityResult,
-                           std::optional<std::unordered_set<kestrum::CullableRef>> changedRefs, bool animateRemoval,
+                           std::optional<std::unordered_set<kestrum::CullableRef>> changedRefs, bool structureChanged,
                            const std::vector<BrowserItemID>& previousOrder,
                            const std::optional<BrowserSelection>& selection);
+    // What date section titles are written with from now on: the user's
+    // date display settings and locale.
+    void setDateSectionContext(DateSectionContext context) { dateSectionContext_ = std::move(context); }
+    // Raised by each publication that changes the structure.
+    qint64 itemStructureVersion() const { return itemStructureVersion_; }
 
     // Publishes a copy with another selection when it differs: ids this
-    // store does not know are dropped; the anchor stays when it is still
-    // selected, else one of the selected ids takes its place.
+    // store does not know are dropped (known ids of entries not shown stay);
+    // the anchor stays when it is still selected, else one of the selected
+    // ids takes its place.
     void setSelection(const QSet<BrowserItemID>& itemIDs, const std::optional<BrowserItemID>& anchorID);
     // The selection setSelection would publish.
     BrowserSelection makeSelection(const QSet<BrowserItemID>& itemIDs,
@@ -66,6 +76,8 @@ public:
     // The id of a cell: the item's main id, or for a separately shown file
     // the id kept for that cell id.
     BrowserItemID itemIDForPresentation(const MediaGridItemPresentation& presentation);
+    // True for a main or representation id this store knows.
+    bool containsItem(const BrowserItemID& itemID) const { return refByItemID_.contains(itemID); }
 
     // Every loaded item of the source, in source order, with its indexes.
     const std::vector<kestrum::SessionCullable>& sourceSnapshots() const { return sourceSnapshots_; }
@@ -109,10 +121,16 @@ public:
     const QHash<QString, BrowserItemID>& representationItemIDs() const { return representationItemIDs_; }
 
     // The selection of the published snapshot: the raw refs, the anchor's
-    // raw ref and the selected items, once each, in display order.
+    // raw ref, the selected items (once each, in display order), those the
+    // user may change, and their summary.
     const QSet<QString>& selectedRawRefsCache() const { return selectedRawRefsCache_; }
     const std::optional<QString>& selectionAnchorRawRefCache() const { return selectionAnchorRawRefCache_; }
     const std::vector<kestrum::SessionCullable>& selectedSnapshotsCache() const { return selectedSnapshotsCache_; }
+    const std::vector<kestrum::SessionCullable>& selectedMutableSnapshotsCache() const
+    {
+        return selectedMutableSnapshotsCache_;
+    }
+    const BrowserSelectionSummary& selectionSummaryCache() const { return selectionSummaryCache_; }
 
     // The token of the tab's asynchronous work; grows by one and wraps.
     quint64 reconciliationGeneration() const { return reconciliationGeneration_; }
@@ -136,9 +154,10 @@ public:
     // end means); false when none was open.
     bool closeStructuralTransactionLevel();
     // Re-keys the item-id tables for renamed items: a renamed item keeps its
-    // browser item id (and with it its selection).
+    // browser item id (and with it its selection); the selection caches
+    // then name the new refs.
     void applyRenames(const QHash<kestrum::CullableRef, kestrum::CullableRef>& renames);
-    // Forgets every item id; the loaded items get fresh ones.
+    // Forgets every item id (the tab then publishes an empty list).
     void resetItemIDs();
 
 private:
@@ -151,14 +170,29 @@ public:
 
 signals:
     void snapshotChanged();
+    void itemStructureVersionChanged();
 
 private:
     void rebuildSourceIndexes();
+    // Records a fresh main id for a ref that has none; true when it did.
+    bool addItemID(const kestrum::CullableRef& ref);
     void rebuildItemIDLookups();
-    void rebuildSelectionCaches();
-    // Moves the selected entries that are gone to a cell of the same item.
-    BrowserSelection carrySelectionOver(BrowserSelection selection, const std::vector<BrowserItemID>& newIDs,
-                                        const std::vector<MediaGridItemPresentation>& presentations) const;
+    void rebuildSelectionCaches(const BrowserSnapshot& snapshot);
+    // Moves the selected entries that are gone to a cell of the same item,
+    // then reconciles the result with the new entries; true in the second
+    // member when it fell back to the first entry.
+    std::pair<BrowserSelection, bool> carrySelectionOver(BrowserSelection selection,
+                                                         const std::vector<BrowserItemID>& newIDs,
+                                                         const std::vector<kestrum::StackDisplayItem>& displayItems,
+                                                         const std::vector<MediaGridItemPresentation>& presentations,
+                                                         const std::vector<BrowserItemID>& previousOrder) const;
+    // Keeps the selected ids that are still `shown` (the new entries and
+    // items inside collapsed stacks), else moves to a neighbour in
+    // `previousOrder`, else to the first of `newIDs`.
+    static std::pair<BrowserSelection, bool> reconcileSelection(const BrowserSelection& selection,
+                                                                const QSet<BrowserItemID>& shown,
+                                                                const std::vector<BrowserItemID>& newIDs,
+                                                                const std::vector<BrowserItemID>& previousOrder);
 
     std::shared_ptr<const BrowserSnapshot> snapshot_;
     std::vector<kestrum::SessionCullable> sourceSnapshots_;
@@ -176,6 +210,9 @@ private:
     QSet<QString> selectedRawRefsCache_;
     std::optional<QString> selectionAnchorRawRefCache_;
     std::vector<kestrum::SessionCullable> selectedSnapshotsCache_;
+    std::vector<kestrum::SessionCullable> selectedMutableSnapshotsCache_;
+    BrowserSelectionSummary selectionSummaryCache_;
+    DateSectionContext dateSectionContext_;
     qint64 itemStructureVersion_ = 0;
     quint64 reconciliationGeneration_ = 0;
 };

@@ -37,6 +37,7 @@ void BrowserStore::applyRenames(const QHash<kestrum::CullableRef, kestrum::Culla
     for (auto file = representationRefs_.begin(); file != representationRefs_.end(); ++file)
         *file = renames.value(*file, *file);
     rebuildItemIDLookups();
+    rebuildSelectionCaches(*snapshot_);
 }
 
 void BrowserStore::resetItemIDs()
@@ -46,11 +47,7 @@ void BrowserStore::resetItemIDs()
     refByItemID_.clear();
     representationItemIDs_.clear();
     representationRefs_.clear();
-    for (const kestrum::SessionCullable& item : sourceSnapshots_) {
-        if (!itemIDByRef_.contains(item.cullable.ref))
-            itemIDByRef_.insert(item.cullable.ref, BrowserItemID{});
-    }
-    rebuildItemIDLookups();
+    rebuildSelectionCaches(*snapshot_);
 }
 
 } // namespace vantrel

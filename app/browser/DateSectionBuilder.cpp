@@ -47,7 +47,7 @@ QString weekTitle(const kestrum::CaptureTimestamp& timestamp, const DateSectionC
 struct Bucket {
     QString key;
     kestrum::CaptureTimestamp firstTimestamp;
-    std::vector<MediaGridItemPresentation> items;
+    std::vector<size_t> indexes;
 };
 
 } // namespace
@@ -105,38 +105,52 @@ QString dateBucketTitle(const kestrum::CaptureTimestamp& timestamp, GridGrouping
     }
 }
 
-std::vector<MediaGridSection> dateSections(const std::vector<MediaGridItemPresentation>& presentations,
-                                           GridGroupingKey key, bool descending, const DateSectionContext& context)
+std::vector<SectionIndexes> dateSectionIndexes(const std::vector<MediaGridItemPresentation>& presentations,
+                                               GridGroupingKey key, bool descending, const DateSectionContext& context)
 {
     std::vector<Bucket> buckets;
     QHash<QString, size_t> bucketIndexByKey;
-    std::vector<MediaGridItemPresentation> undated;
-    for (const MediaGridItemPresentation& presentation : presentations) {
-        const std::optional<kestrum::CaptureTimestamp> timestamp = presentation.snapshot.captureTimestamp();
+    std::vector<size_t> undated;
+    for (size_t index = 0; index < presentations.size(); ++index) {
+        const std::optional<kestrum::CaptureTimestamp> timestamp = presentations[index].snapshot.captureTimestamp();
         if (!timestamp) {
-            undated.push_back(presentation);
+            undated.push_back(index);
             continue;
         }
         QString bucketKey = dateBucketKey(timestamp->date, key, timestamp->timeZone(), context.locale);
         const auto found = bucketIndexByKey.constFind(bucketKey);
         if (found != bucketIndexByKey.constEnd()) {
-            buckets[*found].items.push_back(presentation);
+            buckets[*found].indexes.push_back(index);
         } else {
             bucketIndexByKey.insert(bucketKey, buckets.size());
-            buckets.push_back({std::move(bucketKey), *timestamp, {presentation}});
+            buckets.push_back({std::move(bucketKey), *timestamp, {index}});
         }
     }
     std::stable_sort(buckets.begin(), buckets.end(), [descending](const Bucket& a, const Bucket& b) {
         return MediaGridSection::keyOrder(a.key, b.key, descending);
     });
-    std::vector<MediaGridSection> sections;
+    std::vector<SectionIndexes> sections;
     sections.reserve(buckets.size() + 1);
     for (Bucket& bucket : buckets) {
         QString title = dateBucketTitle(bucket.firstTimestamp, key, context);
-        sections.push_back({std::move(bucket.key), std::move(title), std::move(bucket.items)});
+        sections.push_back({std::move(bucket.key), std::move(title), std::move(bucket.indexes)});
     }
     if (!undated.empty())
         sections.push_back({QStringLiteral("no-date"), QStringLiteral("No Date"), std::move(undated)});
+    return sections;
+}
+
+std::vector<MediaGridSection> dateSections(const std::vector<MediaGridItemPresentation>& presentations,
+                                           GridGroupingKey key, bool descending, const DateSectionContext& context)
+{
+    std::vector<MediaGridSection> sections;
+    for (SectionIndexes& section : dateSectionIndexes(presentations, key, descending, context)) {
+        std::vector<MediaGridItemPresentation> items;
+        items.reserve(section.indexes.size());
+        for (const size_t index : section.indexes)
+            items.push_back(presentations[index]);
+        sections.push_back({std::move(section.id), std::move(section.title), std::move(items)});
+    }
     return sections;
 }
 

@@ -27,6 +27,16 @@ namespace DateSectionBuilder {
 std::vector<MediaGridSection> dateSections(const std::vector<MediaGridItemPresentation>& presentations,
                                            GridGroupingKey key, bool descending, const DateSectionContext& context);
 
+// The same sections, each naming its cells by their positions in
+// `presentations` (no cell is copied).
+struct SectionIndexes {
+    QString id;
+    QString title;
+    std::vector<size_t> indexes;
+};
+std::vector<SectionIndexes> dateSectionIndexes(const std::vector<MediaGridItemPresentation>& presentations,
+                                               GridGroupingKey key, bool descending, const DateSectionContext& context);
+
 // The bucket key ("2024-06-15T14", "2024-06-15", "2024-W24", "2024-06",
 // "2024") of an instant, read in `zone` (the system's when none). The
 // zero-padded keys sort chronologically as text.

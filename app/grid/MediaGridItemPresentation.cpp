@@ -28,7 +28,10 @@ QString makeBrowserItemIDRawValue(const QString& rawRef, const std::optional<kes
 {
     if (!representation)
         return rawRef;
-    return rawRef + QStringLiteral("#representation=") + representation->ref.rawValue;
+    // The length prefix keeps ids apart whatever text the raw ref holds.
+    return QStringLiteral("representation:%1:%2%3")
+        .arg(rawRef.toUtf8().size())
+        .arg(rawRef, representation->ref.rawValue);
 }
 
 MediaGridItemPresentation
@@ -72,6 +75,27 @@ MediaGridItemPresentation::fromDisplayItem(const kestrum::StackDisplayItem& item
     presentation.isVideoOnly = presentationIsVideoOnly(cullable);
 
     const auto& details = item.snapshot.details;
+    kestrum::EXIFData::Orientation detailsOrientation = kestrum::EXIFData::Orientation::normal;
+    if (details && details->exif && details->exif->data.orientation)
+        detailsOrientation = *details->exif->data.orientation;
+    // The orientation of the shown file, from whichever EXIF record was read
+    // from it.
+    std::optional<kestrum::EXIFData::Orientation> fileOrientation;
+    if (details && presentation.representedAsset) {
+        for (const auto* record : {&details->exif, &details->rawEXIF}) {
+            if (*record && (*record)->ref == presentation.representedAsset->ref) {
+                fileOrientation = (*record)->data.orientation;
+                break;
+            }
+        }
+    }
+    if (pendingRotation) {
+        presentation.displayOrientation = pendingRotation->target;
+        presentation.decodedOrientation = pendingRotation->isPersisted ? pendingRotation->target : detailsOrientation;
+    } else {
+        presentation.displayOrientation = fileOrientation.value_or(detailsOrientation);
+        presentation.decodedOrientation = presentation.displayOrientation;
+    }
     if (details && details->metadata) {
         const kestrum::XMPPayload& payload = details->metadata->payload;
         if (payload.workflow.rating) {
@@ -83,9 +107,6 @@ MediaGridItemPresentation::fromDisplayItem(const kestrum::StackDisplayItem& item
         presentation.isFlagged = payload.vantrel.isFlagged.value_or(false);
         presentation.isFavorite = payload.vantrel.isFavorite.value_or(false);
     }
-    if (details && details->exif && details->exif->data.orientation)
-        presentation.decodedOrientation = *details->exif->data.orientation;
-    presentation.displayOrientation = pendingRotation ? pendingRotation->target : presentation.decodedOrientation;
     return presentation;
 }
 

@@ -37,6 +37,11 @@ struct MediaGridItemPresentation {
     // The workflow rating, 0 when absent or negative; rejected below 0.
     qint64 rating = 0;
     bool isRejected = false;
+    // How the cell is turned: a pending rotation's target, else the
+    // orientation read for the shown file. The decoded orientation is what
+    // the image data already carries: the target only once it is written.
+    kestrum::EXIFData::Orientation displayOrientation = kestrum::EXIFData::Orientation::normal;
+    kestrum::EXIFData::Orientation decodedOrientation = kestrum::EXIFData::Orientation::normal;
 
     // What a cell shows of the item.
     QString title;         // the represented file's name, else the item's display title
@@ -51,11 +56,6 @@ struct MediaGridItemPresentation {
     // expanded one; nothing elsewhere.
     std::optional<QString> stackBadgeText;
     bool isInExpandedStack = false;
-    // The orientation the item's thumbnails are decoded in (its EXIF
-    // orientation), and the one it is shown in (a pending rotation's target
-    // while one waits, else the decoded one).
-    kestrum::EXIFOrientation decodedOrientation = kestrum::EXIFOrientation::normal;
-    kestrum::EXIFOrientation displayOrientation = kestrum::EXIFOrientation::normal;
 
     // The cell of `item` at `position`.
     static MediaGridItemPresentation fromDisplayItem(const kestrum::StackDisplayItem& item, qint64 position,

@@ -27,7 +27,7 @@ void AppState::presentRename(const std::vector<kestrum::SessionCullable>& items,
     if (!renameActionCoordinator_->canRename(items, tab))
         return;
     presentationState_->setRenamePresentation(
-        RenamePresentation{QUuid::createUuid(), items, tab, tab->browserStore().snapshot()->imageNumbersByRef()});
+        RenamePresentation{QUuid::createUuid(), items, tab, tab->browserStore().snapshot()->displayIndexByRef()});
 }
 
 RenameCallbacks AppState::makeRenameCallbacks()

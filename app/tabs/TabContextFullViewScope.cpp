@@ -106,7 +106,7 @@ TabContext::fullViewPresentationSnapshot(const std::vector<kestrum::CullableRef>
 
     if (showsSeparateRepresentations()) {
         const auto indexesByRef = presentationIndexesByRef(0, qsizetype(published->presentations().size()), *published);
-        BrowserSnapshot::Content content;
+        BrowserSnapshot::Build content;
         content.version = published->version();
         content.itemStructureVersion = published->version();
         for (const kestrum::CullableRef& ref : orderedRefs) {
@@ -152,7 +152,7 @@ TabContext::fullViewPresentationSnapshot(const std::vector<kestrum::CullableRef>
                 kestrum::StackDisplayItem{std::move(item), std::nullopt, false, false, std::nullopt, 0});
     }
 
-    BrowserSnapshot::Content content;
+    BrowserSnapshot::Build content;
     content.version = published->version();
     content.itemStructureVersion = published->version();
     QSet<BrowserItemID> ids;

@@ -3,6 +3,7 @@
 #include "app/browser/BrowserProjection.h"
 #include "app/browser/BrowserProjectionResolution.h"
 #include "app/browser/BrowserStore.h"
+#include "app/browser/DateTimeDisplayFormatter.h"
 
 namespace vantrel {
 
@@ -53,7 +54,7 @@ void TabContext::applyProjection(const std::optional<std::unordered_set<kestrum:
     input.clientSelectionShowsMatchesOnly = clientSelectionShowsMatchesOnly_;
     input.autoStackPreviewRefs = autoStackPreviewRefs_;
     input.pendingRotations = pendingRotations_;
-    BrowserProjection projection = BrowserProjection::build(input);
+    BrowserProjection projection = BrowserProjection::project(input);
     setStackDisplayState(projection.stackDisplayState);
 
     // A selected item hidden in a collapsed stack stays selected, and the
@@ -94,6 +95,10 @@ void TabContext::publishProjection(std::vector<kestrum::StackDisplayItem> displa
         previousOrder = browserStore_->snapshot()->browserItemIDs();
     }
     const bool hasRejected = anyRejected(displayItems);
+    // Date sections are titled with the display settings of this moment.
+    browserStore_->setDateSectionContext(DateSectionContext{
+        preferences_ ? DateTimeDisplayFormatter::settingsFromPreferences(*preferences_) : DateTimeDisplaySettings{},
+        QLocale()});
     if (browserStore_->publishProjection(std::move(displayItems), std::move(presentations), gridGroupingKey_,
                                          cullableQuery_.sort.order, visualSimilarityResult_, changedRefs, true,
                                          previousOrder, selection))

@@ -289,10 +289,11 @@ TEST_F(CullingCommandsOnFolder, TheFullViewMovesOnOnlyWhileItStillShowsTheItem)
     EXPECT_EQ(recorded->fullViewMoves, 1);
 
     fullViewFocus = folder.ref(QStringLiteral("b.jpg"));
+    const auto anchorBefore = tab()->browserStore().snapshot()->selection().anchorID;
     coordinator.performCullingCommand(SetRating{2}, context({QStringLiteral("a.jpg")}, true));
     ASSERT_TRUE(waitForRoutes(2));
     EXPECT_EQ(recorded->fullViewMoves, 1);
-    EXPECT_FALSE(tab()->browserStore().snapshot()->selection().anchorID);
+    EXPECT_EQ(tab()->browserStore().snapshot()->selection().anchorID, anchorBefore) << "the grid does not move";
 }
 
 TEST_F(CullingCommandsOnFolder, ColourLabelsAreMirroredAsFileLabelsWhenAsked)

@@ -135,7 +135,7 @@ TEST(MediaGridCellThumbnailTest, CacheEntriesServeRequestsUpToTheirSize)
 TEST(MediaGridCellThumbnailTest, AnItemTheSessionDoesNotHoldShowsTheFailureImage)
 {
     ThumbnailFixture fixture;
-    GridCellItem missing;
+    test::GridCellItem missing;
     const MediaGridItemPresentation item = missing.presentation();
     fixture.cell.configure(item, {}, fixture.request());
     ASSERT_TRUE(waitUntil([&] { return fixture.cell.showsThumbnailFailure(); }));

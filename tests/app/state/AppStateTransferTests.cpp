@@ -195,6 +195,7 @@ TEST(AppStateTransfers, SavedFolderTransfersResolveItemsFirstThenTheFolder)
     tab->browserStore().replaceSourceSnapshots(session->cullables());
     tab->browserStore().setProjectedSnapshots(session->cullables());
     tab->applyProjection();
+    tab->selectRawRefs({}, std::nullopt);
 
     persistence::BookmarkRecord bookmark;
     bookmark.id = QUuid::createUuid();
@@ -293,7 +294,7 @@ TEST(AppStateTransfers, CopyMoveAndRenameSheetsArePublishedWithTheirItems)
     const auto& rename = *state.presentationState().renamePresentation();
     EXPECT_EQ(test::names(rename.snapshots), (QStringList{"b", "c"}));
     EXPECT_EQ(rename.tab, tab);
-    EXPECT_EQ(rename.imageNumbersByRef, tab->browserStore().snapshot()->imageNumbersByRef());
+    EXPECT_EQ(rename.imageNumbersByRef, tab->browserStore().snapshot()->displayIndexByRef());
 }
 
 TEST(AppStateTransfers, InPlaceRenameMarksTheTabWhileItRuns)

@@ -1,0 +1,132 @@
+// A browser tab over 100,000 items captured over 200 days, grouped by day,
+// with 2,000 stacks of five: the re-projection of the tab (projection,
+// sections, snapshot and its publication) and the publication of one item's
+// new rating, as the tab refreshes a changed item in place.
+#include "app/browser/BrowserProjection.h"
+#include "app/browser/BrowserStore.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QTimeZone>
+
+#include <vector>
+
+using namespace vantrel;
+
+namespace {
+
+constexpr int stackCount = 2000;
+constexpr int stackSize = 5;
+
+std::vector<kestrum::SessionCullable> benchItems(int count)
+{
+    const kestrum::MediaEndpointID endpoint{QStringLiteral("bench")};
+    const QDateTime start(QDate(2024, 1, 1), QTime(8, 0), QTimeZone::utc());
+    std::vector<kestrum::SessionCullable> items;
+    items.reserve(size_t(count));
+    for (int i = 0; i < count; ++i) {
+        const QString name = QStringLiteral("IMG_%1").arg(i, 6, 10, QLatin1Char('0'));
+        kestrum::Cullable cullable;
+        cullable.ref = kestrum::CullableRef{endpoint, QStringLiteral("file:///card/DCIM/%1").arg(name)};
+        cullable.baseName = name;
+        cullable.assets.emplace_back(kestrum::MediaAssetRef{endpoint, cullable.ref.rawValue + ".JPG"},
+                                     kestrum::MediaAssetKind::processed, name + ".JPG", std::nullopt, 1000 + i % 977);
+        if (i % 3 == 0)
+            cullable.assets.emplace_back(kestrum::MediaAssetRef{endpoint, cullable.ref.rawValue + ".CR3"},
+                                         kestrum::MediaAssetKind::raw, name + ".CR3", std::nullopt, 20000 + i % 977);
+        kestrum::CullableDetails details;
+        details.ref = cullable.ref;
+        kestrum::MediaAssetEXIFData exif;
+        // 500 items a day over 200 days, in the order they were taken.
+        exif.data.dateTimeOriginal = start.addSecs(qint64(i / 500) * 86400 + (i % 500) * 60);
+        exif.data.offsetTimeOriginal = QStringLiteral("+02:00");
+        details.exif = exif;
+        kestrum::CullableMetadata metadata;
+        metadata.ref = cullable.ref;
+        metadata.payload.workflow.rating = i % 6;
+        if (i < stackCount * stackSize) {
+            metadata.payload.vantrel.stackId = QStringLiteral("stack-%1").arg(i / stackSize);
+            metadata.payload.vantrel.stackPosition = i % stackSize;
+        }
+        details.metadata = metadata;
+        items.emplace_back(cullable, details, true);
+    }
+    return items;
+}
+
+BrowserProjectionInput benchInput(const std::vector<kestrum::SessionCullable>& items, GridGroupingKey key)
+{
+    BrowserProjectionInput input;
+    input.projectedSnapshots = items;
+    input.allSnapshots = items;
+    input.groupingKey = key;
+    return input;
+}
+
+void publish(BrowserStore& store, BrowserProjection projection, GridGroupingKey key)
+{
+    store.publishProjection(std::move(projection.displayItems), std::move(projection.presentations), key,
+                            kestrum::SortOrder::ascending, std::nullopt, std::nullopt, true,
+                            store.snapshot()->browserItemIDs(), std::nullopt);
+}
+
+void BM_ProjectSectionAndPublish(benchmark::State& state, GridGroupingKey key)
+{
+    const auto items = benchItems(int(state.range(0)));
+    const BrowserProjectionInput input = benchInput(items, key);
+    BrowserStore store;
+    store.replaceSourceSnapshots(items);
+    publish(store, BrowserProjection::project(input), key);
+    for (auto _ : state) {
+        publish(store, BrowserProjection::project(input), key);
+        benchmark::DoNotOptimize(store.snapshot());
+    }
+    state.counters["sections"] = double(store.snapshot()->sections().size());
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_PublishOneRating(benchmark::State& state, GridGroupingKey key)
+{
+    const auto items = benchItems(int(state.range(0)));
+    BrowserStore store;
+    store.replaceSourceSnapshots(items);
+    publish(store, BrowserProjection::project(benchInput(items, key)), key);
+    const size_t index = items.size() / 2;
+    qint64 rating = 0;
+    for (auto _ : state) {
+        // What the tab does for a changed item: the published entries with
+        // that item's entry and cell replaced, published in place.
+        const auto published = store.snapshot();
+        std::vector<kestrum::StackDisplayItem> displayItems = published->displayItems();
+        std::vector<MediaGridItemPresentation> presentations = published->presentations();
+        kestrum::SessionCullable item = displayItems[index].snapshot;
+        kestrum::CullableDetails details = *item.details;
+        details.metadata->payload.workflow.rating = ++rating % 6;
+        item.details = details;
+        displayItems[index].snapshot = item;
+        const MediaGridItemPresentation& old = presentations[index];
+        presentations[index] = MediaGridItemPresentation::fromDisplayItem(
+            displayItems[index], qint64(index), old.displayIndex, false, false, std::nullopt, std::nullopt);
+        store.publishProjection(std::move(displayItems), std::move(presentations), key, kestrum::SortOrder::ascending,
+                                std::nullopt, std::unordered_set{item.cullable.ref}, false, {}, std::nullopt);
+        benchmark::DoNotOptimize(store.snapshot());
+    }
+}
+
+} // namespace
+
+// Grouped by day, the measured case; ungrouped for comparison.
+BENCHMARK_CAPTURE(BM_ProjectSectionAndPublish, day, GridGroupingKey::day)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PublishOneRating, day, GridGroupingKey::day)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ProjectSectionAndPublish, none, GridGroupingKey::none)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PublishOneRating, none, GridGroupingKey::none)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
