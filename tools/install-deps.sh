@@ -26,6 +26,8 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   # peers the benchmarks compare with (exiftool, exiv2 and heif-enc are above)
   libvips-tools
+  # the icon theme the interface draws its symbols from
+  breeze-icon-theme
   # screenshots of the running application
   xvfb xauth x11-apps netpbm
 )

@@ -32,7 +32,7 @@ constexpr SymbolThemeName symbolThemeNames[] = {
     {"checklist.unchecked", "edit-clear-all"},
     {"square.stack.3d.up.slash", "view-app-grid"},
     {"line.3.horizontal.decrease.circle", "edit-find"},
-    {"xmark", "window-close"},
+    {"xmark", "tab-close"},
     {"arrow.uturn.backward.circle.fill", "edit-undo"},
     {"info.circle.fill", "dialog-information"},
     // Grid cells and culling
@@ -42,10 +42,7 @@ constexpr SymbolThemeName symbolThemeNames[] = {
     {"heart.fill", "emblem-favorite"},
     {"flag", "flag"},
     {"flag.fill", "flag"},
-    {"xmark", "window-close"},
     {"tag.fill", "tag"},
-    {"exclamationmark.triangle", "dialog-warning"},
-    {"exclamationmark.triangle.fill", "dialog-warning"},
     {"shippingbox.fill", "package-x-generic"},
     {"crop", "transform-crop"},
 };

@@ -3,6 +3,7 @@
 #include "Kestrum/core/Preferences.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QPalette>
 #include <QStyle>
 #include <QStyleFactory>
@@ -55,8 +56,9 @@ AppAppearance storedAppAppearance(const kestrum::Preferences& preferences)
 }
 
 AppAppearanceController::AppAppearanceController(std::shared_ptr<kestrum::Preferences> preferences)
-    : preferences_(std::move(preferences))
+    : preferences_(std::move(preferences)), desktopIconTheme_(QIcon::themeName())
 {
+    QIcon::setFallbackThemeName(QStringLiteral("breeze"));
     if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
         QApplication::setStyle(fusion);
     apply();
@@ -79,6 +81,10 @@ void AppAppearanceController::apply()
         // unless a platform theme gives another.
         QApplication::setPalette(QApplication::style()->standardPalette());
         break;
+    }
+    if (desktopIconTheme_.isEmpty() || desktopIconTheme_ == QLatin1String("hicolor")) {
+        const bool dark = QApplication::palette().color(QPalette::Window).lightness() < 128;
+        QIcon::setThemeName(dark ? QStringLiteral("breeze-dark") : QStringLiteral("breeze"));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "Kestrum/core/EnumNames.h"
 
 #include <QObject>
+#include <QString>
 
 #include <memory>
 
@@ -20,7 +21,8 @@ AppAppearance storedAppAppearance(const kestrum::Preferences& preferences);
 
 // Applies the stored appearance to the whole application, once now and
 // again whenever "appAppearance" changes: a light or a dark palette, or the
-// desktop's own for system.
+// desktop's own for system. Where the desktop names no icon theme, symbols
+// come from Breeze in the shade that suits the palette.
 class AppAppearanceController : public QObject {
     Q_OBJECT
 
@@ -34,6 +36,8 @@ private:
 
     std::shared_ptr<kestrum::Preferences> preferences_;
     AppAppearance appearance_ = AppAppearance::system;
+    // The icon theme the desktop set before the appearance was applied.
+    QString desktopIconTheme_;
 };
 
 } // namespace vantrel

@@ -73,7 +73,7 @@ TabStripItem::TabStripItem(std::shared_ptr<TabContext> tab, QWidget* parent)
     closeButton_->setObjectName(QStringLiteral("closeTabButton"));
     closeButton_->setAutoRaise(true);
     closeButton_->setFixedSize(14, 14);
-    closeButton_->setIcon(QIcon::fromTheme(QStringLiteral("window-close")));
+    closeButton_->setIcon(symbolIcon(u"xmark"));
     closeButton_->setToolTip(tr("Close Tab"));
     connect(closeButton_, &QToolButton::clicked, this, &TabStripItem::closeRequested);
     QFont font = titleLabel_->font();
