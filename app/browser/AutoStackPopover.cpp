@@ -427,9 +427,7 @@ void AutoStackPopover::createStacks()
     const std::shared_ptr<TabContext> tab = tab_;
     const AutoStackPopoverModel model = model_;
     const bool clearsExistingStacks = tab->autoStackClearsExistingStacks();
-    const kestrum::XMPWritePolicy writePolicy = state_.preferences()
-                                                    ? xmpWritePolicyFromPreferences(*state_.preferences())
-                                                    : kestrum::XMPWritePolicy::sidecarOnly;
+    const kestrum::XMPWritePolicy writePolicy = xmpWritePolicyFromPreferences(state_.preferences().get());
     const TabRefreshCallback refresh = state_.refreshTabCallback();
     QPointer<AutoStackPopover> weakPopover(this);
     const std::function<void()> onDismiss = onDismiss_;

@@ -6,6 +6,7 @@
 #include "Kestrum/renditions/ImageAssetPreference.h"
 #include "Kestrum/session/MediaSession.h"
 #include "app/common/BackgroundCall.h"
+#include "app/state/XMPWritePolicyPreferences.h"
 #include "app/tabs/TabContext.h"
 
 #include <QSet>
@@ -15,8 +16,6 @@ namespace vantrel {
 
 namespace {
 
-// Stack fields go to sidecars: a stack edit never rewrites an image file.
-constexpr kestrum::XMPWritePolicy stackWritePolicy = kestrum::XMPWritePolicy::sidecarOnly;
 constexpr kestrum::ImageAssetPreference stackAssetPreference = kestrum::ImageAssetPreference::rawThenProcessed;
 
 std::vector<kestrum::CullableRef> stackRefs(const std::vector<kestrum::SessionCullable>& items)
@@ -56,7 +55,17 @@ void runStackEdit(const std::shared_ptr<TabContext>& tab, const std::shared_ptr<
 
 } // namespace
 
+StackActionCoordinator::StackActionCoordinator(std::shared_ptr<kestrum::Preferences> preferences)
+    : preferences_(std::move(preferences))
+{
+}
+
 StackActionCoordinator::~StackActionCoordinator() = default;
+
+kestrum::XMPWritePolicy StackActionCoordinator::writePolicy() const
+{
+    return xmpWritePolicyFromPreferences(preferences_.get());
+}
 
 std::shared_ptr<kestrum::MediaSession>
 StackActionCoordinator::sessionForStacking(const std::shared_ptr<TabContext>& tab) const
@@ -73,9 +82,10 @@ void StackActionCoordinator::createStack(const std::vector<kestrum::SessionCulla
 {
     const auto refs = stackRefs(items);
     const QString stackID = newStackID();
-    runStackEdit(tab, session, std::move(refresh), [refs, stackID](kestrum::MediaSession& s, std::stop_token stop) {
-        s.createStack(refs, stackID, stackAssetPreference, stackWritePolicy, stop);
-    });
+    runStackEdit(tab, session, std::move(refresh),
+                 [refs, stackID, policy = writePolicy()](kestrum::MediaSession& s, std::stop_token stop) {
+                     s.createStack(refs, stackID, stackAssetPreference, policy, stop);
+                 });
 }
 
 void StackActionCoordinator::removeFromStack(const std::vector<kestrum::SessionCullable>& items,
@@ -83,9 +93,10 @@ void StackActionCoordinator::removeFromStack(const std::vector<kestrum::SessionC
                                              TabRefreshCallback refresh, const std::shared_ptr<TabContext>& tab)
 {
     const auto refs = stackRefs(items);
-    runStackEdit(tab, session, std::move(refresh), [refs](kestrum::MediaSession& s, std::stop_token stop) {
-        s.removeFromStacks(refs, stackAssetPreference, stackWritePolicy, stop);
-    });
+    runStackEdit(tab, session, std::move(refresh),
+                 [refs, policy = writePolicy()](kestrum::MediaSession& s, std::stop_token stop) {
+                     s.removeFromStacks(refs, stackAssetPreference, policy, stop);
+                 });
 }
 
 void StackActionCoordinator::dissolveStacks(const std::vector<kestrum::SessionCullable>& items,
@@ -97,10 +108,11 @@ void StackActionCoordinator::dissolveStacks(const std::vector<kestrum::SessionCu
         if (const auto stackID = stackIDOf(item); stackID && !stackIDs.contains(*stackID))
             stackIDs << *stackID;
     }
-    runStackEdit(tab, session, std::move(refresh), [stackIDs](kestrum::MediaSession& s, std::stop_token stop) {
-        for (const QString& stackID : stackIDs)
-            s.dissolveStack(stackID, stackAssetPreference, stackWritePolicy, stop);
-    });
+    runStackEdit(tab, session, std::move(refresh),
+                 [stackIDs, policy = writePolicy()](kestrum::MediaSession& s, std::stop_token stop) {
+                     for (const QString& stackID : stackIDs)
+                         s.dissolveStack(stackID, stackAssetPreference, policy, stop);
+                 });
 }
 
 void StackActionCoordinator::stackDroppedItems(const kestrum::StackDisplayItem& target,
@@ -124,20 +136,22 @@ void StackActionCoordinator::stackDroppedItems(const kestrum::StackDisplayItem& 
         });
         const std::int64_t position = target.stackPosition.value_or(0);
         runStackEdit(tab, session, std::move(refresh),
-                     [droppedRefs, stackID, allMembers, position](kestrum::MediaSession& s, std::stop_token stop) {
+                     [droppedRefs, stackID, allMembers, position, policy = writePolicy()](kestrum::MediaSession& s,
+                                                                                          std::stop_token stop) {
                          if (allMembers)
-                             s.reorderStackMembers(droppedRefs, position, stackAssetPreference, stackWritePolicy, stop);
+                             s.reorderStackMembers(droppedRefs, position, stackAssetPreference, policy, stop);
                          else
-                             s.addToStack(droppedRefs, stackID, position, stackAssetPreference, stackWritePolicy, stop);
+                             s.addToStack(droppedRefs, stackID, position, stackAssetPreference, policy, stop);
                      });
         return;
     }
     std::vector<kestrum::CullableRef> members{target.snapshot.cullable.ref};
     members.insert(members.end(), droppedRefs.begin(), droppedRefs.end());
     const QString stackID = newStackID();
-    runStackEdit(tab, session, std::move(refresh), [members, stackID](kestrum::MediaSession& s, std::stop_token stop) {
-        s.createStack(members, stackID, stackAssetPreference, stackWritePolicy, stop);
-    });
+    runStackEdit(tab, session, std::move(refresh),
+                 [members, stackID, policy = writePolicy()](kestrum::MediaSession& s, std::stop_token stop) {
+                     s.createStack(members, stackID, stackAssetPreference, policy, stop);
+                 });
 }
 
 void StackActionCoordinator::setStackHero(const kestrum::CullableRef& ref, const std::shared_ptr<TabContext>& tab,
@@ -156,8 +170,8 @@ void StackActionCoordinator::setStackHero(const kestrum::CullableRef& ref, const
             if (completion)
                 completion();
         },
-        [ref](kestrum::MediaSession& s, std::stop_token stop) {
-            s.reorderStackMembers({ref}, 0, stackAssetPreference, stackWritePolicy, stop);
+        [ref, policy = writePolicy()](kestrum::MediaSession& s, std::stop_token stop) {
+            s.reorderStackMembers({ref}, 0, stackAssetPreference, policy, stop);
         });
 }
 

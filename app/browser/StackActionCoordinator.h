@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Kestrum/model/CullableRef.h"
+#include "Kestrum/model/XMPWritePolicy.h"
 #include "Kestrum/sessionmodel/SessionCullable.h"
 #include "Kestrum/stacks/StackDisplayItem.h"
 #include "app/tabs/TabCallbacks.h"
@@ -11,7 +12,8 @@
 
 namespace kestrum {
 class MediaSession;
-}
+class Preferences;
+} // namespace kestrum
 
 namespace vantrel {
 
@@ -22,6 +24,9 @@ class TabContext;
 // virtual so tests substitute recording fakes.
 class StackActionCoordinator {
 public:
+    // Stack fields are written by the user's metadata write policy, read
+    // from `preferences` for every edit (the defaults without).
+    explicit StackActionCoordinator(std::shared_ptr<kestrum::Preferences> preferences = nullptr);
     virtual ~StackActionCoordinator();
 
     // The tab's session when the tab allows stacking, has a runtime context
@@ -50,6 +55,11 @@ public:
     // `completion` on the GUI thread.
     virtual void setStackHero(const kestrum::CullableRef& ref, const std::shared_ptr<TabContext>& tab,
                               std::function<void()> completion);
+
+private:
+    kestrum::XMPWritePolicy writePolicy() const;
+
+    std::shared_ptr<kestrum::Preferences> preferences_;
 };
 
 } // namespace vantrel

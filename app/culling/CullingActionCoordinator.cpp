@@ -154,8 +154,7 @@ void CullingActionCoordinator::performCullingCommand(const CullingActionCommand&
 void CullingActionCoordinator::startCommandWrite(std::shared_ptr<CommandRun> run)
 {
     const std::shared_ptr<const kestrum::Preferences> preferences = run->context.preferences;
-    const kestrum::XMPWritePolicy writePolicy =
-        preferences ? xmpWritePolicyFromPreferences(*preferences) : kestrum::XMPWritePolicy::embeddedJPEG;
+    const kestrum::XMPWritePolicy writePolicy = xmpWritePolicyFromPreferences(preferences.get());
     const bool mirrorsLabels = preferences && preferences->boolValue(syncColorLabelsToFinderTagsKey, false);
     const CullingActionCommand command = run->command;
     const std::vector<kestrum::SessionCullable> targets = run->context.snapshots;

@@ -68,7 +68,9 @@ AppState::AppState(Dependencies dependencies, QObject* parent)
                                    ? std::move(dependencies.renameActionCoordinator)
                                    : std::make_shared<RenameActionCoordinator>(preferences_)),
       sourceSessionCoordinator_(orMake(std::move(dependencies.sourceSessionCoordinator))),
-      stackActionCoordinator_(orMake(std::move(dependencies.stackActionCoordinator))),
+      stackActionCoordinator_(dependencies.stackActionCoordinator
+                                  ? std::move(dependencies.stackActionCoordinator)
+                                  : std::make_shared<StackActionCoordinator>(preferences_)),
       // 4. Interface models.
       presentationState_(std::make_unique<AppPresentationState>()),
       sourceSidebarState_(orMake(std::move(dependencies.sourceSidebarState))),

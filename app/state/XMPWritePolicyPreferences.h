@@ -15,6 +15,7 @@ inline constexpr auto xmpWriteEmbedDngPreferenceKey = "xmpWrite.embedDng";
 // "xmpWrite.embedProcessedFormats" is true (true when unset), DNG embedded
 // when "xmpWrite.embedDng" is true (false when unset), every other file in
 // its sidecar; sidecar fallback on, no sidecar beside embedded metadata.
-kestrum::XMPWritePolicy xmpWritePolicyFromPreferences(const kestrum::Preferences& preferences);
+// Without preferences, the policy of the unset keys.
+kestrum::XMPWritePolicy xmpWritePolicyFromPreferences(const kestrum::Preferences* preferences);
 
 } // namespace vantrel

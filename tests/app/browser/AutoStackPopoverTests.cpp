@@ -240,7 +240,7 @@ TEST(AutoStackPopover, ClearingFirstUnstacksOnlyTheClearingScope)
     folder.session->hydrateDetails(kestrum::ImageAssetPreference::rawThenProcessed, false, 1, QStringLiteral("test"));
     folder.session->createStack(refs({"b", "d", "e"}), QStringLiteral("OLD-STACK"),
                                 kestrum::ImageAssetPreference::rawThenProcessed,
-                                xmpWritePolicyFromPreferences(*fixture.preferences));
+                                xmpWritePolicyFromPreferences(fixture.preferences.get()));
     folder.tab->setAutoStackClearsExistingStacks(true);
 
     AutoStackPopover* popover = AutoStackPopover::present(fixture.state(), folder.tab,
