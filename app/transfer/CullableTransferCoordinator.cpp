@@ -113,11 +113,11 @@ CullableTransferCoordinator::resolveTransferItems(const std::vector<GridDragPayl
             continue;
         taken.insert(payload.cullableRefRawValue);
         resolved.items.push_back(*item);
-        if (payload.selectedAssetRefs.isEmpty())
+        if (!payload.selectedAssetRefs || payload.selectedAssetRefs->isEmpty())
             continue;
         QSet<QString> extensions;
         for (const auto& asset : item->cullable.assets) {
-            if (payload.selectedAssetRefs.contains(asset.ref.rawValue) && asset.fileExtension)
+            if (payload.selectedAssetRefs->contains(asset.ref.rawValue) && asset.fileExtension)
                 extensions.insert(asset.fileExtension->toLower());
         }
         if (!resolved.assetSelections)

@@ -10,8 +10,8 @@
 #include "Kestrum/operations/ScheduledMediaOperationRunResult.h"
 #include "Kestrum/sessionmodel/SessionCullable.h"
 #include "Kestrum/workflow/WorkflowMediaAssetSelection.h"
+#include "app/grid/GridDragPayload.h"
 #include "app/transfer/CullableTransferContext.h"
-#include "app/transfer/GridDragPayload.h"
 #include "app/transfer/WorkflowPlan.h"
 
 #include <QHash>
