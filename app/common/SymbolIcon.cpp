@@ -48,6 +48,11 @@ constexpr SymbolThemeName symbolThemeNames[] = {
     {"exclamationmark.triangle.fill", "dialog-warning"},
     {"shippingbox.fill", "package-x-generic"},
     {"crop", "transform-crop"},
+    // Grid section headers
+    {"chevron.down", "arrow-down"},
+    {"chevron.right", "arrow-right"},
+    {"chevron.up", "arrow-up"},
+    {"checkmark.circle", "checkmark"},
 };
 
 } // namespace
