@@ -45,6 +45,11 @@ constexpr SymbolThemeName symbolThemeNames[] = {
     {"tag.fill", "tag"},
     {"shippingbox.fill", "package-x-generic"},
     {"crop", "transform-crop"},
+    // Grid section headers
+    {"chevron.down", "arrow-down"},
+    {"chevron.right", "arrow-right"},
+    {"chevron.up", "arrow-up"},
+    {"checkmark.circle", "checkmark"},
 };
 
 } // namespace
