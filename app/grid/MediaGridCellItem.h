@@ -162,6 +162,10 @@ public:
 
     enum class ThumbnailState { empty, loading, provisional, shown, failed };
 
+    // The identifier under which the grid and the filmstrip keep reusable
+    // cells.
+    static constexpr QStringView reuseIdentifier = u"MediaGridCellItem";
+
     MediaGridCellItem(std::shared_ptr<MediaGridThumbnailCache> thumbnailCache,
                       std::shared_ptr<kestrum::Preferences> preferences, QObject* parent = nullptr);
     ~MediaGridCellItem() override;
