@@ -2,6 +2,7 @@
 
 #include "Kestrum/model/MediaAssetKind.h"
 #include "Kestrum/stacks/StackDisplayProjector.h"
+#include "app/browser/RepresentationRules.h"
 
 #include <algorithm>
 
@@ -22,28 +23,6 @@ kestrum::StackDisplayItem flatItem(const kestrum::SessionCullable& item)
 }
 
 } // namespace
-
-std::vector<kestrum::MediaAsset> BrowserProjection::representationAssets(const kestrum::Cullable& cullable)
-{
-    const kestrum::MediaAsset* raw = nullptr;
-    const kestrum::MediaAsset* processed = nullptr;
-    for (const kestrum::MediaAsset& asset : cullable.assets) {
-        const kestrum::MediaAsset** slot = asset.kind == kestrum::MediaAssetKind::raw         ? &raw
-                                           : asset.kind == kestrum::MediaAssetKind::processed ? &processed
-                                                                                              : nullptr;
-        if (!slot)
-            continue;
-        if (*slot)
-            return {};
-        *slot = &asset;
-    }
-    std::vector<kestrum::MediaAsset> assets;
-    if (raw)
-        assets.push_back(*raw);
-    if (processed)
-        assets.push_back(*processed);
-    return assets;
-}
 
 std::vector<kestrum::SessionCullable> BrowserProjection::applyCustomOrder(std::vector<kestrum::SessionCullable> items,
                                                                           const QHash<QString, qint64>& positions,
@@ -119,7 +98,7 @@ BrowserProjection BrowserProjection::project(const BrowserProjectionInput& input
         std::vector<Entry> split;
         split.reserve(entries.size());
         for (Entry& entry : entries) {
-            std::vector<kestrum::MediaAsset> assets = representationAssets(entry.item.snapshot.cullable);
+            std::vector<kestrum::MediaAsset> assets = separateRepresentationAssets(entry.item.snapshot.cullable);
             if (assets.empty()) {
                 split.push_back(std::move(entry));
                 continue;

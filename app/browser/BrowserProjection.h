@@ -59,11 +59,6 @@ struct BrowserProjection {
 
     static BrowserProjection project(const BrowserProjectionInput& input);
 
-    // The files an item splits into when RAW and non-RAW are shown apart:
-    // its RAW file, then its processed file; none when it has two files of
-    // either kind (or neither kind).
-    static std::vector<kestrum::MediaAsset> representationAssets(const kestrum::Cullable& cullable);
-
     // With `active`, the items with a position first by increasing position
     // (equal positions keep their order), then the others in their order;
     // otherwise the items unchanged.

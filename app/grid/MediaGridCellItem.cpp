@@ -2,6 +2,7 @@
 
 #include "Kestrum/core/Preferences.h"
 #include "Kestrum/endpoint/CullableDetails.h"
+#include "app/browser/RepresentationRules.h"
 #include "app/grid/MediaGridCellLayout.h"
 #include "app/grid/MediaGridThumbnailCache.h"
 
@@ -281,8 +282,55 @@ void MediaGridCellItem::updateAppearance()
         background = stateColors_.stackBackground;
     }
     backgroundColor_ = background;
+    updateRepresentationBorder();
+}
+
+void MediaGridCellItem::updateRepresentationBorder()
+{
+    constexpr double lineWidth = 1;
+    representationFrame_.reset();
+    const MediaGridItemPresentation* item = presentationOrNull();
     // The stack frame stands in for the border of expanded stack members.
     borderWidth_ = isZenMode_ || (item && item->isInExpandedStack) ? 0 : 1;
+    if (!showsRepresentationBorder_ || !item || !item->representedAsset)
+        return;
+    const std::optional<RepresentationPosition> position =
+        separateRepresentationPosition(item->snapshot.cullable, *item->representedAsset);
+    if (!position || !(lineWidth < bounds_.width()) || !(lineWidth < bounds_.height()))
+        return;
+    borderWidth_ = 0;
+    const bool first = position->index == 0;
+    const bool last = position->index + 1 == position->count;
+    const QRectF inner = bounds_.adjusted(lineWidth / 2, lineWidth / 2, -lineWidth / 2, -lineWidth / 2);
+    RepresentationFrame frame;
+    if (representationBorderOrientation_ == Qt::Horizontal) {
+        // Top and bottom run on into the neighbours; only the outer ends
+        // close the frame.
+        const double left = first ? inner.left() : bounds_.left();
+        const double right = last ? inner.right() : bounds_.right();
+        frame.edges.emplace_back(left, inner.bottom(), right, inner.bottom());
+        frame.edges.emplace_back(left, inner.top(), right, inner.top());
+        if (first)
+            frame.edges.emplace_back(inner.left(), inner.top(), inner.left(), inner.bottom());
+        if (last)
+            frame.edges.emplace_back(inner.right(), inner.top(), inner.right(), inner.bottom());
+        if (!last)
+            frame.divider = QRectF(bounds_.right() - 1, bounds_.top(), 1, bounds_.height());
+    } else {
+        // Files follow each other downwards: the first closes the top, the
+        // last the bottom.
+        const double top = first ? inner.top() : bounds_.top();
+        const double bottom = last ? inner.bottom() : bounds_.bottom();
+        if (last)
+            frame.edges.emplace_back(inner.left(), inner.bottom(), inner.right(), inner.bottom());
+        if (first)
+            frame.edges.emplace_back(inner.left(), inner.top(), inner.right(), inner.top());
+        frame.edges.emplace_back(inner.left(), top, inner.left(), bottom);
+        frame.edges.emplace_back(inner.right(), top, inner.right(), bottom);
+        if (!last)
+            frame.divider = QRectF(bounds_.left(), bounds_.bottom() - 1, bounds_.width(), 1);
+    }
+    representationFrame_ = std::move(frame);
 }
 
 void MediaGridCellItem::updateCropPreview()
@@ -316,8 +364,10 @@ void MediaGridCellItem::cropPreferenceChanged(const QString& key)
 
 void MediaGridCellItem::makeSupplementalOverlays()
 {
-    if (!supplementalOverlays_)
+    if (!supplementalOverlays_) {
         supplementalOverlays_.emplace();
+        supplementalOverlays_->imageNumberLabel.applyDefaultStyle();
+    }
 }
 
 void MediaGridCellItem::applySupplementalOverlays(const SupplementalOverlayValues& values)
@@ -325,10 +375,9 @@ void MediaGridCellItem::applySupplementalOverlays(const SupplementalOverlayValue
     makeSupplementalOverlays();
     SupplementalOverlays& overlays = *supplementalOverlays_;
     const MediaGridItemPresentation* item = presentationOrNull();
-    overlays.imageNumberText = item && item->displayIndex ? QString::number(*item->displayIndex) : QString();
-    overlays.showsImageNumber = values.showsImageNumber;
-    if (overlays.showsImageNumber)
-        updateImageNumberFontSize();
+    overlays.imageNumberLabel.setText(item && item->displayIndex ? QString::number(*item->displayIndex) : QString());
+    overlays.imageNumberLabel.setHidden(!values.showsImageNumber);
+    updateImageNumberFontSize();
     overlays.groupCountText = values.groupCountText.value_or(QString());
     overlays.groupOrdinalText = values.ordinalText ? QStringLiteral("#") + *values.ordinalText : QString();
     overlays.comparisonPaneText = values.comparisonPaneText.value_or(QString());
@@ -342,8 +391,8 @@ void MediaGridCellItem::resetSupplementalOverlays()
 {
     if (supplementalOverlays_) {
         SupplementalOverlays& overlays = *supplementalOverlays_;
-        overlays.showsImageNumber = false;
-        overlays.imageNumberText.clear();
+        overlays.imageNumberLabel.setHidden(true);
+        overlays.imageNumberLabel.setText(QString());
         overlays.groupCountText.clear();
         overlays.groupOrdinalText.clear();
         overlays.comparisonPaneText.clear();
@@ -376,14 +425,25 @@ void MediaGridCellItem::setCullStateIndicator(bool visible, bool completed)
 
 void MediaGridCellItem::updateImageNumberFontSize()
 {
-    if (!supplementalOverlays_ || !supplementalOverlays_->showsImageNumber)
+    if (!supplementalOverlays_ || supplementalOverlays_->imageNumberLabel.isHidden())
         return;
     const double height = MediaGridCellLayout::make(*this).thumbnail.height();
     if (height <= 0)
         return;
     const double size = std::clamp(height * 0.15, 18.0, 84.0);
-    if (std::abs(size - lastImageNumberFontSize_) > 0.5)
+    if (std::abs(size - lastImageNumberFontSize_) > 0.5) {
+        supplementalOverlays_->imageNumberLabel.setFont(MediaGridImageNumberLabel::makeFont(size));
         lastImageNumberFontSize_ = size;
+        emit needsDisplay();
+    }
+}
+
+std::optional<QRectF> MediaGridCellItem::imageNumberRect() const
+{
+    if (!supplementalOverlays_ || supplementalOverlays_->imageNumberLabel.isHidden())
+        return std::nullopt;
+    const QRectF thumbnail = MediaGridCellLayout::make(*this).thumbnail;
+    return QRectF(thumbnail.topLeft() + QPointF(4, 4), supplementalOverlays_->imageNumberLabel.intrinsicSize());
 }
 
 // ---- Pointer and selection ----
@@ -427,6 +487,8 @@ void MediaGridCellItem::setDropHighlight(DropHighlight highlight)
 void MediaGridCellItem::setBounds(const QRectF& bounds)
 {
     bounds_ = bounds;
+    updateRepresentationBorder();
+    updateCropPreview();
     updateImageNumberFontSize();
 }
 

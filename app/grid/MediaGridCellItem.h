@@ -6,11 +6,13 @@
 #include "app/browser/ApplePhotosThumbnailLoader.h"
 #include "app/grid/BinAssignmentBadge.h"
 #include "app/grid/CropPreviewOverlay.h"
+#include "app/grid/MediaGridImageNumberLabel.h"
 #include "app/grid/MediaGridItemActions.h"
 #include "app/grid/MediaGridItemPresentation.h"
 #include "app/grid/PhotoStateColors.h"
 
 #include <QImage>
+#include <QLineF>
 #include <QObject>
 #include <QPointF>
 #include <QRectF>
@@ -20,6 +22,7 @@
 #include <memory>
 #include <optional>
 #include <stop_token>
+#include <vector>
 
 namespace kestrum {
 class MediaSession;
@@ -103,8 +106,9 @@ public:
 
     // The shown state of the overlays.
     struct SupplementalOverlays {
-        QString imageNumberText;
-        bool showsImageNumber = false;
+        // Styled by applyDefaultStyle when the overlays are made; its text
+        // is the item's display index, hidden unless the host shows numbers.
+        MediaGridImageNumberLabel imageNumberLabel;
         QString groupCountText; // shown when not empty
         QString groupOrdinalText;
         QString comparisonPaneText;
@@ -147,7 +151,20 @@ public:
 
     enum class DropHighlight { none, item, stack };
 
+    // The frame joining the cells of an item's separately shown files:
+    // its edges in drawing order (bottom, top, leading, trailing, each
+    // only when drawn) with a line width of 1, and the 1-point divider
+    // towards the next file (none on the last).
+    struct RepresentationFrame {
+        std::vector<QLineF> edges;
+        std::optional<QRectF> divider;
+    };
+
     enum class ThumbnailState { empty, loading, provisional, shown, failed };
+
+    // The identifier under which the grid and the filmstrip keep reusable
+    // cells.
+    static constexpr QStringView reuseIdentifier = u"MediaGridCellItem";
 
     MediaGridCellItem(std::shared_ptr<MediaGridThumbnailCache> thumbnailCache,
                       std::shared_ptr<kestrum::Preferences> preferences, QObject* parent = nullptr);
@@ -172,6 +189,7 @@ public:
     void updateControlVisibility();
     void updateAppearance();
     void updateCropPreview();
+    void updateRepresentationBorder();
 
     // ---- Supplemental overlays ----
     void setBinAssignmentBadge(const std::optional<BinAssignmentBadge>& badge);
@@ -269,6 +287,10 @@ public:
     const std::optional<SupplementalOverlays>& supplementalOverlays() const { return supplementalOverlays_; }
     double lastImageNumberFontSize() const { return lastImageNumberFontSize_; }
     DropHighlight dropHighlight() const { return dropHighlight_; }
+    const std::optional<RepresentationFrame>& representationFrame() const { return representationFrame_; }
+    // Where the image number sits: 4 points inside the thumbnail's top-left
+    // corner at the label's own size; nothing while the label is hidden.
+    std::optional<QRectF> imageNumberRect() const;
 
     // The image the thumbnail area shows (upright, or the crop), nothing
     // while empty or failed; whether it scales up as well as down.
@@ -341,6 +363,7 @@ private:
     QColor backgroundColor_;
     int borderWidth_ = 1;
     DropHighlight dropHighlight_ = DropHighlight::none;
+    std::optional<RepresentationFrame> representationFrame_;
     // The connections installActions makes.
     bool footerControlsConnected_ = false;
     bool lockButtonConnected_ = false;

@@ -194,18 +194,8 @@ void paintSupplementalOverlays(QPainter& painter, const MediaGridCellItem& cell,
         return;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    if (overlays->showsImageNumber && !overlays->imageNumberText.isEmpty()) {
-        QFont font;
-        font.setPixelSize(int(std::round(cell.lastImageNumberFontSize() > 0 ? cell.lastImageNumberFontSize() : 18)));
-        font.setWeight(QFont::Black);
-        font.setStyleHint(QFont::Monospace);
-        painter.setFont(font);
-        const QPointF origin = thumbnail.topLeft() + QPointF(4, 4 + QFontMetricsF(font).ascent());
-        painter.setPen(Qt::black);
-        painter.drawText(origin + QPointF(1, 1), overlays->imageNumberText);
-        painter.setPen(Qt::white);
-        painter.drawText(origin, overlays->imageNumberText);
-    }
+    if (const std::optional<QRectF> number = cell.imageNumberRect())
+        overlays->imageNumberLabel.paint(painter, number->topLeft());
     const QFont badgeFont = MediaGridCellLayout::badgeFont();
     const QFontMetricsF badgeMetrics(badgeFont);
     auto badgeSize = [&badgeMetrics](const QString& text) {
@@ -288,6 +278,23 @@ void paintStackFrame(QPainter& painter, const MediaGridCellItem& cell)
     painter.restore();
 }
 
+// The frame joining an item's separately shown files, and the divider
+// towards the next one.
+void paintRepresentationFrame(QPainter& painter, const MediaGridCellItem& cell, const QPalette& palette)
+{
+    const auto& frame = cell.representationFrame();
+    if (!frame)
+        return;
+    painter.save();
+    if (frame->divider)
+        painter.fillRect(*frame->divider, palette.color(QPalette::Mid));
+    painter.setOpacity(painter.opacity() * 0.6);
+    painter.setPen(QPen(secondaryLabelColor(palette), 1, Qt::SolidLine, Qt::FlatCap));
+    for (const QLineF& edge : frame->edges)
+        painter.drawLine(edge);
+    painter.restore();
+}
+
 } // namespace
 
 QColor MediaGridCellPainter::colorLabelColor(kestrum::ColorLabel label)
@@ -354,6 +361,7 @@ void MediaGridCellPainter::paint(QPainter& painter, const MediaGridCellItem& cel
     paintSupplementalOverlays(painter, cell, layout.thumbnail);
     if (layout.footer)
         paintFooter(painter, cell, layout, palette);
+    paintRepresentationFrame(painter, cell, palette);
     if (cell.dropHighlight() != MediaGridCellItem::DropHighlight::none) {
         const bool stack = cell.dropHighlight() == MediaGridCellItem::DropHighlight::stack;
         if (stack) {

@@ -15,7 +15,8 @@ class MediaGridCellItem;
 // Draws a cell at its bounds: background and border, header (video icon,
 // file type, Finder tag, lock, name, stack badge), the thumbnail with its
 // loading indicator, failure symbol and crop preview, the footer controls,
-// the overlays over the thumbnail, the stack frame and the drop highlight.
+// the overlays over the thumbnail, the stack and representation frames and
+// the drop highlight.
 // Colours come from `palette` (the window's).
 class MediaGridCellPainter {
 public:

@@ -313,7 +313,27 @@ TEST(MediaGridCellItemTest, ImageNumberSizeFollowsTheThumbnailHeight)
         CellFixture fixture(itemWith({}), host);
         fixture.cell.setBounds(QRectF(0, 0, 200, c.thumbnailHeight + bars));
         EXPECT_NEAR(fixture.cell.lastImageNumberFontSize(), c.expected, 0.01);
+        ASSERT_TRUE(fixture.cell.supplementalOverlays());
+        EXPECT_NEAR(fixture.cell.supplementalOverlays()->imageNumberLabel.font().pointSizeF(), c.expected, 0.01);
     }
+}
+
+TEST(MediaGridCellItemTest, ClicksOnTheImageNumberReachTheThumbnail)
+{
+    Cell::HostConfiguration host;
+    host.overlays.showsImageNumber = true;
+    CellFixture fixture(itemWith({}), host);
+    fixture.cell.setBounds(QRectF(0, 0, 200, 240));
+    const std::optional<QRectF> number = fixture.cell.imageNumberRect();
+    ASSERT_TRUE(number);
+    EXPECT_FALSE(number->isEmpty());
+    const QRectF thumbnail = MediaGridCellLayout::make(fixture.cell).thumbnail;
+    EXPECT_EQ(number->topLeft(), thumbnail.topLeft() + QPointF(4, 4));
+    EXPECT_EQ(fixture.cell.hitTest(number->center()).control, Cell::Control::thumbnail);
+
+    host.overlays.showsImageNumber = false;
+    fixture.configure(itemWith({}), host);
+    EXPECT_FALSE(fixture.cell.imageNumberRect()) << "a hidden number takes no room";
 }
 
 } // namespace
