@@ -1,5 +1,6 @@
 #include "app/browser/SourceOpenDropItem.h"
 
+#include "app/grid/GridDragPayload.h"
 #include "app/state/MediaSourceSelection.h"
 
 #include <QDir>
@@ -8,13 +9,6 @@
 #include <QSet>
 
 namespace vantrel {
-
-namespace {
-
-// Dragged grid or list items: such a drag never opens a source.
-const QString gridCullableDragType = QStringLiteral("com.brenvik.Vantrel.grid-cullable");
-
-} // namespace
 
 void to_json(kestrum::Json& json, const FTPFolderDragItem& item)
 {
@@ -36,7 +30,8 @@ void from_json(const kestrum::Json& json, FTPFolderDragItem& item)
 
 std::vector<SourceOpenDropItem> SourceOpenDropItem::items(const QMimeData& data)
 {
-    if (data.hasFormat(gridCullableDragType))
+    // Dragged grid or list items: such a drag never opens a source.
+    if (data.hasFormat(GridDragPayload::mimeType))
         return {};
     if (data.hasFormat(FTPFolderDragItem::mimeType)) {
         try {
