@@ -233,7 +233,8 @@ TEST_F(ExternalEditorServiceTest, FindsTheEditorBoundToAKey)
     service->setEditors(
         {editor(QStringLiteral("plain"), std::nullopt, KeyGesture{QStringLiteral("e"), {}}),
          editor(QStringLiteral("command"), std::nullopt, KeyGesture{QStringLiteral("e"), KeyModifierSet::command}),
-         editor(QStringLiteral("delete"), std::nullopt, KeyGesture{QString(QChar(0x7F)), KeyModifierSet::option})});
+         editor(QStringLiteral("delete"), std::nullopt, KeyGesture{QString(QChar(0x7F)), KeyModifierSet::option}),
+         editor(QStringLiteral("shifted"), std::nullopt, KeyGesture{QStringLiteral("1"), KeyModifierSet::shift})});
     const auto match = [&](const QString& key, KeyModifierSet modifiers) -> QString {
         const auto found = service->editorMatching(KeyGesture{key, modifiers});
         return found ? found->bundleIdentifier : QStringLiteral("none");
@@ -242,6 +243,9 @@ TEST_F(ExternalEditorServiceTest, FindsTheEditorBoundToAKey)
     EXPECT_EQ(match(QStringLiteral("e"), {}), QStringLiteral("plain"));
     EXPECT_EQ(match(QStringLiteral("e"), KeyModifierSet::command | KeyModifierSet::shift), QStringLiteral("none"));
     EXPECT_EQ(match(QString(QChar(0xF728)), KeyModifierSet::option), QStringLiteral("delete"));
+    // With shift, a key and its shifted character are one key.
+    EXPECT_EQ(match(QStringLiteral("!"), KeyModifierSet::shift), QStringLiteral("shifted"));
+    EXPECT_EQ(match(QStringLiteral("!"), {}), QStringLiteral("none"));
 }
 
 TEST_F(ExternalEditorServiceTest, ShortcutConflictsInOrder)
