@@ -1,5 +1,7 @@
 #include "platform/DesktopApplications.h"
 
+#include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 
 // GIO names a struct member after Qt's `signals` keyword macro.
@@ -10,6 +12,7 @@
 #pragma pop_macro("signals")
 
 #include <memory>
+#include <vector>
 
 namespace vantrel::platform {
 
@@ -22,58 +25,95 @@ struct GObjectReleaser {
             g_object_unref(object);
     }
 };
-using DesktopAppInfoPointer = std::unique_ptr<GDesktopAppInfo, GObjectReleaser>;
+using AppInfoPointer = std::unique_ptr<GAppInfo, GObjectReleaser>;
 
-DesktopAppInfoPointer desktopAppInfo(const QString& idOrPath)
+struct GFreeReleaser {
+    void operator()(gpointer memory) const { g_free(memory); }
+};
+using OwnedGChars = std::unique_ptr<char, GFreeReleaser>;
+
+AppInfoPointer appInfo(const QString& idOrPath)
 {
     if (idOrPath.isEmpty())
         return nullptr;
     if (idOrPath.startsWith(QLatin1Char('/'))) {
-        if (!QFileInfo::exists(idOrPath) || !idOrPath.endsWith(QLatin1String(".desktop")))
+        if (!idOrPath.endsWith(QLatin1String(".desktop")) || !QFileInfo(idOrPath).isFile())
             return nullptr;
-        return DesktopAppInfoPointer(g_desktop_app_info_new_from_filename(idOrPath.toLocal8Bit().constData()));
+        return AppInfoPointer(
+            G_APP_INFO(g_desktop_app_info_new_from_filename(QFile::encodeName(idOrPath).constData())));
     }
     QString id = idOrPath;
     if (!id.endsWith(QLatin1String(".desktop")))
         id += QLatin1String(".desktop");
-    return DesktopAppInfoPointer(g_desktop_app_info_new(id.toUtf8().constData()));
+    return AppInfoPointer(G_APP_INFO(g_desktop_app_info_new(id.toUtf8().constData())));
+}
+
+DesktopApplication describe(GAppInfo* info)
+{
+    DesktopApplication application;
+    if (G_IS_DESKTOP_APP_INFO(info)) {
+        if (const char* path = g_desktop_app_info_get_filename(G_DESKTOP_APP_INFO(info)))
+            application.filePath = QFile::decodeName(path);
+    }
+    // Entries loaded from a file outside the data folders have no id: the
+    // file name stands in for it.
+    if (const char* id = g_app_info_get_id(info))
+        application.id = QString::fromUtf8(id);
+    else
+        application.id = QFileInfo(application.filePath).fileName();
+    if (const char* name = g_app_info_get_name(info))
+        application.name = QString::fromUtf8(name);
+    if (GIcon* icon = g_app_info_get_icon(info)) {
+        if (G_IS_THEMED_ICON(icon)) {
+            const gchar* const* names = g_themed_icon_get_names(G_THEMED_ICON(icon));
+            if (names && names[0])
+                application.iconName = QString::fromUtf8(names[0]);
+        } else if (G_IS_FILE_ICON(icon)) {
+            const OwnedGChars path(g_file_get_path(g_file_icon_get_file(G_FILE_ICON(icon))));
+            if (path)
+                application.iconName = QFile::decodeName(path.get());
+        }
+    }
+    return application;
 }
 
 } // namespace
 
-std::optional<QString> findDesktopApplication(const QString& idOrPath)
+std::optional<DesktopApplication> desktopApplication(const QString& idOrPath)
 {
-    if (idOrPath.startsWith(QLatin1Char('/')) && !idOrPath.endsWith(QLatin1String(".desktop")))
-        return QFileInfo(idOrPath).isExecutable() ? std::optional<QString>(idOrPath) : std::nullopt;
-    DesktopAppInfoPointer info = desktopAppInfo(idOrPath);
+    const AppInfoPointer info = appInfo(idOrPath);
     if (!info)
         return std::nullopt;
-    if (const char* path = g_desktop_app_info_get_filename(info.get()))
-        return QString::fromLocal8Bit(path);
-    return idOrPath;
+    return describe(info.get());
+}
+
+QString contentTypeForFileName(const QString& fileName)
+{
+    gboolean uncertain = FALSE;
+    const OwnedGChars type(g_content_type_guess(QFile::encodeName(fileName).constData(), nullptr, 0, &uncertain));
+    return type ? QString::fromUtf8(type.get()) : QString();
+}
+
+std::optional<DesktopApplication> defaultApplicationForContentType(const QString& contentType)
+{
+    if (contentType.isEmpty())
+        return std::nullopt;
+    const AppInfoPointer info(g_app_info_get_default_for_type(contentType.toUtf8().constData(), FALSE));
+    if (!info)
+        return std::nullopt;
+    return describe(info.get());
 }
 
 std::optional<QString> launchDesktopApplication(const QString& idOrPath, const QList<QUrl>& files)
 {
-    std::unique_ptr<GAppInfo, GObjectReleaser> info;
-    if (idOrPath.startsWith(QLatin1Char('/')) && !idOrPath.endsWith(QLatin1String(".desktop"))) {
-        // A chosen program file: started with the files as its arguments
-        // (the path quoted, never read as a command line of its own).
-        if (!QFileInfo(idOrPath).isExecutable())
-            return QStringLiteral("The application could not be found.");
-        char* quoted = g_shell_quote(idOrPath.toLocal8Bit().constData());
-        info.reset(g_app_info_create_from_commandline(quoted, nullptr, G_APP_INFO_CREATE_SUPPORTS_URIS, nullptr));
-        g_free(quoted);
-    } else {
-        info.reset(G_APP_INFO(desktopAppInfo(idOrPath).release()));
-    }
+    const AppInfoPointer info = appInfo(idOrPath);
     if (!info)
-        return QStringLiteral("The application could not be found.");
-    GList* uris = nullptr;
+        return QCoreApplication::translate("DesktopApplications", "The application could not be found.");
     std::vector<QByteArray> encoded;
     encoded.reserve(size_t(files.size()));
     for (const QUrl& file : files)
         encoded.push_back(file.toEncoded());
+    GList* uris = nullptr;
     for (const QByteArray& uri : encoded)
         uris = g_list_append(uris, const_cast<char*>(uri.constData()));
     GError* error = nullptr;
@@ -81,8 +121,9 @@ std::optional<QString> launchDesktopApplication(const QString& idOrPath, const Q
     g_list_free(uris);
     if (launched)
         return std::nullopt;
-    QString message =
-        error ? QString::fromUtf8(error->message) : QStringLiteral("The application could not be started.");
+    QString message = error
+                          ? QString::fromUtf8(error->message)
+                          : QCoreApplication::translate("DesktopApplications", "The application could not be started.");
     if (error)
         g_error_free(error);
     return message;

@@ -77,7 +77,7 @@ AppState::AppState(Dependencies dependencies, QObject* parent)
       workspacePreferences_(std::make_unique<WorkspacePreferences>(preferences_)),
       keybindings_(orMake(std::move(dependencies.keybindings))),
       // 5. External editors: empty, then the saved ones.
-      externalEditorService_(std::make_unique<ExternalEditorService>()),
+      externalEditorService_(std::make_unique<ExternalEditorService>(preferences_)),
       // 6. Code replacements over the preferences.
       codeReplacementStore_(dependencies.codeReplacementStore ? std::move(dependencies.codeReplacementStore)
                                                               : std::make_shared<CodeReplacementStore>(preferences_)),
@@ -99,7 +99,7 @@ AppState::AppState(Dependencies dependencies, QObject* parent)
                                  : std::make_shared<WorkflowCoordinator>(mediaActivityLog_))
 {
     volumeMonitor_ = std::move(dependencies.volumeMonitor);
-    externalEditorService_->loadSavedEditors(*preferences_);
+    externalEditorService_->load();
     thumbnailCache_ = std::make_shared<MediaGridThumbnailCache>(
         MediaGridThumbnailCache::totalCostLimitFromPreferences(*preferences_));
     // 7 and 9. Flags, the persisted ones read once.

@@ -201,40 +201,12 @@ bool AppState::openInExternalEditor(const std::optional<std::vector<kestrum::Ses
     if (!menuIsLocalFolderTab(tab))
         return false;
     const std::vector<kestrum::SessionCullable> items = presentations ? *presentations : commandTargets();
-    // One file per item: the preferred kind when the item has it.
-    QList<QUrl> files;
-    for (const kestrum::SessionCullable& item : items) {
-        const kestrum::MediaAssetKind preferred = preference == ExternalEditor::FileTypePreference::preferRaw
-                                                      ? kestrum::MediaAssetKind::raw
-                                                      : kestrum::MediaAssetKind::processed;
-        std::optional<QUrl> chosen;
-        for (const kestrum::MediaAsset& asset : item.cullable.assets) {
-            const QUrl url(asset.ref.rawValue);
-            if (!url.isLocalFile() ||
-                (asset.kind != kestrum::MediaAssetKind::raw && asset.kind != kestrum::MediaAssetKind::processed))
-                continue;
-            if (asset.kind == preferred) {
-                chosen = url;
-                break;
-            }
-            if (!chosen)
-                chosen = url;
-        }
-        if (chosen)
-            files << *chosen;
-    }
+    const QList<QUrl> files = ExternalEditorService::fileURLs(items, preference);
     if (files.isEmpty())
         return true;
-    const ExternalEditorService::Launcher& launcher = externalEditorService_->launcher();
     if (editor) {
-        const std::optional<QString> application =
-            launcher.findApplication ? launcher.findApplication(*editor) : std::nullopt;
-        if (!application) {
-            reportGridOperationError(tr("%1 could not be found.").arg(editor->name));
-            return true;
-        }
-        if (const std::optional<QString> error = launcher.openWith(*application, files))
-            reportGridOperationError(*error);
+        const auto& source = std::get<MediaSourceSelection::Filesystem>(tab->sourceSelection()->source);
+        ExternalEditorService::openFiles(files, *editor, source.securityScopedRoot, reportGridOperationErrorCallback());
         return true;
     }
     externalEditorService_->openWithDefaultApplications(files, reportGridOperationErrorCallback());
