@@ -141,16 +141,7 @@ ApplePhotosRAWDeletionCoordinator::Context ApplePhotosRAWDeletionSheet::makeCont
             return;
         }
     };
-    context.refreshTab = [weakState](const std::shared_ptr<TabContext>& tab,
-                                     const std::shared_ptr<kestrum::MediaSession>& session,
-                                     std::function<void()> completion) {
-        if (!weakState) {
-            if (completion)
-                completion();
-            return;
-        }
-        weakState->refreshTab(tab, session, std::move(completion));
-    };
+    context.refreshTab = state.refreshTabCallback();
     return context;
 }
 

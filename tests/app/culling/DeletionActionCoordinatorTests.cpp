@@ -8,6 +8,7 @@
 #include "tests/app/support/FolderRuntimeContext.h"
 #include "tests/app/support/ScriptedAlertPresenter.h"
 #include "tests/app/support/TabFolderSession.h"
+#include "tests/app/support/TrashHome.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
@@ -21,27 +22,6 @@ namespace deletion_tests {
 using kestrum::MediaAssetSelection;
 using kestrum::SessionCullable;
 using Scope = DeletionActionCoordinator::Scope;
-
-// Points $XDG_DATA_HOME, and with it the Trash, at a folder of the test's own.
-class TrashHome {
-public:
-    TrashHome() : previous_(qgetenv("XDG_DATA_HOME")) { qputenv("XDG_DATA_HOME", folder_.path().toUtf8()); }
-    ~TrashHome()
-    {
-        if (previous_.isEmpty())
-            qunsetenv("XDG_DATA_HOME");
-        else
-            qputenv("XDG_DATA_HOME", previous_);
-    }
-    QStringList trashedFiles() const
-    {
-        return QDir(folder_.filePath(QStringLiteral("Trash/files"))).entryList(QDir::Files, QDir::Name);
-    }
-
-private:
-    test::TempFolder folder_;
-    QByteArray previous_;
-};
 
 // A folder of files shown in a tab through a live session, every item
 // shown (and selected when asked).
@@ -120,7 +100,7 @@ std::vector<kestrum::CullableRef> refsOf(const std::vector<SessionCullable>& ite
 // permanently, which fails again and ends with an "OK" alert.
 TEST(DeletionRuns, FailedMovesToTheTrashAreReportedAndRetriedPermanently)
 {
-    TrashHome trash;
+    test::TrashHome trash;
     DeletionFolder folder({"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg"});
     DeletionActionCoordinator coordinator;
     const auto request =
@@ -168,7 +148,7 @@ TEST(DeletionRuns, FailedMovesToTheTrashAreReportedAndRetriedPermanently)
 
 TEST(DeletionRuns, TrashingWholeItemsMovesEveryFileOfThem)
 {
-    TrashHome trash;
+    test::TrashHome trash;
     DeletionFolder folder({"a.jpg", "a.xmp", "b.jpg"});
     DeletionActionCoordinator coordinator;
     std::vector<SessionCullable> items = folder.items();
@@ -196,7 +176,7 @@ TEST(DeletionRuns, TrashingWholeItemsMovesEveryFileOfThem)
 // deletes that file only, and the sidecar stays.
 TEST(DeletionRequests, SeparateCellsNarrowTheDeletionToTheirFiles)
 {
-    TrashHome trash;
+    test::TrashHome trash;
     DeletionFolder folder({"a.cr2", "a.jpg", "a.xmp", "b.cr2"});
     folder.tab->setSeparatesRAWAndNonRAW(true);
     folder.show();
@@ -229,7 +209,7 @@ TEST(DeletionRequests, SeparateCellsNarrowTheDeletionToTheirFiles)
 
 TEST(DeletionRequests, AllRejectedAreNotNarrowedAndLongFileListsAreCounted)
 {
-    TrashHome trash;
+    test::TrashHome trash;
     DeletionFolder folder({"a.cr2", "a.jpg", "a.xmp", "b.cr2", "b.jpg", "c.jpg", "d.jpg"});
     folder.tab->setSeparatesRAWAndNonRAW(true);
     folder.show();

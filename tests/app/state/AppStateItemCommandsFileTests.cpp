@@ -1,4 +1,5 @@
 #include "Kestrum/endpoint/MediaEndpointCapabilities.h"
+
 #include "Kestrum/filesystem/FilesystemEndpoint.h"
 #include "Kestrum/model/ScopedURL.h"
 #include "Kestrum/session/MediaSession.h"
@@ -12,6 +13,7 @@
 #include "tests/app/support/AppStateFixture.h"
 #include "tests/app/support/FolderRuntimeContext.h"
 #include "tests/app/support/TabItems.h"
+#include "tests/app/support/TrashHome.h"
 #include "tests/support/TestSupport.h"
 
 #include <QClipboard>
@@ -28,27 +30,6 @@ using namespace vantrel;
 using vantrel::test::AppStateFixture;
 
 namespace {
-
-// Points $XDG_DATA_HOME, and with it the Trash, at a folder of the test's own.
-class ItemCommandsDataHome {
-public:
-    ItemCommandsDataHome() : previous_(qgetenv("XDG_DATA_HOME")) { qputenv("XDG_DATA_HOME", folder_.path().toUtf8()); }
-    ~ItemCommandsDataHome()
-    {
-        if (previous_.isEmpty())
-            qunsetenv("XDG_DATA_HOME");
-        else
-            qputenv("XDG_DATA_HOME", previous_);
-    }
-    QStringList trashedFiles() const
-    {
-        return QDir(folder_.filePath(QStringLiteral("Trash/files"))).entryList(QDir::Files, QDir::Name);
-    }
-
-private:
-    test::TempFolder folder_;
-    QByteArray previous_;
-};
 
 // Opens `folder` as the tab's folder source, loads its items and shows them
 // all, selecting `selected` (file names).
@@ -129,7 +110,7 @@ TEST(DeletionBrokering, ConfirmedDeletionsTrashOrDeleteAndLeaveLockedItemsOut)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ItemCommandsDataHome dataHome;
+        test::TrashHome dataHome;
         test::TempFolder folder;
         for (const char* name : {"a.jpg", "b.jpg", "c.jpg"})
             folder.write(QString::fromUtf8(name), "jpeg");
@@ -171,7 +152,7 @@ TEST(DeletionBrokering, ConfirmedDeletionsTrashOrDeleteAndLeaveLockedItemsOut)
 
 TEST(DeletionBrokering, ConfirmationFollowsThePreferenceAndPerKindNeedsMatchingFiles)
 {
-    ItemCommandsDataHome dataHome;
+    test::TrashHome dataHome;
     test::TempFolder folder;
     folder.write(QStringLiteral("a.jpg"), "jpeg");
     AppStateFixture fixture;
