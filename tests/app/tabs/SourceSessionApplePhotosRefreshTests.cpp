@@ -18,15 +18,15 @@ MediaSourceSelection libraryAlbumSelection(const QString& id)
 }
 
 // Shows a library album in the tab; the album's items are a folder's here.
-void showAsAlbum(test::FolderTab& shown, const QString& albumID)
+void showAsAlbum(vantrel::test::FolderTab& shown, const QString& albumID)
 {
     shown.tab->setSourceSelection(libraryAlbumSelection(albumID));
 }
 
 // A second tab over the same folder: the same items in another session.
-std::shared_ptr<TabContext> sameItemsTab(const test::FolderTab& shown, const QString& albumID)
+std::shared_ptr<TabContext> sameItemsTab(const vantrel::test::FolderTab& shown, const QString& albumID)
 {
-    const test::FolderRuntime runtime = test::folderRuntime(shown.folder.path());
+    const vantrel::test::FolderRuntime runtime = vantrel::test::folderRuntime(shown.folder.path());
     auto tab = TabContext::create();
     tab->setSourceSelection(libraryAlbumSelection(albumID));
     tab->setSourceContext(runtime.context());
@@ -42,12 +42,12 @@ std::shared_ptr<TabContext> sameItemsTab(const test::FolderTab& shown, const QSt
 // re-projected, one after another in list order.
 TEST(SourceSessionApplePhotosRefresh, OnlyLibraryTabsHoldingTheItemsAreRefreshedInOrder)
 {
-    test::FolderTab first({"a.jpg", "b.jpg"});
+    vantrel::test::FolderTab first({"a.jpg", "b.jpg"});
     showAsAlbum(first, QStringLiteral("album:1"));
     const auto second = sameItemsTab(first, QStringLiteral("album:2"));
-    test::FolderTab unrelated({"z.jpg"});
+    vantrel::test::FolderTab unrelated({"z.jpg"});
     showAsAlbum(unrelated, QStringLiteral("album:3"));
-    test::FolderTab folder({"a.jpg"}); // a folder tab is never touched
+    vantrel::test::FolderTab folder({"a.jpg"}); // a folder tab is never touched
     const QSet<QString> refs{first.ref("a.jpg").rawValue, folder.ref("a.jpg").rawValue};
 
     SourceSessionCoordinator coordinator;
