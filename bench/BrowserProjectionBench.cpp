@@ -95,21 +95,21 @@ void BM_PublishOneRating(benchmark::State& state, GridGroupingKey key)
     const size_t index = items.size() / 2;
     qint64 rating = 0;
     for (auto _ : state) {
-        // What the tab does for a changed item: the published entries with
-        // that item's entry and cell replaced, published in place.
-        const auto published = store.snapshot();
-        std::vector<kestrum::StackDisplayItem> displayItems = published->displayItems();
-        std::vector<MediaGridItemPresentation> presentations = published->presentations();
-        kestrum::SessionCullable item = displayItems[index].snapshot;
-        kestrum::CullableDetails details = *item.details;
+        // What the tab does for a changed item: that item's entry and cell
+        // replaced, published in place.
+        const kestrum::StackDisplayItem& published = store.snapshot()->displayItems()[index];
+        kestrum::StackDisplayItem displayItem = published;
+        kestrum::CullableDetails details = *displayItem.snapshot.details;
         details.metadata->payload.workflow.rating = ++rating % 6;
-        item.details = details;
-        displayItems[index].snapshot = item;
-        const MediaGridItemPresentation& old = presentations[index];
-        presentations[index] = MediaGridItemPresentation::fromDisplayItem(
-            displayItems[index], qint64(index), old.displayIndex, false, false, std::nullopt, std::nullopt);
-        store.publishProjection(std::move(displayItems), std::move(presentations), key, kestrum::SortOrder::ascending,
-                                std::nullopt, std::unordered_set{item.cullable.ref}, false, {}, std::nullopt);
+        displayItem.snapshot.details = details;
+        const MediaGridItemPresentation& old = store.snapshot()->presentations()[index];
+        MediaGridItemPresentation presentation = MediaGridItemPresentation::fromDisplayItem(
+            displayItem, qint64(index), old.displayIndex, false, false, std::nullopt, std::nullopt);
+        const kestrum::CullableRef ref = displayItem.snapshot.cullable.ref;
+        std::vector<BrowserSnapshot::EntryReplacement> replacements;
+        replacements.push_back({index, std::move(displayItem), std::move(presentation)});
+        store.publishReplacedEntries(std::move(replacements), key, kestrum::SortOrder::ascending, std::nullopt,
+                                     std::unordered_set{ref});
         benchmark::DoNotOptimize(store.snapshot());
     }
 }

@@ -35,7 +35,8 @@ BrowserSnapshot::BrowserSnapshot()
 }
 
 BrowserSnapshot::BrowserSnapshot(Build build, const std::shared_ptr<const BrowserSnapshot>& previous)
-    : version_(build.version), selection_(std::move(build.selection)), groupingKey_(build.groupingKey)
+    : version_(build.version), itemStructureVersion_(build.itemStructureVersion),
+      selection_(std::move(build.selection)), groupingKey_(build.groupingKey)
 {
     auto content = std::make_shared<Content>();
     content->displayItems = std::move(build.displayItems);
@@ -43,9 +44,6 @@ BrowserSnapshot::BrowserSnapshot(Build build, const std::shared_ptr<const Browse
     const std::vector<kestrum::StackDisplayItem>& displayItems = content->displayItems;
     const std::vector<MediaGridItemPresentation>& presentations = content->presentations;
     const size_t count = displayItems.size();
-    content->snapshots.reserve(count);
-    for (const kestrum::StackDisplayItem& item : displayItems)
-        content->snapshots.push_back(item.snapshot);
 
     // Browser item ids: the given ones, else the previous snapshot's by ref.
     auto ids = std::make_shared<IDTables>();
@@ -60,23 +58,31 @@ BrowserSnapshot::BrowserSnapshot(Build build, const std::shared_ptr<const Browse
             ids->browserItemIDs.push_back(found != known.constEnd() ? *found : BrowserItemID{});
         }
     }
-    const std::vector<BrowserItemID>& itemIDs = ids->browserItemIDs;
+    // The same entries under the same ids and cells as before keep the
+    // previous tables.
+    std::shared_ptr<const IDTables> keptIDs;
+    if (previous && sameEntriesAs(*previous, displayItems, presentations, ids->browserItemIDs))
+        keptIDs = previous->idTables_;
+    const bool sameEntries = keptIDs != nullptr;
+    const std::vector<BrowserItemID>& itemIDs = sameEntries ? keptIDs->browserItemIDs : ids->browserItemIDs;
     const size_t pairedItems = std::min(count, itemIDs.size());
-    const size_t pairedCells = std::min(presentations.size(), itemIDs.size());
-    ids->browserItemIDByRef.reserve(qsizetype(pairedItems));
-    ids->refByBrowserItemID.reserve(qsizetype(pairedItems));
-    ids->indexByBrowserItemID.reserve(qsizetype(itemIDs.size()));
-    ids->browserItemIDByRawRef.reserve(qsizetype(pairedCells + pairedItems));
-    for (size_t index = 0; index < pairedCells; ++index)
-        insertIfAbsent(ids->browserItemIDByRawRef, presentations[index].id, itemIDs[index]);
-    for (size_t index = 0; index < pairedItems; ++index) {
-        const kestrum::CullableRef& ref = displayItems[index].snapshot.cullable.ref;
-        if (insertIfAbsent(ids->browserItemIDByRef, ref, itemIDs[index]))
-            insertIfAbsent(ids->browserItemIDByRawRef, ref.rawValue, itemIDs[index]);
-        ids->refByBrowserItemID.insert(itemIDs[index], ref);
+    if (!sameEntries) {
+        const size_t pairedCells = std::min(presentations.size(), itemIDs.size());
+        ids->browserItemIDByRef.reserve(qsizetype(pairedItems));
+        ids->refByBrowserItemID.reserve(qsizetype(pairedItems));
+        ids->indexByBrowserItemID.reserve(qsizetype(itemIDs.size()));
+        ids->browserItemIDByRawRef.reserve(qsizetype(pairedCells + pairedItems));
+        for (size_t index = 0; index < pairedCells; ++index)
+            insertIfAbsent(ids->browserItemIDByRawRef, presentations[index].id, itemIDs[index]);
+        for (size_t index = 0; index < pairedItems; ++index) {
+            const kestrum::CullableRef& ref = displayItems[index].snapshot.cullable.ref;
+            if (insertIfAbsent(ids->browserItemIDByRef, ref, itemIDs[index]))
+                insertIfAbsent(ids->browserItemIDByRawRef, ref.rawValue, itemIDs[index]);
+            ids->refByBrowserItemID.insert(itemIDs[index], ref);
+        }
+        for (size_t index = 0; index < itemIDs.size(); ++index)
+            ids->indexByBrowserItemID.insert(itemIDs[index], qsizetype(index));
     }
-    for (size_t index = 0; index < itemIDs.size(); ++index)
-        ids->indexByBrowserItemID.insert(itemIDs[index], qsizetype(index));
 
     // Changed entries.
     if (build.changedRefs) {
@@ -91,7 +97,7 @@ BrowserSnapshot::BrowserSnapshot(Build build, const std::shared_ptr<const Browse
     }
 
     // Item tables: reused while the item structure is the same.
-    if (previous && previous->itemTables_->itemStructureVersion == build.itemStructureVersion) {
+    if (previous && (sameEntries || previous->itemTables_->itemStructureVersion == build.itemStructureVersion)) {
         itemTables_ = previous->itemTables_;
     } else {
         auto tables = std::make_shared<ItemTables>();
@@ -103,7 +109,8 @@ BrowserSnapshot::BrowserSnapshot(Build build, const std::shared_ptr<const Browse
         for (size_t index = 0; index < count; ++index) {
             const kestrum::CullableRef& ref = displayItems[index].snapshot.cullable.ref;
             tables->refs.push_back(ref);
-            insertIfAbsent(tables->indexByRef, ref, qsizetype(index));
+            if (!insertIfAbsent(tables->indexByRef, ref, qsizetype(index)))
+                tables->laterIndexesByRef[ref].push_back(qsizetype(index));
         }
         bool aligned = presentations.size() == count;
         for (size_t index = 0; index < presentations.size(); ++index) {
@@ -128,8 +135,30 @@ BrowserSnapshot::BrowserSnapshot(Build build, const std::shared_ptr<const Browse
         structure->structureID = previous->structure_->structureID;
 
     content_ = std::move(content);
-    idTables_ = std::move(ids);
+    if (keptIDs)
+        idTables_ = std::move(keptIDs);
+    else
+        idTables_ = std::move(ids);
     structure_ = std::move(structure);
+}
+
+bool BrowserSnapshot::sameEntriesAs(const BrowserSnapshot& previous,
+                                    const std::vector<kestrum::StackDisplayItem>& displayItems,
+                                    const std::vector<MediaGridItemPresentation>& presentations,
+                                    const std::vector<BrowserItemID>& itemIDs)
+{
+    const ItemTables& tables = *previous.itemTables_;
+    if (!tables.hasAlignedPresentations || displayItems.size() != tables.refs.size() ||
+        presentations.size() != tables.ids.size() || presentations.size() != displayItems.size() ||
+        itemIDs != previous.idTables_->browserItemIDs)
+        return false;
+    for (size_t index = 0; index < displayItems.size(); ++index) {
+        const kestrum::CullableRef& ref = displayItems[index].snapshot.cullable.ref;
+        if (!(ref == tables.refs[index]) || !(presentations[index].snapshot.cullable.ref == ref) ||
+            presentations[index].id != tables.ids[index])
+            return false;
+    }
+    return true;
 }
 
 std::shared_ptr<const BrowserSnapshot> BrowserSnapshot::reusingStructure(
@@ -145,9 +174,6 @@ std::shared_ptr<const BrowserSnapshot> BrowserSnapshot::reusingStructure(
     auto content = std::make_shared<Content>();
     content->displayItems = std::move(displayItems);
     content->presentations = std::move(presentations);
-    content->snapshots.reserve(content->displayItems.size());
-    for (const kestrum::StackDisplayItem& item : content->displayItems)
-        content->snapshots.push_back(item.snapshot);
     if (changedRefs) {
         QSet<BrowserItemID> changedIDs;
         const auto& refByID = previous.idTables_->refByBrowserItemID;
@@ -162,6 +188,74 @@ std::shared_ptr<const BrowserSnapshot> BrowserSnapshot::reusingStructure(
     }
     snapshot->content_ = std::move(content);
     return snapshot;
+}
+
+std::shared_ptr<const BrowserSnapshot>
+BrowserSnapshot::replacingEntries(std::shared_ptr<const BrowserSnapshot> previous, qint64 version,
+                                  std::vector<EntryReplacement> replacements,
+                                  std::unordered_set<kestrum::CullableRef> changedRefs)
+{
+    Q_ASSERT(previous);
+    auto content = std::make_shared<Content>();
+    std::optional<std::vector<kestrum::SessionCullable>> gathered;
+    if (previous.use_count() == 1 && previous->content_.use_count() == 1) {
+        // Nothing else can see the previous snapshot any more: its lists
+        // move over instead of being copied. It was created mutable.
+        auto& owned = const_cast<Content&>(*previous->content_);
+        content->displayItems = std::move(owned.displayItems);
+        content->presentations = std::move(owned.presentations);
+        if (owned.snapshots.size() == content->displayItems.size() && !owned.snapshots.empty())
+            gathered = std::move(owned.snapshots);
+    } else {
+        content->displayItems = previous->content_->displayItems;
+        content->presentations = previous->content_->presentations;
+    }
+    for (EntryReplacement& replacement : replacements) {
+        if (gathered && replacement.index < gathered->size())
+            (*gathered)[replacement.index] = replacement.displayItem.snapshot;
+        if (replacement.index < content->displayItems.size())
+            content->displayItems[replacement.index] = std::move(replacement.displayItem);
+        if (replacement.index < content->presentations.size())
+            content->presentations[replacement.index] = std::move(replacement.presentation);
+    }
+    if (gathered)
+        std::call_once(content->snapshotsGathered, [&] { content->snapshots = std::move(*gathered); });
+
+    // The changed entries, found through the index of their refs.
+    const ItemTables& tables = *previous->itemTables_;
+    const std::vector<BrowserItemID>& itemIDs = previous->idTables_->browserItemIDs;
+    const size_t pairedItems = std::min(content->displayItems.size(), itemIDs.size());
+    QSet<BrowserItemID> changedIDs;
+    const auto addChanged = [&](qsizetype index) {
+        if (index >= 0 && size_t(index) < pairedItems)
+            changedIDs.insert(itemIDs[size_t(index)]);
+    };
+    for (const kestrum::CullableRef& ref : changedRefs) {
+        if (const auto first = tables.indexByRef.constFind(ref); first != tables.indexByRef.constEnd())
+            addChanged(*first);
+        if (const auto later = tables.laterIndexesByRef.constFind(ref); later != tables.laterIndexesByRef.constEnd())
+            std::for_each(later->begin(), later->end(), addChanged);
+    }
+    content->changedIDs = std::move(changedIDs);
+    content->changedRawRefs = rawValues(changedRefs);
+    content->changedRefs = std::move(changedRefs);
+
+    auto snapshot = std::make_shared<BrowserSnapshot>(*previous);
+    previous.reset();
+    snapshot->id_ = QUuid::createUuid();
+    snapshot->version_ = version;
+    snapshot->content_ = std::move(content);
+    return snapshot;
+}
+
+const std::vector<kestrum::SessionCullable>& BrowserSnapshot::snapshots() const
+{
+    std::call_once(content_->snapshotsGathered, [content = content_.get()] {
+        content->snapshots.reserve(content->displayItems.size());
+        for (const kestrum::StackDisplayItem& item : content->displayItems)
+            content->snapshots.push_back(item.snapshot);
+    });
+    return content_->snapshots;
 }
 
 std::shared_ptr<const BrowserSnapshot> BrowserSnapshot::withSelection(BrowserSelection selection) const

@@ -16,6 +16,7 @@
 #include <QUuid>
 
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <unordered_set>
 #include <vector>
@@ -75,6 +76,24 @@ public:
         std::vector<MediaGridItemPresentation> presentations, BrowserSelection selection, GridGroupingKey groupingKey,
         const std::optional<std::unordered_set<kestrum::CullableRef>>& changedRefs, const BrowserSnapshot& previous);
 
+    // A new version of the entry at `index`: the same ref and cell id with
+    // new content.
+    struct EntryReplacement {
+        size_t index = 0;
+        kestrum::StackDisplayItem displayItem;
+        MediaGridItemPresentation presentation;
+    };
+
+    // `previous` with some entries replaced by new versions of themselves,
+    // keeping its ids, tables, sections and selection: only when each
+    // replacement keeps its entry's ref, cell id and section (the caller
+    // checks). Consumes `previous`: when nothing else holds it, its lists
+    // are moved rather than copied. Entries whose ref is in `changedRefs`
+    // count as changed.
+    static std::shared_ptr<const BrowserSnapshot>
+    replacingEntries(std::shared_ptr<const BrowserSnapshot> previous, qint64 version,
+                     std::vector<EntryReplacement> replacements, std::unordered_set<kestrum::CullableRef> changedRefs);
+
     // The same content with another selection: a new id, the same version
     // and structure id.
     std::shared_ptr<const BrowserSnapshot> withSelection(BrowserSelection selection) const;
@@ -85,8 +104,9 @@ public:
     GridGroupingKey groupingKey() const { return groupingKey_; }
     const std::vector<kestrum::StackDisplayItem>& displayItems() const { return content_->displayItems; }
     const std::vector<MediaGridItemPresentation>& presentations() const { return content_->presentations; }
-    // The session item of each display item, same order.
-    const std::vector<kestrum::SessionCullable>& snapshots() const { return content_->snapshots; }
+    // The session item of each display item, same order (gathered on first
+    // use).
+    const std::vector<kestrum::SessionCullable>& snapshots() const;
     // The entries whose item changed since the previous snapshot, and those
     // items' raw refs; none when the publication named no changed items
     // (then every entry counts as changed).
@@ -103,7 +123,7 @@ public:
     const QHash<QString, qsizetype>& indexByID() const { return itemTables_->indexByID; }
     // True when the cell at each index shows the display item's ref there.
     bool hasAlignedPresentations() const { return itemTables_->hasAlignedPresentations; }
-    qint64 itemStructureVersion() const { return itemTables_->itemStructureVersion; }
+    qint64 itemStructureVersion() const { return itemStructureVersion_; }
 
     // The browser item id of each entry, in display order, and its lookups.
     const std::vector<BrowserItemID>& browserItemIDs() const { return idTables_->browserItemIDs; }
@@ -135,7 +155,9 @@ private:
     struct Content {
         std::vector<kestrum::StackDisplayItem> displayItems;
         std::vector<MediaGridItemPresentation> presentations;
-        std::vector<kestrum::SessionCullable> snapshots;
+        // Gathered from displayItems on first use, by whichever thread.
+        mutable std::once_flag snapshotsGathered;
+        mutable std::vector<kestrum::SessionCullable> snapshots;
         std::optional<std::unordered_set<kestrum::CullableRef>> changedRefs;
         std::optional<QSet<BrowserItemID>> changedIDs;
         std::optional<QSet<QString>> changedRawRefs;
@@ -145,7 +167,10 @@ private:
         std::vector<QString> ids;
         QHash<kestrum::CullableRef, qsizetype> indexByRef;
         QHash<QString, qsizetype> indexByID;
+        // The further indexes of refs shown more than once.
+        QHash<kestrum::CullableRef, std::vector<qsizetype>> laterIndexesByRef;
         bool hasAlignedPresentations = true;
+        // The version they were built for.
         qint64 itemStructureVersion = 0;
     };
     struct IDTables {
@@ -161,8 +186,16 @@ private:
         QUuid structureID = QUuid::createUuid();
     };
 
+    // True when these entries are the previous snapshot's refs, cells and
+    // ids in the same order (its tables then still apply).
+    static bool sameEntriesAs(const BrowserSnapshot& previous,
+                              const std::vector<kestrum::StackDisplayItem>& displayItems,
+                              const std::vector<MediaGridItemPresentation>& presentations,
+                              const std::vector<BrowserItemID>& itemIDs);
+
     QUuid id_ = QUuid::createUuid();
     qint64 version_ = 0;
+    qint64 itemStructureVersion_ = 0;
     BrowserSelection selection_;
     GridGroupingKey groupingKey_ = GridGroupingKey::none;
     std::shared_ptr<const Content> content_;

@@ -36,6 +36,12 @@ void BrowserStore::setSnapshot(std::shared_ptr<const BrowserSnapshot> snapshot)
     Q_ASSERT(snapshot);
     if (snapshot == snapshot_)
         return;
+    publishedInputs_.reset();
+    installSnapshot(std::move(snapshot));
+}
+
+void BrowserStore::installSnapshot(std::shared_ptr<const BrowserSnapshot> snapshot)
+{
     rebuildSelectionCaches(*snapshot);
     snapshot_ = std::move(snapshot);
     emit snapshotChanged();
@@ -99,8 +105,70 @@ bool BrowserStore::publishProjection(
         build.dateContext = dateSectionContext_;
         built = std::make_shared<const BrowserSnapshot>(std::move(build), snapshot_);
     }
-    setSnapshot(std::move(built));
+    if (keepsStructure && publishedInputs_)
+        publishedInputs_->itemIDGeneration = itemIDGeneration_;
+    else if (keepsStructure)
+        publishedInputs_.reset();
+    else
+        publishedInputs_ = PublishedInputs{itemIDGeneration_, sortOrder, dateSectionContext_};
+    if (built != snapshot_)
+        installSnapshot(std::move(built));
     return fellBack;
+}
+
+bool BrowserStore::keepsPublishedStructure(const std::vector<BrowserSnapshot::EntryReplacement>& replacements,
+                                           GridGroupingKey groupingKey, kestrum::SortOrder sortOrder) const
+{
+    // The ids would be made again from unchanged tables.
+    if (!publishedInputs_ || publishedInputs_->itemIDGeneration != itemIDGeneration_ ||
+        groupingKey != snapshot_->groupingKey())
+        return false;
+    const bool dated = groupingKey == GridGroupingKey::hour || groupingKey == GridGroupingKey::day ||
+                       groupingKey == GridGroupingKey::week || groupingKey == GridGroupingKey::month ||
+                       groupingKey == GridGroupingKey::year;
+    if (groupingKey != GridGroupingKey::none &&
+        (!dated || publishedInputs_->sortOrder != sortOrder || !(publishedInputs_->dateContext == dateSectionContext_)))
+        return false;
+    const auto& displayItems = snapshot_->displayItems();
+    const auto& presentations = snapshot_->presentations();
+    for (const BrowserSnapshot::EntryReplacement& replacement : replacements) {
+        if (replacement.index >= displayItems.size() || replacement.index >= presentations.size())
+            return false;
+        const MediaGridItemPresentation& old = presentations[replacement.index];
+        const MediaGridItemPresentation& next = replacement.presentation;
+        const kestrum::CullableRef& ref = displayItems[replacement.index].snapshot.cullable.ref;
+        if (!(replacement.displayItem.snapshot.cullable.ref == ref) || !(next.snapshot.cullable.ref == ref) ||
+            !(old.snapshot.cullable.ref == ref) || next.id != old.id ||
+            next.representedAsset.has_value() != old.representedAsset.has_value())
+            return false;
+        // Date sections place each cell by its capture time alone.
+        if (dated && next.snapshot.captureTimestamp() != old.snapshot.captureTimestamp())
+            return false;
+    }
+    return true;
+}
+
+void BrowserStore::publishReplacedEntries(
+    std::vector<BrowserSnapshot::EntryReplacement> replacements, GridGroupingKey groupingKey,
+    kestrum::SortOrder sortOrder, const std::optional<kestrum::VisualSimilarityGroupingResult>& visualSimilarityResult,
+    std::unordered_set<kestrum::CullableRef> changedRefs)
+{
+    if (keepsPublishedStructure(replacements, groupingKey, sortOrder)) {
+        const qint64 version = snapshot_->version() + 1;
+        installSnapshot(BrowserSnapshot::replacingEntries(std::move(snapshot_), version, std::move(replacements),
+                                                          std::move(changedRefs)));
+        return;
+    }
+    std::vector<kestrum::StackDisplayItem> displayItems = snapshot_->displayItems();
+    std::vector<MediaGridItemPresentation> presentations = snapshot_->presentations();
+    for (BrowserSnapshot::EntryReplacement& replacement : replacements) {
+        if (replacement.index < displayItems.size())
+            displayItems[replacement.index] = std::move(replacement.displayItem);
+        if (replacement.index < presentations.size())
+            presentations[replacement.index] = std::move(replacement.presentation);
+    }
+    publishProjection(std::move(displayItems), std::move(presentations), groupingKey, sortOrder, visualSimilarityResult,
+                      std::move(changedRefs), false, {}, std::nullopt);
 }
 
 std::pair<BrowserSelection, bool>
@@ -215,7 +283,7 @@ void BrowserStore::setSelection(const QSet<BrowserItemID>& itemIDs, const std::o
     BrowserSelection selection = makeSelection(itemIDs, anchorID);
     if (selection == snapshot_->selection())
         return;
-    setSnapshot(snapshot_->withSelection(std::move(selection)));
+    installSnapshot(snapshot_->withSelection(std::move(selection)));
 }
 
 BrowserSelection BrowserStore::selectionForRawRefs(const QSet<QString>& rawRefs,
@@ -261,6 +329,7 @@ BrowserItemID BrowserStore::itemIDForPresentation(const MediaGridItemPresentatio
     if (known != representationItemIDs_.constEnd() && representationRefs_.value(*known) == ref)
         return *known;
     const BrowserItemID id = known != representationItemIDs_.constEnd() ? *known : BrowserItemID{};
+    ++itemIDGeneration_;
     representationItemIDs_.insert(presentation.id, id);
     representationRefs_.insert(id, ref);
     if (!refByItemID_.contains(id))
@@ -271,6 +340,7 @@ BrowserItemID BrowserStore::itemIDForPresentation(const MediaGridItemPresentatio
 void BrowserStore::replaceSourceSnapshots(std::vector<kestrum::SessionCullable> snapshots)
 {
     sourceSnapshots_ = std::move(snapshots);
+    ++itemIDGeneration_;
     rebuildSourceIndexes();
     for (auto it = representationRefs_.begin(); it != representationRefs_.end();) {
         if (sourceSnapshotsByRef_.contains(*it))
@@ -345,6 +415,19 @@ bool BrowserStore::mergeProjectedSnapshots()
     return true;
 }
 
+void BrowserStore::replaceProjectedSnapshots(const QHash<kestrum::CullableRef, kestrum::SessionCullable>& versions,
+                                             bool firstOnly)
+{
+    for (kestrum::SessionCullable& item : projectedSnapshots_) {
+        const auto version = versions.constFind(item.cullable.ref);
+        if (version == versions.constEnd())
+            continue;
+        item = *version;
+        if (firstOnly)
+            return;
+    }
+}
+
 std::optional<kestrum::SessionCullable> BrowserStore::sourceSnapshot(const kestrum::CullableRef& ref) const
 {
     const auto found = sourceSnapshotsByRef_.constFind(ref);
@@ -370,6 +453,7 @@ bool BrowserStore::addItemID(const kestrum::CullableRef& ref)
     if (itemIDByRef_.contains(ref))
         return false;
     const BrowserItemID id;
+    ++itemIDGeneration_;
     itemIDByRef_.insert(ref, id);
     itemIDByRawRef_.insert(ref.rawValue, id);
     refByItemID_.insert(id, ref);
@@ -421,12 +505,12 @@ void BrowserStore::rebuildSelectionCaches(const BrowserSnapshot& snapshot)
             summary.totalByteSize += quint64(*asset.byteSize);
     };
     const auto& ids = snapshot.browserItemIDs();
-    const auto& items = snapshot.snapshots();
+    const auto& items = snapshot.displayItems();
     const auto& presentations = snapshot.presentations();
     for (size_t index = 0; index < ids.size() && index < items.size(); ++index) {
         if (!selection.itemIDs.contains(ids[index]))
             continue;
-        const kestrum::SessionCullable& item = items[index];
+        const kestrum::SessionCullable& item = items[index].snapshot;
         const std::optional<kestrum::MediaAsset>* represented =
             index < presentations.size() ? &presentations[index].representedAsset : nullptr;
         if (represented && *represented) {

@@ -51,6 +51,16 @@ public:
                            std::optional<std::unordered_set<kestrum::CullableRef>> changedRefs, bool structureChanged,
                            const std::vector<BrowserItemID>& previousOrder,
                            const std::optional<BrowserSelection>& selection);
+    // Publishes the next snapshot with these entries replaced by new
+    // versions of themselves (the same ref and cell id at the same index),
+    // as publishProjection without a structure change would with the whole
+    // list: the selection stays, and the ids, tables and sections are kept
+    // while every replaced entry stays in its section. Entries of
+    // `changedRefs` count as changed.
+    void publishReplacedEntries(std::vector<BrowserSnapshot::EntryReplacement> replacements,
+                                GridGroupingKey groupingKey, kestrum::SortOrder sortOrder,
+                                const std::optional<kestrum::VisualSimilarityGroupingResult>& visualSimilarityResult,
+                                std::unordered_set<kestrum::CullableRef> changedRefs);
     // What date section titles are written with from now on: the user's
     // date display settings and locale.
     void setDateSectionContext(DateSectionContext context) { dateSectionContext_ = std::move(context); }
@@ -106,6 +116,10 @@ public:
     {
         projectedSnapshots_ = std::move(snapshots);
     }
+    // Puts these versions in place of the query result's items of the same
+    // ref (with `firstOnly`, in place of the first such item only).
+    void replaceProjectedSnapshots(const QHash<kestrum::CullableRef, kestrum::SessionCullable>& versions,
+                                   bool firstOnly);
     const std::unordered_set<kestrum::CullableRef>& projectionMissingDetails() const
     {
         return projectionMissingDetails_;
@@ -173,6 +187,19 @@ signals:
     void itemStructureVersionChanged();
 
 private:
+    // What the published snapshot's ids and sections were made from, while
+    // the store itself published it.
+    struct PublishedInputs {
+        quint64 itemIDGeneration = 0;
+        kestrum::SortOrder sortOrder = kestrum::SortOrder::ascending;
+        DateSectionContext dateContext;
+    };
+
+    void installSnapshot(std::shared_ptr<const BrowserSnapshot> snapshot);
+    // True when publishing these replacements through publishProjection
+    // would keep every id, table and section of the published snapshot.
+    bool keepsPublishedStructure(const std::vector<BrowserSnapshot::EntryReplacement>& replacements,
+                                 GridGroupingKey groupingKey, kestrum::SortOrder sortOrder) const;
     void rebuildSourceIndexes();
     // Records a fresh main id for a ref that has none; true when it did.
     bool addItemID(const kestrum::CullableRef& ref);
@@ -215,6 +242,9 @@ private:
     DateSectionContext dateSectionContext_;
     qint64 itemStructureVersion_ = 0;
     quint64 reconciliationGeneration_ = 0;
+    // Raised by every change of the item-id tables.
+    quint64 itemIDGeneration_ = 0;
+    std::optional<PublishedInputs> publishedInputs_;
 };
 
 } // namespace vantrel

@@ -34,6 +34,7 @@ void BrowserStore::applyRenames(const QHash<kestrum::CullableRef, kestrum::Culla
     }
     for (auto renamed = renamedIDs.constBegin(); renamed != renamedIDs.constEnd(); ++renamed)
         itemIDByRef_.insert(renamed.key(), renamed.value());
+    ++itemIDGeneration_;
     for (auto file = representationRefs_.begin(); file != representationRefs_.end(); ++file)
         *file = renames.value(*file, *file);
     rebuildItemIDLookups();
@@ -42,6 +43,7 @@ void BrowserStore::applyRenames(const QHash<kestrum::CullableRef, kestrum::Culla
 
 void BrowserStore::resetItemIDs()
 {
+    ++itemIDGeneration_;
     itemIDByRef_.clear();
     itemIDByRawRef_.clear();
     refByItemID_.clear();

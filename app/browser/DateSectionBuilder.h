@@ -16,6 +16,8 @@ namespace vantrel {
 struct DateSectionContext {
     DateTimeDisplaySettings settings;
     QLocale locale;
+
+    friend bool operator==(const DateSectionContext&, const DateSectionContext&) = default;
 };
 
 // Sections of the grid by capture hour, day, week, month or year in the

@@ -108,9 +108,10 @@ void TabContext::publishProjection(std::vector<kestrum::StackDisplayItem> displa
 
 void TabContext::refreshPresentations(const std::unordered_set<kestrum::CullableRef>& refs)
 {
-    const auto published = browserStore_->snapshot();
+    auto published = browserStore_->snapshot();
     const auto& displayItems = published->displayItems();
-    std::vector<MediaGridItemPresentation> presentations = published->presentations();
+    const auto& presentations = published->presentations();
+    std::vector<BrowserSnapshot::EntryReplacement> replacements;
     std::unordered_set<kestrum::CullableRef> changed;
     for (size_t index = 0; index < presentations.size() && index < displayItems.size(); ++index) {
         const kestrum::StackDisplayItem& item = displayItems[index];
@@ -118,18 +119,22 @@ void TabContext::refreshPresentations(const std::unordered_set<kestrum::Cullable
             continue;
         const MediaGridItemPresentation& old = presentations[index];
         const auto rotation = pendingRotations_.constFind(item.snapshot.cullable.ref);
-        presentations[index] = MediaGridItemPresentation::fromDisplayItem(
-            item, qint64(index), old.displayIndex, old.isDimmedByFilterPreset, old.isAutoStackPreview,
-            rotation != pendingRotations_.constEnd() ? std::optional<PendingRotation>(*rotation) : std::nullopt,
-            old.representedAsset);
+        replacements.push_back(
+            {index, item,
+             MediaGridItemPresentation::fromDisplayItem(
+                 item, qint64(index), old.displayIndex, old.isDimmedByFilterPreset, old.isAutoStackPreview,
+                 rotation != pendingRotations_.constEnd() ? std::optional<PendingRotation>(*rotation) : std::nullopt,
+                 old.representedAsset)});
         changed.insert(item.snapshot.cullable.ref);
     }
     if (changed.empty())
         return;
-    browserStore_->publishProjection(displayItems, std::move(presentations), gridGroupingKey_,
-                                     cullableQuery_.sort.order, visualSimilarityResult_, std::move(changed), false, {},
-                                     std::nullopt);
-    setHasRejectedCullables(anyRejected(displayItems));
+    const bool rejected = anyRejected(displayItems);
+    // Unshared, the published lists are reused rather than copied.
+    published.reset();
+    browserStore_->publishReplacedEntries(std::move(replacements), gridGroupingKey_, cullableQuery_.sort.order,
+                                          visualSimilarityResult_, std::move(changed));
+    setHasRejectedCullables(rejected);
 }
 
 void TabContext::prunePendingRotations()

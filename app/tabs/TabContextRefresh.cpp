@@ -21,16 +21,39 @@ bool sameStackMembership(const kestrum::SessionCullable& stored, const kestrum::
     return membership(stored) == membership(changed);
 }
 
+// An item the user rejected: its loaded workflow rating is negative.
+bool isRejected(const kestrum::StackDisplayItem& item)
+{
+    const auto& details = item.snapshot.details;
+    return details && details->metadata && details->metadata->payload.workflow.rating &&
+           *details->metadata->payload.workflow.rating < 0;
+}
+
 // True when some display item has loaded details with a negative rating.
 bool displaysRejectedItem(const std::vector<kestrum::StackDisplayItem>& displayItems)
 {
-    for (const kestrum::StackDisplayItem& item : displayItems) {
-        const auto& details = item.snapshot.details;
-        if (details && details->metadata && details->metadata->payload.workflow.rating &&
-            *details->metadata->payload.workflow.rating < 0)
-            return true;
+    return std::any_of(displayItems.begin(), displayItems.end(), isRejected);
+}
+
+void publishReplacedEntries(TabContext& tab, std::vector<BrowserSnapshot::EntryReplacement> replacements,
+                            std::unordered_set<kestrum::CullableRef> changedRefs)
+{
+    // Whether a rejected item is shown follows from the replaced entries
+    // alone, unless one of them was the rejected item shown.
+    BrowserStore& store = tab.browserStore();
+    const auto& published = store.snapshot()->displayItems();
+    bool replacesRejected = false;
+    bool rejected = false;
+    for (const BrowserSnapshot::EntryReplacement& replacement : replacements) {
+        if (replacement.index < published.size())
+            replacesRejected = replacesRejected || isRejected(published[replacement.index]);
+        rejected = rejected || isRejected(replacement.displayItem);
     }
-    return false;
+    store.publishReplacedEntries(std::move(replacements), tab.gridGroupingKey(), tab.cullableQuery().sort.order,
+                                 tab.visualSimilarityResult(), std::move(changedRefs));
+    if (!rejected && tab.hasRejectedCullables())
+        rejected = !replacesRejected || displaysRejectedItem(store.snapshot()->displayItems());
+    tab.setHasRejectedCullables(rejected);
 }
 
 } // namespace
@@ -58,24 +81,7 @@ void TabContext::refreshChangedItems(const std::vector<kestrum::SessionCullable>
     const auto installed = browserStore_->replaceChangedSourceSnapshots(changed, requiresProjection);
     incrementFullViewSnapshotVersion();
 
-    std::vector<kestrum::SessionCullable> projected = browserStore_->projectedSnapshots();
-    if (changed.size() == 1) {
-        for (kestrum::SessionCullable& item : projected) {
-            if (item.cullable.ref == changed.front().cullable.ref) {
-                const auto version = installed.constFind(item.cullable.ref);
-                if (version != installed.constEnd())
-                    item = *version;
-                break;
-            }
-        }
-    } else {
-        for (kestrum::SessionCullable& item : projected) {
-            const auto version = installed.constFind(item.cullable.ref);
-            if (version != installed.constEnd())
-                item = *version;
-        }
-    }
-    browserStore_->setProjectedSnapshots(std::move(projected));
+    browserStore_->replaceProjectedSnapshots(installed, changed.size() == 1);
 
     if (requiresProjection || showsSeparateRepresentations()) {
         std::unordered_set<kestrum::CullableRef> changedRefs = extraRefs;
@@ -85,7 +91,7 @@ void TabContext::refreshChangedItems(const std::vector<kestrum::SessionCullable>
         return;
     }
 
-    const auto snapshot = browserStore_->snapshot();
+    auto snapshot = browserStore_->snapshot();
     const auto& indexByRef = snapshot->indexByRef();
     std::unordered_set<kestrum::CullableRef> changedRefs;
     for (const kestrum::CullableRef& ref : extraRefs) {
@@ -93,28 +99,33 @@ void TabContext::refreshChangedItems(const std::vector<kestrum::SessionCullable>
             changedRefs.insert(ref);
     }
     prunePendingRotations();
-    std::vector<kestrum::StackDisplayItem> displayItems = snapshot->displayItems();
-    std::vector<MediaGridItemPresentation> presentations = snapshot->presentations();
+    const auto& displayItems = snapshot->displayItems();
+    const auto& presentations = snapshot->presentations();
+    std::vector<BrowserSnapshot::EntryReplacement> replacements;
     for (auto version = installed.constBegin(); version != installed.constEnd(); ++version) {
         const auto index = indexByRef.constFind(version.key());
         if (index == indexByRef.constEnd() || size_t(*index) >= displayItems.size() ||
             size_t(*index) >= presentations.size())
             continue;
-        kestrum::StackDisplayItem& displayItem = displayItems[size_t(*index)];
-        if (displayItem.snapshot == *version)
+        const kestrum::StackDisplayItem& published = displayItems[size_t(*index)];
+        if (published.snapshot == *version)
             continue;
+        kestrum::StackDisplayItem displayItem = published;
         displayItem.snapshot = *version;
         const MediaGridItemPresentation& old = presentations[size_t(*index)];
         const auto rotation = pendingRotations_.constFind(version.key());
-        presentations[size_t(*index)] = MediaGridItemPresentation::fromDisplayItem(
+        MediaGridItemPresentation presentation = MediaGridItemPresentation::fromDisplayItem(
             displayItem, *index, old.displayIndex, old.isDimmedByFilterPreset, old.isAutoStackPreview,
             rotation == pendingRotations_.constEnd() ? std::nullopt : std::optional<PendingRotation>(*rotation),
             std::nullopt);
+        replacements.push_back({size_t(*index), std::move(displayItem), std::move(presentation)});
         changedRefs.insert(version.key());
     }
     if (changedRefs.empty())
         return;
-    publishInPlace(std::move(displayItems), std::move(presentations), std::move(changedRefs));
+    // Unshared, the published lists are reused rather than copied.
+    snapshot.reset();
+    publishReplacedEntries(*this, std::move(replacements), std::move(changedRefs));
 }
 
 void TabContext::publishInPlace(std::vector<kestrum::StackDisplayItem> displayItems,
