@@ -95,7 +95,7 @@ bool CullingSelectionCoordinator::DisplayedSelection::matches(const kestrum::Ses
     case Kind::favorited:
         return payload && payload->vantrel.isFavorite.value_or(false);
     case Kind::rejected:
-        return rating && *rating < 0;
+        return rating.value_or(0) < 0;
     case Kind::cropped: {
         if (!payload)
             return false;
