@@ -18,6 +18,10 @@
 
 #include <gtest/gtest.h>
 
+// A named namespace keeps the using-directive from reaching the test files
+// compiled in the same batch.
+namespace vantrel::camera_pending_endpoint_tests {
+
 using namespace kestrum;
 
 namespace {
@@ -82,3 +86,5 @@ TEST(CameraPendingEndpoint, RefusesEveryWriteItemByItem)
         1u);
     EXPECT_EQ(endpoint.updateEXIF({EXIFUpdate{own, kestrum::MediaAssetSelection::all(), {}}}, {}).failed.size(), 1u);
 }
+
+} // namespace vantrel::camera_pending_endpoint_tests
