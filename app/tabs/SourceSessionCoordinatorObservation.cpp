@@ -65,22 +65,8 @@ struct UpdateHydration {
 
 // One session-events task of a tab: handles each event completely before
 // the next one is taken.
-struct SourceSessionCoordinator::SessionEventsRun : std::enable_shared_from_this<SessionEventsRun> {
-    SourceSessionCoordinator* coordinator = nullptr;
-    std::weak_ptr<TabContext> tab;
-    std::shared_ptr<kestrum::MediaSession> session;
-    TabTaskHandle task;
-    Context context;
-
-    // The tab while the task is current; a task that is no longer current
-    // is cancelled, which also ends its wait on the stream.
-    std::shared_ptr<TabContext> current() const
-    {
-        std::shared_ptr<TabContext> tab = sourcesession::currentTab(this->tab, session, task);
-        if (!tab)
-            task->cancel();
-        return tab;
-    }
+struct SourceSessionCoordinator::SessionEventsRun : sourcesession::TabSessionTask<SourceSessionCoordinator, Context>,
+                                                    std::enable_shared_from_this<SessionEventsRun> {
 
     void handle(kestrum::MediaSessionEvent event, std::function<void()> done)
     {

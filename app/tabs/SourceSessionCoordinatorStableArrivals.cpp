@@ -12,23 +12,9 @@ namespace vantrel {
 
 // The stable-arrivals task of a watch-new-only FTP tab: each batch is
 // handled completely before the next one is taken.
-struct SourceSessionCoordinator::StableArrivalsRun : std::enable_shared_from_this<StableArrivalsRun> {
-    SourceSessionCoordinator* coordinator = nullptr;
+struct SourceSessionCoordinator::StableArrivalsRun : sourcesession::TabSessionTask<SourceSessionCoordinator, Context>,
+                                                     std::enable_shared_from_this<StableArrivalsRun> {
     std::shared_ptr<kestrum::StableCullableArrivalObservingMediaEndpoint> endpoint;
-    std::weak_ptr<TabContext> tab;
-    std::shared_ptr<kestrum::MediaSession> session;
-    TabTaskHandle task;
-    Context context;
-
-    // The tab while the task is current; a task whose tab moved on (or
-    // went) ends, which also ends its wait on the stream.
-    std::shared_ptr<TabContext> current() const
-    {
-        std::shared_ptr<TabContext> tab = sourcesession::currentTab(this->tab, session, task);
-        if (!tab)
-            task->cancel();
-        return tab;
-    }
 
     template <typename Work, typename Then> void step(Work work, Then then, const std::function<void()>& done)
     {

@@ -27,6 +27,26 @@ inline std::shared_ptr<TabContext> currentTab(const std::weak_ptr<TabContext>& w
     return tab;
 }
 
+// What a task that follows one tab's session keeps: the tab (weakly), the
+// session it started with, its task and the request's context.
+template <typename Coordinator, typename Context> struct TabSessionTask {
+    Coordinator* coordinator = nullptr;
+    std::weak_ptr<TabContext> tab;
+    std::shared_ptr<kestrum::MediaSession> session;
+    TabTaskHandle task;
+    Context context;
+
+    // The tab while the task is current; a task whose tab moved on (or
+    // went) is cancelled, which also ends its wait on a stream.
+    std::shared_ptr<TabContext> current() const
+    {
+        std::shared_ptr<TabContext> tab = currentTab(this->tab, session, task);
+        if (!tab && task)
+            task->cancel();
+        return tab;
+    }
+};
+
 // Installs the resolution's items when the tab accepts it.
 inline void applyResolution(TabContext& tab, const BrowserProjectionResolution& resolution)
 {
