@@ -21,6 +21,8 @@
 #include <QProgressBar>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace vantrel {
 
 namespace {
@@ -31,6 +33,16 @@ QString tabStripThemeIconName(const std::optional<QString>& asset, bool isCamera
     if (!asset)
         return symbolThemeIconName(isCamera ? u"camera" : u"plus");
     return symbolThemeIconName(*asset);
+}
+
+// Whether a drag carries a local file or folder. Decided from the URLs
+// alone: a drag that passes over the tab must not wait on the file system.
+bool carriesLocalURL(const QMimeData* mimeData)
+{
+    if (!mimeData || !mimeData->hasUrls())
+        return false;
+    const QList<QUrl> urls = mimeData->urls();
+    return std::any_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); });
 }
 
 // The folder a dropped URL stands for: a folder itself, a file's folder.
@@ -241,7 +253,7 @@ void TabStripItem::contextMenuEvent(QContextMenuEvent* event)
 
 void TabStripItem::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (!droppedFolder(event->mimeData())) {
+    if (!carriesLocalURL(event->mimeData())) {
         event->ignore();
         return;
     }
