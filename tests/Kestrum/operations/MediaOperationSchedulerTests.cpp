@@ -461,7 +461,9 @@ TEST_F(SchedulerFixture, InsufficientStorageHoldsIngestRunsUntilRetried)
     EXPECT_EQ(runWithin(*scheduler, otherRun).snapshot.status, MediaActivityStatus::success);
     EXPECT_EQ(runner.attempts(ops[0]), 1);
     EXPECT_EQ(runner.attempts(ops[1]), 0);
-    EXPECT_EQ(runner.attempts(elsewhere), 1) << "nodes on other endpoints go on";
+    // The node on the camera runs beside the blocked ones; on a busy machine
+    // its worker may start only after the block was reported.
+    EXPECT_TRUE(waitUntil([&] { return runner.attempts(elsewhere) == 1; })) << "nodes on other endpoints go on";
 
     scheduler->retryInsufficientStorage(run.id);
     const auto rest = collectUntilFinished(updates, run.id);
