@@ -1,0 +1,257 @@
+#pragma once
+
+#include "app/browser/BrowserItemID.h"
+#include "app/browser/BrowserSection.h"
+#include "app/grid/MediaGridCollection.h"
+#include "app/grid/MediaGridCollectionView.h"
+#include "app/grid/MediaGridItemPresentation.h"
+#include "app/tabs/GridGroupingKey.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QTimer>
+#include <QUuid>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <stop_token>
+#include <vector>
+
+class QMimeData;
+
+namespace kestrum {
+class MediaEndpoint;
+class MediaSession;
+class Preferences;
+} // namespace kestrum
+
+namespace vantrel {
+
+class ApplePhotosThumbnailLoader;
+class GridLoupeOverlay;
+class MediaGridCellItem;
+class MediaGridSectionHeader;
+class MediaGridThumbnailCache;
+
+// What a drag inside the grid does.
+enum class GridDragIntent { stack, arrange };
+
+// The long-lived state of one tab's grid: the last snapshot taken in, the
+// data shown, the collapsed sections, scrolling, selection, drag state and
+// thumbnail work. The host makes one per grid view (makeView), hands it a
+// new MediaGridCollection on every change (update) and tears it down
+// (dismantle). It never changes the tab: it reports through the handlers.
+// GUI thread only; every queued closure holds it weakly.
+class MediaGridCollectionCoordinator : public QObject {
+    Q_OBJECT
+
+public:
+    using IndexPath = MediaGridEdgeToEdgeLayout::IndexPath;
+
+    static constexpr int thumbnailMaxDimension = 600;
+    static constexpr int smallestPreviewMaxDimension = 384;
+    static constexpr qint64 maxPreheatedAssetCount = 16;
+
+    MediaGridCollectionCoordinator(const MediaGridCollection& value,
+                                   std::shared_ptr<MediaGridThumbnailCache> thumbnailCache,
+                                   std::shared_ptr<kestrum::Preferences> preferences, QObject* parent = nullptr);
+    ~MediaGridCollectionCoordinator() override;
+
+    // ================= Core: the update cycle (MediaGridCollectionCoordinator.cpp) =================
+    // Builds the grid view (parented to `parent`) and shows the first data.
+    MediaGridCollectionView* makeView(QWidget* parent);
+    // Takes a new value in.
+    void update(const MediaGridCollection& value);
+    // Stops scroll observation and thumbnail work and tears the loupe down.
+    void dismantle();
+
+    MediaGridCollectionView* collectionView() const { return collectionView_; }
+    void configureDataSource(MediaGridCollectionView& view);
+    void applyDataSourceSnapshot(bool animating, bool resetsScroll, std::function<void(bool)> completion);
+    void rebuildPresentationIDs();
+    void rebuildDisplayedIndex();
+    void reconfigureVisibleItems();
+    void reconfigureChangedItems(const QSet<BrowserItemID>& ids);
+    std::optional<MediaGridItemPresentation> presentation(const BrowserItemID& id) const;
+    const MediaGridItemPresentation* presentationPointer(const BrowserItemID& id) const;
+    std::optional<BrowserItemID> itemIdentifier(const IndexPath& indexPath) const;
+    void openItem(const BrowserItemID& id);
+    void beginRename(const IndexPath& indexPath);
+    void commitInlineRename(const MediaGridItemPresentation& presentation, const QString& newName);
+    void toggleSectionCollapse(const QString& sectionID);
+    void snapshotApplied(bool restored);
+    void initialSnapshotApplied();
+    void collapsedSectionsApplied();
+
+    // State read by the other parts and by tests.
+    QUuid snapshotID() const { return snapshotID_; }
+    QUuid structureID() const { return structureID_; }
+    const std::vector<MediaGridItemPresentation>& presentations() const { return presentations_; }
+    const std::vector<BrowserSection>& sections() const { return sections_; }
+    GridGroupingKey groupingKey() const { return groupingKey_; }
+    const QSet<QString>& collapsedSectionIDs() const { return collapsedSectionIDs_; }
+    qint64 presentationsVersion() const { return presentationsVersion_; }
+    const std::vector<BrowserItemID>& presentationIDs() const { return presentationIDs_; }
+    const QHash<BrowserItemID, int>& displayedIndexByID() const { return displayedIndexByID_; }
+    const QSet<BrowserItemID>& selectedIDs() const { return selectedIDs_; }
+    const std::optional<BrowserItemID>& selectionAnchorID() const { return selectionAnchorID_; }
+    const MediaGridConfiguration& configuration() const { return configuration_; }
+    const MediaGridHandlers& handlers() const { return handlers_; }
+    const std::shared_ptr<kestrum::MediaSession>& mediaSession() const { return mediaSession_; }
+    const std::shared_ptr<kestrum::MediaEndpoint>& sourceEndpoint() const { return sourceEndpoint_; }
+    QUuid sourceTabID() const { return sourceTabID_; }
+    int pendingDataSourceSnapshotApplications() const { return pendingDataSourceSnapshotApplications_; }
+    GridLoupeOverlay* loupeOverlay() const { return loupeOverlay_.get(); }
+
+    // ================= Selection (MediaGridCollectionCoordinatorSelection.cpp) =================
+    void syncSelectionFromCollectionView();
+    void applySelectionToCollectionView(bool fullResync, const std::optional<QSet<BrowserItemID>>& previousSelectedIDs,
+                                        bool resetKeyboardAnchor);
+    std::set<IndexPath> indexPaths(const QSet<BrowserItemID>& ids) const;
+    bool hasPresentation(const IndexPath& indexPath) const;
+    void resetKeyboardAnchor();
+    void revealSelection();
+    void centerSelectionIfRequested();
+    void selectAllInSection(const QString& sectionID);
+    QMenu* contextMenu(const std::optional<IndexPath>& indexPath);
+    void selectItemForOpening(const BrowserItemID& id);
+    void renameItem(const BrowserItemID& id);
+    // The focus request of another part of the window (`window` null: any).
+    void handleFocusGridNotification(QWidget* window);
+    std::set<IndexPath> filterProposedSelection(const std::set<IndexPath>& proposed);
+    std::set<IndexPath> filterProposedDeselection(const std::set<IndexPath>& proposed);
+    void selectionDidChangeInCollectionView();
+    std::set<IndexPath> rangeSelection(const IndexPath& to) const;
+    void deselectItems(const std::set<IndexPath>& keep);
+    bool isSynchronizingSelection() const { return isSynchronizingSelection_; }
+
+    // ================= Scrolling (MediaGridCollectionCoordinatorScrolling.cpp) =================
+    void scrollWheelWillScroll();
+    void scrollWheelDidScroll();
+    void liveScrollChanged(bool started);
+    void clipViewBoundsChanged();
+    void scheduleScrollOffsetSettle();
+    void setLiveScrolling(bool live);
+    bool usesScrollingPreviews() const;
+    bool restoreSavedScrollOffsetIfNeeded();
+    std::optional<MediaGridEdgeToEdgeLayout::ScrollAnchor> captureScrollAnchor() const;
+    bool restoreScrollAnchor(const std::optional<MediaGridEdgeToEdgeLayout::ScrollAnchor>& anchor);
+    void scrollItemToVisibleCenter(const IndexPath& indexPath, std::function<void()> completion);
+    void stopScrollObservation();
+    bool isLiveScrolling() const { return isLiveScrolling_; }
+    bool prefetchesForward() const { return prefetchesForward_; }
+    double savedScrollOffset() const { return savedScrollOffset_; }
+    bool hasRestoredScroll() const { return hasRestoredScroll_; }
+
+    // ================= Section headers (MediaGridCollectionCoordinatorSectionHeaders.cpp) =================
+    void configureSectionHeader(MediaGridSectionHeader& header, int section);
+    void scrollToSection(int section);
+
+    // ================= Cells and thumbnails (MediaGridCollectionCoordinatorCells.cpp, ...Thumbnails.cpp) =================
+    // The item provider: configures a dequeued cell for an item.
+    void makeItem(MediaGridCellItem& cell, const IndexPath& indexPath, const BrowserItemID& id);
+    void reconfigureItem(const IndexPath& indexPath);
+    void configureCell(MediaGridCellItem& cell, const MediaGridItemPresentation& presentation);
+    void resetThumbnailWork();
+    void updateApplePhotosThumbnailLoader();
+    int thumbnailPixelDimension() const;
+    void refreshVisibleThumbnails();
+    void prefetchThumbnails(const std::vector<IndexPath>& indexPaths);
+    void cancelThumbnailPrefetches(const std::vector<IndexPath>& indexPaths);
+    std::vector<IndexPath> orderedPrefetchIndexPaths(const std::vector<IndexPath>& indexPaths) const;
+    const std::shared_ptr<ApplePhotosThumbnailLoader>& applePhotosThumbnailLoader() const
+    {
+        return applePhotosThumbnailLoader_;
+    }
+    qsizetype runningPrefetchCount() const { return thumbnailPrefetchTasks_.size(); }
+
+    // ================= Drag and drop (MediaGridCollectionCoordinatorDragAndDrop.cpp) =================
+    void beginDrag(const IndexPath& pressed, Qt::KeyboardModifiers modifiers);
+    Qt::DropAction validateGridDrop(const QMimeData& data, const QPointF& contentPoint,
+                                    Qt::KeyboardModifiers modifiers, Qt::DropActions possible);
+    bool acceptGridDrop(const QMimeData& data, const QPointF& contentPoint, Qt::KeyboardModifiers modifiers,
+                        Qt::DropAction action);
+    void handleDragExit(const QPointF& contentPoint);
+    void setDropTarget(const std::optional<IndexPath>& indexPath, bool isStack);
+    void showInsertionGap(int globalIndex, int section, int slotCount);
+    void clearInsertionGap(bool animated);
+    void showDropIndicator(int globalIndex, int section);
+    void hideDropIndicator();
+    std::optional<int> draggedItemsSection() const;
+    void showAutoStackPopover(const AutoStackMode& mode, const IndexPath& indexPath);
+    const std::vector<BrowserItemID>& draggedIDs() const { return draggedIDs_; }
+    std::optional<GridDragIntent> dragIntent() const { return dragIntent_; }
+
+signals:
+    // A drag out of the grid began and ended (the source-open drop area
+    // accepts nothing in between).
+    void dragSessionDidBegin();
+    void dragSessionDidEnd();
+
+private:
+    // ---- Core ----
+    std::shared_ptr<MediaGridThumbnailCache> thumbnailCache_;
+    std::shared_ptr<kestrum::Preferences> preferences_;
+    QUuid snapshotID_;
+    QUuid structureID_;
+    std::shared_ptr<const BrowserSnapshot> snapshot_;
+    std::vector<MediaGridItemPresentation> presentations_;
+    GridGroupingKey groupingKey_ = GridGroupingKey::none;
+    std::vector<BrowserSection> sections_;
+    QSet<QString> collapsedSectionIDs_;
+    qint64 presentationsVersion_ = 0;
+    qint64 browserScrollResetID_ = 0;
+    qint64 focusRequestID_ = 0;
+    std::vector<BrowserItemID> presentationIDs_;
+    QHash<BrowserItemID, int> displayedIndexByID_;
+    QHash<BrowserItemID, qsizetype> idToIndex_;
+    QHash<BrowserItemID, kestrum::CullableRef> refByBrowserItemID_;
+    QHash<QString, BinAssignmentBadge> binAssignmentBadges_;
+    QHash<QString, QString> operationFailureMessages_;
+    std::shared_ptr<kestrum::MediaSession> mediaSession_;
+    QUuid sourceTabID_;
+    std::shared_ptr<kestrum::MediaEndpoint> sourceEndpoint_;
+    MediaGridConfiguration configuration_;
+    MediaGridHandlers handlers_;
+    QPointer<MediaGridCollectionView> collectionView_;
+    std::unique_ptr<GridLoupeOverlay> loupeOverlay_;
+    int pendingDataSourceSnapshotApplications_ = 0;
+
+    // ---- Selection ----
+    std::optional<qint64> pendingSelectionCenterRequestID_;
+    QSet<BrowserItemID> selectedIDs_;
+    std::optional<BrowserItemID> selectionAnchorID_;
+    bool isSynchronizingSelection_ = false;
+
+    // ---- Scrolling ----
+    double savedScrollOffset_ = 0;
+    bool hasRestoredScroll_ = false;
+    std::optional<double> lastObservedScrollOffset_;
+    bool prefetchesForward_ = true;
+    bool isLiveScrolling_ = false;
+    QTimer* scrollWheelSettleTimer_ = nullptr;
+    QTimer* scrollOffsetSettleTimer_ = nullptr;
+    bool observesScrolling_ = false;
+
+    // ---- Cells and thumbnails ----
+    QHash<BrowserItemID, std::stop_source> thumbnailPrefetchTasks_;
+    std::shared_ptr<ApplePhotosThumbnailLoader> applePhotosThumbnailLoader_;
+
+    // ---- Drag and drop ----
+    std::vector<BrowserItemID> draggedIDs_;
+    std::optional<Qt::KeyboardModifiers> dragStartModifiers_;
+    QPointer<QWidget> autoStackPopover_;
+    std::optional<GridDragIntent> dragIntent_;
+    struct PendingArrangeDrop {
+        std::optional<QString> targetID;
+        std::vector<QString> sectionIDs;
+    };
+    std::optional<PendingArrangeDrop> pendingArrangeDrop_;
+    std::optional<IndexPath> dropTargetIndexPath_;
+};
+
+} // namespace vantrel
