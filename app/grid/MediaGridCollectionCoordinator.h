@@ -40,6 +40,10 @@ class MediaGridThumbnailCache;
 // What a drag inside the grid does.
 enum class GridDragIntent { stack, arrange };
 
+// How much of the grid an update touched: nothing, the cells of the changed
+// items, the visible cells, or a full application of new data.
+enum class MediaGridUpdateLevel { none, changedItems, visibleItems, fullApplication };
+
 // The long-lived state of one tab's grid: the last snapshot taken in, the
 // data shown, the collapsed sections, scrolling, selection, drag state and
 // thumbnail work. The host makes one per grid view (makeView), hands it a
@@ -106,6 +110,8 @@ public:
     QUuid sourceTabID() const { return sourceTabID_; }
     int pendingDataSourceSnapshotApplications() const { return pendingDataSourceSnapshotApplications_; }
     GridLoupeOverlay* loupeOverlay() const { return loupeOverlay_.get(); }
+    // What the last update did to the cells.
+    MediaGridUpdateLevel lastUpdateLevel() const { return lastUpdateLevel_; }
 
     // ================= Selection (MediaGridCollectionCoordinatorSelection.cpp) =================
     void syncSelectionFromCollectionView();
@@ -128,8 +134,21 @@ public:
     std::set<IndexPath> rangeSelection(const IndexPath& to) const;
     void deselectItems(const std::set<IndexPath>& keep);
     bool isSynchronizingSelection() const { return isSynchronizingSelection_; }
+    // Where the selection rules read the modifier keys held now (the
+    // application's keyboard modifiers unless replaced).
+    void setKeyboardModifiersSource(std::function<Qt::KeyboardModifiers()> source);
+    std::optional<qint64> pendingSelectionCenterRequestID() const { return pendingSelectionCenterRequestID_; }
 
     // ================= Scrolling (MediaGridCollectionCoordinatorScrolling.cpp) =================
+    // The item at the top of the visible area and its distance below the
+    // top, kept across a full application of new data.
+    struct ScrollAnchor {
+        BrowserItemID itemID;
+        double relativeMinY = 0;
+    };
+    static constexpr int scrollSettleDelayMilliseconds = 200;
+    static constexpr double scrollOffsetThreshold = 0.5;
+
     void scrollWheelWillScroll();
     void scrollWheelDidScroll();
     void liveScrollChanged(bool started);
@@ -138,8 +157,8 @@ public:
     void setLiveScrolling(bool live);
     bool usesScrollingPreviews() const;
     bool restoreSavedScrollOffsetIfNeeded();
-    std::optional<MediaGridEdgeToEdgeLayout::ScrollAnchor> captureScrollAnchor() const;
-    bool restoreScrollAnchor(const std::optional<MediaGridEdgeToEdgeLayout::ScrollAnchor>& anchor);
+    std::optional<ScrollAnchor> captureScrollAnchor() const;
+    bool restoreScrollAnchor(const std::optional<ScrollAnchor>& anchor);
     void scrollItemToVisibleCenter(const IndexPath& indexPath, std::function<void()> completion);
     void stopScrollObservation();
     bool isLiveScrolling() const { return isLiveScrolling_; }
@@ -220,12 +239,19 @@ private:
     QPointer<MediaGridCollectionView> collectionView_;
     std::unique_ptr<GridLoupeOverlay> loupeOverlay_;
     int pendingDataSourceSnapshotApplications_ = 0;
+    MediaGridUpdateLevel lastUpdateLevel_ = MediaGridUpdateLevel::none;
+    void installViewCallbacks(MediaGridCollectionView& view);
+    // Applies a new minimum cell width, keeping the item at the top of the
+    // visible area in place. True when the width changed.
+    bool applyMinimumCellWidth(MediaGridCollectionView& view, double width);
 
     // ---- Selection ----
     std::optional<qint64> pendingSelectionCenterRequestID_;
     QSet<BrowserItemID> selectedIDs_;
     std::optional<BrowserItemID> selectionAnchorID_;
     bool isSynchronizingSelection_ = false;
+    std::function<Qt::KeyboardModifiers()> keyboardModifiers_;
+    Qt::KeyboardModifiers currentModifiers() const;
 
     // ---- Scrolling ----
     double savedScrollOffset_ = 0;
@@ -236,6 +262,8 @@ private:
     QTimer* scrollWheelSettleTimer_ = nullptr;
     QTimer* scrollOffsetSettleTimer_ = nullptr;
     bool observesScrolling_ = false;
+    void installScrollObservation(MediaGridCollectionView& view);
+    void reportSettledOffsetIfNeeded();
 
     // ---- Cells and thumbnails ----
     QHash<BrowserItemID, std::stop_source> thumbnailPrefetchTasks_;
