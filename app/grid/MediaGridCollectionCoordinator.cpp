@@ -310,7 +310,9 @@ bool MediaGridCollectionCoordinator::applyMinimumCellWidth(MediaGridCollectionVi
     const auto change = layout.setMinimumCellWidth(width, view.visibleRect(), [&view](const IndexPath& path) {
         return view.selectionIndexPaths().contains(path);
     });
-    view.layoutSubtreeIfNeeded();
+    // The layout has already laid itself out again; the view must take the
+    // new content size before the offset moves.
+    view.invalidateLayout();
     if (change.contentOffsetAdjustment)
         view.setContentOffsetY(
             std::clamp(offset + *change.contentOffsetAdjustment, 0.0, std::max(view.maximumContentOffsetY(), 0.0)));

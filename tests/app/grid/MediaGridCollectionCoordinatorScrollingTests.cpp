@@ -126,12 +126,18 @@ TEST(MediaGridCollectionCoordinatorScrolling, TheTopItemKeepsItsPlaceAcrossNewDa
     EXPECT_EQ(grid.coordinator->lastUpdateLevel(), MediaGridUpdateLevel::fullApplication);
     EXPECT_NEAR(distanceFromTop(grid, "p20"), before, 1);
 
-    // A larger cell width.
-    const double beforeWidth = distanceFromTop(grid, "p20");
+    // A larger cell width: the item at the top left stays where it is.
+    const auto anchor = grid.view->gridLayout().captureScrollAnchor(grid.view->visibleRect());
+    ASSERT_TRUE(anchor);
+    const BrowserItemID anchorID = *grid.view->dataSource().itemIdentifier(anchor->indexPath);
+    const double beforeWidth = anchor->minY - grid.view->contentOffsetY();
     grid.value.configuration.minimumCellWidth = 300;
     grid.update(grid.value.presentationSnapshot);
     EXPECT_EQ(grid.coordinator->lastUpdateLevel(), MediaGridUpdateLevel::visibleItems);
-    EXPECT_NEAR(distanceFromTop(grid, "p20"), beforeWidth, 1);
+    const auto moved = grid.view->gridLayout().itemFrame(*grid.view->dataSource().indexPath(anchorID));
+    ASSERT_TRUE(moved);
+    EXPECT_GT(moved->top(), anchor->minY) << "two columns instead of four";
+    EXPECT_NEAR(moved->top() - grid.view->contentOffsetY(), beforeWidth, 1);
 }
 
 TEST(MediaGridCollectionCoordinatorScrolling, AScrollResetWithNewDataGoesToTheTop)
