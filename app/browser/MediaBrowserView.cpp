@@ -9,6 +9,7 @@
 #include "app/browser/EmptyMediaSourceView.h"
 #include "app/browser/GridToastView.h"
 #include "app/browser/SourceDropHighlight.h"
+#include "app/browser/SourceOpenDropContainer.h"
 #include "app/browser/SourceOpenDropItem.h"
 #include "app/state/AppState.h"
 #include "app/tabs/TabContext.h"
@@ -16,7 +17,6 @@
 
 #include <QCheckBox>
 #include <QDialog>
-#include <QDragEnterEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QMimeData>
@@ -39,13 +39,19 @@ constexpr int noticeBannerSideMargin = 16;
 MediaBrowserView::MediaBrowserView(AppState& state, std::shared_ptr<TabContext> tab, QWidget* parent)
     : QWidget(parent), state_(state), tab_(std::move(tab)), pages_(new QStackedWidget(this)),
       noticeBanner_(new BrowserNoticeBanner(this)), gridToast_(new GridToastView(this)),
-      dropHighlight_(new SourceDropHighlight(this))
+      dropHighlight_(new SourceDropHighlight(this)), sourceOpenDropContainer_(new SourceOpenDropContainer(this))
 {
     setObjectName(QStringLiteral("mediaBrowser"));
     // The browser reads as the content area between the two panels.
     setBackgroundRole(QPalette::Base);
     setAutoFillBackground(true);
-    setAcceptDrops(true);
+    connect(sourceOpenDropContainer_, &SourceOpenDropContainer::targetedChanged, this,
+            &MediaBrowserView::setSourceDropTargeted);
+    // Alt held at the drop opens folders with their subfolders.
+    sourceOpenDropContainer_->setDropHandler(
+        [this](const std::vector<SourceOpenDropItem>& items, Qt::KeyboardModifiers modifiers) {
+            handleSourceDrop(items, modifiers.testFlag(Qt::AltModifier));
+        });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(pages_);
@@ -434,42 +440,6 @@ void MediaBrowserView::handleSourceDrop(const std::vector<SourceOpenDropItem>& i
         if (state)
             state->openDroppedSources(items, includesSubfolders);
     });
-}
-
-// ---- Source drops ----
-
-void MediaBrowserView::dragEnterEvent(QDragEnterEvent* event)
-{
-    if (SourceOpenDropItem::items(*event->mimeData()).empty()) {
-        event->ignore();
-        return;
-    }
-    event->acceptProposedAction();
-    setSourceDropTargeted(true);
-}
-
-void MediaBrowserView::dragMoveEvent(QDragMoveEvent* event)
-{
-    event->acceptProposedAction();
-}
-
-void MediaBrowserView::dragLeaveEvent(QDragLeaveEvent* event)
-{
-    QWidget::dragLeaveEvent(event);
-    setSourceDropTargeted(false);
-}
-
-void MediaBrowserView::dropEvent(QDropEvent* event)
-{
-    setSourceDropTargeted(false);
-    std::vector<SourceOpenDropItem> items = SourceOpenDropItem::items(*event->mimeData());
-    if (items.empty()) {
-        event->ignore();
-        return;
-    }
-    event->acceptProposedAction();
-    // Alt held at the drop opens folders with their subfolders.
-    handleSourceDrop(items, event->modifiers().testFlag(Qt::AltModifier));
 }
 
 } // namespace vantrel

@@ -26,6 +26,7 @@ class ContentUnavailablePanel;
 class EmptyMediaSourceView;
 class GridToastView;
 class SourceDropHighlight;
+class SourceOpenDropContainer;
 class TabContext;
 struct SourceOpenDropItem;
 
@@ -75,6 +76,8 @@ public:
     BrowserNoticeBanner* noticeBanner() const { return noticeBanner_; }
     GridToastView* gridToastView() const { return gridToast_; }
     QWidget* dropHighlight() const;
+    // Where folders are dropped to open; told when a grid drag runs.
+    SourceOpenDropContainer* sourceOpenDropContainer() const { return sourceOpenDropContainer_; }
     // The camera notice while it is shown.
     QMessageBox* deviceMetadataNotice() const;
     QDialog* metadataLoadDetailsSheet() const { return metadataLoadDetailsSheet_; }
@@ -100,10 +103,6 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dragMoveEvent(QDragMoveEvent* event) override;
-    void dragLeaveEvent(QDragLeaveEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
 
 private:
     void buildPages();
@@ -133,6 +132,7 @@ private:
     BrowserNoticeBanner* noticeBanner_;
     GridToastView* gridToast_;
     SourceDropHighlight* dropHighlight_;
+    SourceOpenDropContainer* sourceOpenDropContainer_;
     QPointer<QDialog> deviceMetadataNotice_;
     QPointer<QDialog> metadataLoadDetailsSheet_;
 };

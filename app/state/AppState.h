@@ -443,6 +443,10 @@ public:
                                       const persistence::NetworkLocationRecord& location, bool move,
                                       const std::vector<struct GridDragPayload>& payloads,
                                       std::function<void()> done = {});
+    // Copies or moves dropped items into the folder of a tab's folder source;
+    // nothing for other sources. `done` runs on the GUI thread afterwards.
+    void transferItemsToTab(const std::shared_ptr<TabContext>& tab, bool move,
+                            const std::vector<struct GridDragPayload>& payloads, std::function<void()> done = {});
 
     // Opens the Copy/Move sheet, respectively the rename sheet, for these
     // items of the tab; nothing when there is nothing to show.

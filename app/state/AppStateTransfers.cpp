@@ -88,6 +88,18 @@ void AppState::transferItemsToNetworkFolder(const BookmarkFolderNode& folder,
         move, payloads, std::move(done));
 }
 
+void AppState::transferItemsToTab(const std::shared_ptr<TabContext>& tab, bool move,
+                                  const std::vector<GridDragPayload>& payloads, std::function<void()> done)
+{
+    std::weak_ptr<TabContext> weakTab = tab;
+    transferItemsToSidebarFolder(
+        [weakTab]() -> std::optional<MediaSourceSelection> {
+            const auto tab = weakTab.lock();
+            return tab ? tab->sourceSelection() : std::nullopt;
+        },
+        move, payloads, std::move(done));
+}
+
 void AppState::transferItemsToSidebarFolder(std::function<std::optional<MediaSourceSelection>()> resolveFolder,
                                             bool move, const std::vector<GridDragPayload>& payloads,
                                             std::function<void()> done)

@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QToolButton>
 
 namespace vantrel {
@@ -64,6 +65,11 @@ TabStrip::TabStrip(AppState& state, QWidget* parent)
         SourceSessionCoordinator::SourceContext context = state_.makeSourceContext();
         context.confirmSourceReplacement = {};
         state_.sourceSessionCoordinator().openSelection(selection, false, context, [](std::shared_ptr<TabContext>) {});
+    };
+
+    transferItemsToTab_ = [this](const std::vector<GridDragPayload>& payloads,
+                                 kestrum::WorkflowTransferOperation operation, const std::shared_ptr<TabContext>& tab) {
+        state_.transferItemsToTab(tab, operation == kestrum::WorkflowTransferOperation::move, payloads);
     };
 
     TabManager& tabs = state_.tabManager();
@@ -134,6 +140,15 @@ void TabStrip::rebuild()
             if (auto tab = weakTab.lock())
                 openDroppedFolder(folder, withSubfolders, tab);
         });
+        connect(item, &TabStripItem::mediaDropped, this,
+                [this, weakTab](const std::vector<GridDragPayload>& payloads,
+                                kestrum::WorkflowTransferOperation operation) {
+                    // The transfer starts once the drop has been answered.
+                    QTimer::singleShot(0, this, [this, weakTab, payloads, operation] {
+                        if (auto tab = weakTab.lock(); tab && transferItemsToTab_)
+                            transferItemsToTab_(payloads, operation, tab);
+                    });
+                });
         tabLayout_->addWidget(item);
         items_.push_back(item);
         addZone(++index);

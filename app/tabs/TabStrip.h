@@ -1,5 +1,9 @@
 #pragma once
 
+#include "app/grid/GridDragPayload.h"
+
+#include "Kestrum/workflow/WorkflowTransferOperation.h"
+
 #include <QUrl>
 #include <QUuid>
 #include <QWidget>
@@ -26,7 +30,8 @@ struct MediaSourceSelection;
 // new-tab button at the right end. Clicking a tab selects it, its close
 // button and context menu close or reload it, a folder dropped on a tab
 // opens in that tab and one dropped on the new-tab button opens in a new
-// tab (Alt held: with subfolders). The selected tab is kept centred.
+// tab (Alt held: with subfolders), grid items dropped on a tab of a folder
+// are copied or moved into that folder. The selected tab is kept centred.
 class TabStrip : public QWidget {
     Q_OBJECT
 
@@ -41,6 +46,12 @@ public:
     // loads it into that tab without asking to replace its source.
     using OpenFolderInTab = std::function<void(const MediaSourceSelection&, const std::shared_ptr<TabContext>&)>;
     void setOpenFolderInTab(OpenFolderInTab open) { openFolderInTab_ = std::move(open); }
+    // Copies or moves items dropped on a tab into its source. Called once
+    // the drop has been answered. The default hands them to the state's
+    // transfer into the tab's folder.
+    using TransferItemsToTab = std::function<void(
+        const std::vector<GridDragPayload>&, kestrum::WorkflowTransferOperation, const std::shared_ptr<TabContext>&)>;
+    void setTransferItemsToTab(TransferItemsToTab transfer) { transferItemsToTab_ = std::move(transfer); }
 
     // Parts, for inspection.
     const std::vector<TabStripItem*>& items() const { return items_; }
@@ -79,6 +90,7 @@ private:
     std::optional<QUuid> dropTargetTabID_;
     bool isNewTabDropTargeted_ = false;
     OpenFolderInTab openFolderInTab_;
+    TransferItemsToTab transferItemsToTab_;
 };
 
 } // namespace vantrel

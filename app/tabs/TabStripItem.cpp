@@ -4,18 +4,15 @@
 
 #include "Kestrum/filesystem/FilesystemEndpoint.h"
 #include "app/common/BackgroundCall.h"
+#include "app/dnd/TabDropTarget.h"
 #include "app/tabs/TabContext.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
-#include <QDragEnterEvent>
-#include <QDropEvent>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
 #include <QMenu>
-#include <QMimeData>
 #include <QPainter>
 #include <QPainterPath>
 #include <QProgressBar>
@@ -35,38 +32,13 @@ QString tabStripThemeIconName(const std::optional<QString>& asset, bool isCamera
     return symbolThemeIconName(*asset);
 }
 
-// Whether a drag carries a local file or folder. Decided from the URLs
-// alone: a drag that passes over the tab must not wait on the file system.
-bool carriesLocalURL(const QMimeData* mimeData)
-{
-    if (!mimeData || !mimeData->hasUrls())
-        return false;
-    const QList<QUrl> urls = mimeData->urls();
-    return std::any_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); });
-}
-
-// The folder a dropped URL stands for: a folder itself, a file's folder.
-std::optional<QUrl> droppedFolder(const QMimeData* mimeData)
-{
-    if (!mimeData || !mimeData->hasUrls())
-        return std::nullopt;
-    for (const QUrl& url : mimeData->urls()) {
-        if (!url.isLocalFile())
-            continue;
-        const QFileInfo info(url.toLocalFile());
-        return QUrl::fromLocalFile(info.isDir() ? info.absoluteFilePath() : info.absolutePath());
-    }
-    return std::nullopt;
-}
-
 } // namespace
 
 TabStripItem::TabStripItem(std::shared_ptr<TabContext> tab, QWidget* parent)
     : QWidget(parent), tab_(std::move(tab)), icon_(new QLabel(this)), titleLabel_(new QLabel(this)),
-      spinner_(new QProgressBar(this)), closeButton_(new QToolButton(this))
+      spinner_(new QProgressBar(this)), closeButton_(new QToolButton(this)), dropTarget_(new TabDropTarget(this))
 {
     setObjectName(QStringLiteral("tabStripItem"));
-    setAcceptDrops(true);
     setAttribute(Qt::WA_Hover);
     setMinimumHeight(26);
     setMinimumWidth(minimumItemWidth);
@@ -88,6 +60,15 @@ TabStripItem::TabStripItem(std::shared_ptr<TabContext> tab, QWidget* parent)
     closeButton_->setIcon(symbolIcon(u"xmark"));
     closeButton_->setToolTip(tr("Close Tab"));
     connect(closeButton_, &QToolButton::clicked, this, &TabStripItem::closeRequested);
+    connect(dropTarget_, &TabDropTarget::targetedChanged, this, &TabStripItem::dropTargetedChanged);
+    dropTarget_->setMediaDropHandler(
+        [this](const std::vector<GridDragPayload>& payloads, kestrum::WorkflowTransferOperation operation) {
+            emit mediaDropped(payloads, operation);
+        });
+    // Alt held at the drop opens the folder with its subfolders.
+    dropTarget_->setFinderDropHandler([this](const QUrl& folder, Qt::KeyboardModifiers modifiers) {
+        emit folderDropped(folder, modifiers.testFlag(Qt::AltModifier));
+    });
     QFont font = titleLabel_->font();
     font.setPointSizeF(11);
     titleLabel_->setFont(font);
@@ -110,6 +91,15 @@ QString TabStripItem::location(const TabContext& tab)
     if (const auto* ftp = std::get_if<MediaSourceSelection::FTP>(&selection->source))
         return ftp->remotePath;
     return selection->displayPath;
+}
+
+std::optional<GridDropDestination> TabStripItem::mediaDestination(const TabContext& tab)
+{
+    const auto& selection = tab.sourceSelection();
+    const auto* folder = selection ? std::get_if<MediaSourceSelection::Filesystem>(&selection->source) : nullptr;
+    if (!folder || !folder->folderURL.isLocalFile())
+        return std::nullopt;
+    return GridDropDestination::filesystem(QUrl::fromLocalFile(standardizedFolderPath(folder->folderURL)));
 }
 
 std::optional<QString> TabStripItem::sourceIconAssetName(const TabContext& tab, bool isNetworkVolume)
@@ -154,6 +144,7 @@ void TabStripItem::refresh()
     const bool isCamera = selection && std::holds_alternative<MediaSourceSelection::Camera>(selection->source);
     iconName_ = tabStripThemeIconName(sourceIconAssetName(*tab_, isNetworkVolume_), isCamera);
     setToolTip(location(*tab_));
+    dropTarget_->setMediaDestination(mediaDestination(*tab_));
     spinner_->setVisible(tab_->isLoading());
     applyLook();
 }
@@ -249,36 +240,6 @@ void TabStripItem::contextMenuEvent(QContextMenuEvent* event)
     menu.addSeparator();
     connect(menu.addAction(tr("Close Tab")), &QAction::triggered, this, &TabStripItem::closeRequested);
     menu.exec(event->globalPos());
-}
-
-void TabStripItem::dragEnterEvent(QDragEnterEvent* event)
-{
-    if (!carriesLocalURL(event->mimeData())) {
-        event->ignore();
-        return;
-    }
-    event->acceptProposedAction();
-    emit dropTargetedChanged(true);
-}
-
-void TabStripItem::dragLeaveEvent(QDragLeaveEvent* event)
-{
-    QWidget::dragLeaveEvent(event);
-    emit dropTargetedChanged(false);
-}
-
-void TabStripItem::dropEvent(QDropEvent* event)
-{
-    emit dropTargetedChanged(false);
-    const std::optional<QUrl> folder = droppedFolder(event->mimeData());
-    if (!folder) {
-        event->ignore();
-        return;
-    }
-    // Alt is sampled when the drop is delivered.
-    const bool withSubfolders = event->modifiers().testFlag(Qt::AltModifier);
-    event->acceptProposedAction();
-    emit folderDropped(*folder, withSubfolders);
 }
 
 void TabStripItem::paintEvent(QPaintEvent*)

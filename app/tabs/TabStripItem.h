@@ -1,5 +1,10 @@
 #pragma once
 
+#include "app/grid/GridDragPayload.h"
+#include "app/grid/GridDropDestination.h"
+
+#include "Kestrum/workflow/WorkflowTransferOperation.h"
+
 #include <QPoint>
 #include <QString>
 #include <QUrl>
@@ -7,6 +12,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QLabel;
 class QProgressBar;
@@ -15,11 +21,13 @@ class QToolButton;
 namespace vantrel {
 
 class TabContext;
+class TabDropTarget;
 
 // One tab of the tab strip: the source's icon, its title (shortened in the
 // middle), a spinner while it loads and a close button shown on the
 // current tab and under the pointer. A click selects the tab, a drag
-// carries it to a gap of the strip, a folder dropped on it opens there.
+// carries it to a gap of the strip, a folder dropped on it opens there and
+// grid items dropped on it are copied or moved into its folder.
 class TabStripItem : public QWidget {
     Q_OBJECT
 
@@ -41,6 +49,7 @@ public:
     QString iconName() const { return iconName_; }
     // Re-reads the tab's source, loading state and locality.
     void refresh();
+    TabDropTarget* dropTarget() const { return dropTarget_; }
 
     // "Untitled", or the source's location: a folder's standardized path,
     // an FTP folder's remote path, else the selection's display path.
@@ -49,6 +58,9 @@ public:
     // and for a camera. `isNetworkVolume` tells whether a folder's volume is
     // known not to be local.
     static std::optional<QString> sourceIconAssetName(const TabContext& tab, bool isNetworkVolume);
+    // Where grid items dropped on the tab go: the folder of a folder
+    // source; none for the other sources, which take no dropped items here.
+    static std::optional<GridDropDestination> mediaDestination(const TabContext& tab);
 
 signals:
     void selectRequested();
@@ -58,6 +70,9 @@ signals:
     // A folder (or a file standing for it) was dropped; `withSubfolders`
     // when Alt was held.
     void folderDropped(const QUrl& folderURL, bool withSubfolders);
+    // Grid or list items were dropped, to be copied or moved into the tab's
+    // folder.
+    void mediaDropped(const std::vector<GridDragPayload>& payloads, kestrum::WorkflowTransferOperation operation);
     void dropTargetedChanged(bool targeted);
 
 protected:
@@ -67,9 +82,6 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dragLeaveEvent(QDragLeaveEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -82,6 +94,7 @@ private:
     QLabel* titleLabel_;
     QProgressBar* spinner_;
     QToolButton* closeButton_;
+    TabDropTarget* dropTarget_;
     QString title_;
     QString iconName_;
     bool isActive_ = false;
