@@ -138,7 +138,7 @@ void MediaGridContextMenu::addCullingItems(QMenu& menu, const MediaGridItemPrese
     QMenu* colors = addSubmenu(menu, text("Set Color Label"));
     for (const kestrum::ColorLabel label : kestrum::allColorLabels) {
         const QString title =
-            state.preferences() ? currentDisplayName(label, *state.preferences()) : kestrum::toString(label);
+            state.preferences() ? currentDisplayName(label, *state.preferences()) : kestrum::englishName(label);
         QAction* item =
             makeItem(title, colors, cullingAction(weakState, cullingcommand::SetColorLabel{label}, targets, tab));
         item->setIcon(colorLabelSwatch(label));
