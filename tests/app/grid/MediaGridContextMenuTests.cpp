@@ -1,4 +1,5 @@
 #include "Kestrum/endpoint/MediaEndpoint.h"
+#include "Kestrum/model/XMPWritePolicy.h"
 #include "Kestrum/renditions/ImageAssetPreference.h"
 #include "app/browser/BrowserStore.h"
 #include "app/grid/MediaGridContextMenu.h"
@@ -235,6 +236,74 @@ TEST_F(GridContextMenuOnFolder, SelectSimilarReplacesTheSelectionWithTheClickedA
     rated.rating = 4;
     MediaGridContextMenu::selectSameRating(folder.tab, rated);
     EXPECT_TRUE(folder.tab->browserStore().snapshot()->selection().itemIDs.isEmpty()) << "no shown item has 4 stars";
+}
+
+// Three of four items in one stack written into the folder, shown
+// collapsed and then expanded.
+TEST_F(GridContextMenuOnFolder, StackItemsFollowTheClickedItemsPlaceInItsStack)
+{
+    if (!folder.tab->allowsStacking())
+        GTEST_SKIP() << "the tab does not show stacks";
+    const std::vector<kestrum::CullableRef> members{
+        folder.ref(QStringLiteral("c.jpg")), folder.ref(QStringLiteral("a.jpg")), folder.ref(QStringLiteral("b.jpg"))};
+    folder.session->hydrateDetails(kestrum::ImageAssetPreference::rawThenProcessed, false, 1, QStringLiteral("test"));
+    folder.session->createStack(members, QStringLiteral("S1"), kestrum::ImageAssetPreference::rawThenProcessed,
+                                kestrum::XMPWritePolicy::sidecarOnly);
+    folder.tab->replaceSourceSnapshots(folder.session->cullables(), folder.session->cullables(), {}, std::nullopt);
+
+    const auto presentationOf = [&](const kestrum::CullableRef& ref) {
+        for (const MediaGridItemPresentation& presentation : presentations()) {
+            if (presentation.snapshot.cullable.ref == ref)
+                return std::optional<MediaGridItemPresentation>(presentation);
+        }
+        return std::optional<MediaGridItemPresentation>();
+    };
+    const auto stackTitles = [](const QMenu& built) {
+        QStringList found;
+        for (const char* title : {"Stack Selected", "Expand Stack", "Collapse Stack", "Set as Stack Hero",
+                                  "Dissolve Stack", "Unstack", "Unstack Selected"}) {
+            if (item(built, title))
+                found << title;
+        }
+        return found;
+    };
+
+    const std::optional<MediaGridItemPresentation> hero = presentationOf(members[0]);
+    ASSERT_TRUE(hero && hero->isStackRepresentative);
+    EXPECT_FALSE(presentationOf(members[2])) << "a collapsed stack shows its first member only";
+    EXPECT_EQ(stackTitles(*menu(*hero, {*hero})), (QStringList{"Expand Stack", "Dissolve Stack", "Unstack"}));
+
+    folder.tab->updateStackDisplayState(QStringLiteral("S1"));
+    const std::optional<MediaGridItemPresentation> third = presentationOf(members[2]);
+    ASSERT_TRUE(third);
+    EXPECT_EQ(stackTitles(*menu(*third, {*third})),
+              (QStringList{"Collapse Stack", "Set as Stack Hero", "Dissolve Stack", "Unstack"}));
+    const std::optional<MediaGridItemPresentation> second = presentationOf(members[1]);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(stackTitles(*menu(*second, {*second, *third})),
+              (QStringList{"Collapse Stack", "Set as Stack Hero", "Dissolve Stack", "Unstack Selected"}))
+        << "two members of one stack cannot be stacked again";
+
+    item(*menu(*third, {*third}), "Dissolve Stack")->trigger();
+    ASSERT_EQ(app.stacks->calls.size(), 1u);
+    EXPECT_EQ(app.stacks->calls.front().operation, "dissolveStacks");
+    item(*menu(*third, {*third}), "Set as Stack Hero")->trigger();
+    EXPECT_EQ(app.stacks->heroes, std::vector<kestrum::CullableRef>{members[2]});
+}
+
+TEST_F(GridContextMenuOnFolder, CopiedMetadataCanBePastedFromTheNextMenu)
+{
+    MediaGridItemPresentation clicked = withState(presentations()[0], false);
+    clicked.snapshot.details->metadata->payload.iptcCore.headline = QStringLiteral("Harbour");
+    const auto first = menu(clicked, {clicked});
+    ASSERT_TRUE(item(*first, "Copy IPTC Metadata"));
+    const auto two = menu(clicked, {clicked, presentations()[1]});
+    EXPECT_FALSE(item(*two, "Copy IPTC Metadata")) << "only one target is copied";
+
+    item(*first, "Copy IPTC Metadata")->trigger();
+    const auto next = menu(presentations()[1], {});
+    ASSERT_TRUE(item(*next, "Paste IPTC Metadata"));
+    EXPECT_TRUE(item(*next, "Paste IPTC Metadata")->isEnabled());
 }
 
 // A real write: the flag lands in the file's XMP and the session reads it
