@@ -1,6 +1,7 @@
 #include "app/grid/MediaGridCellLayout.h"
 
 #include "app/grid/MediaGridCellItem.h"
+#include "app/grid/MediaGridControls.h"
 
 #include <QFontMetricsF>
 
@@ -51,8 +52,7 @@ double MediaGridCellLayout::barHeight()
 
 QRectF MediaGridCellLayout::starRect(const QRectF& starRating, int star)
 {
-    const double width = starRating.width() / 5;
-    return QRectF(starRating.x() + (star - 1) * width, starRating.y(), width, starRating.height());
+    return MediaGridStarRatingView::starHitRect(starRating, star);
 }
 
 MediaGridCellLayout MediaGridCellLayout::make(const MediaGridCellItem& cell)
@@ -95,8 +95,11 @@ MediaGridCellLayout MediaGridCellLayout::make(const MediaGridCellItem& cell)
             x += 13 + cellBarSpacing;
         }
         if (!cell.stackBadgeText().isEmpty()) {
-            const double width = std::ceil(QFontMetricsF(badgeFont()).horizontalAdvance(cell.stackBadgeText())) + 10;
-            const double height = std::min(header.height(), 14.0);
+            MediaGridStackBadgeControl badge;
+            badge.text = cell.stackBadgeText();
+            const QSizeF size = badge.sizeHint();
+            const double width = size.width();
+            const double height = std::min(header.height(), size.height());
             layout.stackBadge = QRectF(right - width, centreY - height / 2, width, height);
             right -= width + cellBarSpacing;
         }

@@ -39,7 +39,7 @@ struct MediaGridCellLayout {
     static QFont badgeFont();
     // The height of the header and the footer bars.
     static double barHeight();
-    // Star n (1 to 5) of a star rating rectangle.
+    // The band of a star rating rectangle that answers for star n (1 to 5).
     static QRectF starRect(const QRectF& starRating, int star);
 
     static MediaGridCellLayout make(const MediaGridCellItem& cell);

@@ -4,6 +4,7 @@
 #include "app/grid/CropPreviewOverlay.h"
 #include "app/grid/MediaGridCellItem.h"
 #include "app/grid/MediaGridCellLayout.h"
+#include "app/grid/MediaGridControls.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -48,19 +49,6 @@ void drawTintedSymbol(QPainter& painter, QStringView symbol, const QRectF& rect,
         tinter.fillRect(image.rect(), tint);
     }
     painter.drawImage(rect, image);
-}
-
-QPolygonF starPolygon(const QRectF& rect)
-{
-    const double radius = std::min(rect.width(), rect.height()) * 0.42;
-    const QPointF centre = rect.center();
-    QPolygonF star;
-    for (int point = 0; point < 10; ++point) {
-        const double r = point % 2 == 0 ? radius : radius * 0.45;
-        const double angle = -M_PI / 2 + point * M_PI / 5;
-        star << QPointF(centre.x() + r * std::cos(angle), centre.y() + r * std::sin(angle));
-    }
-    return star;
 }
 
 void drawTextBadge(QPainter& painter, const QRectF& rect, const QString& text, const QColor& background,
@@ -136,8 +124,11 @@ void paintHeader(QPainter& painter, const MediaGridCellItem& cell, const MediaGr
             QFontMetricsF(font).elidedText(cell.nameText(), Qt::ElideLeft, layout.nameLabel->width());
         painter.drawText(*layout.nameLabel, Qt::AlignRight | Qt::AlignVCenter, elided);
     }
-    if (layout.stackBadge)
-        drawTextBadge(painter, *layout.stackBadge, cell.stackBadgeText(), systemBlue, MediaGridCellLayout::badgeFont());
+    if (layout.stackBadge) {
+        MediaGridStackBadgeControl badge;
+        badge.text = cell.stackBadgeText();
+        badge.paint(painter, *layout.stackBadge, palette);
+    }
 }
 
 void paintFooter(QPainter& painter, const MediaGridCellItem& cell, const MediaGridCellLayout& layout,
@@ -148,16 +139,9 @@ void paintFooter(QPainter& painter, const MediaGridCellItem& cell, const MediaGr
     painter.setRenderHint(QPainter::Antialiasing);
     const QColor secondary = secondaryLabelColor(palette);
     if (layout.colorBadge) {
-        const QColor color = MediaGridCellPainter::colorLabelColor(cell.colorBadgeLabel());
-        if (color.alpha() > 0) {
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(color);
-            painter.drawEllipse(*layout.colorBadge);
-        } else {
-            painter.setPen(QPen(secondary, 1));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawEllipse(layout.colorBadge->adjusted(0.5, 0.5, -0.5, -0.5));
-        }
+        MediaGridColorLabelBadgeControl badge;
+        badge.colorLabel = cell.colorBadgeLabel();
+        badge.paint(painter, *layout.colorBadge, palette);
     }
     if (layout.favoriteButton) {
         const bool on = cell.displayedFavoriteState().value_or(false);
@@ -172,17 +156,9 @@ void paintFooter(QPainter& painter, const MediaGridCellItem& cell, const MediaGr
         drawTintedSymbol(painter, u"xmark", *layout.rejectButton, on ? systemRed : secondary);
     }
     if (layout.starRating) {
-        for (int star = 1; star <= 5; ++star) {
-            const QPolygonF shape = starPolygon(MediaGridCellLayout::starRect(*layout.starRating, star));
-            if (star <= cell.starRating()) {
-                painter.setPen(Qt::NoPen);
-                painter.setBrush(palette.color(QPalette::WindowText));
-            } else {
-                painter.setPen(QPen(secondary, 1));
-                painter.setBrush(Qt::NoBrush);
-            }
-            painter.drawPolygon(shape);
-        }
+        MediaGridStarRatingView stars;
+        stars.setRating(int(cell.starRating()));
+        stars.paint(painter, *layout.starRating);
     }
     painter.restore();
 }
@@ -299,23 +275,7 @@ void paintRepresentationFrame(QPainter& painter, const MediaGridCellItem& cell, 
 
 QColor MediaGridCellPainter::colorLabelColor(kestrum::ColorLabel label)
 {
-    switch (label) {
-    case kestrum::ColorLabel::red:
-        return systemRed;
-    case kestrum::ColorLabel::orange:
-        return systemOrange;
-    case kestrum::ColorLabel::yellow:
-        return systemYellow;
-    case kestrum::ColorLabel::green:
-        return systemGreen;
-    case kestrum::ColorLabel::blue:
-        return systemBlue;
-    case kestrum::ColorLabel::purple:
-        return systemPurple;
-    case kestrum::ColorLabel::none:
-        break;
-    }
-    return Qt::transparent;
+    return MediaGridColorLabelBadgeControl::color(label);
 }
 
 QColor MediaGridCellPainter::finderLabelColor(kestrum::FinderLabel label)

@@ -2,6 +2,7 @@
 
 #include "app/grid/MediaGridCellItem.h"
 #include "app/grid/MediaGridCellLayout.h"
+#include "app/grid/MediaGridControls.h"
 #include "app/grid/MediaGridThumbnailCache.h"
 #include "tests/app/grid/GridCellTestItems.h"
 
@@ -76,7 +77,7 @@ TEST(MediaGridCellPainterTest, DrawsTheThumbnailFittedAndTheFooterState)
     auto starCentre = [&](int star) {
         return MediaGridCellLayout::starRect(*layout.starRating, star).center().toPoint();
     };
-    EXPECT_EQ(image.pixelColor(starCentre(3)), QColor(Qt::black)) << "rated stars are filled";
+    EXPECT_EQ(image.pixelColor(starCentre(3)), MediaGridStarRatingView::filledColor()) << "rated stars are filled";
     EXPECT_FALSE(layout.flagButton.has_value()) << "an unflagged item at rest shows no flag";
 }
 
