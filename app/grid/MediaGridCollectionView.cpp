@@ -41,11 +41,15 @@ MediaGridCollectionView::MediaGridCollectionView(std::shared_ptr<MediaGridThumbn
 
 MediaGridCollectionView::~MediaGridCollectionView()
 {
-    // The cells are children; they go with the view without ending their
-    // display, since no host is left to hear about it.
+    // The cells go while the view is whole, without ending their display:
+    // no host is left to hear about it.
+    renamingCell_ = nullptr;
     onItemEndedDisplay = nullptr;
     prefetchItems = nullptr;
     cancelPrefetchingItems = nullptr;
+    visibleCells_.clear();
+    reusableCells_.clear();
+    qDeleteAll(findChildren<MediaGridCellItem*>(Qt::FindDirectChildrenOnly));
 }
 
 // ---- Layout and data ----
