@@ -91,10 +91,14 @@ void MediaGridCollectionView::applyDataSource(MediaGridDataSource dataSource, bo
     for (const auto& [path, cell] : visibleCells_) {
         const auto id = dataSource_.itemIdentifier(path);
         const auto newPath = id ? dataSource.indexPath(*id) : std::nullopt;
-        if (newPath)
+        if (newPath) {
             keptCells.emplace(*newPath, cell);
-        else
-            endDisplay(cell, path);
+            continue;
+        }
+        // A name typed for an item that is gone is dropped.
+        if (cell == renamingCell_)
+            finishInlineRename(false);
+        endDisplay(cell, path);
     }
     visibleCells_ = std::move(keptCells);
     visibleHeaders_.clear();

@@ -119,6 +119,15 @@ TEST(MediaGridCollectionViewControlsTests, InlineRenameCommitsOnReturnAndCancels
     EXPECT_EQ(committed.size(), 1u);
     EXPECT_FALSE(cell->isRenaming());
     EXPECT_FALSE(editor->isVisible());
+
+    // The item goes away while its name is edited: nothing is committed.
+    grid.view->beginInlineRename({0, 6}, commit);
+    editor->setText(QStringLiteral("Gone"));
+    auto items = grid.view->dataSource().sections()[0].itemIDs;
+    items.erase(items.begin() + 6);
+    grid.view->applyDataSource(MediaGridDataSource({{QStringLiteral("s"), items}}), false, {});
+    EXPECT_EQ(committed.size(), 1u);
+    EXPECT_FALSE(editor->isVisible());
 }
 
 } // namespace
