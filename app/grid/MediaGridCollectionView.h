@@ -4,6 +4,7 @@
 #include "app/grid/MediaGridCollection.h"
 #include "app/grid/MediaGridDataSource.h"
 #include "app/grid/MediaGridEdgeToEdgeLayout.h"
+#include "app/keybindings/KeyGesture.h"
 
 #include <QAbstractScrollArea>
 #include <QPointer>
@@ -108,6 +109,8 @@ public:
     std::function<void(const std::set<IndexPath>&)> didDeselectItems;
 
     // ---- Input ----
+    // Builds the context menu for a right click at an item (none: empty
+    // space); the view pops the menu up and deletes it once it closes.
     std::function<QMenu*(const std::optional<IndexPath>&)> onContextMenu;
     std::function<std::optional<BrowserItemID>(const IndexPath&)> itemIdentifierForOpening;
     std::function<void(const BrowserItemID&)> onOpenItem;
@@ -123,7 +126,8 @@ public:
     GridLoupeOverlay* loupeOverlay() const;
 
     bool allowsKeyboardInteraction() const { return allowsKeyboardInteraction_; }
-    void setAllowsKeyboardInteraction(bool allows) { allowsKeyboardInteraction_ = allows; }
+    // Also decides whether the view takes keyboard focus at all.
+    void setAllowsKeyboardInteraction(bool allows);
     std::optional<IndexPath> keyboardAnchor;
     std::optional<IndexPath> keyboardCursor;
     bool isPerformingSelectionMutation() const { return isPerformingSelectionMutation_; }
@@ -138,6 +142,10 @@ public:
     std::optional<IndexPath> verticalNeighbor(const IndexPath& indexPath, NavigationDirection direction,
                                               bool wraps) const;
     static HomeEndKey homeEndKey(const QKeyEvent& event);
+    // The keymap's gesture of a key press: the key as typed without
+    // modifiers (special keys by their private-use characters) and Ctrl as
+    // command, Alt as option, Meta as control.
+    static KeyGesture keyGesture(const QKeyEvent& event);
 
     // Starts editing a cell's name in the shared line edit.
     void beginInlineRename(const IndexPath& indexPath, std::function<void(const QString&)> commit);
@@ -196,11 +204,54 @@ protected:
     void dropEvent(QDropEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool viewportEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // ---- View internals (MediaGridCollectionView*.cpp) ----
+    void performLayout();
     void updateVisibleCells();
     void updateScrollBars();
+    void updateSectionHeaders(const QRectF& visible);
+    void updatePrefetchWindow(const QRectF& visible);
+    MediaGridCellItem* dequeueCell();
+    void endDisplay(MediaGridCellItem* cell, const IndexPath& indexPath);
+    // The selection becomes `indexPaths` (only those shown); visible cells
+    // follow.
+    void applySelection(std::set<IndexPath> indexPaths);
+    std::set<IndexPath> shownIndexPaths(const std::set<IndexPath>& indexPaths) const;
+    QRectF viewportRect(const QRectF& contentRect) const;
+    void paintContent(QPainter& painter, const QRectF& exposed);
+
+    // ---- Input internals (MediaGridCollectionViewInput.cpp) ----
+    void handlePress(QMouseEvent* event, int clickCount);
+    // The pinned header under a content point.
+    MediaGridSectionHeader* headerAt(const QPointF& contentPoint) const;
+    // The item under a content point, not hidden by a pinned header.
+    std::optional<IndexPath> itemUnder(const QPointF& contentPoint) const;
+    void clickSelect(const IndexPath& indexPath, Qt::KeyboardModifiers modifiers);
+    void proposeSelection(const std::set<IndexPath>& proposed, bool replacing);
+    void proposeDeselection(const std::set<IndexPath>& proposed);
+    void updateRubberBand(const QPointF& contentPoint);
+    void setHoveredCell(MediaGridCellItem* cell);
+    void finishInlineRename(bool commit);
+    void placeRenameEditor();
+    Qt::DropAction updateDrag(QDropEvent* event);
+    bool isWrappingNavigation() const;
+
+    // The press that may become a click, a drag or a rubber band.
+    struct PressState {
+        QPoint viewportPosition;
+        std::optional<IndexPath> item;
+        int clickCount = 1;
+        bool dragStarted = false;
+    };
+    struct RubberBand {
+        QPointF origin;  // content coordinates
+        QPointF current; // content coordinates
+        std::set<IndexPath> base;
+        QRectF rect() const { return QRectF(origin, current).normalized(); }
+    };
 
     std::shared_ptr<MediaGridThumbnailCache> thumbnailCache_;
     std::shared_ptr<kestrum::Preferences> preferences_;
@@ -220,6 +271,15 @@ private:
     std::optional<QRectF> dropIndicatorFrame_;
     QColor backgroundColor_;
     bool needsLayout_ = true;
+    std::optional<PressState> press_;
+    std::optional<RubberBand> rubberBand_;
+    QPointer<MediaGridCellItem> hoveredCell_;
+    QPointer<MediaGridCellItem> renamingCell_;
+    std::set<IndexPath> prefetchWindow_;
+    double lastObservedOffset_ = 0;
+    bool prefetchesForward_ = true;
+    Qt::DropAction lastDragAction_ = Qt::IgnoreAction;
+    QPointF lastDragPoint_; // content coordinates
 };
 
 } // namespace vantrel
