@@ -3,6 +3,7 @@
 #include "app/browser/BrowserItemID.h"
 #include "app/browser/BrowserSection.h"
 #include "app/grid/MediaGridCollection.h"
+#include "app/grid/MediaGridCollectionCoordinatorDragAndDrop.h"
 #include "app/grid/MediaGridCollectionView.h"
 #include "app/grid/MediaGridItemPresentation.h"
 #include "app/tabs/GridGroupingKey.h"
@@ -36,9 +37,6 @@ class GridLoupeOverlay;
 class MediaGridCellItem;
 class MediaGridSectionHeader;
 class MediaGridThumbnailCache;
-
-// What a drag inside the grid does.
-enum class GridDragIntent { stack, arrange };
 
 // The long-lived state of one tab's grid: the last snapshot taken in, the
 // data shown, the collapsed sections, scrolling, selection, drag state and
@@ -185,6 +183,13 @@ public:
     void showAutoStackPopover(const AutoStackMode& mode, const IndexPath& indexPath);
     const std::vector<BrowserItemID>& draggedIDs() const { return draggedIDs_; }
     std::optional<GridDragIntent> dragIntent() const { return dragIntent_; }
+    const std::optional<GridPendingArrangeDrop>& pendingArrangeDrop() const { return pendingArrangeDrop_; }
+    const std::optional<IndexPath>& dropTargetIndexPath() const { return dropTargetIndexPath_; }
+    // The end of the drag session that beginDrag started (also when it was
+    // cancelled): completes a pending arrange drop that ended at
+    // `endPoint` (content coordinates; none: outside the grid) and clears
+    // the drag state and its feedback.
+    void endDragSession(const std::optional<QPointF>& endPoint);
 
 signals:
     // A drag out of the grid began and ended (the source-open drop area
@@ -246,12 +251,17 @@ private:
     std::optional<Qt::KeyboardModifiers> dragStartModifiers_;
     QPointer<QWidget> autoStackPopover_;
     std::optional<GridDragIntent> dragIntent_;
-    struct PendingArrangeDrop {
-        std::optional<QString> targetID;
-        std::vector<QString> sectionIDs;
-    };
-    std::optional<PendingArrangeDrop> pendingArrangeDrop_;
+    std::optional<GridPendingArrangeDrop> pendingArrangeDrop_;
     std::optional<IndexPath> dropTargetIndexPath_;
+    // The folder holding the files of the last drag that had to be made
+    // local first; removed when the next such drag starts.
+    QString materializedDragFolder_;
+    std::stop_source dragMaterialization_;
+    std::optional<BrowserItemID> itemIdentifierAt(const QPointF& contentPoint, IndexPath* indexPath = nullptr) const;
+    void startDrag(std::vector<GridPasteboardItem> items);
+    void materializeAndStartDrag(std::vector<GridDragAndDrop::DragWriter> writers);
+    void applyInsertionGap(std::optional<MediaGridEdgeToEdgeLayout::InsertionGap> gap);
+    void clearDropFeedback();
 };
 
 } // namespace vantrel
