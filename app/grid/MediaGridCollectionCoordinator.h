@@ -23,6 +23,7 @@
 #include <vector>
 
 class QMimeData;
+class QPixmap;
 
 namespace kestrum {
 class MediaEndpoint;
@@ -258,8 +259,9 @@ private:
     QString materializedDragFolder_;
     std::stop_source dragMaterialization_;
     std::optional<BrowserItemID> itemIdentifierAt(const QPointF& contentPoint, IndexPath* indexPath = nullptr) const;
-    void startDrag(std::vector<GridPasteboardItem> items);
-    void materializeAndStartDrag(std::vector<GridDragAndDrop::DragWriter> writers);
+    QPixmap dragPixmap(const IndexPath& pressed) const;
+    void startDrag(std::vector<GridPasteboardItem> items, const QPixmap& pixmap);
+    void materializeAndStartDrag(std::vector<GridDragAndDrop::DragWriter> writers, const QPixmap& pixmap);
     void applyInsertionGap(std::optional<MediaGridEdgeToEdgeLayout::InsertionGap> gap);
     void clearDropFeedback();
 };

@@ -12,6 +12,7 @@
 #include <QFrame>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPixmap>
 #include <QProgressDialog>
 #include <QUuid>
 #include <QVBoxLayout>
@@ -101,16 +102,35 @@ void MediaGridCollectionCoordinator::beginDrag(const IndexPath& pressed, Qt::Key
         return std::holds_alternative<PromisedMediaFileProvider>(writer);
     });
     if (needsFiles) {
-        materializeAndStartDrag(std::move(writers));
+        materializeAndStartDrag(std::move(writers), dragPixmap(pressed));
         return;
     }
     std::vector<GridPasteboardItem> items;
     for (auto& writer : writers)
         items.push_back(std::get<GridPasteboardItem>(std::move(writer)));
-    startDrag(std::move(items));
+    startDrag(std::move(items), dragPixmap(pressed));
 }
 
-void MediaGridCollectionCoordinator::startDrag(std::vector<GridPasteboardItem> items)
+QPixmap MediaGridCollectionCoordinator::dragPixmap(const IndexPath& pressed) const
+{
+    MediaGridCollectionView* view = collectionView_.data();
+    if (!view)
+        return {};
+    const auto frame = view->gridLayout().itemFrame(pressed);
+    if (!frame)
+        return {};
+    const QRect shown =
+        frame->translated(-view->visibleRect().topLeft()).toAlignedRect().intersected(view->viewport()->rect());
+    if (shown.isEmpty())
+        return {};
+    const QPixmap grabbed = view->viewport()->grab(shown);
+    constexpr int largestSide = 160;
+    if (grabbed.width() <= largestSide && grabbed.height() <= largestSide)
+        return grabbed;
+    return grabbed.scaled(largestSide, largestSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
+void MediaGridCollectionCoordinator::startDrag(std::vector<GridPasteboardItem> items, const QPixmap& pixmap)
 {
     QPointer<MediaGridCollectionCoordinator> self(this);
     QPointer<MediaGridCollectionView> view = collectionView_;
@@ -120,6 +140,10 @@ void MediaGridCollectionCoordinator::startDrag(std::vector<GridPasteboardItem> i
     }
     auto* drag = new QDrag(view);
     drag->setMimeData(GridDragAndDrop::mimeData(items).release());
+    if (!pixmap.isNull()) {
+        drag->setPixmap(pixmap);
+        drag->setHotSpot(QPoint(pixmap.width() / 2, pixmap.height() / 2));
+    }
     // Runs a nested event loop until the drop or the cancel; the
     // coordinator and the view may be gone afterwards.
     drag->exec(GridDragAndDrop::dragActions(items), Qt::CopyAction);
@@ -134,7 +158,8 @@ void MediaGridCollectionCoordinator::startDrag(std::vector<GridPasteboardItem> i
     endDragSession(endPoint);
 }
 
-void MediaGridCollectionCoordinator::materializeAndStartDrag(std::vector<GridDragAndDrop::DragWriter> writers)
+void MediaGridCollectionCoordinator::materializeAndStartDrag(std::vector<GridDragAndDrop::DragWriter> writers,
+                                                             const QPixmap& pixmap)
 {
     // Qt offers no file promises: files that are not local are fetched into
     // a folder of our own before the drag starts, and dragged from there.
@@ -174,7 +199,7 @@ void MediaGridCollectionCoordinator::materializeAndStartDrag(std::vector<GridDra
             const QString itemFolder = QDir(folder).filePath(QString::number(index++));
             if (!QDir().mkpath(itemFolder))
                 throw PromisedMediaFileError(PromisedMediaFileError::Kind::fileNotMaterialized);
-            const QString destination = QDir(itemFolder).filePath(provider.filename());
+            const QString destination = QDir(itemFolder).filePath(provider.safeFilename());
             provider.writePromise(QUrl::fromLocalFile(destination), stop);
             items.push_back(GridPasteboardItem{provider.payload(), QUrl::fromLocalFile(destination)});
         }
@@ -182,14 +207,14 @@ void MediaGridCollectionCoordinator::materializeAndStartDrag(std::vector<GridDra
     };
     runInBackground(
         this, dragMaterialization_.get_token(), std::move(work),
-        [this, closeProgress](std::vector<GridPasteboardItem> items) {
+        [this, closeProgress, pixmap](std::vector<GridPasteboardItem> items) {
             closeProgress();
             // The drag only goes on while the button that started it is held.
             if (!QGuiApplication::mouseButtons().testFlag(Qt::LeftButton)) {
                 endDragSession(std::nullopt);
                 return;
             }
-            startDrag(std::move(items));
+            startDrag(std::move(items), pixmap);
         },
         [this, closeProgress](std::exception_ptr failure) {
             closeProgress();

@@ -124,11 +124,36 @@ QString PromisedMediaFileProvider::filename() const
     return filename_.value_or(QStringLiteral("photo"));
 }
 
+QString PromisedMediaFileProvider::safeFilename(const QString& name)
+{
+    const QString last = name.section(QLatin1Char('/'), -1);
+    if (last.isEmpty() || last == QLatin1String(".") || last == QLatin1String(".."))
+        return QStringLiteral("photo");
+    return last;
+}
+
+QString PromisedMediaFileProvider::safeFilename() const
+{
+    return safeFilename(filename());
+}
+
+namespace {
+
+bool isSingleNameComponent(const QString& name)
+{
+    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && name != QLatin1String(".") &&
+           name != QLatin1String("..");
+}
+
+} // namespace
+
 std::optional<QString> PromisedMediaFileProvider::locateMaterializedFile(const std::vector<QUrl>& localBaseURLs,
                                                                          const QString& filename,
                                                                          const std::optional<QString>& assetExtension)
 {
-    const bool hasExtension = assetExtension && !assetExtension->isEmpty();
+    const bool hasExtension =
+        assetExtension && !assetExtension->isEmpty() && !assetExtension->contains(QLatin1Char('/'));
+    const bool nameIsSafe = isSingleNameComponent(filename);
     for (const QUrl& base : localBaseURLs) {
         const QString basePath = base.toLocalFile();
         if (basePath.isEmpty())
@@ -138,7 +163,8 @@ std::optional<QString> PromisedMediaFileProvider::locateMaterializedFile(const s
         QStringList candidates;
         if (hasExtension)
             candidates.append(basePath + QLatin1Char('.') + *assetExtension);
-        candidates.append(folder.filePath(filename));
+        if (nameIsSafe)
+            candidates.append(folder.filePath(filename));
         for (const QString& candidate : candidates) {
             if (QFileInfo::exists(candidate))
                 return candidate;
@@ -148,7 +174,7 @@ std::optional<QString> PromisedMediaFileProvider::locateMaterializedFile(const s
         const QStringList entries =
             folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
         for (const QString& entry : entries) {
-            if (entry.compare(filename, Qt::CaseInsensitive) == 0)
+            if (nameIsSafe && entry.compare(filename, Qt::CaseInsensitive) == 0)
                 return folder.filePath(entry);
         }
         if (hasExtension) {

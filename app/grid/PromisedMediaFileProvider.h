@@ -73,7 +73,9 @@ public:
     // the base with the extension appended, then `filename` beside it, then
     // any file in its folder named `filename` ignoring case, then any file
     // whose extension equals `assetExtension` ignoring case and whose name
-    // without extension equals the base's name exactly.
+    // without extension equals the base's name exactly. Never a file outside
+    // the base's folder: a name or extension with a path separator, or the
+    // name "." or "..", matches nothing.
     static std::optional<QString> locateMaterializedFile(const std::vector<QUrl>& localBaseURLs,
                                                          const QString& filename,
                                                          const std::optional<QString>& assetExtension);
@@ -81,6 +83,11 @@ public:
     const std::optional<QByteArray>& payload() const { return payload_; }
     // The name offered for the file; "photo" when there is none.
     QString filename() const;
+    // The offered name as one file name: the source gives it, so only its
+    // last path component counts, and "photo" stands in for an empty name,
+    // "." or "..".
+    QString safeFilename() const;
+    static QString safeFilename(const QString& name);
     const std::optional<kestrum::Cullable>& cullable() const { return cullable_; }
     const std::shared_ptr<kestrum::MediaEndpoint>& endpoint() const { return endpoint_; }
     const std::optional<QString>& assetExtension() const { return assetExtension_; }

@@ -253,3 +253,25 @@ TEST(PromisedMediaFileProvider, PassesTheMaterializersOwnErrorOn)
         EXPECT_STREQ(error.what(), "camera disconnected");
     }
 }
+
+TEST(PromisedMediaFileProvider, ANameFromTheSourceNeverReachesOutsideTheFolder)
+{
+    test::TempFolder root;
+    root.write(QStringLiteral("secret.txt"), "private");
+    const QString made = root.filePath(QStringLiteral("made"));
+    ASSERT_TRUE(QDir().mkpath(made));
+    const std::vector<QUrl> bases{QUrl::fromLocalFile(made + QStringLiteral("/source"))};
+
+    EXPECT_FALSE(
+        PromisedMediaFileProvider::locateMaterializedFile(bases, QStringLiteral("../secret.txt"), std::nullopt));
+    EXPECT_FALSE(PromisedMediaFileProvider::locateMaterializedFile(bases, QStringLiteral("x"),
+                                                                   QStringLiteral("/../../secret.txt")));
+
+    const std::vector<std::pair<QString, QString>> names{{QStringLiteral("IMG_1.CR3"), QStringLiteral("IMG_1.CR3")},
+                                                         {QStringLiteral("../../.profile"), QStringLiteral(".profile")},
+                                                         {QStringLiteral("a/b/"), QStringLiteral("photo")},
+                                                         {QStringLiteral(".."), QStringLiteral("photo")},
+                                                         {QString(), QStringLiteral("photo")}};
+    for (const auto& [name, expected] : names)
+        EXPECT_EQ(PromisedMediaFileProvider::safeFilename(name), expected) << name.toStdString();
+}
