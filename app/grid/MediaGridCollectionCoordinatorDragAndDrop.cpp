@@ -178,11 +178,18 @@ void MediaGridCollectionCoordinator::materializeAndStartDrag(std::vector<GridDra
         progress->setAttribute(Qt::WA_DeleteOnClose);
         progress->setMinimumDuration(300);
         std::stop_source stop = dragMaterialization_;
-        connect(progress, &QProgressDialog::canceled, this, [stop]() mutable { stop.request_stop(); });
+        // Cancelling drops the fetch's result, so the session ends here.
+        connect(progress, &QProgressDialog::canceled, this, [this, stop]() mutable {
+            if (stop.request_stop())
+                endDragSession(std::nullopt);
+        });
     }
     auto closeProgress = [progress] {
-        if (progress)
-            progress->close();
+        if (!progress)
+            return;
+        // Closing the dialog reports a cancel; this close is not one.
+        progress->disconnect();
+        progress->close();
     };
 
     auto work = [writers = std::move(writers), folder](std::stop_token stop) {
