@@ -24,6 +24,7 @@
 
 class QMimeData;
 class QPixmap;
+class QVariantAnimation;
 
 namespace kestrum {
 class MediaEndpoint;
@@ -262,7 +263,10 @@ private:
     QPixmap dragPixmap(const IndexPath& pressed) const;
     void startDrag(std::vector<GridPasteboardItem> items, const QPixmap& pixmap);
     void materializeAndStartDrag(std::vector<GridDragAndDrop::DragWriter> writers, const QPixmap& pixmap);
-    void applyInsertionGap(std::optional<MediaGridEdgeToEdgeLayout::InsertionGap> gap);
+    // Sets the gap and lays the grid out; animated, the shown cells slide
+    // from their old frames to the new ones in 0.15 s.
+    void applyInsertionGap(std::optional<MediaGridEdgeToEdgeLayout::InsertionGap> gap, bool animated);
+    QPointer<QVariantAnimation> insertionGapAnimation_;
     void clearDropFeedback();
 };
 

@@ -16,8 +16,10 @@
 #include <QProgressDialog>
 #include <QUuid>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 #include <algorithm>
+#include <map>
 
 namespace vantrel {
 
@@ -401,14 +403,69 @@ void MediaGridCollectionCoordinator::setDropTarget(const std::optional<IndexPath
     }
 }
 
-void MediaGridCollectionCoordinator::applyInsertionGap(std::optional<MediaGridEdgeToEdgeLayout::InsertionGap> gap)
+void MediaGridCollectionCoordinator::applyInsertionGap(std::optional<MediaGridEdgeToEdgeLayout::InsertionGap> gap,
+                                                       bool animated)
 {
     MediaGridCollectionView* view = collectionView_.data();
     if (!view)
         return;
+    std::map<IndexPath, QRectF> before;
+    if (animated) {
+        for (const IndexPath& indexPath : view->indexPathsForVisibleItems()) {
+            if (const MediaGridCellItem* cell = view->item(indexPath))
+                before.emplace(indexPath, cell->bounds());
+        }
+    }
+    if (insertionGapAnimation_)
+        insertionGapAnimation_->stop();
     view->gridLayout().setInsertionGap(gap);
     view->invalidateLayout();
     view->layoutSubtreeIfNeeded();
+
+    struct Slide {
+        IndexPath indexPath;
+        QRectF from;
+        QRectF to;
+    };
+    std::vector<Slide> slides;
+    for (const auto& [indexPath, from] : before) {
+        const MediaGridCellItem* cell = view->item(indexPath);
+        if (cell && cell->bounds() != from)
+            slides.push_back(Slide{indexPath, from, cell->bounds()});
+    }
+    if (slides.empty())
+        return;
+
+    auto* animation = new QVariantAnimation(this);
+    animation->setDuration(150);
+    animation->setStartValue(0.0);
+    animation->setEndValue(1.0);
+    animation->setEasingCurve(QEasingCurve::OutCubic);
+    QPointer<MediaGridCollectionView> weakView(view);
+    connect(animation, &QVariantAnimation::valueChanged, this, [weakView, slides](const QVariant& value) {
+        if (!weakView)
+            return;
+        const double t = value.toDouble();
+        for (const Slide& slide : slides) {
+            MediaGridCellItem* cell = weakView->item(slide.indexPath);
+            if (!cell)
+                continue;
+            const QPointF topLeft = slide.from.topLeft() + (slide.to.topLeft() - slide.from.topLeft()) * t;
+            const QSizeF size(slide.from.width() + (slide.to.width() - slide.from.width()) * t,
+                              slide.from.height() + (slide.to.height() - slide.from.height()) * t);
+            cell->setBounds(QRectF(topLeft, size));
+        }
+        weakView->viewport()->update();
+    });
+    // The layout's frames are the truth once the slide is over.
+    connect(animation, &QVariantAnimation::finished, this, [weakView] {
+        if (!weakView)
+            return;
+        weakView->invalidateLayout();
+        weakView->layoutSubtreeIfNeeded();
+    });
+    insertionGapAnimation_ = animation;
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 void MediaGridCollectionCoordinator::showInsertionGap(int globalIndex, int section, int slotCount)
@@ -419,14 +476,16 @@ void MediaGridCollectionCoordinator::showInsertionGap(int globalIndex, int secti
     // Validation runs on every movement: an unchanged gap is not laid out again.
     if (collectionView_->gridLayout().insertionGap() == gap)
         return;
-    applyInsertionGap(gap);
+    applyInsertionGap(gap, true);
 }
 
-void MediaGridCollectionCoordinator::clearInsertionGap(bool)
+void MediaGridCollectionCoordinator::clearInsertionGap(bool animated)
 {
+    // Without a gap nothing is laid out again, so drags that show the
+    // indicator or stack never relayout the grid.
     if (!collectionView_ || !collectionView_->gridLayout().insertionGap())
         return;
-    applyInsertionGap(std::nullopt);
+    applyInsertionGap(std::nullopt, animated);
 }
 
 void MediaGridCollectionCoordinator::showDropIndicator(int globalIndex, int section)
