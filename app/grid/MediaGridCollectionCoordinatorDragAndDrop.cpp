@@ -195,24 +195,7 @@ void MediaGridCollectionCoordinator::materializeAndStartDrag(std::vector<GridDra
     };
 
     auto work = [writers = std::move(writers), folder](std::stop_token stop) {
-        std::vector<GridPasteboardItem> items;
-        int index = 0;
-        for (const auto& writer : writers) {
-            if (const auto* item = std::get_if<GridPasteboardItem>(&writer)) {
-                items.push_back(*item);
-                continue;
-            }
-            const auto& provider = std::get<PromisedMediaFileProvider>(writer);
-            // A folder per file keeps the offered names even when two items
-            // share one.
-            const QString itemFolder = QDir(folder).filePath(QString::number(index++));
-            if (!QDir().mkpath(itemFolder))
-                throw PromisedMediaFileError(PromisedMediaFileError::Kind::fileNotMaterialized);
-            const QString destination = QDir(itemFolder).filePath(provider.safeFilename());
-            provider.writePromise(QUrl::fromLocalFile(destination), stop);
-            items.push_back(GridPasteboardItem{provider.payload(), QUrl::fromLocalFile(destination)});
-        }
-        return items;
+        return GridDragAndDrop::materializedItems(writers, folder, stop);
     };
     runInBackground(
         this, dragMaterialization_.get_token(), std::move(work),

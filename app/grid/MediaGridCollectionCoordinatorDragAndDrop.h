@@ -22,6 +22,7 @@
 
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <variant>
 #include <vector>
 
@@ -95,6 +96,15 @@ std::vector<DragWriter> sessionWriters(const std::vector<kestrum::SessionCullabl
 // Whether the host's items replace what the cells put on the drag.
 bool rewritesDrag(bool showsSeparateRepresentations, size_t snapshotCount, size_t sessionWriterCount,
                   size_t draggedCellCount);
+
+// Blocking; call it off the GUI thread. The drag's entries with every file
+// that is not local fetched into `folder` first, each in a numbered folder
+// of its own under its offered name (two items may offer one name). Throws
+// what PromisedMediaFileProvider::writePromise throws, or
+// PromisedMediaFileError::fileNotMaterialized when a folder cannot be made.
+std::vector<GridPasteboardItem> materializedItems(
+    const std::vector<DragWriter>& writers, const QString& folder, std::stop_token stop,
+    const PromisedMediaFileProvider::MaterializerFactory& factory = PromisedMediaFileProvider::defaultMaterializer);
 
 // The drag's data: payload lines and the files' "text/uri-list".
 std::unique_ptr<QMimeData> mimeData(const std::vector<GridPasteboardItem>& items);

@@ -3,6 +3,7 @@
 #include "Kestrum/endpoint/MediaEndpoint.h"
 #include "app/browser/SourceOpenDropItem.h"
 
+#include <QDir>
 #include <QMimeData>
 #include <QSet>
 
@@ -127,6 +128,28 @@ bool rewritesDrag(bool showsSeparateRepresentations, size_t snapshotCount, size_
     if (snapshotCount == 0)
         return false;
     return showsSeparateRepresentations || snapshotCount > draggedCellCount || sessionWriterCount > draggedCellCount;
+}
+
+std::vector<GridPasteboardItem> materializedItems(const std::vector<DragWriter>& writers, const QString& folder,
+                                                  std::stop_token stop,
+                                                  const PromisedMediaFileProvider::MaterializerFactory& factory)
+{
+    std::vector<GridPasteboardItem> items;
+    int index = 0;
+    for (const DragWriter& writer : writers) {
+        if (const auto* item = std::get_if<GridPasteboardItem>(&writer)) {
+            items.push_back(*item);
+            continue;
+        }
+        const auto& provider = std::get<PromisedMediaFileProvider>(writer);
+        const QString itemFolder = QDir(folder).filePath(QString::number(index++));
+        if (!QDir().mkpath(itemFolder))
+            throw PromisedMediaFileError(PromisedMediaFileError::Kind::fileNotMaterialized);
+        const QUrl destination = QUrl::fromLocalFile(QDir(itemFolder).filePath(provider.safeFilename()));
+        provider.writePromise(destination, stop, factory);
+        items.push_back(GridPasteboardItem{provider.payload(), destination});
+    }
+    return items;
 }
 
 std::unique_ptr<QMimeData> mimeData(const std::vector<GridPasteboardItem>& items)

@@ -2,11 +2,14 @@
 #include "app/grid/MediaGridCollectionCoordinatorDragAndDrop.h"
 
 #include "Kestrum/core/Preferences.h"
+#include "Kestrum/filesystem/FilesystemEndpoint.h"
 #include "Kestrum/model/PathText.h"
+#include "Kestrum/model/ScopedURL.h"
 #include "app/grid/MediaGridThumbnailCache.h"
 #include "tests/Kestrum/endpoint/FakeMediaEndpoint.h"
 #include "tests/support/TestSupport.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QMimeData>
 
@@ -267,6 +270,58 @@ TEST(GridDragAndDrop, DraggingOneShownFileOfAnItemDragsAllItsShownFiles)
     const auto widened =
         gridDnd::widenedToRepresentations({fixture.id(4), fixture.id(0)}, section.itemIDs, fixture.refs);
     EXPECT_EQ(widened, (std::vector<BrowserItemID>{fixture.id(0), fixture.id(1), fixture.id(3), fixture.id(4)}));
+}
+
+TEST(GridDragAndDrop, FilesThatAreNotLocalAreFetchedIntoAFolderEachBeforeTheDrag)
+{
+    // Two sources that each hold an IMG_1.JPG, offered as files to fetch.
+    std::vector<gridDnd::DragWriter> writers;
+    std::vector<std::unique_ptr<test::TempFolder>> sources;
+    for (const char* contents : {"first", "second"}) {
+        sources.push_back(std::make_unique<test::TempFolder>());
+        sources.back()->write(QStringLiteral("IMG_1.JPG"), contents);
+        auto root =
+            std::make_shared<const kestrum::ScopedURL>(QUrl::fromLocalFile(sources.back()->path()), std::nullopt, false,
+                                                       std::nullopt, kestrum::ScopedURL::AccessMode::direct);
+        auto endpoint =
+            std::make_shared<kestrum::FilesystemEndpoint>(kestrum::FilesystemEndpoint::Roots{std::move(root)}, false);
+        const std::vector<kestrum::Cullable> items = endpoint->loadCullables({});
+        ASSERT_EQ(items.size(), 1u);
+        const GridDragPayload payload{dragTabID, items.front().ref.rawValue, MediaEndpointKind::camera, false,
+                                      std::nullopt};
+        writers.emplace_back(PromisedMediaFileProvider::make(payload, items.front(), endpoint).value());
+    }
+    const GridPasteboardItem local{std::nullopt, QUrl::fromLocalFile(QStringLiteral("/photos/B.JPG"))};
+    writers.insert(writers.begin() + 1, local);
+
+    test::TempFolder dragFolder;
+    const auto items = gridDnd::materializedItems(writers, dragFolder.path(), {});
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[1], local);
+    const QStringList expected{QStringLiteral("first"), QStringLiteral("second")};
+    for (int index : {0, 2}) {
+        SCOPED_TRACE(index);
+        ASSERT_TRUE(items[size_t(index)].fileURL);
+        const QString path = items[size_t(index)].fileURL->toLocalFile();
+        EXPECT_TRUE(path.startsWith(dragFolder.path() + QLatin1Char('/')));
+        EXPECT_EQ(QFileInfo(path).fileName(), QStringLiteral("IMG_1.JPG"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QString::fromUtf8(file.readAll()), expected[index / 2]);
+        EXPECT_EQ(GridDragPayload::decoded(items[size_t(index)].payload.value())->sourceKind,
+                  MediaEndpointKind::camera);
+    }
+
+    // An item that cannot be fetched fails the whole drag with its error.
+    const std::vector<gridDnd::DragWriter> unavailable{
+        PromisedMediaFileProvider(std::nullopt, QStringLiteral("x.jpg"), std::nullopt, nullptr, std::nullopt)};
+    try {
+        gridDnd::materializedItems(unavailable, dragFolder.path(), {});
+        ADD_FAILURE() << "fetching succeeded";
+    } catch (const PromisedMediaFileError& error) {
+        EXPECT_EQ(error.code(), -1);
+        EXPECT_EQ(error.message(), QStringLiteral("The promised media item is unavailable."));
+    }
 }
 
 // ---- Dropping in ----
