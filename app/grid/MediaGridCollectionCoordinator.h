@@ -24,6 +24,7 @@
 
 class QMimeData;
 class QPixmap;
+class QProgressDialog;
 class QVariantAnimation;
 
 namespace kestrum {
@@ -259,6 +260,7 @@ private:
     // local first; removed when the next such drag starts.
     QString materializedDragFolder_;
     std::stop_source dragMaterialization_;
+    QPointer<QProgressDialog> dragProgress_;
     std::optional<BrowserItemID> itemIdentifierAt(const QPointF& contentPoint, IndexPath* indexPath = nullptr) const;
     QPixmap dragPixmap(const IndexPath& pressed) const;
     void startDrag(std::vector<GridPasteboardItem> items, const QPixmap& pixmap);

@@ -47,6 +47,15 @@ void MediaGridCollectionCoordinator::beginDrag(const IndexPath& pressed, Qt::Key
     MediaGridCollectionView* view = collectionView_.data();
     if (!view)
         return;
+    // A drag still waiting for its files gives way to the new one.
+    if (dragIntent_) {
+        dragMaterialization_.request_stop();
+        if (dragProgress_) {
+            dragProgress_->disconnect();
+            dragProgress_->close();
+        }
+        endDragSession(std::nullopt);
+    }
     dragStartModifiers_ = modifiers;
 
     const std::set<IndexPath>& selection = view->selectionIndexPaths();
@@ -179,6 +188,7 @@ void MediaGridCollectionCoordinator::materializeAndStartDrag(std::vector<GridDra
         progress = new QProgressDialog(tr("Preparing the dragged files…"), tr("Cancel"), 0, 0, view);
         progress->setAttribute(Qt::WA_DeleteOnClose);
         progress->setMinimumDuration(300);
+        dragProgress_ = progress;
         std::stop_source stop = dragMaterialization_;
         // Cancelling drops the fetch's result, so the session ends here.
         connect(progress, &QProgressDialog::canceled, this, [this, stop]() mutable {
