@@ -9,9 +9,12 @@
 #include "tests/Kestrum/endpoint/FakeMediaEndpoint.h"
 #include "tests/support/TestSupport.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMimeData>
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
@@ -464,6 +467,13 @@ protected:
         value.handlers.openDroppedSources = [this](const std::vector<SourceOpenDropItem>& items) {
             openedSources = items;
         };
+        value.handlers.autoStackPopoverContent = [this](const AutoStackMode&, std::function<void()> close,
+                                                        QWidget* parent) {
+            closePopover = std::move(close);
+            auto* content = new QLabel(QStringLiteral("auto stack"), parent);
+            popoverContents.push_back(content);
+            return content;
+        };
         coordinator = std::make_unique<MediaGridCollectionCoordinator>(
             value, std::make_shared<MediaGridThumbnailCache>(1 << 20), preferences);
     }
@@ -472,6 +482,8 @@ protected:
     std::shared_ptr<kestrum::Preferences> preferences;
     std::unique_ptr<MediaGridCollectionCoordinator> coordinator;
     std::optional<std::vector<SourceOpenDropItem>> openedSources;
+    std::function<void()> closePopover;
+    std::vector<QPointer<QLabel>> popoverContents;
 };
 
 TEST_F(MediaGridCollectionCoordinatorDragAndDrop,
@@ -532,4 +544,32 @@ TEST_F(MediaGridCollectionCoordinatorDragAndDrop, FeedbackGoesToTheLayoutAndTheV
     EXPECT_FALSE(layout.insertionGap());
     EXPECT_FALSE(coordinator->pendingArrangeDrop());
     EXPECT_FALSE(coordinator->dragIntent());
+}
+
+TEST_F(MediaGridCollectionCoordinatorDragAndDrop, TheAutoStackPopoverShowsBelowItsItemAndReplacesTheLastOne)
+{
+    std::unique_ptr<MediaGridCollectionView> view(coordinator->makeView(nullptr));
+    view->gridLayout().prepare(800, {12});
+
+    // No frame for an item that is not laid out: nothing shown.
+    coordinator->showAutoStackPopover(AutoStackMode::global(), MediaGridEdgeToEdgeLayout::IndexPath{0, 40});
+    EXPECT_TRUE(popoverContents.empty());
+
+    coordinator->showAutoStackPopover(AutoStackMode::global(), MediaGridEdgeToEdgeLayout::IndexPath{0, 1});
+    ASSERT_EQ(popoverContents.size(), 1u);
+    QWidget* first = popoverContents[0]->window();
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_EQ(first->size(), QSize(380, 500));
+
+    coordinator->showAutoStackPopover(AutoStackMode::global(), MediaGridEdgeToEdgeLayout::IndexPath{0, 2});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(popoverContents.size(), 2u);
+    EXPECT_FALSE(popoverContents[0]);
+    ASSERT_TRUE(popoverContents[1]);
+    EXPECT_TRUE(popoverContents[1]->window()->isVisible());
+
+    // The content's close action closes its own popover.
+    closePopover();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(popoverContents[1]);
 }
