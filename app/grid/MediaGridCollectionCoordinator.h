@@ -3,6 +3,7 @@
 #include "app/browser/BrowserItemID.h"
 #include "app/browser/BrowserSection.h"
 #include "app/grid/MediaGridCollection.h"
+#include "app/grid/MediaGridCollectionCoordinatorDragAndDrop.h"
 #include "app/grid/MediaGridCollectionView.h"
 #include "app/grid/MediaGridItemPresentation.h"
 #include "app/tabs/GridGroupingKey.h"
@@ -22,6 +23,9 @@
 #include <vector>
 
 class QMimeData;
+class QPixmap;
+class QProgressDialog;
+class QVariantAnimation;
 
 namespace kestrum {
 class MediaEndpoint;
@@ -36,9 +40,6 @@ class GridLoupeOverlay;
 class MediaGridCellItem;
 class MediaGridSectionHeader;
 class MediaGridThumbnailCache;
-
-// What a drag inside the grid does.
-enum class GridDragIntent { stack, arrange };
 
 // How much of the grid an update touched: nothing, the cells of the changed
 // items, the visible cells, or a full application of new data.
@@ -204,6 +205,13 @@ public:
     void showAutoStackPopover(const AutoStackMode& mode, const IndexPath& indexPath);
     const std::vector<BrowserItemID>& draggedIDs() const { return draggedIDs_; }
     std::optional<GridDragIntent> dragIntent() const { return dragIntent_; }
+    const std::optional<GridPendingArrangeDrop>& pendingArrangeDrop() const { return pendingArrangeDrop_; }
+    const std::optional<IndexPath>& dropTargetIndexPath() const { return dropTargetIndexPath_; }
+    // The end of the drag session that beginDrag started (also when it was
+    // cancelled): completes a pending arrange drop that ended at
+    // `endPoint` (content coordinates; none: outside the grid) and clears
+    // the drag state and its feedback.
+    void endDragSession(const std::optional<QPointF>& endPoint);
 
 signals:
     // A drag out of the grid began and ended (the source-open drop area
@@ -274,12 +282,22 @@ private:
     std::optional<Qt::KeyboardModifiers> dragStartModifiers_;
     QPointer<QWidget> autoStackPopover_;
     std::optional<GridDragIntent> dragIntent_;
-    struct PendingArrangeDrop {
-        std::optional<QString> targetID;
-        std::vector<QString> sectionIDs;
-    };
-    std::optional<PendingArrangeDrop> pendingArrangeDrop_;
+    std::optional<GridPendingArrangeDrop> pendingArrangeDrop_;
     std::optional<IndexPath> dropTargetIndexPath_;
+    // The folder holding the files of the last drag that had to be made
+    // local first; removed when the next such drag starts.
+    QString materializedDragFolder_;
+    std::stop_source dragMaterialization_;
+    QPointer<QProgressDialog> dragProgress_;
+    std::optional<BrowserItemID> itemIdentifierAt(const QPointF& contentPoint, IndexPath* indexPath = nullptr) const;
+    QPixmap dragPixmap(const IndexPath& pressed) const;
+    void startDrag(std::vector<GridPasteboardItem> items, const QPixmap& pixmap);
+    void materializeAndStartDrag(std::vector<GridDragAndDrop::DragWriter> writers, const QPixmap& pixmap);
+    // Sets the gap and lays the grid out; animated, the shown cells slide
+    // from their old frames to the new ones in 0.15 s.
+    void applyInsertionGap(std::optional<MediaGridEdgeToEdgeLayout::InsertionGap> gap, bool animated);
+    QPointer<QVariantAnimation> insertionGapAnimation_;
+    void clearDropFeedback();
 };
 
 } // namespace vantrel
