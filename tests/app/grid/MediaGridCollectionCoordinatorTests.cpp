@@ -1,3 +1,4 @@
+#include "app/grid/MediaGridCellItem.h"
 #include "tests/app/grid/MediaGridCollectionCoordinatorTestSupport.h"
 
 #include <QLineEdit>
