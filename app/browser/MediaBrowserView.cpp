@@ -10,6 +10,7 @@
 #include "app/browser/GridToastView.h"
 #include "app/browser/SourceDropHighlight.h"
 #include "app/browser/SourceOpenDropItem.h"
+#include "app/grid/MediaGridView.h"
 #include "app/state/AppState.h"
 #include "app/tabs/TabContext.h"
 #include "app/tabs/TabManager.h"
@@ -179,11 +180,12 @@ void MediaBrowserView::buildPages()
     connect(noMatch->addButton(tr("Clear All Filters"), true, true), &QPushButton::clicked, this,
             &MediaBrowserView::clearAllFilters);
 
-    // The grid replaces this page; the list mode shows it as well until the
-    // list exists.
-    gridPage_ = new QWidget(pages_);
-    gridPage_->setObjectName(QStringLiteral("mediaGridPlaceholder"));
+    // The list mode shows the grid as well until the list exists.
+    gridPage_ = new MediaGridView(state_, tab_, pages_);
     pages_->addWidget(gridPage_);
+    // Items dragged out of the grid are no sources to open here.
+    connect(gridPage_, &MediaGridView::dragSessionDidBegin, this, [this] { isGridDragSessionActive_ = true; });
+    connect(gridPage_, &MediaGridView::dragSessionDidEnd, this, [this] { isGridDragSessionActive_ = false; });
     pageByContent_[Content::grid] = gridPage_;
     pageByContent_[Content::list] = gridPage_;
 }
@@ -440,7 +442,7 @@ void MediaBrowserView::handleSourceDrop(const std::vector<SourceOpenDropItem>& i
 
 void MediaBrowserView::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (SourceOpenDropItem::items(*event->mimeData()).empty()) {
+    if (isGridDragSessionActive_ || SourceOpenDropItem::items(*event->mimeData()).empty()) {
         event->ignore();
         return;
     }
@@ -462,7 +464,8 @@ void MediaBrowserView::dragLeaveEvent(QDragLeaveEvent* event)
 void MediaBrowserView::dropEvent(QDropEvent* event)
 {
     setSourceDropTargeted(false);
-    std::vector<SourceOpenDropItem> items = SourceOpenDropItem::items(*event->mimeData());
+    std::vector<SourceOpenDropItem> items =
+        isGridDragSessionActive_ ? std::vector<SourceOpenDropItem>{} : SourceOpenDropItem::items(*event->mimeData());
     if (items.empty()) {
         event->ignore();
         return;
