@@ -3,6 +3,7 @@
 #include "Kestrum/stacks/StackDisplayItem.h"
 #include "app/browser/AutoStackPopover.h"
 #include "app/browser/BrowserStore.h"
+#include "app/common/BackgroundCall.h"
 #include "app/culling/CullingActionCommand.h"
 #include "app/fullview/FullViewController.h"
 #include "app/grid/MediaGridContextMenu.h"
@@ -10,6 +11,8 @@
 #include "app/shell/WorkspacePreferences.h"
 #include "app/state/AppState.h"
 #include "app/tabs/TabContext.h"
+#include "persistence/VantrelStore.h"
+#include "persistence/stores/CustomOrderStore.h"
 
 #include <QGuiApplication>
 #include <QPointer>
@@ -234,6 +237,19 @@ bool MediaGridView::arrangeDrop(const std::vector<QString>& draggedIDs, const st
         if (!selection.isEmpty())
             tab_->setHasUserEstablishedFocus(true);
         tab_->browserStore().setSelection(selection, anchor);
+    }
+    // The order is kept for the source; a failed write is logged by the
+    // store and leaves the order shown as it is.
+    const std::optional<QString> key = tab_->sourceIdentityKey();
+    const auto& store = state_.persistenceStore();
+    if (key && store && store->customOrders) {
+        runInBackground(
+            this, std::stop_token(),
+            [orders = store->customOrders, entries = tab_->customOrderEntries(), key = *key](std::stop_token) {
+                orders->saveCustomOrders(entries, key);
+                return true;
+            },
+            [](bool) {});
     }
     return true;
 }

@@ -16,6 +16,7 @@
 #include "persistence/BinPresetRecord.h"
 #include "persistence/VantrelStore.h"
 #include "persistence/stores/BinPresetStore.h"
+#include "persistence/stores/CustomOrderStore.h"
 #include "tests/app/support/AppStateFixture.h"
 #include "tests/app/support/FolderRuntimeContext.h"
 #include "tests/app/support/TabItems.h"
@@ -483,4 +484,52 @@ TEST(MediaGridViewValue, BinBadgesShowAssignmentsWaitingForReviewInTheActivePres
     configuration.transferTiming = BinTransferTiming::immediately;
     presets.updatePreset({presetID, QStringLiteral("Review"), encoded(configuration), true, now, now});
     EXPECT_TRUE(grid.makeCollection().binAssignmentBadges.isEmpty());
+}
+
+TEST(MediaGridViewHandlers, StackDropsCarryTheDraggedItemsOntoTheTargetOnce)
+{
+    AppStateFixture fixture;
+    AppState& state = fixture.state();
+    const auto tab = state.tabManager().currentTab();
+    test::TempFolder folder;
+    giveFolderSource(*tab, folder);
+    showItems(*tab, {"a", "b", "c"});
+    MediaGridView grid(state, tab);
+    const MediaGridHandlers handlers = grid.makeHandlers();
+
+    handlers.stackDrop({"b"}, QStringLiteral("b"));
+    EXPECT_TRUE(fixture.stacks->calls.empty()) << "an item dropped on itself";
+    handlers.stackDrop({"c", "b", "c", "zz", "a"}, QStringLiteral("b"));
+    ASSERT_EQ(fixture.stacks->calls.size(), 1u);
+    EXPECT_EQ(fixture.stacks->calls[0].operation, QStringLiteral("stackDroppedItems"));
+    EXPECT_EQ(names(fixture.stacks->calls[0].items), (QStringList{"c", "a"}));
+
+    tab->setSeparatesRAWAndNonRAW(true);
+    handlers.stackDrop({"a"}, QStringLiteral("b"));
+    EXPECT_EQ(fixture.stacks->calls.size(), 1u) << "no stacking while files are shown apart";
+}
+
+TEST(MediaGridViewHandlers, AnArrangedOrderIsStoredForTheSource)
+{
+    AppStateFixture fixture;
+    AppState& state = fixture.state();
+    state.bootstrapPersistenceStore();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !state.isBootstrappingPersistenceStore(); }, 10000));
+    ASSERT_TRUE(state.persistenceStore());
+    const auto tab = state.tabManager().currentTab();
+    test::TempFolder folder;
+    giveFolderSource(*tab, folder);
+    showItems(*tab, {"a", "b", "c"});
+    MediaGridView grid(state, tab);
+
+    ASSERT_TRUE(grid.makeHandlers().arrangeDrop({"c"}, QStringLiteral("a"), {"a", "b", "c"}));
+    const QString key = *tab->sourceIdentityKey();
+    auto& orders = *state.persistenceStore()->customOrders;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return orders.fetchCustomOrders(key).size() == 3; }, 5000));
+    const QHash<QString, qint64> stored = orders.fetchCustomOrders(key);
+    QStringList order = stored.keys();
+    std::sort(order.begin(), order.end(), [&](const QString& a, const QString& b) { return stored[a] < stored[b]; });
+    ASSERT_EQ(order.size(), 3);
+    EXPECT_TRUE(order[0].endsWith(QStringLiteral("c")) && order[1].endsWith(QStringLiteral("a")))
+        << order.join(',').toStdString();
 }
