@@ -11,6 +11,7 @@
 #include "app/browser/SourceDropHighlight.h"
 #include "app/browser/SourceOpenDropContainer.h"
 #include "app/browser/SourceOpenDropItem.h"
+#include "app/grid/MediaGridView.h"
 #include "app/state/AppState.h"
 #include "app/tabs/TabContext.h"
 #include "app/tabs/TabManager.h"
@@ -185,11 +186,14 @@ void MediaBrowserView::buildPages()
     connect(noMatch->addButton(tr("Clear All Filters"), true, true), &QPushButton::clicked, this,
             &MediaBrowserView::clearAllFilters);
 
-    // The grid replaces this page; the list mode shows it as well until the
-    // list exists.
-    gridPage_ = new QWidget(pages_);
-    gridPage_->setObjectName(QStringLiteral("mediaGridPlaceholder"));
+    // The list mode shows the grid as well until the list exists.
+    gridPage_ = new MediaGridView(state_, tab_, pages_);
     pages_->addWidget(gridPage_);
+    // Items dragged out of the grid are no sources to open here.
+    connect(gridPage_, &MediaGridView::dragSessionDidBegin, sourceOpenDropContainer_,
+            &SourceOpenDropContainer::gridDragSessionDidBegin);
+    connect(gridPage_, &MediaGridView::dragSessionDidEnd, sourceOpenDropContainer_,
+            &SourceOpenDropContainer::gridDragSessionDidEnd);
     pageByContent_[Content::grid] = gridPage_;
     pageByContent_[Content::list] = gridPage_;
 }

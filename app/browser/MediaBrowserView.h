@@ -25,6 +25,7 @@ class ClientSelectionEmptyState;
 class ContentUnavailablePanel;
 class EmptyMediaSourceView;
 class GridToastView;
+class MediaGridView;
 class SourceDropHighlight;
 class SourceOpenDropContainer;
 class TabContext;
@@ -67,8 +68,9 @@ public:
     // The panel of a state shown as a content-unavailable panel; null for
     // the others.
     ContentUnavailablePanel* panel(MediaBrowserContent content) const;
-    // The page that stands for the grid until the grid exists.
-    QWidget* gridPage() const { return gridPage_; }
+    // The tab's grid (shown for the list mode too until the list exists).
+    MediaGridView* gridPage() const { return gridPage_; }
+    // A drag out of the grid is under way: no source drop is taken.
     EmptyMediaSourceView* emptySourceView() const { return emptySourceView_; }
     ClientSelectionEmptyState* clientSelectionEmptyState() const { return clientSelectionEmptyState_; }
     QProgressBar* loadingProgressBar() const { return loadingProgressBar_; }
@@ -123,7 +125,7 @@ private:
 
     QStackedWidget* pages_;
     std::map<MediaBrowserContent, QWidget*> pageByContent_;
-    QWidget* gridPage_ = nullptr;
+    MediaGridView* gridPage_ = nullptr;
     EmptyMediaSourceView* emptySourceView_ = nullptr;
     ClientSelectionEmptyState* clientSelectionEmptyState_ = nullptr;
     QWidget* loadingProgressColumn_ = nullptr;

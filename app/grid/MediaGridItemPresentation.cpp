@@ -11,13 +11,12 @@ namespace {
 
 bool presentationIsVideoOnly(const kestrum::Cullable& cullable)
 {
+    // Sidecars, companions, thumbnails and unsupported files do not count.
     bool hasVideo = false;
     for (const kestrum::MediaAsset& asset : cullable.assets) {
-        if (kestrum::isSidecarKind(asset.kind))
-            continue;
-        if (asset.kind != kestrum::MediaAssetKind::video)
+        if (asset.kind == kestrum::MediaAssetKind::raw || asset.kind == kestrum::MediaAssetKind::processed)
             return false;
-        hasVideo = true;
+        hasVideo = hasVideo || asset.kind == kestrum::MediaAssetKind::video;
     }
     return hasVideo;
 }
@@ -56,8 +55,13 @@ MediaGridItemPresentation::fromDisplayItem(const kestrum::StackDisplayItem& item
     presentation.stackPosition = item.stackPosition;
     presentation.stackCount = item.stackCount;
     presentation.isInExpandedStack = item.stack && item.isStackExpanded;
-    if (item.stack && (item.isStackRepresentative || (item.isStackExpanded && item.stackPosition == 0)))
-        presentation.stackBadgeText = QString::number(item.stackCount);
+    // Every entry of a stack reads its place in an expanded stack ("3/7"),
+    // or the stack's size when collapsed.
+    if (item.stack) {
+        presentation.stackBadgeText =
+            item.isStackExpanded ? QStringLiteral("%1/%2").arg(item.stackPosition.value_or(0) + 1).arg(item.stackCount)
+                                 : QString::number(item.stackCount);
+    }
 
     const kestrum::Cullable& cullable = item.snapshot.cullable;
     if (const auto& asset = presentation.representedAsset) {
@@ -100,7 +104,7 @@ MediaGridItemPresentation::fromDisplayItem(const kestrum::StackDisplayItem& item
         const kestrum::XMPPayload& payload = details->metadata->payload;
         if (payload.workflow.rating) {
             const qint64 rating = *payload.workflow.rating;
-            presentation.rating = rating < 0 ? 0 : std::min<qint64>(rating, 5);
+            presentation.rating = rating < 0 ? 0 : rating;
             presentation.isRejected = rating < 0;
         }
         presentation.colorLabel = payload.workflow.label.value_or(kestrum::ColorLabel::none);

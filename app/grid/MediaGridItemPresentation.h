@@ -34,7 +34,8 @@ struct MediaGridItemPresentation {
     bool isStackExpanded = false;
     std::optional<qint64> stackPosition;
     qint64 stackCount = 0;
-    // The workflow rating, 0 when absent or negative; rejected below 0.
+    // The workflow rating, 0 when absent or negative (above 5 as stored);
+    // rejected below 0.
     qint64 rating = 0;
     bool isRejected = false;
     // How the cell is turned: a pending rotation's target, else the
@@ -48,12 +49,12 @@ struct MediaGridItemPresentation {
     QString fileTypeLabel; // "CR3+JPG", or the represented file's extension
     kestrum::FinderLabel finderLabel = kestrum::FinderLabel::none;
     bool isLocked = false;
-    bool isVideoOnly = false; // every file that is not a sidecar is a video
+    bool isVideoOnly = false; // a video and neither a RAW nor a processed file
     kestrum::ColorLabel colorLabel = kestrum::ColorLabel::none;
     bool isFlagged = false;
     bool isFavorite = false;
-    // The member count on a collapsed stack and on the first member of an
-    // expanded one; nothing elsewhere.
+    // On every entry of a stack: its 1-based place and the member count
+    // ("3/7") in an expanded stack, the count alone in a collapsed one.
     std::optional<QString> stackBadgeText;
     bool isInExpandedStack = false;
 

@@ -378,8 +378,11 @@ bool TabContext::arrangeInCustomOrder(const QSet<QString>& movedRawRefs, const s
     std::vector<kestrum::SessionCullable> arranged;
     arranged.reserve(current.size());
     auto nextInScope = scope.begin();
+    // The moved items' places belong to the scope too, whether or not the
+    // caller named them in it: each item keeps exactly one place.
     for (const kestrum::SessionCullable& item : current) {
-        if (scopeRawRefs.contains(item.cullable.ref.rawValue) && nextInScope != scope.end())
+        const QString& rawRef = item.cullable.ref.rawValue;
+        if ((scopeRawRefs.contains(rawRef) || movedRawRefs.contains(rawRef)) && nextInScope != scope.end())
             arranged.push_back(*nextInScope++);
         else
             arranged.push_back(item);

@@ -7,6 +7,7 @@
 #include "app/browser/GridToastView.h"
 #include "app/browser/MediaBrowserView.h"
 #include "app/browser/SourceOpenDropItem.h"
+#include "app/grid/MediaGridView.h"
 #include "app/shell/WorkspaceView.h"
 #include "app/sidebar/SourceSidebarState.h"
 #include "app/state/AppState.h"
