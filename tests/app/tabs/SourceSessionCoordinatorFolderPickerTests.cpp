@@ -1,3 +1,4 @@
+#include "Kestrum/model/ScopedURL.h"
 #include "app/tabs/FolderPicker.h"
 #include "app/tabs/SourceSessionCoordinator.h"
 #include "app/tabs/TabContext.h"
