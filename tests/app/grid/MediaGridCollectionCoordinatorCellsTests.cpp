@@ -98,6 +98,7 @@ TEST(MediaGridCollectionCoordinatorCellsTest, KeyboardFocusIsTheGridsOwn)
     CoordinatorFixture fixture;
     MediaGridCollectionView& view = fixture.makeGrid();
     QLineEdit elsewhere(&fixture.window);
+    elsewhere.show();
     Cell cell(fixture.cache, nullptr);
 
     view.setFocus();
@@ -200,7 +201,8 @@ TEST(MediaGridCollectionCoordinatorCellsTest, ThumbnailRequestFollowsCellWidthAn
         } else {
             EXPECT_EQ(request.preferences, fixture.value.configuration.thumbnailPreferences);
         }
-        // The cell asks for exactly that.
+        // The cell asks for exactly that once it is configured at that width.
+        coordinator.reconfigureItem({0, 0});
         Cell* cell = coordinator.collectionView()->item({0, 0});
         ASSERT_NE(cell, nullptr);
         ASSERT_TRUE(cell->thumbnailIdentity());
