@@ -67,6 +67,7 @@ struct CoordinatorFixture {
     // `cellWidth` points.
     MediaGridCollectionView& makeGrid(double cellWidth = 200, double width = 600)
     {
+        value.configuration.minimumCellWidth = cellWidth;
         window.resize(int(width) + 40, 800);
         MediaGridCollectionView* view = coordinator().makeView(&window);
         view->setGeometry(0, 0, int(width), 800);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace vantrel {
@@ -143,6 +144,62 @@ TEST(MediaGridCollectionCoordinatorThumbnailsTest, WithdrawingAndResettingCancel
     EXPECT_EQ(coordinator.runningPrefetchCount(), 0);
     QTest::qWait(200);
     EXPECT_EQ(coordinator.runningPrefetchCount(), 0) << "cancelled tasks leave no entry behind";
+}
+
+// Prefetches in flight are thrown away for a new cell width, thumbnail
+// identity or session, and kept for changes that leave thumbnails alone.
+TEST(MediaGridCollectionCoordinatorThumbnailsTest, UpdatesDropThumbnailWorkOnlyWhenItsResultWouldBeWrong)
+{
+    struct Case {
+        const char* name;
+        std::function<void(MediaGridCollection&, const CoordinatorFixture&)> change;
+        bool resets;
+    };
+    const Case cases[] = {
+        {"new thumbnail identity",
+         [](MediaGridCollection& value, const CoordinatorFixture&) {
+             value.configuration.thumbnailRequestIdentity = QStringLiteral("grid-v2");
+         },
+         true},
+        {"new cell width",
+         [](MediaGridCollection& value, const CoordinatorFixture&) { value.configuration.minimumCellWidth = 300; },
+         true},
+        {"new session",
+         [](MediaGridCollection& value, const CoordinatorFixture& fixture) {
+             value.mediaSession = test::folderRuntime(fixture.folder.path()).session;
+         },
+         true},
+        {"zen mode",
+         [](MediaGridCollection& value, const CoordinatorFixture&) { value.configuration.isZenMode = true; }, false},
+        {"a bin badge",
+         [](MediaGridCollection& value, const CoordinatorFixture& fixture) {
+             value.binAssignmentBadges.insert(fixture.presentation(0).id, BinAssignmentBadge{1, QStringLiteral("A")});
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CoordinatorFixture fixture(3);
+        fixture.makeGrid(400, 800);
+        Coordinator& coordinator = fixture.coordinator();
+        // Results come back through the event loop, so the tasks are still
+        // running at the update.
+        coordinator.prefetchThumbnails({{0, 0}, {0, 1}, {0, 2}});
+        ASSERT_EQ(coordinator.runningPrefetchCount(), 3);
+        MediaGridCollection next = fixture.value;
+        c.change(next, fixture);
+        coordinator.update(next);
+        EXPECT_EQ(coordinator.runningPrefetchCount(), c.resets ? 0 : 3);
+
+        // The visible cells ask for the new identity.
+        MediaGridCellItem* cell = coordinator.collectionView()->item({0, 0});
+        ASSERT_NE(cell, nullptr);
+        ASSERT_TRUE(cell->thumbnailIdentity());
+        EXPECT_EQ(cell->thumbnailIdentity()->requestIdentity,
+                  coordinator.thumbnailRequest(IndexPath{0, 0}).requestIdentity);
+        EXPECT_EQ(cell->thumbnailIdentity()->mediaSessionID, next.mediaSession.get());
+        coordinator.resetThumbnailWork();
+    }
 }
 
 TEST(MediaGridCollectionCoordinatorThumbnailsTest, NothingIsPrefetchedWithoutASession)
