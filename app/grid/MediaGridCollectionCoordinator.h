@@ -284,6 +284,9 @@ private:
     MediaGridCellItem::HostConfiguration hostConfiguration(const MediaGridItemPresentation& presentation) const;
     std::optional<ThumbnailPrefetch> makeThumbnailPrefetch(const MediaGridItemPresentation& presentation,
                                                            const std::optional<IndexPath>& indexPath);
+    static std::optional<std::pair<QImage, QString>> readThumbnailPrefetch(kestrum::MediaSession& session,
+                                                                           const ThumbnailPrefetch& prefetch,
+                                                                           const std::stop_token& stop);
     void runThumbnailPrefetch(const BrowserItemID& id, ThumbnailPrefetch prefetch);
     void finishThumbnailPrefetch(const BrowserItemID& id, const std::stop_source& task);
     std::optional<double> cellWidth(const std::optional<IndexPath>& indexPath) const;

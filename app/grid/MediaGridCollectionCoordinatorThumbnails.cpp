@@ -8,8 +8,12 @@
 #include "app/grid/ThumbnailRequestIdentity.h"
 #include "platform/UnavailablePhotosLibrary.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QMetaObject>
+#include <QPointer>
 #include <QScreen>
+#include <QThreadPool>
 #include <QWidget>
 #include <QWindow>
 
@@ -32,7 +36,40 @@ QString sizedIdentity(const QString& base, const QString& kind, int maxDimension
                           : base + QLatin1Char('|') + kind + QLatin1Char('|') + QString::number(maxDimension);
 }
 
+// Below the cells' loads (priority 0) in the background pool's queue.
+constexpr int prefetchPoolPriority = -1;
+
 } // namespace
+
+// The read of one prefetch: the normal thumbnail from the session's cache
+// when a fallback is given, else the final image of a background read.
+std::optional<std::pair<QImage, QString>>
+MediaGridCollectionCoordinator::readThumbnailPrefetch(kestrum::MediaSession& session, const ThumbnailPrefetch& prefetch,
+                                                      const std::stop_token& stop)
+{
+    if (prefetch.fallbackRequest && prefetch.fallbackKey) {
+        if (auto rendition = session.cachedRendition(*prefetch.fallbackRequest))
+            return std::pair(std::move(rendition->image), *prefetch.fallbackKey);
+    }
+    if (stop.stop_requested())
+        return std::nullopt;
+    auto updates =
+        session.renditionUpdates(prefetch.primaryRequest, kestrum::ImageRenditionRequestPriority::background);
+    std::optional<QImage> final;
+    while (auto next = updates.next(stop)) {
+        if (stop.stop_requested())
+            return std::nullopt;
+        if (auto* failure = std::get_if<std::exception_ptr>(&*next))
+            std::rethrow_exception(*failure);
+        const auto& update = std::get<kestrum::ImageRenditionUpdate>(*next);
+        // Progressive intermediate images are not worth keeping.
+        if (update.isFinal)
+            final = update.rendition.image;
+    }
+    if (!final || stop.stop_requested())
+        return std::nullopt;
+    return std::pair(std::move(*final), prefetch.primaryKey);
+}
 
 // ---- Pixel sizes and requests ----
 
@@ -289,38 +326,30 @@ void MediaGridCollectionCoordinator::runThumbnailPrefetch(const BrowserItemID& i
 {
     std::stop_source task;
     thumbnailPrefetchTasks_.insert(id, task);
-    using Found = std::optional<std::pair<QImage, QString>>;
-    runInBackground(
-        this, task.get_token(),
-        [session = mediaSession_, prefetch = std::move(prefetch)](std::stop_token stop) -> Found {
-            if (prefetch.fallbackRequest && prefetch.fallbackKey) {
-                if (auto rendition = session->cachedRendition(*prefetch.fallbackRequest))
-                    return std::pair(std::move(rendition->image), *prefetch.fallbackKey);
+    QPointer<MediaGridCollectionCoordinator> self(this);
+    // Queued behind the cells' own loads: a prefetch never keeps a visible
+    // cell waiting for a thread.
+    backgroundCallPool().start(
+        [self, id, task, session = mediaSession_, prefetch = std::move(prefetch)] {
+            const std::stop_token stop = task.get_token();
+            std::optional<std::pair<QImage, QString>> found;
+            try {
+                found = readThumbnailPrefetch(*session, prefetch, stop);
+            } catch (...) {
+                // A failed prefetch ends quietly; the cell loads its own.
             }
-            if (stop.stop_requested())
-                return std::nullopt;
-            auto updates =
-                session->renditionUpdates(prefetch.primaryRequest, kestrum::ImageRenditionRequestPriority::background);
-            std::optional<QImage> final;
-            while (auto next = updates.next(stop)) {
-                if (stop.stop_requested())
-                    return std::nullopt;
-                if (auto* failure = std::get_if<std::exception_ptr>(&*next))
-                    std::rethrow_exception(*failure);
-                const auto& update = std::get<kestrum::ImageRenditionUpdate>(*next);
-                if (update.isFinal)
-                    final = update.rendition.image;
-            }
-            if (!final || stop.stop_requested())
-                return std::nullopt;
-            return std::pair(std::move(*final), prefetch.primaryKey);
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [self, id, task, found = std::move(found)] {
+                    if (!self || task.stop_requested())
+                        return;
+                    if (found && self->thumbnailCache_)
+                        self->thumbnailCache_->store(found->second, found->first);
+                    self->finishThumbnailPrefetch(id, task);
+                },
+                Qt::QueuedConnection);
         },
-        [this, id, task](Found found) {
-            if (found && thumbnailCache_)
-                thumbnailCache_->store(found->second, found->first);
-            finishThumbnailPrefetch(id, task);
-        },
-        [this, id, task](std::exception_ptr) { finishThumbnailPrefetch(id, task); });
+        prefetchPoolPriority);
 }
 
 void MediaGridCollectionCoordinator::finishThumbnailPrefetch(const BrowserItemID& id, const std::stop_source& task)

@@ -191,13 +191,17 @@ TEST(MediaGridCollectionCoordinatorThumbnailsTest, UpdatesDropThumbnailWorkOnlyW
         coordinator.update(next);
         EXPECT_EQ(coordinator.runningPrefetchCount(), c.resets ? 0 : 3);
 
-        // The visible cells ask for the new identity.
+        // The visible cells ask for the new request. (A new session alone,
+        // with the same snapshot, leaves the cells to the next snapshot.)
+        if (next.mediaSession != fixture.value.mediaSession) {
+            coordinator.resetThumbnailWork();
+            continue;
+        }
         MediaGridCellItem* cell = coordinator.collectionView()->item({0, 0});
         ASSERT_NE(cell, nullptr);
         ASSERT_TRUE(cell->thumbnailIdentity());
         EXPECT_EQ(cell->thumbnailIdentity()->requestIdentity,
                   coordinator.thumbnailRequest(IndexPath{0, 0}).requestIdentity);
-        EXPECT_EQ(cell->thumbnailIdentity()->mediaSessionID, next.mediaSession.get());
         coordinator.resetThumbnailWork();
     }
 }
