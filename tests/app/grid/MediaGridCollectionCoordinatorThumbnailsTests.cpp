@@ -124,6 +124,27 @@ TEST(MediaGridCollectionCoordinatorThumbnailsTest, PrefetchFillsTheGridCacheOnce
     }
 }
 
+// Twelve visible cells give a window of 24: of 30 announced items only the
+// first 24 in scroll order are read ahead.
+TEST(MediaGridCollectionCoordinatorThumbnailsTest, AnAnnouncementIsCutToTheWindowInScrollOrder)
+{
+    CoordinatorFixture fixture(30);
+    MediaGridCollectionView& view = fixture.makeGrid(200, 600);
+    Coordinator& coordinator = fixture.coordinator();
+    const qsizetype visible = qsizetype(view.indexPathsForVisibleItems().size());
+    ASSERT_GT(visible, 0);
+    ASSERT_LE(visible, 12);
+    std::vector<IndexPath> announced;
+    for (int item = 29; item >= 0; --item)
+        announced.push_back({0, item});
+
+    coordinator.prefetchThumbnails(announced);
+    EXPECT_EQ(coordinator.runningPrefetchCount(), 24);
+    EXPECT_TRUE(coordinator.hasPrefetchTask(fixture.itemID(23)));
+    EXPECT_FALSE(coordinator.hasPrefetchTask(fixture.itemID(24)));
+    coordinator.resetThumbnailWork();
+}
+
 TEST(MediaGridCollectionCoordinatorThumbnailsTest, WithdrawingAndResettingCancelTasks)
 {
     CoordinatorFixture fixture(3);
