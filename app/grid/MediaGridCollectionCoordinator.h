@@ -154,9 +154,9 @@ public:
     void configureSectionHeader(MediaGridSectionHeader& header, int section);
     void scrollToSection(int section);
 
-    // ================= Cells and thumbnails (MediaGridCollectionCoordinatorCells.cpp, ...Thumbnails.cpp)
-    // ================= The item provider: configures a dequeued cell for an item; a cell whose item has no
-    // presentation is left as it came.
+    // ================= Cells and thumbnails (MediaGridCollectionCoordinatorCells.cpp, ...Thumbnails.cpp) =================
+    // The item provider: configures a dequeued cell for an item; a cell
+    // whose item has no presentation is left as it came.
     void makeItem(MediaGridCellItem& cell, const IndexPath& indexPath, const BrowserItemID& id);
     // Configures the cell shown at an index path again; nothing when the
     // item or its cell is gone.
@@ -206,8 +206,8 @@ public:
 
     // ================= Drag and drop (MediaGridCollectionCoordinatorDragAndDrop.cpp) =================
     void beginDrag(const IndexPath& pressed, Qt::KeyboardModifiers modifiers);
-    Qt::DropAction validateGridDrop(const QMimeData& data, const QPointF& contentPoint, Qt::KeyboardModifiers modifiers,
-                                    Qt::DropActions possible);
+    Qt::DropAction validateGridDrop(const QMimeData& data, const QPointF& contentPoint,
+                                    Qt::KeyboardModifiers modifiers, Qt::DropActions possible);
     bool acceptGridDrop(const QMimeData& data, const QPointF& contentPoint, Qt::KeyboardModifiers modifiers,
                         Qt::DropAction action);
     void handleDragExit(const QPointF& contentPoint);

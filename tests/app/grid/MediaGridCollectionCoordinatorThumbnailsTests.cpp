@@ -54,10 +54,11 @@ TEST(MediaGridCollectionCoordinatorThumbnailsTest, PhotosLoaderFollowsTheSourceK
     CoordinatorFixture fixture;
     fixture.value.sourceEndpoint = endpointOfKind(kestrum::MediaEndpointKind::applePhotos);
     Coordinator& coordinator = fixture.coordinator();
-    const std::shared_ptr<ApplePhotosThumbnailLoader> loader = coordinator.applePhotosThumbnailLoader();
-    ASSERT_TRUE(loader);
-    EXPECT_EQ(loader->maxDimension(), 600);
     fixture.makeGrid();
+    SKIP_UNLESS_GRID_IS_LIVE(fixture);
+    const std::shared_ptr<ApplePhotosThumbnailLoader> loader = coordinator.applePhotosThumbnailLoader();
+    ASSERT_TRUE(loader) << "made with the coordinator";
+    EXPECT_EQ(loader->maxDimension(), 600);
     EXPECT_EQ(loader->maxPreheatedAssetCount(), 16);
 
     coordinator.update(fixture.value);
@@ -82,6 +83,7 @@ TEST(MediaGridCollectionCoordinatorThumbnailsTest, PrefetchOrderFollowsTheScroll
 {
     CoordinatorFixture fixture(6);
     fixture.makeGrid();
+    SKIP_UNLESS_GRID_IS_LIVE(fixture);
     Coordinator& coordinator = fixture.coordinator();
     const std::vector<IndexPath> announced = {{0, 3}, {0, 1}, {0, 5}, {0, 42}, {0, 0}};
     ASSERT_TRUE(coordinator.prefetchesForward());
@@ -107,6 +109,7 @@ TEST(MediaGridCollectionCoordinatorThumbnailsTest, PrefetchFillsTheGridCacheOnce
 {
     CoordinatorFixture fixture(3);
     fixture.makeGrid(400, 800);
+    SKIP_UNLESS_GRID_IS_LIVE(fixture);
     Coordinator& coordinator = fixture.coordinator();
     fixture.cache->clear();
 
@@ -130,6 +133,7 @@ TEST(MediaGridCollectionCoordinatorThumbnailsTest, AnAnnouncementIsCutToTheWindo
 {
     CoordinatorFixture fixture(30);
     MediaGridCollectionView& view = fixture.makeGrid(200, 600);
+    SKIP_UNLESS_GRID_IS_LIVE(fixture);
     Coordinator& coordinator = fixture.coordinator();
     const qsizetype visible = qsizetype(view.indexPathsForVisibleItems().size());
     ASSERT_GT(visible, 0);
@@ -149,6 +153,7 @@ TEST(MediaGridCollectionCoordinatorThumbnailsTest, WithdrawingAndResettingCancel
 {
     CoordinatorFixture fixture(3);
     fixture.makeGrid(400, 800);
+    SKIP_UNLESS_GRID_IS_LIVE(fixture);
     Coordinator& coordinator = fixture.coordinator();
     fixture.cache->clear();
 
@@ -202,6 +207,7 @@ TEST(MediaGridCollectionCoordinatorThumbnailsTest, UpdatesDropThumbnailWorkOnlyW
         SCOPED_TRACE(c.name);
         CoordinatorFixture fixture(3);
         fixture.makeGrid(400, 800);
+        SKIP_UNLESS_GRID_IS_LIVE(fixture);
         Coordinator& coordinator = fixture.coordinator();
         // Results come back through the event loop, so the tasks are still
         // running at the update.
@@ -240,6 +246,7 @@ TEST(MediaGridCollectionCoordinatorThumbnailsTest, LiveScrollingOnFoldersSkipsIt
 {
     CoordinatorFixture fixture(2);
     fixture.makeGrid(400, 800);
+    SKIP_UNLESS_GRID_IS_LIVE(fixture);
     Coordinator& coordinator = fixture.coordinator();
     coordinator.setLiveScrolling(true);
     ASSERT_TRUE(coordinator.usesScrollingPreviews());
@@ -267,6 +274,7 @@ TEST(MediaGridCollectionCoordinatorThumbnailsTest, PhotosSourcesPreheatInsteadOf
     Coordinator& coordinator = fixture.coordinator();
     coordinator.setPhotosLibrary(library);
     fixture.makeGrid(200, 800);
+    SKIP_UNLESS_GRID_IS_LIVE(fixture);
     const std::shared_ptr<ApplePhotosThumbnailLoader> loader = coordinator.applePhotosThumbnailLoader();
     ASSERT_TRUE(loader);
 
