@@ -54,11 +54,13 @@ TEST(MediaGridCollectionCoordinatorThumbnailsTest, PhotosLoaderFollowsTheSourceK
     CoordinatorFixture fixture;
     fixture.value.sourceEndpoint = endpointOfKind(kestrum::MediaEndpointKind::applePhotos);
     Coordinator& coordinator = fixture.coordinator();
+    const std::shared_ptr<ApplePhotosThumbnailLoader> loader = coordinator.applePhotosThumbnailLoader();
+    // The cells later bring the size in line with their width.
+    const int madeMaxDimension = loader ? loader->maxDimension() : 0;
     fixture.makeGrid();
     SKIP_UNLESS_GRID_IS_LIVE(fixture);
-    const std::shared_ptr<ApplePhotosThumbnailLoader> loader = coordinator.applePhotosThumbnailLoader();
     ASSERT_TRUE(loader) << "made with the coordinator";
-    EXPECT_EQ(loader->maxDimension(), 600);
+    EXPECT_EQ(madeMaxDimension, 600);
     EXPECT_EQ(loader->maxPreheatedAssetCount(), 16);
 
     coordinator.update(fixture.value);
