@@ -228,6 +228,11 @@ public:
     QRectF nameEditorRect() const;
 
     // ---- Thumbnails ----
+    // The read of an item's thumbnail at `maxDimension`: `preferences` with
+    // the asset preference narrowed to the one file an entry may stand for.
+    static kestrum::ImageReadRequest thumbnailReadRequest(const MediaGridItemPresentation& presentation,
+                                                          qint64 maxDimension,
+                                                          kestrum::ImageRenditionPreferences preferences);
     void requestThumbnail(const MediaGridItemPresentation& presentation, const ThumbnailRequest& request);
     void presentDecodedThumbnail();
     void cancelApplePhotosRequests();

@@ -77,6 +77,17 @@ void MediaGridCellItem::cancelApplePhotosRequests()
     applePhotosThumbnailLoader_.reset();
 }
 
+kestrum::ImageReadRequest MediaGridCellItem::thumbnailReadRequest(const MediaGridItemPresentation& presentation,
+                                                                  qint64 maxDimension,
+                                                                  kestrum::ImageRenditionPreferences preferences)
+{
+    if (presentation.representedAsset)
+        preferences.assetPreference = presentation.representedAsset->kind == kestrum::MediaAssetKind::raw
+                                          ? kestrum::ImageAssetPreference::rawOnly
+                                          : kestrum::ImageAssetPreference::processedOnly;
+    return {presentation.snapshot.cullable.ref, kestrum::ImageRenditionTarget::thumbnail(maxDimension), preferences};
+}
+
 void MediaGridCellItem::requestThumbnail(const MediaGridItemPresentation& presentation, const ThumbnailRequest& request)
 {
     if (!currentID_ || *currentID_ != presentation.id)
@@ -107,17 +118,13 @@ void MediaGridCellItem::requestThumbnail(const MediaGridItemPresentation& presen
     }
 
     // The read requests and their keys.
-    kestrum::ImageRenditionPreferences preferences = request.preferences;
-    if (presentation.representedAsset)
-        preferences.assetPreference = presentation.representedAsset->kind == kestrum::MediaAssetKind::raw
-                                          ? kestrum::ImageAssetPreference::rawOnly
-                                          : kestrum::ImageAssetPreference::processedOnly;
     const kestrum::CullableRef& ref = presentation.snapshot.cullable.ref;
-    const auto target = kestrum::ImageRenditionTarget::thumbnail(request.maxDimension);
-    const kestrum::ImageReadRequest primaryRequest{ref, target, preferences};
+    const kestrum::ImageReadRequest primaryRequest =
+        thumbnailReadRequest(presentation, request.maxDimension, request.preferences);
+    const kestrum::ImageRenditionPreferences& preferences = primaryRequest.preferences;
     std::optional<kestrum::ImageReadRequest> fallbackRequest;
     if (request.fallbackPreferences)
-        fallbackRequest = kestrum::ImageReadRequest{ref, target, *request.fallbackPreferences};
+        fallbackRequest = thumbnailReadRequest(presentation, request.maxDimension, *request.fallbackPreferences);
     const QString primaryKey = makeThumbnailRequestIdentity(presentation.id, request.session.get(),
                                                             request.requestIdentity, decodedOrientation);
     std::optional<QString> fallbackKey;

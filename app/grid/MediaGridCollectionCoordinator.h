@@ -2,6 +2,7 @@
 
 #include "app/browser/BrowserItemID.h"
 #include "app/browser/BrowserSection.h"
+#include "app/grid/MediaGridCellItem.h"
 #include "app/grid/MediaGridCollection.h"
 #include "app/grid/MediaGridCollectionCoordinatorDragAndDrop.h"
 #include "app/grid/MediaGridCollectionView.h"
@@ -12,6 +13,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QSet>
+#include <QStringList>
 #include <QTimer>
 #include <QUuid>
 
@@ -36,6 +38,7 @@ class Preferences;
 namespace vantrel {
 
 class ApplePhotosThumbnailLoader;
+class PhotosLibrary;
 class GridLoupeOverlay;
 class MediaGridCellItem;
 class MediaGridSectionHeader;
@@ -172,22 +175,54 @@ public:
     void scrollToSection(int section);
 
     // ================= Cells and thumbnails (MediaGridCollectionCoordinatorCells.cpp, ...Thumbnails.cpp) =================
-    // The item provider: configures a dequeued cell for an item.
+    // The item provider: configures a dequeued cell for an item; a cell
+    // whose item has no presentation is left as it came.
     void makeItem(MediaGridCellItem& cell, const IndexPath& indexPath, const BrowserItemID& id);
+    // Configures the cell shown at an index path again; nothing when the
+    // item or its cell is gone.
     void reconfigureItem(const IndexPath& indexPath);
-    void configureCell(MediaGridCellItem& cell, const MediaGridItemPresentation& presentation);
+    // Fills a cell from the presentation, the configuration, the handlers
+    // and the item's badge, failure message and the grid's focus, then asks
+    // for its thumbnail; `indexPath` gives the cell's width (without it the
+    // width counts as unknown).
+    void configureCell(MediaGridCellItem& cell, const MediaGridItemPresentation& presentation,
+                       const std::optional<IndexPath>& indexPath = std::nullopt);
+    // The thumbnail a cell at `indexPath` asks for: identity, size and
+    // preferences by the cell's pixel width and the source, the cheap
+    // preview's fallback while scrolling previews are used, the session
+    // and the Photos-library loader. May bring the loader's size in line.
+    MediaGridCellItem::ThumbnailRequest thumbnailRequest(const std::optional<IndexPath>& indexPath);
+    // Cancels all prefetching and the Photos loader's preheating.
     void resetThumbnailWork();
+    // Makes the Photos-library loader for a Photos source, drops it for
+    // any other.
     void updateApplePhotosThumbnailLoader();
-    int thumbnailPixelDimension() const;
+    // The library the Photos-library loader reads (by default none is
+    // available); a new library replaces the loader.
+    void setPhotosLibrary(std::shared_ptr<PhotosLibrary> library);
+    // A cell width in points as thumbnail pixels at the grid's scale.
+    int thumbnailPixelDimension(double cellWidth) const;
+    // `width` × `scale` rounded up to whole pixels (at least 1), then up to
+    // a multiple of 64.
+    static int thumbnailPixelDimension(double width, double scale);
+    // The window's scale; without a window the primary screen's; without a
+    // screen 2.
+    double thumbnailScale() const;
+    // Renews only the thumbnails of the visible cells (after the scrolling
+    // preview mode flipped).
     void refreshVisibleThumbnails();
     void prefetchThumbnails(const std::vector<IndexPath>& indexPaths);
     void cancelThumbnailPrefetches(const std::vector<IndexPath>& indexPaths);
     std::vector<IndexPath> orderedPrefetchIndexPaths(const std::vector<IndexPath>& indexPaths) const;
+    // How many announced items one prefetch considers for a number of
+    // visible items: twice that, within 24 and 96.
+    static int prefetchWindow(qsizetype visibleItemCount);
     const std::shared_ptr<ApplePhotosThumbnailLoader>& applePhotosThumbnailLoader() const
     {
         return applePhotosThumbnailLoader_;
     }
     qsizetype runningPrefetchCount() const { return thumbnailPrefetchTasks_.size(); }
+    bool hasPrefetchTask(const BrowserItemID& id) const { return thumbnailPrefetchTasks_.contains(id); }
 
     // ================= Drag and drop (MediaGridCollectionCoordinatorDragAndDrop.cpp) =================
     void beginDrag(const IndexPath& pressed, Qt::KeyboardModifiers modifiers);
@@ -274,8 +309,29 @@ private:
     void reportSettledOffsetIfNeeded();
 
     // ---- Cells and thumbnails ----
+    // One prefetch read of an item's thumbnail into the grid cache.
+    struct ThumbnailPrefetch {
+        kestrum::ImageReadRequest primaryRequest;
+        QString primaryKey;
+        std::optional<kestrum::ImageReadRequest> fallbackRequest;
+        std::optional<QString> fallbackKey;
+    };
+    bool hasKeyboardFocus() const;
+    MediaGridCellItem::HostConfiguration hostConfiguration(const MediaGridItemPresentation& presentation) const;
+    std::optional<ThumbnailPrefetch> makeThumbnailPrefetch(const MediaGridItemPresentation& presentation,
+                                                           const std::optional<IndexPath>& indexPath);
+    static std::optional<std::pair<QImage, QString>> readThumbnailPrefetch(kestrum::MediaSession& session,
+                                                                           const ThumbnailPrefetch& prefetch,
+                                                                           const std::stop_token& stop);
+    void runThumbnailPrefetch(const BrowserItemID& id, ThumbnailPrefetch prefetch);
+    void finishThumbnailPrefetch(const BrowserItemID& id, const std::stop_source& task);
+    std::optional<double> cellWidth(const std::optional<IndexPath>& indexPath) const;
+    bool isFilesystemSource() const;
+    QStringList applePhotosIdentifiers(const std::vector<IndexPath>& indexPaths) const;
+
     QHash<BrowserItemID, std::stop_source> thumbnailPrefetchTasks_;
     std::shared_ptr<ApplePhotosThumbnailLoader> applePhotosThumbnailLoader_;
+    std::shared_ptr<PhotosLibrary> photosLibrary_;
 
     // ---- Drag and drop ----
     std::vector<BrowserItemID> draggedIDs_;
