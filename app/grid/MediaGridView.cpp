@@ -26,6 +26,7 @@ MediaGridView::MediaGridView(AppState& state, std::shared_ptr<TabContext> tab, Q
         settings_ = GridHostSettings::fromPreferences(*state_.preferences());
     coordinator_ =
         new MediaGridCollectionCoordinator(makeCollection(), state_.thumbnailCache(), state_.preferences(), this);
+    coordinator_->setPhotosLibrary(state_.photosLibrary());
     collectionView_ = coordinator_->makeView(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
