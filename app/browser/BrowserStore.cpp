@@ -2,14 +2,9 @@
 
 #include "Kestrum/model/MediaAssetKind.h"
 #include "Kestrum/xmp/VantrelMetadata.h"
-#include "app/common/BackgroundCall.h"
-
-#include <QCoreApplication>
-#include <QThreadPool>
 
 #include <algorithm>
 #include <tuple>
-#include <utility>
 
 namespace vantrel {
 
@@ -67,19 +62,8 @@ void BrowserStore::setSnapshot(std::shared_ptr<const BrowserSnapshot> snapshot)
 void BrowserStore::installSnapshot(std::shared_ptr<const BrowserSnapshot> snapshot)
 {
     rebuildSelectionCaches(*snapshot);
-    std::shared_ptr<const BrowserSnapshot> replaced = std::exchange(snapshot_, std::move(snapshot));
+    snapshot_ = std::move(snapshot);
     emit snapshotChanged();
-    releaseElsewhere(std::move(replaced));
-}
-
-void BrowserStore::releaseElsewhere(std::shared_ptr<const BrowserSnapshot> snapshot)
-{
-    // The last reference to a large snapshot is dropped on a worker: freeing
-    // a hundred thousand entries takes the GUI thread tens of milliseconds.
-    if (!snapshot || snapshot.use_count() != 1 || snapshot->displayItems().size() < backgroundReleaseThreshold ||
-        !QCoreApplication::instance())
-        return;
-    backgroundCallPool().start([released = std::move(snapshot)]() mutable { released.reset(); });
 }
 
 bool BrowserStore::publishProjection(

@@ -196,11 +196,6 @@ private:
     };
 
     void installSnapshot(std::shared_ptr<const BrowserSnapshot> snapshot);
-    // Snapshots of at least this many entries are freed off the GUI thread.
-    static constexpr size_t backgroundReleaseThreshold = 2000;
-    // Drops `snapshot`; when it holds the last reference to a large one, on
-    // a worker thread.
-    static void releaseElsewhere(std::shared_ptr<const BrowserSnapshot> snapshot);
     // True when publishing these replacements through publishProjection
     // would keep every id, table and section of the published snapshot.
     bool keepsPublishedStructure(const std::vector<BrowserSnapshot::EntryReplacement>& replacements,
