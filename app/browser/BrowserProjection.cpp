@@ -10,13 +10,6 @@ namespace vantrel {
 
 namespace {
 
-// One shown entry while the projection runs: a display item and the file
-// it stands for when RAW and non-RAW are shown apart.
-struct Entry {
-    kestrum::StackDisplayItem item;
-    std::optional<kestrum::MediaAsset> asset;
-};
-
 kestrum::StackDisplayItem flatItem(const kestrum::SessionCullable& item)
 {
     return kestrum::StackDisplayItem{item, std::nullopt, false, false, std::nullopt, 0};
@@ -56,34 +49,39 @@ BrowserProjection BrowserProjection::project(const BrowserProjectionInput& input
         input.allSnapshots.empty() ? input.projectedSnapshots : input.allSnapshots;
     const bool flat = isList || input.separatesRAWAndNonRAW ||
                       (input.groupingKey != GridGroupingKey::none && input.groupingKey != GridGroupingKey::stack);
-    std::vector<Entry> entries;
+    // The shown entries, and when RAW and non-RAW are shown apart the file
+    // each one stands for (aligned with them; empty otherwise).
+    std::vector<kestrum::StackDisplayItem> entries;
+    std::vector<std::optional<kestrum::MediaAsset>> entryAssets;
     if (flat) {
         projection.stackIndex = kestrum::StackIndex(universe);
         entries.reserve(ordered.size());
         for (const kestrum::SessionCullable& item : ordered)
-            entries.push_back({flatItem(item), std::nullopt});
+            entries.push_back(flatItem(item));
     } else {
         kestrum::StackDisplayProjection stacked =
             kestrum::StackDisplayProjector::project(ordered, {}, universe, input.stackDisplayState);
         projection.stackIndex = std::move(stacked.stackIndex);
-        entries.reserve(stacked.items.size());
-        for (kestrum::StackDisplayItem& item : stacked.items)
-            entries.push_back({std::move(item), std::nullopt});
+        entries = std::move(stacked.items);
     }
     projection.stackDisplayState = input.stackDisplayState;
     const auto& stacks = projection.stackIndex.stacksByID;
     projection.stackDisplayState.pruneExpanded(QSet<QString>(stacks.keyBegin(), stacks.keyEnd()));
 
     // Previews that narrow the entries.
-    const auto rawRef = [](const Entry& entry) -> const QString& { return entry.item.snapshot.cullable.ref.rawValue; };
+    const auto rawRef = [](const kestrum::StackDisplayItem& entry) -> const QString& {
+        return entry.snapshot.cullable.ref.rawValue;
+    };
     if (input.isFilterPresetPreviewActive && input.filterPresetPreviewMode == FilterPresetPreviewMode::showMatchesOnly)
-        std::erase_if(entries,
-                      [&](const Entry& entry) { return !input.filterPresetMatchedRefs.contains(rawRef(entry)); });
+        std::erase_if(entries, [&](const kestrum::StackDisplayItem& entry) {
+            return !input.filterPresetMatchedRefs.contains(rawRef(entry));
+        });
     QHash<QString, qint64> referencePositions;
     if (input.isClientSelectionPreviewActive) {
         if (input.clientSelectionShowsMatchesOnly)
-            std::erase_if(
-                entries, [&](const Entry& entry) { return !input.clientSelectionMatchedRefs.contains(rawRef(entry)); });
+            std::erase_if(entries, [&](const kestrum::StackDisplayItem& entry) {
+                return !input.clientSelectionMatchedRefs.contains(rawRef(entry));
+            });
         referencePositions.reserve(input.clientSelectionReferenceRefs.size());
         // A ref listed twice in a row (the two cells of a pair) keeps its
         // first place.
@@ -95,39 +93,42 @@ BrowserProjection BrowserProjection::project(const BrowserProjectionInput& input
 
     // RAW and non-RAW apart: one entry per file of an item.
     if (!isList && input.separatesRAWAndNonRAW) {
-        std::vector<Entry> split;
+        std::vector<kestrum::StackDisplayItem> split;
         split.reserve(entries.size());
-        for (Entry& entry : entries) {
-            std::vector<kestrum::MediaAsset> assets = separateRepresentationAssets(entry.item.snapshot.cullable);
+        entryAssets.reserve(entries.size());
+        for (kestrum::StackDisplayItem& entry : entries) {
+            std::vector<kestrum::MediaAsset> assets = separateRepresentationAssets(entry.snapshot.cullable);
             if (assets.empty()) {
                 split.push_back(std::move(entry));
+                entryAssets.emplace_back(std::nullopt);
                 continue;
             }
-            for (kestrum::MediaAsset& asset : assets)
-                split.push_back({entry.item, std::move(asset)});
+            for (kestrum::MediaAsset& asset : assets) {
+                split.push_back(entry);
+                entryAssets.emplace_back(std::move(asset));
+            }
         }
         entries = std::move(split);
     }
 
     const bool dims =
         input.isFilterPresetPreviewActive && input.filterPresetPreviewMode == FilterPresetPreviewMode::dimNonMatches;
-    projection.displayItems.reserve(entries.size());
     projection.presentations.reserve(entries.size());
     projection.visibleRefs.reserve(qsizetype(entries.size()));
     for (size_t index = 0; index < entries.size(); ++index) {
-        Entry& entry = entries[index];
-        const kestrum::CullableRef& ref = entry.item.snapshot.cullable.ref;
+        const kestrum::StackDisplayItem& entry = entries[index];
+        const kestrum::CullableRef& ref = entry.snapshot.cullable.ref;
         const auto position = referencePositions.constFind(ref.rawValue);
         const qint64 displayIndex = position != referencePositions.constEnd() ? *position : qint64(index) + 1;
         const auto rotation = input.pendingRotations.constFind(ref);
         projection.presentations.push_back(MediaGridItemPresentation::fromDisplayItem(
-            entry.item, qint64(index), displayIndex, dims && !input.filterPresetMatchedRefs.contains(ref.rawValue),
+            entry, qint64(index), displayIndex, dims && !input.filterPresetMatchedRefs.contains(ref.rawValue),
             input.autoStackPreviewRefs.contains(ref.rawValue),
             rotation != input.pendingRotations.constEnd() ? std::optional<PendingRotation>(*rotation) : std::nullopt,
-            std::move(entry.asset)));
+            entryAssets.empty() ? std::nullopt : std::move(entryAssets[index])));
         projection.visibleRefs.insert(ref.rawValue);
-        projection.displayItems.push_back(std::move(entry.item));
     }
+    projection.displayItems = std::move(entries);
     projection.stackIDByRef.reserve(qsizetype(projection.stackIndex.stackIDByRef.size()));
     for (const auto& [ref, stackID] : projection.stackIndex.stackIDByRef)
         projection.stackIDByRef.insert(ref.rawValue, stackID);

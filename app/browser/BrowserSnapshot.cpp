@@ -1,5 +1,11 @@
 #include "app/browser/BrowserSnapshot.h"
 
+#include "app/common/BackgroundCall.h"
+
+#include <QCoreApplication>
+#include <QThread>
+#include <QThreadPool>
+
 #include <algorithm>
 
 namespace vantrel {
@@ -26,11 +32,40 @@ bool insertIfAbsent(Hash& hash, const Key& key, const Value& value)
     return true;
 }
 
+// Parts of at least this many entries are freed off the GUI thread.
+constexpr size_t backgroundReleaseWeight = 2000;
+
+// Frees a part; a large one that the GUI thread lets go of is freed on a
+// worker instead (freeing a hundred thousand entries takes tens of
+// milliseconds).
+template <typename Part> void releasePart(Part* part)
+{
+    const QCoreApplication* application = QCoreApplication::instance();
+    if (part->weight() < backgroundReleaseWeight || !application || QThread::currentThread() != application->thread()) {
+        delete part;
+        return;
+    }
+    backgroundCallPool().start([part] { delete part; });
+}
+
 } // namespace
 
+template <typename Part> std::shared_ptr<Part> BrowserSnapshot::makePart()
+{
+    return std::shared_ptr<Part>(new Part, [](Part* part) { releasePart(part); });
+}
+
+size_t BrowserSnapshot::Structure::weight() const
+{
+    size_t weight = 0;
+    for (const BrowserSection& section : sections)
+        weight += section.itemIDs.size();
+    return weight;
+}
+
 BrowserSnapshot::BrowserSnapshot()
-    : content_(std::make_shared<Content>()), itemTables_(std::make_shared<ItemTables>()),
-      idTables_(std::make_shared<IDTables>()), structure_(std::make_shared<Structure>())
+    : content_(makePart<Content>()), itemTables_(makePart<ItemTables>()), idTables_(makePart<IDTables>()),
+      structure_(makePart<Structure>())
 {
 }
 
@@ -38,7 +73,7 @@ BrowserSnapshot::BrowserSnapshot(Build build, const std::shared_ptr<const Browse
     : version_(build.version), itemStructureVersion_(build.itemStructureVersion),
       selection_(std::move(build.selection)), groupingKey_(build.groupingKey)
 {
-    auto content = std::make_shared<Content>();
+    auto content = makePart<Content>();
     content->displayItems = std::move(build.displayItems);
     content->presentations = std::move(build.presentations);
     const std::vector<kestrum::StackDisplayItem>& displayItems = content->displayItems;
@@ -46,7 +81,7 @@ BrowserSnapshot::BrowserSnapshot(Build build, const std::shared_ptr<const Browse
     const size_t count = displayItems.size();
 
     // Browser item ids: the given ones, else the previous snapshot's by ref.
-    auto ids = std::make_shared<IDTables>();
+    auto ids = makePart<IDTables>();
     if (!build.browserItemIDs.empty() || displayItems.empty()) {
         ids->browserItemIDs = std::move(build.browserItemIDs);
     } else {
@@ -100,7 +135,7 @@ BrowserSnapshot::BrowserSnapshot(Build build, const std::shared_ptr<const Browse
     if (previous && (sameEntries || previous->itemTables_->itemStructureVersion == build.itemStructureVersion)) {
         itemTables_ = previous->itemTables_;
     } else {
-        auto tables = std::make_shared<ItemTables>();
+        auto tables = makePart<ItemTables>();
         tables->itemStructureVersion = build.itemStructureVersion;
         tables->refs.reserve(count);
         tables->ids.reserve(presentations.size());
@@ -124,7 +159,7 @@ BrowserSnapshot::BrowserSnapshot(Build build, const std::shared_ptr<const Browse
     }
 
     // Sections and their structure.
-    auto structure = std::make_shared<Structure>();
+    auto structure = makePart<Structure>();
     structure->sections = makeBrowserSections(presentations, itemIDs, build.groupingKey,
                                               build.sortOrder == kestrum::SortOrder::descending,
                                               build.visualSimilarityResult, build.dateContext);
@@ -171,7 +206,7 @@ std::shared_ptr<const BrowserSnapshot> BrowserSnapshot::reusingStructure(
     snapshot->version_ = version;
     snapshot->selection_ = std::move(selection);
     snapshot->groupingKey_ = groupingKey;
-    auto content = std::make_shared<Content>();
+    auto content = makePart<Content>();
     content->displayItems = std::move(displayItems);
     content->presentations = std::move(presentations);
     if (changedRefs) {
@@ -196,7 +231,7 @@ BrowserSnapshot::replacingEntries(std::shared_ptr<const BrowserSnapshot> previou
                                   std::unordered_set<kestrum::CullableRef> changedRefs)
 {
     Q_ASSERT(previous);
-    auto content = std::make_shared<Content>();
+    auto content = makePart<Content>();
     std::optional<std::vector<kestrum::SessionCullable>> gathered;
     if (previous.use_count() == 1 && previous->content_.use_count() == 1) {
         // Nothing else can see the previous snapshot any more: its lists

@@ -152,7 +152,12 @@ public:
     std::optional<qsizetype> indexOf(const BrowserItemID& itemID) const;
 
 private:
+    // The parts are freed on a worker when the GUI thread lets go of the
+    // last reference to a large one (makePart).
+    template <typename Part> static std::shared_ptr<Part> makePart();
+
     struct Content {
+        size_t weight() const { return displayItems.size() + presentations.size(); }
         std::vector<kestrum::StackDisplayItem> displayItems;
         std::vector<MediaGridItemPresentation> presentations;
         // Gathered from displayItems on first use, by whichever thread.
@@ -163,6 +168,7 @@ private:
         std::optional<QSet<QString>> changedRawRefs;
     };
     struct ItemTables {
+        size_t weight() const { return refs.size() + ids.size(); }
         std::vector<kestrum::CullableRef> refs;
         std::vector<QString> ids;
         QHash<kestrum::CullableRef, qsizetype> indexByRef;
@@ -174,6 +180,7 @@ private:
         qint64 itemStructureVersion = 0;
     };
     struct IDTables {
+        size_t weight() const { return browserItemIDs.size(); }
         std::vector<BrowserItemID> browserItemIDs;
         QHash<kestrum::CullableRef, BrowserItemID> browserItemIDByRef;
         QHash<QString, BrowserItemID> browserItemIDByRawRef;
@@ -181,6 +188,7 @@ private:
         QHash<BrowserItemID, qsizetype> indexByBrowserItemID;
     };
     struct Structure {
+        size_t weight() const;
         std::vector<BrowserSection> sections;
         std::vector<SectionStructureSignature> signature;
         QUuid structureID = QUuid::createUuid();

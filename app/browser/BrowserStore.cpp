@@ -17,6 +17,25 @@ template <typename Hash, typename Key, typename Value> void insertIfAbsent(Hash&
         hash.insert(key, std::move(value));
 }
 
+// Equal texts, answered without comparing characters when both share their
+// data (as copies of one item do).
+bool sameText(const QString& a, const QString& b)
+{
+    return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+}
+
+bool sameRef(const kestrum::CullableRef& a, const kestrum::CullableRef& b)
+{
+    return sameText(a.rawValue, b.rawValue) && sameText(a.endpointID.rawValue, b.endpointID.rawValue);
+}
+
+// The same cell: whichever id the store gives one it gives the other.
+bool sameCell(const MediaGridItemPresentation& a, const MediaGridItemPresentation& b)
+{
+    return sameText(a.id, b.id) && sameRef(a.snapshot.cullable.ref, b.snapshot.cullable.ref) &&
+           a.representedAsset.has_value() == b.representedAsset.has_value();
+}
+
 // The first member of a set in its own order, none when it is empty.
 std::optional<BrowserItemID> anyMember(const QSet<BrowserItemID>& ids)
 {
@@ -58,9 +77,27 @@ bool BrowserStore::publishProjection(
         ++itemStructureVersion_;
         emit itemStructureVersionChanged();
     }
+    // Entries the published snapshot shows at the same place, as the same
+    // cell, keep its ids while the id tables are as they were when it was
+    // published; the others are looked up (missing items get an id).
+    const size_t count = displayItems.size();
+    const BrowserSnapshot& published = *snapshot_;
+    const bool publishedIDsApply = publishedInputs_ && publishedInputs_->itemIDGeneration == itemIDGeneration_;
+    const size_t reusable = publishedIDsApply
+                                ? std::min({count, presentations.size(), published.displayItems().size(),
+                                            published.presentations().size(), published.browserItemIDs().size()})
+                                : 0;
+    std::vector<bool> reused(count, false);
     bool addedIDs = false;
-    for (const kestrum::StackDisplayItem& item : displayItems)
-        addedIDs |= addItemID(item.snapshot.cullable.ref);
+    for (size_t index = 0; index < count; ++index) {
+        const kestrum::CullableRef& ref = displayItems[index].snapshot.cullable.ref;
+        if (index < reusable && sameRef(ref, published.displayItems()[index].snapshot.cullable.ref) &&
+            sameCell(presentations[index], published.presentations()[index])) {
+            reused[index] = true;
+            continue;
+        }
+        addedIDs |= addItemID(ref);
+    }
 
     // The same entries in the same order without grouping keep the
     // published ids, tables and sections.
@@ -71,9 +108,11 @@ bool BrowserStore::publishProjection(
     if (keepsStructure) {
         ids = snapshot_->browserItemIDs();
     } else {
-        ids.reserve(displayItems.size());
-        for (size_t index = 0; index < displayItems.size(); ++index) {
-            if (index < presentations.size())
+        ids.reserve(count);
+        for (size_t index = 0; index < count; ++index) {
+            if (reused[index])
+                ids.push_back(published.browserItemIDs()[index]);
+            else if (index < presentations.size())
                 ids.push_back(itemIDForPresentation(presentations[index]));
             else
                 ids.push_back(itemIDByRef_.value(displayItems[index].snapshot.cullable.ref));

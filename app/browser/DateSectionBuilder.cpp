@@ -1,9 +1,10 @@
 #include "app/browser/DateSectionBuilder.h"
 
-#include <QHash>
 #include <QTimeZone>
 
 #include <algorithm>
+#include <limits>
+#include <unordered_map>
 
 namespace vantrel::DateSectionBuilder {
 
@@ -50,6 +51,74 @@ struct Bucket {
     std::vector<size_t> indexes;
 };
 
+// The day and hour of an instant on a clock: in a fixed-offset zone worked
+// out from the instant's milliseconds (as QDateTime::toOffsetFromUtc does,
+// without building a date-time), else in the system's zone.
+struct LocalClock {
+    QDate day;
+    int hour = -1;
+};
+
+LocalClock localClock(const QDateTime& instant, const std::optional<FixedOffsetTimeZone>& zone)
+{
+    if (!zone || !instant.isValid()) {
+        const QDateTime local = DateTimeDisplayFormatter::inZone(instant, zone);
+        return {local.date(), local.time().hour()};
+    }
+    constexpr qint64 msecsPerDay = 86'400'000;
+    constexpr qint64 julianDayOfEpoch = 2'440'588;
+    const qint64 msecs = instant.toMSecsSinceEpoch() + qint64(zone->secondsFromGMT) * 1000;
+    qint64 days = msecs / msecsPerDay;
+    if (msecs % msecsPerDay < 0)
+        --days;
+    const qint64 msecsOfDay = msecs - days * msecsPerDay;
+    return {QDate::fromJulianDay(days + julianDayOfEpoch), int(msecsOfDay / 3'600'000)};
+}
+
+// A number for the bucket of a clock reading: two readings share a number
+// exactly when dateBucketKey writes the same text for them, so items are
+// bucketed without writing a key per item.
+class BucketNumbering {
+public:
+    BucketNumbering(GridGroupingKey key, const QLocale& locale) : key_(key), locale_(locale) {}
+
+    qint64 number(const LocalClock& clock)
+    {
+        const QDate& day = clock.day;
+        if (!day.isValid())
+            return std::numeric_limits<qint64>::min();
+        switch (key_) {
+        case GridGroupingKey::hour:
+            return day.toJulianDay() * 24 + clock.hour;
+        case GridGroupingKey::week:
+            return weekNumber(day);
+        case GridGroupingKey::month:
+            return qint64(day.year()) * 12 + day.month() - 1;
+        case GridGroupingKey::year:
+            return day.year();
+        default:
+            return day.toJulianDay();
+        }
+    }
+
+private:
+    // Items come mostly in date order: the week of the last day is kept.
+    qint64 weekNumber(const QDate& day)
+    {
+        if (day != lastWeekDay_) {
+            const WeekOfYear week = weekOfYear(day, locale_);
+            lastWeekDay_ = day;
+            lastWeekNumber_ = qint64(week.year) * 64 + week.week;
+        }
+        return lastWeekNumber_;
+    }
+
+    GridGroupingKey key_;
+    const QLocale& locale_;
+    QDate lastWeekDay_;
+    qint64 lastWeekNumber_ = 0;
+};
+
 } // namespace
 
 WeekOfYear weekOfYear(const QDate& day, const QLocale& locale)
@@ -69,11 +138,11 @@ WeekOfYear weekOfYear(const QDate& day, const QLocale& locale)
 QString dateBucketKey(const QDateTime& instant, GridGroupingKey key, const std::optional<FixedOffsetTimeZone>& zone,
                       const QLocale& locale)
 {
-    const QDateTime local = DateTimeDisplayFormatter::inZone(instant, zone);
-    const QDate day = local.date();
+    const LocalClock clock = localClock(instant, zone);
+    const QDate& day = clock.day;
     switch (key) {
     case GridGroupingKey::hour:
-        return QString::asprintf("%04d-%02d-%02dT%02d", day.year(), day.month(), day.day(), local.time().hour());
+        return QString::asprintf("%04d-%02d-%02dT%02d", day.year(), day.month(), day.day(), clock.hour);
     case GridGroupingKey::week: {
         const WeekOfYear week = weekOfYear(day, locale);
         return QString::asprintf("%04d-W%02d", week.year, week.week);
@@ -109,22 +178,30 @@ std::vector<SectionIndexes> dateSectionIndexes(const std::vector<MediaGridItemPr
                                                GridGroupingKey key, bool descending, const DateSectionContext& context)
 {
     std::vector<Bucket> buckets;
-    QHash<QString, size_t> bucketIndexByKey;
+    std::unordered_map<qint64, size_t> bucketIndexByNumber;
+    BucketNumbering numbering(key, context.locale);
     std::vector<size_t> undated;
+    std::optional<std::pair<qint64, size_t>> lastBucket;
     for (size_t index = 0; index < presentations.size(); ++index) {
-        const std::optional<kestrum::CaptureTimestamp> timestamp = presentations[index].snapshot.captureTimestamp();
+        std::optional<kestrum::CaptureTimestamp> timestamp = presentations[index].snapshot.captureTimestamp();
         if (!timestamp) {
             undated.push_back(index);
             continue;
         }
-        QString bucketKey = dateBucketKey(timestamp->date, key, timestamp->timeZone(), context.locale);
-        const auto found = bucketIndexByKey.constFind(bucketKey);
-        if (found != bucketIndexByKey.constEnd()) {
-            buckets[*found].indexes.push_back(index);
-        } else {
-            bucketIndexByKey.insert(bucketKey, buckets.size());
-            buckets.push_back({std::move(bucketKey), *timestamp, {index}});
+        const qint64 number = numbering.number(localClock(timestamp->date, timestamp->timeZone()));
+        if (lastBucket && lastBucket->first == number) {
+            buckets[lastBucket->second].indexes.push_back(index);
+            continue;
         }
+        const auto [found, added] = bucketIndexByNumber.try_emplace(number, buckets.size());
+        if (added) {
+            // The bucket's text key is written once, from its first item.
+            QString bucketKey = dateBucketKey(timestamp->date, key, timestamp->timeZone(), context.locale);
+            buckets.push_back({std::move(bucketKey), std::move(*timestamp), {index}});
+        } else {
+            buckets[found->second].indexes.push_back(index);
+        }
+        lastBucket = {number, found->second};
     }
     std::stable_sort(buckets.begin(), buckets.end(), [descending](const Bucket& a, const Bucket& b) {
         return MediaGridSection::keyOrder(a.key, b.key, descending);

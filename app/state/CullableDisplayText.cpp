@@ -51,10 +51,17 @@ QString displayTitle(const kestrum::SessionCullable& item)
 
 QString fileTypeLabel(const kestrum::Cullable& cullable)
 {
-    std::vector<kestrum::MediaAsset> assets = cullable.assets;
-    std::stable_sort(assets.begin(), assets.end(), fileTypeLabelOrder);
+    // Ordered by reference: every cell of a grid asks for its label.
+    std::vector<const kestrum::MediaAsset*> assets;
+    assets.reserve(cullable.assets.size());
+    for (const kestrum::MediaAsset& asset : cullable.assets)
+        assets.push_back(&asset);
+    std::stable_sort(assets.begin(), assets.end(), [](const kestrum::MediaAsset* a, const kestrum::MediaAsset* b) {
+        return fileTypeLabelOrder(*a, *b);
+    });
     QStringList parts;
-    for (const auto& asset : assets) {
+    for (const kestrum::MediaAsset* assetPointer : assets) {
+        const kestrum::MediaAsset& asset = *assetPointer;
         if (kestrum::isSidecarKind(asset.kind) || !asset.fileExtension)
             continue;
         const QString extension = asset.fileExtension->toUpper();

@@ -140,3 +140,62 @@ TEST_F(DateSectionBuilderTest, TitlesFollowTheDisplaySettings)
               QString::fromUtf8("10.06.2024 \u2013 16.06.2024"));
     EXPECT_EQ(DateSectionBuilder::dateBucketTitle(june, GridGroupingKey::year, context()), "2024");
 }
+
+TEST_F(DateSectionBuilderTest, BucketKeysFollowTheRecordedOffsetAtDayAndHourBoundaries)
+{
+    const QLocale locale(QLocale::German, QLocale::Germany);
+    struct Case {
+        const char* instant; // in UTC
+        int offsetSeconds;
+        GridGroupingKey key;
+        const char* bucket;
+    };
+    const Case cases[] = {
+        // The last millisecond of a day and the first of the next.
+        {"2024-06-15T21:59:59.999Z", 7200, GridGroupingKey::day, "2024-06-15"},
+        {"2024-06-15T22:00:00.000Z", 7200, GridGroupingKey::day, "2024-06-16"},
+        {"2024-06-15T21:59:59.999Z", 7200, GridGroupingKey::hour, "2024-06-15T23"},
+        {"2024-06-15T22:00:00.000Z", 7200, GridGroupingKey::hour, "2024-06-16T00"},
+        // Offsets of half hours on both sides of UTC.
+        {"2024-06-15T18:29:00Z", 19800, GridGroupingKey::day, "2024-06-15"},
+        {"2024-06-15T18:30:00Z", 19800, GridGroupingKey::hour, "2024-06-16T00"},
+        {"2024-06-16T09:29:00Z", -34200, GridGroupingKey::hour, "2024-06-15T23"},
+        {"2024-06-16T09:30:00Z", -34200, GridGroupingKey::day, "2024-06-16"},
+        // Before 1970 the day still turns at local midnight.
+        {"1969-12-31T23:59:59.999Z", 0, GridGroupingKey::day, "1969-12-31"},
+        {"1969-12-31T23:30:00Z", 3600, GridGroupingKey::day, "1970-01-01"},
+        {"1969-12-31T00:30:00Z", -3600, GridGroupingKey::hour, "1969-12-30T23"},
+        // Months, years and weeks turn with the local day.
+        {"2024-12-31T22:59:59Z", 3600, GridGroupingKey::month, "2024-12"},
+        {"2024-12-31T23:00:00Z", 3600, GridGroupingKey::year, "2025"},
+        {"2025-01-05T22:59:59Z", 3600, GridGroupingKey::week, "2025-W01"},
+        {"2025-01-05T23:00:00Z", 3600, GridGroupingKey::week, "2025-W02"},
+    };
+    for (const Case& c : cases) {
+        const QDateTime instant = QDateTime::fromString(QString::fromLatin1(c.instant), Qt::ISODateWithMs);
+        ASSERT_TRUE(instant.isValid()) << c.instant;
+        const auto zone = kestrum::FixedOffsetTimeZone::fromSecondsFromGMT(c.offsetSeconds);
+        EXPECT_EQ(DateSectionBuilder::dateBucketKey(instant, c.key, zone, locale), QString::fromLatin1(c.bucket))
+            << c.instant << " at " << c.offsetSeconds;
+    }
+}
+
+TEST_F(DateSectionBuilderTest, ItemsOnEitherSideOfMidnightOrOfAnOffsetChangeFallOnTheirOwnDays)
+{
+    // Out of date order, with a change of offset between the two evenings:
+    // a section holds exactly the cells of its local day, in cell order.
+    const std::vector<MediaGridItemPresentation> cells{
+        capturedCell("before-midnight", "2024-03-30T23:59:59+01:00"),
+        capturedCell("after-midnight", "2024-03-31T00:00:00+01:00"),
+        capturedCell("summer-evening", "2024-03-31T23:30:00+02:00"),
+        capturedCell("same-instant-west", "2024-03-31T17:30:00-04:00"),
+        capturedCell("late-in-kolkata", "2024-03-30T23:45:00+05:30"),
+        capturedCell("no-offset", "2024-03-30T22:59:59+00:00", false),
+        capturedCell("no-offset-next-day", "2024-03-30T23:00:00+00:00", false),
+        sectionCell("undated")};
+    EXPECT_EQ(describe(DateSectionBuilder::dateSections(cells, GridGroupingKey::day, false, context())),
+              (QStringList{"2024-03-30: 30.03.2024 [before-midnight,late-in-kolkata,no-offset]",
+                           "2024-03-31: 31.03.2024 "
+                           "[after-midnight,summer-evening,same-instant-west,no-offset-next-day]",
+                           "no-date: No Date [undated]"}));
+}
