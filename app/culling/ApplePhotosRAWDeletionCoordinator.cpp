@@ -1,5 +1,6 @@
 #include "app/culling/ApplePhotosRAWDeletionCoordinator.h"
 
+#include "Kestrum/core/ErrorChain.h"
 #include "app/browser/BrowserStore.h"
 #include "app/common/BackgroundCall.h"
 #include "app/tabs/TabContext.h"
@@ -25,17 +26,9 @@ QString rawDeletionText(const char* text)
     return QCoreApplication::translate("ApplePhotosRAWDeletionCoordinator", text);
 }
 
-QString rawDeletionErrorDescription(std::exception_ptr failure)
+QString rawDeletionErrorDescription(const std::exception_ptr& failure)
 {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const kestrum::Error& error) {
-        return error.message();
-    } catch (const std::exception& error) {
-        return QString::fromLocal8Bit(error.what());
-    } catch (...) {
-        return rawDeletionText("Unknown error");
-    }
+    return kestrum::errorDescription(failure, rawDeletionText("Unknown error"));
 }
 
 kestrum::PersistentCullableKey applePhotosOverlayKey(const QString& assetIdentifier)

@@ -1,6 +1,7 @@
 #include "app/grid/MediaGridCollectionCoordinator.h"
 
 #include "Kestrum/core/Error.h"
+#include "Kestrum/core/ErrorChain.h"
 #include "app/browser/SourceOpenDropItem.h"
 #include "app/common/BackgroundCall.h"
 #include "app/grid/MediaGridCellItem.h"
@@ -22,23 +23,6 @@
 #include <map>
 
 namespace vantrel {
-
-namespace {
-
-QString dragFailureMessage(std::exception_ptr failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const kestrum::Error& error) {
-        return error.message();
-    } catch (const std::exception& error) {
-        return QString::fromLocal8Bit(error.what());
-    } catch (...) {
-        return PromisedMediaFileError(PromisedMediaFileError::Kind::fileNotMaterialized).message();
-    }
-}
-
-} // namespace
 
 // ---- Dragging out ----
 
@@ -221,8 +205,11 @@ void MediaGridCollectionCoordinator::materializeAndStartDrag(std::vector<GridDra
         [this, closeProgress](std::exception_ptr failure) {
             closeProgress();
             endDragSession(std::nullopt);
-            auto* box = new QMessageBox(QMessageBox::Warning, tr("Dragging"), dragFailureMessage(failure),
-                                        QMessageBox::Ok, collectionView_.data());
+            auto* box = new QMessageBox(
+                QMessageBox::Warning, tr("Dragging"),
+                kestrum::errorDescription(
+                    failure, PromisedMediaFileError(PromisedMediaFileError::Kind::fileNotMaterialized).message()),
+                QMessageBox::Ok, collectionView_.data());
             box->setAttribute(Qt::WA_DeleteOnClose);
             box->open();
         });

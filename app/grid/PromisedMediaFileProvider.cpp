@@ -40,47 +40,17 @@ PromisedMediaFileProvider::PromisedMediaFileProvider(std::optional<QByteArray> p
 {
 }
 
-namespace {
-
-int promisedKindRank(kestrum::MediaAssetKind kind)
-{
-    using kestrum::MediaAssetKind;
-    switch (kind) {
-    case MediaAssetKind::processed:
-        return 0;
-    case MediaAssetKind::raw:
-        return 1;
-    case MediaAssetKind::video:
-        return 2;
-    case MediaAssetKind::thumbnail:
-        return 3;
-    case MediaAssetKind::unsupported:
-        return 4;
-    case MediaAssetKind::xmp:
-        return 5;
-    case MediaAssetKind::companion:
-        return 6;
-    }
-    return 7;
-}
-
-} // namespace
-
 std::optional<kestrum::MediaAsset> PromisedMediaFileProvider::primaryPromisedAsset(const kestrum::Cullable& item)
 {
     using kestrum::MediaAssetKind;
-    std::vector<const kestrum::MediaAsset*> candidates;
-    for (const kestrum::MediaAsset& asset : item.assets) {
-        if (asset.kind == MediaAssetKind::raw || asset.kind == MediaAssetKind::processed ||
-            asset.kind == MediaAssetKind::video)
-            candidates.push_back(&asset);
+    // The processed file, else the RAW file, else the video; sidecars never.
+    for (const MediaAssetKind kind : {MediaAssetKind::processed, MediaAssetKind::raw, MediaAssetKind::video}) {
+        const auto found = std::find_if(item.assets.begin(), item.assets.end(),
+                                        [kind](const kestrum::MediaAsset& asset) { return asset.kind == kind; });
+        if (found != item.assets.end())
+            return *found;
     }
-    std::stable_sort(candidates.begin(), candidates.end(), [](const auto* a, const auto* b) {
-        return promisedKindRank(a->kind) < promisedKindRank(b->kind);
-    });
-    if (candidates.empty())
-        return std::nullopt;
-    return *candidates.front();
+    return std::nullopt;
 }
 
 std::optional<PromisedMediaFileProvider>
