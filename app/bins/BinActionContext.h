@@ -2,6 +2,8 @@
 
 #include "persistence/VantrelStore.h"
 
+#include <QString>
+
 #include <functional>
 #include <optional>
 
@@ -15,6 +17,8 @@ struct BinActionContext {
     std::function<bool()> binsEnabled;
     std::optional<persistence::VantrelStore> store;
     TabManager* tabManager = nullptr;
+    // Shows a failure of a bin command to the user.
+    std::function<void(const QString& message)> reportFailure;
 };
 
 } // namespace vantrel

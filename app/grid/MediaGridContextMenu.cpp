@@ -26,8 +26,10 @@ QMenu* MediaGridContextMenu::make(AppState& state, const std::shared_ptr<TabCont
     auto* menu = new QMenu(parent);
     addCullingItems(*menu, clicked, items, state, tab);
     addSelectSimilarItems(*menu, clicked, tab);
+    addRotateItems(*menu, items, state, tab);
     addOpenAndShareItems(*menu, items, state, tab);
     addTransferAndRenameItems(*menu, items, tab, state, std::move(rename));
+    addBinItems(*menu, items, tab, state);
     addQuickWorkflowItem(*menu, items, state, tab);
     addMetadataItems(*menu, items, tab, state);
     addStackItems(*menu, clicked, presentations, state, tab, std::move(autoStack));

@@ -49,10 +49,18 @@ public:
                                 AppState& state, const std::shared_ptr<TabContext>& tab);
     static void addSelectSimilarItems(QMenu& menu, const MediaGridItemPresentation& clicked,
                                       const std::shared_ptr<TabContext>& tab);
+    // Rotate Left and Rotate Right, only with a source that takes EXIF
+    // corrections.
+    static void addRotateItems(QMenu& menu, const Targets& targets, AppState& state,
+                               const std::shared_ptr<TabContext>& tab);
     static void addOpenAndShareItems(QMenu& menu, const Targets& targets, AppState& state,
                                      const std::shared_ptr<TabContext>& tab);
     static void addTransferAndRenameItems(QMenu& menu, const Targets& targets, const std::shared_ptr<TabContext>& tab,
                                           AppState& state, std::function<void()> rename);
+    // The "Bins" submenu, only while bins are on and the active preset has
+    // bins.
+    static void addBinItems(QMenu& menu, const Targets& targets, const std::shared_ptr<TabContext>& tab,
+                            AppState& state);
     static void addQuickWorkflowItem(QMenu& menu, const Targets& targets, AppState& state,
                                      const std::shared_ptr<TabContext>& tab);
     static void addMetadataItems(QMenu& menu, const Targets& targets, const std::shared_ptr<TabContext>& tab,
@@ -93,6 +101,14 @@ public:
                            const std::shared_ptr<TabContext>& tab);
     static void setStackHero(AppState& state, const MediaGridItemPresentation& clicked,
                              const std::shared_ptr<TabContext>& tab);
+
+    // Rotates each target a quarter turn, in order.
+    static void rotate(const Targets& targets, const std::shared_ptr<TabContext>& tab, bool clockwise, AppState& state);
+    // Assigns the targets to the active preset's bin at `binIndex`
+    // (zero-based), or removes their pending assignments.
+    static void assignToBin(AppState& state, const Targets& targets, const std::shared_ptr<TabContext>& tab,
+                            int binIndex);
+    static void removeBinAssignment(AppState& state, const Targets& targets, const std::shared_ptr<TabContext>& tab);
 
     // The per-target states the toggles and their titles use.
     static bool isFlagged(const kestrum::SessionCullable& item);

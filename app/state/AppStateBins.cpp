@@ -127,6 +127,10 @@ BinActionContext AppState::makeBinActionContext()
     context.binsEnabled = [weakState] { return weakState && weakState->binsEnabled(); };
     context.store = persistenceStore_;
     context.tabManager = tabManager_.get();
+    context.reportFailure = [weakState](const QString& message) {
+        if (weakState)
+            weakState->presentationState_->setGridOperationErrorMessage(message);
+    };
     return context;
 }
 
