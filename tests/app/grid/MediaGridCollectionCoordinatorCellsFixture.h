@@ -19,11 +19,8 @@
 #include <memory>
 #include <vector>
 
-// Skips a test that needs the grid's update cycle and view while they are
-// not part of the build.
-#define SKIP_UNLESS_GRID_IS_LIVE(fixture)                                                                              \
-    if (!(fixture).gridIsLive())                                                                                       \
-    GTEST_SKIP() << "the grid's coordinator core or view is not in this build"
+// Stops a test whose grid did not lay its cells out.
+#define ASSERT_GRID_IS_LIVE(fixture) ASSERT_TRUE((fixture).gridIsLive()) << "the grid laid out no cells"
 
 namespace vantrel::test {
 

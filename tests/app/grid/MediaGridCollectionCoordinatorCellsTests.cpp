@@ -69,7 +69,7 @@ TEST(MediaGridCollectionCoordinatorCellsTest, BadgesAndFailuresAreLookedUpByThei
     fixture.value.operationFailureMessages.insert(second.snapshot.cullable.ref.rawValue,
                                                   QStringLiteral("The file could not be moved."));
     MediaGridCollectionCoordinator& coordinator = fixture.coordinator();
-    SKIP_UNLESS_GRID_IS_LIVE(fixture);
+    ASSERT_GRID_IS_LIVE(fixture);
 
     Cell badged(fixture.cache, nullptr);
     coordinator.configureCell(badged, first);
@@ -115,7 +115,7 @@ TEST(MediaGridCollectionCoordinatorCellsTest, ItemsWithoutPresentationOrCellAreL
 {
     CoordinatorFixture fixture;
     MediaGridCollectionView& view = fixture.makeGrid();
-    SKIP_UNLESS_GRID_IS_LIVE(fixture);
+    ASSERT_GRID_IS_LIVE(fixture);
     MediaGridCollectionCoordinator& coordinator = fixture.coordinator();
 
     Cell unknown(fixture.cache, nullptr);
@@ -138,7 +138,7 @@ TEST(MediaGridCollectionCoordinatorCellsTest, ReconfiguringKeepsATypedNameAndTak
 {
     CoordinatorFixture fixture;
     fixture.makeGrid();
-    SKIP_UNLESS_GRID_IS_LIVE(fixture);
+    ASSERT_GRID_IS_LIVE(fixture);
     MediaGridCollectionCoordinator& coordinator = fixture.coordinator();
     MediaGridCollectionView& view = *coordinator.collectionView();
     Cell* cell = view.item({0, 0});
@@ -188,7 +188,7 @@ TEST(MediaGridCollectionCoordinatorCellsTest, ThumbnailRequestFollowsCellWidthAn
             fixture.value.sourceEndpoint = nullptr;
         const double cellWidth = c.cellWidthPixels / scale;
         fixture.makeGrid(cellWidth, cellWidth);
-        SKIP_UNLESS_GRID_IS_LIVE(fixture);
+        ASSERT_GRID_IS_LIVE(fixture);
         MediaGridCollectionCoordinator& coordinator = fixture.coordinator();
 
         const Cell::ThumbnailRequest request =
@@ -236,7 +236,7 @@ TEST(MediaGridCollectionCoordinatorCellsTest, ScrollingPreviewsFallBackToTheNorm
         if (!folderSource)
             fixture.value.sourceEndpoint = nullptr;
         fixture.makeGrid(400, 800);
-        SKIP_UNLESS_GRID_IS_LIVE(fixture);
+        ASSERT_GRID_IS_LIVE(fixture);
         MediaGridCollectionCoordinator& coordinator = fixture.coordinator();
         coordinator.setLiveScrolling(true);
         ASSERT_EQ(coordinator.usesScrollingPreviews(), folderSource);

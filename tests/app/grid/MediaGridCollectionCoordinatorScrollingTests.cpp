@@ -103,7 +103,7 @@ TEST(MediaGridCollectionCoordinatorScrolling, TheSavedOffsetIsRestoredOnceWithin
                          [&](MediaGridCollection& value) { value.savedScrollOffset = saved; });
         QTest::qWait(10);
         if (!scrolls(grid))
-            GTEST_SKIP() << "the grid view does not scroll yet";
+            FAIL() << "the grid view does not scroll";
         EXPECT_EQ(grid.view->contentOffsetY(), saved > 0 ? grid.view->maximumContentOffsetY() : 0);
         EXPECT_FALSE(grid.coordinator->restoreSavedScrollOffsetIfNeeded()) << "only once";
     }
@@ -115,7 +115,7 @@ TEST(MediaGridCollectionCoordinatorScrolling, TheTopItemKeepsItsPlaceAcrossNewDa
     GridHarness grid(first);
     QTest::qWait(10);
     if (!scrolls(grid))
-        GTEST_SKIP() << "the grid view does not scroll yet";
+        FAIL() << "the grid view does not scroll";
     grid.view->setContentOffsetY(grid.view->gridLayout().itemFrame(grid.path("p20"))->top() - 10);
     const double before = distanceFromTop(grid, "p20");
 
@@ -146,7 +146,7 @@ TEST(MediaGridCollectionCoordinatorScrolling, AScrollResetWithNewDataGoesToTheTo
     GridHarness grid(first);
     QTest::qWait(10);
     if (!scrolls(grid))
-        GTEST_SKIP() << "the grid view does not scroll yet";
+        FAIL() << "the grid view does not scroll";
     grid.view->setContentOffsetY(500);
 
     // A new counter without new data is only stored.
@@ -163,7 +163,7 @@ TEST(MediaGridCollectionCoordinatorScrolling, CentringAVisibleItemDoesNotScrollB
 {
     GridHarness grid(buildSnapshot({gridCells(60)}));
     if (!grid.view->gridLayout().itemFrame(grid.path("p0")))
-        GTEST_SKIP() << "the grid view lays out nothing yet";
+        FAIL() << "the grid view lays out nothing";
     int completions = 0;
     grid.coordinator->scrollItemToVisibleCenter(grid.path("p0"), [&] { ++completions; });
     EXPECT_EQ(grid.view->contentOffsetY(), 0);
@@ -221,7 +221,7 @@ TEST(MediaGridCollectionCoordinatorSectionHeaders, JumpingToASectionPutsItsHeade
     GridHarness grid(buildSnapshot({cells, GridGroupingKey::day}), {640, 300});
     QTest::qWait(10);
     if (!scrolls(grid))
-        GTEST_SKIP() << "the grid view does not scroll yet";
+        FAIL() << "the grid view does not scroll";
     grid.coordinator->scrollToSection(2);
     EXPECT_EQ(grid.view->contentOffsetY(), grid.view->gridLayout().headerFrame(2)->top());
     const double offset = grid.view->contentOffsetY();

@@ -273,7 +273,7 @@ TEST(MediaGridCollectionCoordinatorSelection, AContextMenuRenameOfALockedItemDoe
             };
     });
     if (!grid.view->item(grid.path("p1")))
-        GTEST_SKIP() << "the grid view shows no cells yet";
+        FAIL() << "the grid view shows no cells";
     std::unique_ptr<QMenu> menu(grid.coordinator->contextMenu(grid.path("p1")));
     ASSERT_TRUE(rename);
     rename();
@@ -297,7 +297,7 @@ TEST(MediaGridCollectionCoordinatorSelection, AFocusRequestWithCentringWaitsForA
 
     const BrowserItemID p4 = grid.id("p4");
     if (!grid.view->gridLayout().itemFrame(grid.path("p4")))
-        GTEST_SKIP() << "the grid view lays out nothing yet";
+        FAIL() << "the grid view lays out nothing";
     grid.update(snapshot->withSelection({{p4}, p4}));
     EXPECT_FALSE(grid.coordinator->pendingSelectionCenterRequestID());
     QTRY_COMPARE(handled.size(), size_t(1));

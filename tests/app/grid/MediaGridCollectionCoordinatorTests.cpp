@@ -190,7 +190,7 @@ TEST(MediaGridCollectionCoordinator, InlineRenameOfAVisibleCellCommitsTheTypedNa
     GridHarness grid(buildSnapshot({cells}), {640, 480},
                      [&](MediaGridCollection& value) { value.sourceEndpoint = renameable; });
     if (!grid.view->item(grid.path("p0")) || !grid.view->item(grid.path("p0"))->presentation())
-        GTEST_SKIP() << "the grid view shows no configured cells yet";
+        FAIL() << "the grid view shows no configured cells";
 
     // A locked item is not renamed in place, nor in a sheet.
     grid.view->setSelectionIndexPaths({grid.path("p2")});

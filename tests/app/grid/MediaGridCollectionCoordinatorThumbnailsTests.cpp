@@ -58,7 +58,7 @@ TEST(MediaGridCollectionCoordinatorThumbnailsTest, PhotosLoaderFollowsTheSourceK
     // The cells later bring the size in line with their width.
     const int madeMaxDimension = loader ? loader->maxDimension() : 0;
     fixture.makeGrid();
-    SKIP_UNLESS_GRID_IS_LIVE(fixture);
+    ASSERT_GRID_IS_LIVE(fixture);
     ASSERT_TRUE(loader) << "made with the coordinator";
     EXPECT_EQ(madeMaxDimension, 600);
     EXPECT_EQ(loader->maxPreheatedAssetCount(), 16);
@@ -85,7 +85,7 @@ TEST(MediaGridCollectionCoordinatorThumbnailsTest, PrefetchOrderFollowsTheScroll
 {
     CoordinatorFixture fixture(6);
     fixture.makeGrid();
-    SKIP_UNLESS_GRID_IS_LIVE(fixture);
+    ASSERT_GRID_IS_LIVE(fixture);
     Coordinator& coordinator = fixture.coordinator();
     const std::vector<IndexPath> announced = {{0, 3}, {0, 1}, {0, 5}, {0, 42}, {0, 0}};
     ASSERT_TRUE(coordinator.prefetchesForward());
@@ -111,7 +111,7 @@ TEST(MediaGridCollectionCoordinatorThumbnailsTest, PrefetchFillsTheGridCacheOnce
 {
     CoordinatorFixture fixture(3);
     fixture.makeGrid(400, 800);
-    SKIP_UNLESS_GRID_IS_LIVE(fixture);
+    ASSERT_GRID_IS_LIVE(fixture);
     Coordinator& coordinator = fixture.coordinator();
     fixture.cache->clear();
 
@@ -135,7 +135,7 @@ TEST(MediaGridCollectionCoordinatorThumbnailsTest, AnAnnouncementIsCutToTheWindo
 {
     CoordinatorFixture fixture(30);
     MediaGridCollectionView& view = fixture.makeGrid(200, 600);
-    SKIP_UNLESS_GRID_IS_LIVE(fixture);
+    ASSERT_GRID_IS_LIVE(fixture);
     Coordinator& coordinator = fixture.coordinator();
     const qsizetype visible = qsizetype(view.indexPathsForVisibleItems().size());
     ASSERT_GT(visible, 0);
@@ -155,7 +155,7 @@ TEST(MediaGridCollectionCoordinatorThumbnailsTest, WithdrawingAndResettingCancel
 {
     CoordinatorFixture fixture(3);
     fixture.makeGrid(400, 800);
-    SKIP_UNLESS_GRID_IS_LIVE(fixture);
+    ASSERT_GRID_IS_LIVE(fixture);
     Coordinator& coordinator = fixture.coordinator();
     fixture.cache->clear();
 
@@ -209,7 +209,7 @@ TEST(MediaGridCollectionCoordinatorThumbnailsTest, UpdatesDropThumbnailWorkOnlyW
         SCOPED_TRACE(c.name);
         CoordinatorFixture fixture(3);
         fixture.makeGrid(400, 800);
-        SKIP_UNLESS_GRID_IS_LIVE(fixture);
+        ASSERT_GRID_IS_LIVE(fixture);
         Coordinator& coordinator = fixture.coordinator();
         // Results come back through the event loop, so the tasks are still
         // running at the update.
@@ -248,7 +248,7 @@ TEST(MediaGridCollectionCoordinatorThumbnailsTest, LiveScrollingOnFoldersSkipsIt
 {
     CoordinatorFixture fixture(2);
     fixture.makeGrid(400, 800);
-    SKIP_UNLESS_GRID_IS_LIVE(fixture);
+    ASSERT_GRID_IS_LIVE(fixture);
     Coordinator& coordinator = fixture.coordinator();
     coordinator.setLiveScrolling(true);
     ASSERT_TRUE(coordinator.usesScrollingPreviews());
@@ -276,7 +276,7 @@ TEST(MediaGridCollectionCoordinatorThumbnailsTest, PhotosSourcesPreheatInsteadOf
     Coordinator& coordinator = fixture.coordinator();
     coordinator.setPhotosLibrary(library);
     fixture.makeGrid(200, 800);
-    SKIP_UNLESS_GRID_IS_LIVE(fixture);
+    ASSERT_GRID_IS_LIVE(fixture);
     const std::shared_ptr<ApplePhotosThumbnailLoader> loader = coordinator.applePhotosThumbnailLoader();
     ASSERT_TRUE(loader);
 
