@@ -83,7 +83,7 @@ QAction* MediaGridContextMenu::makeItem(const QString& title, QObject* parent, s
     return item;
 }
 
-QIcon MediaGridContextMenu::colorLabelSwatch(kestrum::ColorLabel label)
+QIcon MediaGridContextMenu::swatchIcon(const std::optional<QColor>& fill)
 {
     constexpr int side = 12;
     QPixmap pixmap(side, side);
@@ -91,12 +91,17 @@ QIcon MediaGridContextMenu::colorLabelSwatch(kestrum::ColorLabel label)
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    // The none label shows as a faint circle.
-    painter.setBrush(label == kestrum::ColorLabel::none ? QColor(128, 128, 128, 77)
-                                                        : MediaGridCellPainter::colorLabelColor(label));
+    painter.setBrush(fill.value_or(QColor(128, 128, 128, 77)));
     painter.drawEllipse(QRectF(2, 2, side - 4, side - 4));
     painter.end();
     return QIcon(pixmap);
+}
+
+QIcon MediaGridContextMenu::colorLabelSwatch(kestrum::ColorLabel label)
+{
+    // The none label shows as a faint circle.
+    return swatchIcon(label == kestrum::ColorLabel::none ? std::nullopt
+                                                         : std::optional(MediaGridCellPainter::colorLabelColor(label)));
 }
 
 } // namespace vantrel

@@ -5,11 +5,13 @@
 #include "app/browser/AutoStackMode.h"
 #include "app/grid/MediaGridItemPresentation.h"
 
+#include <QColor>
 #include <QIcon>
 #include <QString>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -80,6 +82,8 @@ public:
     static QAction* makeItem(const QString& title, QObject* parent, std::function<void()> action);
     // A 12 × 12 image with an 8-point circle in the label's colour.
     static QIcon colorLabelSwatch(kestrum::ColorLabel label);
+    // A 12-point round swatch of `fill`; a faint grey one without a colour.
+    static QIcon swatchIcon(const std::optional<QColor>& fill);
 
     // ---- Commands ----
     // Each writes only the targets not yet in the wanted state: with

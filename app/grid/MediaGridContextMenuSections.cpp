@@ -71,17 +71,9 @@ QString finderLabelName(kestrum::FinderLabel label)
 
 QIcon finderLabelSwatch(kestrum::FinderLabel label)
 {
-    constexpr int side = 12;
-    QPixmap pixmap(side, side);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(label == kestrum::FinderLabel::none ? QColor(128, 128, 128, 77)
-                                                         : MediaGridCellPainter::finderLabelColor(label));
-    painter.drawEllipse(QRectF(2, 2, side - 4, side - 4));
-    painter.end();
-    return QIcon(pixmap);
+    return MediaGridContextMenu::swatchIcon(label == kestrum::FinderLabel::none
+                                                ? std::nullopt
+                                                : std::optional(MediaGridCellPainter::finderLabelColor(label)));
 }
 
 // A submenu owned by `menu`, added to it; enabled unless told otherwise.
