@@ -156,8 +156,10 @@ void AppState::toggleStackExpansion()
         kestrum::StackDisplayState state = tab->stackDisplayState();
         state.toggleExpanded(stackID);
         tab->setStackDisplayState(std::move(state));
-        tab->applyProjection();
-        tab->setGridStackExpansionAnimationVersion(tab->browserStore().snapshot()->version());
+        TabContext* stacked = tab.get();
+        tab->applyProjection(std::nullopt, [stacked] {
+            stacked->setGridStackExpansionAnimationVersion(stacked->browserStore().snapshot()->version());
+        });
     }
 }
 

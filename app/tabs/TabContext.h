@@ -49,6 +49,7 @@ namespace vantrel {
 
 class BrowserSnapshot;
 class BrowserStore;
+struct BrowserProjection;
 struct BrowserProjectionResolution;
 
 // The model of one browser tab: the source it shows, the live session over
@@ -375,7 +376,19 @@ public:
     // Re-projects the store's query result (stacks, RAW and non-RAW apart
     // or together, custom order, previews) and publishes it. Nil changed
     // refs mean any item may have changed. Never changes the generation.
-    void applyProjection(const std::optional<std::unordered_set<kestrum::CullableRef>>& changedRefs = std::nullopt);
+    // A small result is published before this returns; a large one is
+    // projected in the background and published on arrival, unless a newer
+    // request came first (it then carries this one's changed refs). `then`
+    // runs once the snapshot of this request, or of the one that superseded
+    // it, is published; a reset drops it.
+    void applyProjection(const std::optional<std::unordered_set<kestrum::CullableRef>>& changedRefs = std::nullopt,
+                         std::function<void()> then = {});
+    // True while a projection runs in the background: the published snapshot
+    // does not show the latest request yet.
+    bool isProjectionPending() const { return projectionTask_ != nullptr; }
+    // Query results of at least this many items are projected in the
+    // background.
+    static constexpr size_t backgroundProjectionThreshold = 2000;
     // Shows a client's selection over the items, then re-projects.
     void showClientSelectionPreview(QSet<QString> matchedRawRefs, QStringList referenceRawRefs, bool showsMatchesOnly);
     // Ends the client-selection preview; nothing when there is none.
@@ -752,6 +765,13 @@ signals:
 private:
     explicit TabContext(Options options);
 
+    // The GUI-thread tail of a projection: carries the selection into
+    // collapsed stacks against the selection of this moment, publishes, and
+    // runs the waiting continuations.
+    void finishProjection(BrowserProjection projection);
+    // Forgets a running projection and its continuations.
+    void cancelPendingProjection();
+
     // The shared tail of installing a query result: store it, merge it into
     // the items, re-project and keep the focus after a sort change.
     void installProjectedSnapshots(std::vector<kestrum::SessionCullable> items,
@@ -846,6 +866,14 @@ private:
     bool completedCullingWritesRequireProjection_ = false;
     TabTaskHandle cullingReconciliationTask_;
     std::function<void()> vellosetContentDidChange_;
+    // The projection running in the background, the changed refs of the
+    // requests it stands for (none: any item) and what runs once it lands.
+    TabTaskHandle projectionTask_;
+    std::optional<std::unordered_set<kestrum::CullableRef>> pendingProjectionChangedRefs_;
+    std::vector<std::function<void()>> projectionContinuations_;
+    // Items refreshed in place while the projection ran: their new versions
+    // go into its result on arrival.
+    std::unordered_set<kestrum::CullableRef> refsRefreshedWhileProjecting_;
 };
 
 } // namespace vantrel

@@ -4,6 +4,7 @@
 #include "app/browser/BrowserProjectionResolution.h"
 #include "app/browser/BrowserStore.h"
 #include "app/browser/DateTimeDisplayFormatter.h"
+#include "app/common/BackgroundCall.h"
 
 namespace vantrel {
 
@@ -24,16 +25,34 @@ bool anyRejected(const std::vector<kestrum::StackDisplayItem>& items)
 
 } // namespace
 
-void TabContext::applyProjection(const std::optional<std::unordered_set<kestrum::CullableRef>>& changedRefs)
+namespace {
+
+// The union of two sets of changed refs; none stands for every item.
+std::optional<std::unordered_set<kestrum::CullableRef>>
+mergeChangedRefs(std::optional<std::unordered_set<kestrum::CullableRef>> pending,
+                 const std::optional<std::unordered_set<kestrum::CullableRef>>& next)
 {
-    // Stacks of the entries shown now, for selected items that a collapse
-    // is about to hide.
-    const auto published = browserStore_->snapshot();
-    QHash<QString, QString> oldStackIDByRef;
-    for (const kestrum::StackDisplayItem& item : published->displayItems()) {
-        if (item.stack)
-            oldStackIDByRef.insert(item.snapshot.cullable.ref.rawValue, item.stack->id);
+    if (!pending || !next)
+        return std::nullopt;
+    pending->insert(next->begin(), next->end());
+    return pending;
+}
+
+} // namespace
+
+void TabContext::applyProjection(const std::optional<std::unordered_set<kestrum::CullableRef>>& changedRefs,
+                                 std::function<void()> then)
+{
+    // A newer request supersedes the running one and publishes for both.
+    const bool wasPending = isProjectionPending();
+    if (projectionTask_) {
+        projectionTask_->cancel();
+        projectionTask_ = nullptr;
     }
+    pendingProjectionChangedRefs_ =
+        wasPending ? mergeChangedRefs(std::move(pendingProjectionChangedRefs_), changedRefs) : changedRefs;
+    if (then)
+        projectionContinuations_.push_back(std::move(then));
     prunePendingRotations();
 
     BrowserProjectionInput input;
@@ -54,9 +73,76 @@ void TabContext::applyProjection(const std::optional<std::unordered_set<kestrum:
     input.clientSelectionShowsMatchesOnly = clientSelectionShowsMatchesOnly_;
     input.autoStackPreviewRefs = autoStackPreviewRefs_;
     input.pendingRotations = pendingRotations_;
-    BrowserProjection projection = BrowserProjection::project(input);
+
+    if (std::max(input.projectedSnapshots.size(), input.allSnapshots.size()) < backgroundProjectionThreshold) {
+        refsRefreshedWhileProjecting_.clear();
+        finishProjection(BrowserProjection::project(input));
+        return;
+    }
+    const TabTaskHandle task = TabTask::make();
+    projectionTask_ = task;
+    runInBackground(
+        this, task->stopToken(),
+        [input = std::move(input)](std::stop_token) { return BrowserProjection::project(input); },
+        [this, task](BrowserProjection projection) {
+            if (projectionTask_ != task)
+                return;
+            projectionTask_ = nullptr;
+            finishProjection(std::move(projection));
+        },
+        [this, task](std::exception_ptr failure) {
+            if (projectionTask_ != task)
+                return;
+            projectionTask_ = nullptr;
+            refsRefreshedWhileProjecting_.clear();
+            projectionContinuations_.clear();
+            backgroundcall_detail::reportUnhandledFailure(failure);
+        });
+}
+
+void TabContext::cancelPendingProjection()
+{
+    if (projectionTask_)
+        projectionTask_->cancel();
+    projectionTask_ = nullptr;
+    pendingProjectionChangedRefs_.reset();
+    projectionContinuations_.clear();
+    refsRefreshedWhileProjecting_.clear();
+}
+
+void TabContext::finishProjection(BrowserProjection projection)
+{
+    // Items refreshed in place while the projection ran show their new
+    // versions.
+    if (!refsRefreshedWhileProjecting_.empty()) {
+        const auto& stored = browserStore_->sourceSnapshotsByRef();
+        for (size_t index = 0; index < projection.displayItems.size(); ++index) {
+            kestrum::StackDisplayItem& item = projection.displayItems[index];
+            const kestrum::CullableRef ref = item.snapshot.cullable.ref;
+            if (!refsRefreshedWhileProjecting_.contains(ref))
+                continue;
+            if (const auto version = stored.constFind(ref); version != stored.constEnd())
+                item.snapshot = *version;
+            if (index >= projection.presentations.size())
+                continue;
+            const MediaGridItemPresentation& old = projection.presentations[index];
+            const auto rotation = pendingRotations_.constFind(ref);
+            projection.presentations[index] = MediaGridItemPresentation::fromDisplayItem(
+                item, old.position, old.displayIndex, old.isDimmedByFilterPreset, old.isAutoStackPreview,
+                rotation != pendingRotations_.constEnd() ? std::optional<PendingRotation>(*rotation) : std::nullopt,
+                old.representedAsset);
+        }
+        refsRefreshedWhileProjecting_.clear();
+    }
     setStackDisplayState(projection.stackDisplayState);
 
+    // Stacks of the entries shown now, for selected items that a collapse
+    // is about to hide.
+    QHash<QString, QString> oldStackIDByRef;
+    for (const kestrum::StackDisplayItem& item : browserStore_->snapshot()->displayItems()) {
+        if (item.stack)
+            oldStackIDByRef.insert(item.snapshot.cullable.ref.rawValue, item.stack->id);
+    }
     // A selected item hidden in a collapsed stack stays selected, and the
     // stack's representative joins the selection.
     const QSet<QString>& selected = browserStore_->selectedRawRefsCache();
@@ -79,7 +165,15 @@ void TabContext::applyProjection(const std::optional<std::unordered_set<kestrum:
     std::optional<BrowserSelection> selection;
     if (nextSelected != selected)
         selection = browserStore_->selectionForRawRefs(nextSelected, browserStore_->selectionAnchorRawRefCache());
+    auto changedRefs = std::move(pendingProjectionChangedRefs_);
+    pendingProjectionChangedRefs_.reset();
     publishProjection(std::move(projection.displayItems), std::move(projection.presentations), changedRefs, selection);
+
+    // A continuation may request the next projection (and queue its own).
+    std::vector<std::function<void()>> continuations;
+    continuations.swap(projectionContinuations_);
+    for (const std::function<void()>& continuation : continuations)
+        continuation();
 }
 
 void TabContext::publishProjection(std::vector<kestrum::StackDisplayItem> displayItems,
@@ -108,6 +202,8 @@ void TabContext::publishProjection(std::vector<kestrum::StackDisplayItem> displa
 
 void TabContext::refreshPresentations(const std::unordered_set<kestrum::CullableRef>& refs)
 {
+    if (isProjectionPending())
+        refsRefreshedWhileProjecting_.insert(refs.begin(), refs.end());
     auto published = browserStore_->snapshot();
     const auto& displayItems = published->displayItems();
     const auto& presentations = published->presentations();
@@ -178,8 +274,7 @@ void TabContext::installProjectedSnapshots(std::vector<kestrum::SessionCullable>
     browserStore_->setProjectionMissingDetails(std::move(missingDetails));
     browserStore_->mergeProjectedSnapshots();
     incrementFullViewSnapshotVersion();
-    applyProjection(changedRefs);
-    focusFirstItemAfterSortChange();
+    applyProjection(changedRefs, [this] { focusFirstItemAfterSortChange(); });
 }
 
 void TabContext::applyProjectedSnapshots(std::vector<kestrum::SessionCullable> items,

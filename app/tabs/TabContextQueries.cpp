@@ -317,8 +317,8 @@ void TabContext::updateStackDisplayState(const QString& stackID)
     if (!displaysStacks())
         return;
     modifyStackDisplayState([&](kestrum::StackDisplayState& state) { state.toggleExpanded(stackID); });
-    applyProjection();
-    setGridStackExpansionAnimationVersion(browserStore_->snapshot()->version());
+    applyProjection(std::nullopt,
+                    [this] { setGridStackExpansionAnimationVersion(browserStore_->snapshot()->version()); });
 }
 
 void TabContext::expandAllStacks()
@@ -327,8 +327,8 @@ void TabContext::expandAllStacks()
         return;
     for (const QString& stackID : browserStore_->sourceStackIDs())
         modifyStackDisplayState([&](kestrum::StackDisplayState& state) { state.expand(stackID); });
-    applyProjection();
-    setGridStackExpansionAnimationVersion(browserStore_->snapshot()->version());
+    applyProjection(std::nullopt,
+                    [this] { setGridStackExpansionAnimationVersion(browserStore_->snapshot()->version()); });
 }
 
 void TabContext::collapseAllStacks()
@@ -336,8 +336,8 @@ void TabContext::collapseAllStacks()
     if (!displaysStacks())
         return;
     modifyStackDisplayState([](kestrum::StackDisplayState& state) { state.collapseAll(); });
-    applyProjection();
-    setGridStackExpansionAnimationVersion(browserStore_->snapshot()->version());
+    applyProjection(std::nullopt,
+                    [this] { setGridStackExpansionAnimationVersion(browserStore_->snapshot()->version()); });
 }
 
 std::vector<kestrum::SessionCullable> TabContext::customOrderItems() const

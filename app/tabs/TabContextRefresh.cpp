@@ -91,6 +91,12 @@ void TabContext::refreshChangedItems(const std::vector<kestrum::SessionCullable>
         return;
     }
 
+    // The running projection read the old versions: they are put into its
+    // result when it arrives.
+    if (isProjectionPending()) {
+        for (auto version = installed.constBegin(); version != installed.constEnd(); ++version)
+            refsRefreshedWhileProjecting_.insert(version.key());
+    }
     auto snapshot = browserStore_->snapshot();
     const auto& indexByRef = snapshot->indexByRef();
     std::unordered_set<kestrum::CullableRef> changedRefs;

@@ -25,6 +25,7 @@ void TabContext::cancelBackgroundWork()
     cancelTabTask(connectionUpdatesTask_, *this, &TabContext::setConnectionUpdatesTask);
     cancelTabTask(statisticsUpdatesTask_, *this, &TabContext::setStatisticsUpdatesTask);
     cancelTabTask(hydrationTask_, *this, &TabContext::setHydrationTask);
+    cancelPendingProjection();
     cancelTabTask(fileInfoHydrationTask_, *this, &TabContext::setFileInfoHydrationTask);
     setFileInfoHydrationRef(std::nullopt);
     setFileInfoFullMetadataRequiredRef(std::nullopt);
@@ -46,6 +47,7 @@ void TabContext::resetBrowserPresentation()
 {
     setHasUserEstablishedFocus(false);
     setLastProjectedSort(std::nullopt);
+    cancelPendingProjection();
     browserStore_->resetItemIDs();
     publishProjection({}, {}, std::nullopt, BrowserSelection{});
 }
