@@ -21,6 +21,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QResizeEvent>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -111,6 +112,10 @@ WorkspaceView::WorkspaceView(AppState& state, QWidget* parent)
     layers_->addWidget(workspaceLayout_);
     layers_->addWidget(fullViewPage_);
     layers_->addWidget(missingFullViewPage_);
+    // Escape leaves the full view's page while it is shown (a shortcut of a
+    // hidden page does not fire).
+    auto* leaveFullView = new QShortcut(QKeySequence(Qt::Key_Escape), fullViewPage_);
+    connect(leaveFullView, &QShortcut::activated, this, [this] { state_.dismissFullView(); });
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(layers_);

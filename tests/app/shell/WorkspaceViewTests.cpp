@@ -237,6 +237,32 @@ TEST(WorkspaceView, FullViewIsAPageAboveTheBrowserAndLeavesOnAnotherTab)
     EXPECT_EQ(workspace.view.layers()->currentWidget(), workspace.view.workspaceLayout());
 }
 
+TEST(WorkspaceView, EscapeLeavesTheFullViewPageAndDoesNothingElsewhere)
+{
+    AppStateFixture fixture;
+    AppState& state = fixture.state();
+    ShownWorkspace workspace(fixture);
+    const std::shared_ptr<TabContext> tab = state.tabManager().currentTab();
+    QWidget* window = workspace.view.window();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    const auto pressEscape = [&] {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : window;
+        QTest::keyClick(target, Qt::Key_Escape);
+    };
+
+    pressEscape();
+    EXPECT_FALSE(fixture.fullView->isPresented());
+    EXPECT_EQ(workspace.view.layers()->currentWidget(), workspace.view.workspaceLayout());
+
+    fixture.fullView->setScope(FullViewScope{tab->id(), std::nullopt, std::nullopt});
+    fixture.fullView->setPresented(true);
+    ASSERT_EQ(workspace.view.layers()->currentWidget(), workspace.view.fullViewPage());
+    pressEscape();
+    EXPECT_FALSE(fixture.fullView->isPresented()) << "the grid comes back";
+    EXPECT_EQ(workspace.view.layers()->currentWidget(), workspace.view.workspaceLayout());
+}
+
 TEST(WorkspaceView, RenameOverlayBlocksAtOnceAndDimsAfterAMoment)
 {
     AppStateFixture fixture;
