@@ -1,5 +1,6 @@
 #include "app/browser/SourceOpenDropContainer.h"
 
+#include "app/dnd/DragAnswer.h"
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
@@ -38,12 +39,7 @@ bool SourceOpenDropContainer::eventFilter(QObject* watched, QEvent* event)
         // is asked once, when the drag enters.
         const Qt::DropAction action =
             event->type() == QEvent::DragEnter || !isTargeted_ ? updateTargeting(drag.mimeData()) : Qt::CopyAction;
-        if (action == Qt::IgnoreAction) {
-            drag.ignore();
-        } else {
-            drag.setDropAction(action);
-            drag.accept();
-        }
+        answerDrag(drag, action);
         return true;
     }
     case QEvent::DragLeave:

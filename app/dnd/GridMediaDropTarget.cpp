@@ -1,5 +1,6 @@
 #include "app/dnd/GridMediaDropTarget.h"
 
+#include "app/dnd/DragAnswer.h"
 #include "app/grid/GridPasteboard.h"
 
 #include <QDragEnterEvent>
@@ -32,12 +33,7 @@ bool GridMediaDropTarget::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         const Qt::DropAction action = updateDragState(drag, event->type() == QEvent::DragEnter);
-        if (action == Qt::IgnoreAction) {
-            drag.ignore();
-        } else {
-            drag.setDropAction(action);
-            drag.accept();
-        }
+        answerDrag(drag, action);
         return true;
     }
     case QEvent::DragLeave:

@@ -1,5 +1,6 @@
 #include "app/dnd/TabDropTarget.h"
 
+#include "app/dnd/DragAnswer.h"
 #include "app/grid/GridPasteboard.h"
 
 #include "Kestrum/model/PathText.h"
@@ -54,12 +55,7 @@ bool TabDropTarget::eventFilter(QObject* watched, QEvent* event)
         auto& drag = static_cast<QDragMoveEvent&>(*event);
         const Qt::DropAction action =
             evaluateDrop(drag.mimeData(), drag.modifiers(), event->type() == QEvent::DragEnter);
-        if (action == Qt::IgnoreAction) {
-            drag.ignore();
-        } else {
-            drag.setDropAction(action);
-            drag.accept();
-        }
+        answerDrag(drag, action);
         return true;
     }
     case QEvent::DragLeave:

@@ -1,5 +1,6 @@
 #include "app/grid/MediaGridCollectionView.h"
 
+#include "app/dnd/DragAnswer.h"
 #include "app/grid/GridLoupeOverlay.h"
 #include "app/grid/MediaGridCellItem.h"
 #include "app/grid/MediaGridSectionHeader.h"
@@ -450,13 +451,7 @@ void MediaGridCollectionView::dragEnterEvent(QDragEnterEvent* event)
 
 void MediaGridCollectionView::dragMoveEvent(QDragMoveEvent* event)
 {
-    const Qt::DropAction action = updateDrag(event);
-    if (action == Qt::IgnoreAction) {
-        event->ignore();
-        return;
-    }
-    event->setDropAction(action);
-    event->accept();
+    answerDrag(*event, updateDrag(event));
 }
 
 void MediaGridCollectionView::dragLeaveEvent(QDragLeaveEvent* event)
@@ -472,13 +467,9 @@ void MediaGridCollectionView::dropEvent(QDropEvent* event)
     lastDragPoint_ = contentPoint(event->position().toPoint());
     const Qt::DropAction action = lastDragAction_;
     lastDragAction_ = Qt::IgnoreAction;
-    if (action == Qt::IgnoreAction || !event->mimeData() || !onPerformDrop ||
-        !onPerformDrop(*event->mimeData(), lastDragPoint_, event->modifiers(), action)) {
-        event->ignore();
-        return;
-    }
-    event->setDropAction(action);
-    event->accept();
+    const bool performed = action != Qt::IgnoreAction && event->mimeData() && onPerformDrop &&
+                           onPerformDrop(*event->mimeData(), lastDragPoint_, event->modifiers(), action);
+    answerDrag(*event, performed ? action : Qt::IgnoreAction);
 }
 
 } // namespace vantrel
