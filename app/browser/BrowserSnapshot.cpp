@@ -301,6 +301,15 @@ std::shared_ptr<const BrowserSnapshot> BrowserSnapshot::withSelection(BrowserSel
     return copy;
 }
 
+std::shared_ptr<const BrowserSnapshot> BrowserSnapshot::republished(qint64 version, BrowserSelection selection) const
+{
+    auto copy = std::make_shared<BrowserSnapshot>(*this);
+    copy->id_ = QUuid::createUuid();
+    copy->version_ = version;
+    copy->selection_ = std::move(selection);
+    return copy;
+}
+
 QHash<kestrum::CullableRef, int> BrowserSnapshot::displayIndexByRef() const
 {
     QHash<kestrum::CullableRef, int> numbers;

@@ -98,6 +98,10 @@ public:
     // and structure id.
     std::shared_ptr<const BrowserSnapshot> withSelection(BrowserSelection selection) const;
 
+    // The same content published again as `version` with `selection`: a
+    // new id, the same structure id.
+    std::shared_ptr<const BrowserSnapshot> republished(qint64 version, BrowserSelection selection) const;
+
     QUuid id() const { return id_; }
     qint64 version() const { return version_; }
     const BrowserSelection& selection() const { return selection_; }

@@ -56,6 +56,7 @@ void BrowserStore::setSnapshot(std::shared_ptr<const BrowserSnapshot> snapshot)
     if (snapshot == snapshot_)
         return;
     publishedInputs_.reset();
+    ++structureGeneration_;
     installSnapshot(std::move(snapshot));
 }
 
@@ -67,6 +68,22 @@ void BrowserStore::installSnapshot(std::shared_ptr<const BrowserSnapshot> snapsh
 }
 
 bool BrowserStore::publishProjection(
+    std::vector<kestrum::StackDisplayItem> displayItems, std::vector<MediaGridItemPresentation> presentations,
+    GridGroupingKey groupingKey, kestrum::SortOrder sortOrder,
+    const std::optional<kestrum::VisualSimilarityGroupingResult>& visualSimilarityResult,
+    std::optional<std::unordered_set<kestrum::CullableRef>> changedRefs, bool structureChanged,
+    const std::vector<BrowserItemID>& previousOrder, const std::optional<BrowserSelection>& selection)
+{
+    BrowserPublication publication =
+        preparePublication(std::move(displayItems), std::move(presentations), groupingKey, sortOrder,
+                           visualSimilarityResult, std::move(changedRefs), structureChanged, previousOrder, selection);
+    std::shared_ptr<const BrowserSnapshot> built = publication.buildSnapshot();
+    const std::optional<bool> fellBack = installPublication(std::move(publication), std::move(built));
+    Q_ASSERT(fellBack);
+    return fellBack.value_or(false);
+}
+
+BrowserPublication BrowserStore::preparePublication(
     std::vector<kestrum::StackDisplayItem> displayItems, std::vector<MediaGridItemPresentation> presentations,
     GridGroupingKey groupingKey, kestrum::SortOrder sortOrder,
     const std::optional<kestrum::VisualSimilarityGroupingResult>& visualSimilarityResult,
@@ -119,39 +136,69 @@ bool BrowserStore::publishProjection(
         }
     }
 
+    BrowserPublication publication;
     BrowserSelection next = selection.value_or(snapshot_->selection());
-    bool fellBack = false;
     if (structureChanged)
-        std::tie(next, fellBack) = carrySelectionOver(std::move(next), ids, displayItems, presentations, previousOrder);
+        std::tie(next, publication.fellBack_) =
+            carrySelectionOver(std::move(next), ids, displayItems, presentations, previousOrder);
 
+    publication.previous_ = snapshot_;
+    publication.itemIDGeneration_ = itemIDGeneration_;
+    publication.structureGeneration_ = structureGeneration_;
+    publication.keepsStructure_ = keepsStructure;
+    publication.sortOrder_ = sortOrder;
+    publication.dateContext_ = dateSectionContext_;
     const qint64 version = snapshot_->version() + 1;
-    std::shared_ptr<const BrowserSnapshot> built;
     if (keepsStructure) {
-        built = BrowserSnapshot::reusingStructure(version, std::move(displayItems), std::move(presentations),
-                                                  std::move(next), groupingKey, changedRefs, *snapshot_);
-    } else {
-        BrowserSnapshot::Build build;
-        build.version = version;
-        build.itemStructureVersion = itemStructureVersion_;
-        build.displayItems = std::move(displayItems);
-        build.presentations = std::move(presentations);
-        build.browserItemIDs = std::move(ids);
-        build.selection = std::move(next);
-        build.groupingKey = groupingKey;
-        build.sortOrder = sortOrder;
-        build.visualSimilarityResult = visualSimilarityResult;
-        build.changedRefs = std::move(changedRefs);
-        build.dateContext = dateSectionContext_;
-        built = std::make_shared<const BrowserSnapshot>(std::move(build), snapshot_);
+        publication.reuse_ =
+            BrowserPublication::Reuse{version,     std::move(displayItems), std::move(presentations), std::move(next),
+                                      groupingKey, std::move(changedRefs)};
+        return publication;
     }
-    if (keepsStructure && publishedInputs_)
+    BrowserSnapshot::Build build;
+    build.version = version;
+    build.itemStructureVersion = itemStructureVersion_;
+    build.displayItems = std::move(displayItems);
+    build.presentations = std::move(presentations);
+    build.browserItemIDs = std::move(ids);
+    build.selection = std::move(next);
+    build.groupingKey = groupingKey;
+    build.sortOrder = sortOrder;
+    build.visualSimilarityResult = visualSimilarityResult;
+    build.changedRefs = std::move(changedRefs);
+    build.dateContext = dateSectionContext_;
+    publication.build_ = std::move(build);
+    return publication;
+}
+
+std::optional<bool> BrowserStore::installPublication(BrowserPublication publication,
+                                                     std::shared_ptr<const BrowserSnapshot> built)
+{
+    Q_ASSERT(built);
+    // Ids or the structure changed since it was prepared: its ids or sections
+    // may no longer hold.
+    if (publication.itemIDGeneration_ != itemIDGeneration_ || publication.structureGeneration_ != structureGeneration_)
+        return std::nullopt;
+    // Entries replaced in place or another selection since: the newer
+    // selection is carried over, and the version keeps rising.
+    bool fellBack = publication.fellBack_;
+    if (snapshot_ != publication.previous_) {
+        BrowserSelection selection = built->selection();
+        if (!(snapshot_->selection() == publication.previous_->selection()))
+            std::tie(selection, fellBack) =
+                carrySelectionOver(snapshot_->selection(), built->browserItemIDs(), built->displayItems(),
+                                   built->presentations(), snapshot_->browserItemIDs());
+        if (built->version() <= snapshot_->version() || !(selection == built->selection()))
+            built = built->republished(std::max(built->version(), snapshot_->version() + 1), std::move(selection));
+    }
+    if (publication.keepsStructure_ && publishedInputs_)
         publishedInputs_->itemIDGeneration = itemIDGeneration_;
-    else if (keepsStructure)
+    else if (publication.keepsStructure_)
         publishedInputs_.reset();
     else
-        publishedInputs_ = PublishedInputs{itemIDGeneration_, sortOrder, dateSectionContext_};
-    if (built != snapshot_)
-        installSnapshot(std::move(built));
+        publishedInputs_ = PublishedInputs{itemIDGeneration_, publication.sortOrder_, publication.dateContext_};
+    ++structureGeneration_;
+    installSnapshot(std::move(built));
     return fellBack;
 }
 

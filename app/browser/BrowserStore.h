@@ -3,6 +3,7 @@
 #include "Kestrum/analysis/VisualSimilarityGroupingResult.h"
 #include "Kestrum/query/SortOrder.h"
 #include "Kestrum/stacks/StackIndex.h"
+#include "app/browser/BrowserPublication.h"
 #include "app/browser/BrowserSelectionSummary.h"
 #include "app/browser/BrowserSnapshot.h"
 
@@ -51,6 +52,22 @@ public:
                            std::optional<std::unordered_set<kestrum::CullableRef>> changedRefs, bool structureChanged,
                            const std::vector<BrowserItemID>& previousOrder,
                            const std::optional<BrowserSelection>& selection);
+    // publishProjection in three steps, for a tab that builds large
+    // snapshots off the GUI thread: prepare (ids, selection; GUI thread),
+    // BrowserPublication::buildSnapshot (any thread), install (GUI thread).
+    // Installing answers what publishProjection would, or none when the
+    // store published another structure or changed its ids meanwhile (the
+    // caller then prepares again). A selection made or entries replaced in
+    // place meanwhile are kept: the newer selection is carried over to the
+    // new entries, and the caller re-applies the replaced items.
+    BrowserPublication preparePublication(
+        std::vector<kestrum::StackDisplayItem> displayItems, std::vector<MediaGridItemPresentation> presentations,
+        GridGroupingKey groupingKey, kestrum::SortOrder sortOrder,
+        const std::optional<kestrum::VisualSimilarityGroupingResult>& visualSimilarityResult,
+        std::optional<std::unordered_set<kestrum::CullableRef>> changedRefs, bool structureChanged,
+        const std::vector<BrowserItemID>& previousOrder, const std::optional<BrowserSelection>& selection);
+    std::optional<bool> installPublication(BrowserPublication publication,
+                                           std::shared_ptr<const BrowserSnapshot> built);
     // Publishes the next snapshot with these entries replaced by new
     // versions of themselves (the same ref and cell id at the same index),
     // as publishProjection without a structure change would with the whole
@@ -244,6 +261,9 @@ private:
     quint64 reconciliationGeneration_ = 0;
     // Raised by every change of the item-id tables.
     quint64 itemIDGeneration_ = 0;
+    // Raised by every publication other than a new selection or entries
+    // replaced in place.
+    quint64 structureGeneration_ = 0;
     std::optional<PublishedInputs> publishedInputs_;
 };
 

@@ -33,6 +33,7 @@
 #include <QUrl>
 #include <QUuid>
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -47,6 +48,7 @@ class Preferences;
 
 namespace vantrel {
 
+class BrowserPublication;
 class BrowserSnapshot;
 class BrowserStore;
 struct BrowserProjection;
@@ -422,6 +424,9 @@ public:
                            const std::optional<BrowserSelection>& selection);
     // Rebuilds, without re-projecting, the cells of these items.
     void refreshPresentations(const std::unordered_set<kestrum::CullableRef>& refs);
+    // Puts the store's versions of these items into the published entries
+    // and rebuilds their cells, without re-projecting.
+    void refreshStoredVersions(const std::unordered_set<kestrum::CullableRef>& refs);
     // Drops persisted rotations that the loaded orientation already shows.
     void prunePendingRotations();
     // Forgets the inspector's loading targets whose details are complete.
@@ -771,6 +776,25 @@ private:
     void finishProjection(BrowserProjection projection);
     // Forgets a running projection and its continuations.
     void cancelPendingProjection();
+    // The steps of a projection after the projection itself: the snapshot
+    // is prepared here, built in the background for `task` and installed on
+    // arrival (prepared again when the store published another structure
+    // meanwhile); then the continuations run.
+    BrowserPublication prepareProjectionPublication(std::vector<kestrum::StackDisplayItem> displayItems,
+                                                    std::vector<MediaGridItemPresentation> presentations,
+                                                    std::optional<std::unordered_set<kestrum::CullableRef>> changedRefs,
+                                                    const std::optional<BrowserSelection>& selection);
+    void buildSnapshotInBackground(const TabTaskHandle& task, std::vector<kestrum::StackDisplayItem> displayItems,
+                                   std::vector<MediaGridItemPresentation> presentations,
+                                   std::optional<std::unordered_set<kestrum::CullableRef>> changedRefs,
+                                   const std::optional<BrowserSelection>& selection);
+    void runProjectionContinuations();
+    void failProjection(const TabTaskHandle& task, std::exception_ptr failure);
+    // Replaces the published entries of these items by these versions
+    // (with `rebuildsUnchanged`, also where the version is the one shown)
+    // and counts `extraRefs` as changed.
+    void replacePublishedItems(const QHash<kestrum::CullableRef, kestrum::SessionCullable>& versions,
+                               const std::unordered_set<kestrum::CullableRef>& extraRefs, bool rebuildsUnchanged);
 
     // The shared tail of installing a query result: store it, merge it into
     // the items, re-project and keep the focus after a sort change.

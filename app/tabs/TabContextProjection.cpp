@@ -85,19 +85,20 @@ void TabContext::applyProjection(const std::optional<std::unordered_set<kestrum:
         this, task->stopToken(),
         [input = std::move(input)](std::stop_token) { return BrowserProjection::project(input); },
         [this, task](BrowserProjection projection) {
-            if (projectionTask_ != task)
-                return;
-            projectionTask_ = nullptr;
-            finishProjection(std::move(projection));
+            if (projectionTask_ == task)
+                finishProjection(std::move(projection));
         },
-        [this, task](std::exception_ptr failure) {
-            if (projectionTask_ != task)
-                return;
-            projectionTask_ = nullptr;
-            refsRefreshedWhileProjecting_.clear();
-            projectionContinuations_.clear();
-            backgroundcall_detail::reportUnhandledFailure(failure);
-        });
+        [this, task](std::exception_ptr failure) { failProjection(task, failure); });
+}
+
+void TabContext::failProjection(const TabTaskHandle& task, std::exception_ptr failure)
+{
+    if (projectionTask_ != task)
+        return;
+    projectionTask_ = nullptr;
+    refsRefreshedWhileProjecting_.clear();
+    projectionContinuations_.clear();
+    backgroundcall_detail::reportUnhandledFailure(failure);
 }
 
 void TabContext::cancelPendingProjection()
@@ -167,8 +168,17 @@ void TabContext::finishProjection(BrowserProjection projection)
         selection = browserStore_->selectionForRawRefs(nextSelected, browserStore_->selectionAnchorRawRefCache());
     auto changedRefs = std::move(pendingProjectionChangedRefs_);
     pendingProjectionChangedRefs_.reset();
+    if (const TabTaskHandle task = projectionTask_) {
+        buildSnapshotInBackground(task, std::move(projection.displayItems), std::move(projection.presentations),
+                                  std::move(changedRefs), selection);
+        return;
+    }
     publishProjection(std::move(projection.displayItems), std::move(projection.presentations), changedRefs, selection);
+    runProjectionContinuations();
+}
 
+void TabContext::runProjectionContinuations()
+{
     // A continuation may request the next projection (and queue its own).
     std::vector<std::function<void()>> continuations;
     continuations.swap(projectionContinuations_);
@@ -176,10 +186,11 @@ void TabContext::finishProjection(BrowserProjection projection)
         continuation();
 }
 
-void TabContext::publishProjection(std::vector<kestrum::StackDisplayItem> displayItems,
-                                   std::vector<MediaGridItemPresentation> presentations,
-                                   const std::optional<std::unordered_set<kestrum::CullableRef>>& changedRefs,
-                                   const std::optional<BrowserSelection>& selection)
+BrowserPublication
+TabContext::prepareProjectionPublication(std::vector<kestrum::StackDisplayItem> displayItems,
+                                         std::vector<MediaGridItemPresentation> presentations,
+                                         std::optional<std::unordered_set<kestrum::CullableRef>> changedRefs,
+                                         const std::optional<BrowserSelection>& selection)
 {
     std::vector<BrowserItemID> previousOrder;
     if (pendingGridRemovalOrder_) {
@@ -188,16 +199,65 @@ void TabContext::publishProjection(std::vector<kestrum::StackDisplayItem> displa
     } else {
         previousOrder = browserStore_->snapshot()->browserItemIDs();
     }
-    const bool hasRejected = anyRejected(displayItems);
     // Date sections are titled with the display settings of this moment.
     browserStore_->setDateSectionContext(DateSectionContext{
         preferences_ ? DateTimeDisplayFormatter::settingsFromPreferences(*preferences_) : DateTimeDisplaySettings{},
         QLocale()});
-    if (browserStore_->publishProjection(std::move(displayItems), std::move(presentations), gridGroupingKey_,
-                                         cullableQuery_.sort.order, visualSimilarityResult_, changedRefs, true,
-                                         previousOrder, selection))
+    return browserStore_->preparePublication(std::move(displayItems), std::move(presentations), gridGroupingKey_,
+                                             cullableQuery_.sort.order, visualSimilarityResult_, std::move(changedRefs),
+                                             true, previousOrder, selection);
+}
+
+void TabContext::publishProjection(std::vector<kestrum::StackDisplayItem> displayItems,
+                                   std::vector<MediaGridItemPresentation> presentations,
+                                   const std::optional<std::unordered_set<kestrum::CullableRef>>& changedRefs,
+                                   const std::optional<BrowserSelection>& selection)
+{
+    const bool hasRejected = anyRejected(displayItems);
+    BrowserPublication publication =
+        prepareProjectionPublication(std::move(displayItems), std::move(presentations), changedRefs, selection);
+    std::shared_ptr<const BrowserSnapshot> built = publication.buildSnapshot();
+    const std::optional<bool> fellBack = browserStore_->installPublication(std::move(publication), std::move(built));
+    Q_ASSERT(fellBack);
+    if (fellBack.value_or(false))
         setSavedGridScrollOffset(0);
     setHasRejectedCullables(hasRejected);
+}
+
+void TabContext::buildSnapshotInBackground(const TabTaskHandle& task,
+                                           std::vector<kestrum::StackDisplayItem> displayItems,
+                                           std::vector<MediaGridItemPresentation> presentations,
+                                           std::optional<std::unordered_set<kestrum::CullableRef>> changedRefs,
+                                           const std::optional<BrowserSelection>& selection)
+{
+    const bool hasRejected = anyRejected(displayItems);
+    auto publication = std::make_shared<BrowserPublication>(
+        prepareProjectionPublication(std::move(displayItems), std::move(presentations), changedRefs, selection));
+    runInBackground(
+        this, task->stopToken(), [publication](std::stop_token) { return publication->buildSnapshot(); },
+        [this, task, publication, hasRejected,
+         changedRefs = std::move(changedRefs)](std::shared_ptr<const BrowserSnapshot> built) mutable {
+            if (projectionTask_ != task)
+                return;
+            const std::optional<bool> fellBack = browserStore_->installPublication(std::move(*publication), built);
+            if (!fellBack) {
+                // The store published another structure meanwhile: these
+                // entries are prepared again against it.
+                buildSnapshotInBackground(task, built->displayItems(), built->presentations(), std::move(changedRefs),
+                                          std::nullopt);
+                return;
+            }
+            projectionTask_ = nullptr;
+            if (*fellBack)
+                setSavedGridScrollOffset(0);
+            setHasRejectedCullables(hasRejected);
+            // Items refreshed in place while the snapshot was built show
+            // their new versions.
+            if (!refsRefreshedWhileProjecting_.empty())
+                refreshStoredVersions(std::exchange(refsRefreshedWhileProjecting_, {}));
+            runProjectionContinuations();
+        },
+        [this, task](std::exception_ptr failure) { failProjection(task, failure); });
 }
 
 void TabContext::refreshPresentations(const std::unordered_set<kestrum::CullableRef>& refs)

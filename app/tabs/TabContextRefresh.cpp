@@ -97,6 +97,24 @@ void TabContext::refreshChangedItems(const std::vector<kestrum::SessionCullable>
         for (auto version = installed.constBegin(); version != installed.constEnd(); ++version)
             refsRefreshedWhileProjecting_.insert(version.key());
     }
+    replacePublishedItems(installed, extraRefs, false);
+}
+
+void TabContext::refreshStoredVersions(const std::unordered_set<kestrum::CullableRef>& refs)
+{
+    QHash<kestrum::CullableRef, kestrum::SessionCullable> versions;
+    const auto& stored = browserStore_->sourceSnapshotsByRef();
+    for (const kestrum::CullableRef& ref : refs) {
+        if (const auto version = stored.constFind(ref); version != stored.constEnd())
+            versions.insert(ref, *version);
+    }
+    replacePublishedItems(versions, {}, true);
+}
+
+void TabContext::replacePublishedItems(const QHash<kestrum::CullableRef, kestrum::SessionCullable>& installed,
+                                       const std::unordered_set<kestrum::CullableRef>& extraRefs,
+                                       bool rebuildsUnchanged)
+{
     auto snapshot = browserStore_->snapshot();
     const auto& indexByRef = snapshot->indexByRef();
     std::unordered_set<kestrum::CullableRef> changedRefs;
@@ -114,7 +132,7 @@ void TabContext::refreshChangedItems(const std::vector<kestrum::SessionCullable>
             size_t(*index) >= presentations.size())
             continue;
         const kestrum::StackDisplayItem& published = displayItems[size_t(*index)];
-        if (published.snapshot == *version)
+        if (!rebuildsUnchanged && published.snapshot == *version)
             continue;
         kestrum::StackDisplayItem displayItem = published;
         displayItem.snapshot = *version;

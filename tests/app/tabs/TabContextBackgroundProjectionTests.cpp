@@ -172,3 +172,76 @@ TEST(TabBackgroundProjection, ItemsRefreshedWhileProjectingArriveInTheirNewVersi
     EXPECT_EQ(snapshot->displayItems()[size_t(index)].snapshot, flagged);
     EXPECT_EQ(snapshot->presentations()[size_t(index)].snapshot, flagged);
 }
+
+namespace {
+
+// Runs `step` once, from the event loop, right after the tab prepared the
+// next snapshot: while that snapshot is built in the background.
+void whileTheSnapshotIsBuilt(TabContext& tab, std::function<void()> step)
+{
+    auto pending = std::make_shared<std::function<void()>>(std::move(step));
+    QObject::connect(
+        &tab.browserStore(), &BrowserStore::itemStructureVersionChanged, &tab,
+        [pending] {
+            if (*pending)
+                std::exchange(*pending, {})();
+        },
+        Qt::QueuedConnection);
+}
+
+} // namespace
+
+TEST(TabBackgroundProjection, ChangesMadeWhileTheSnapshotIsBuiltAreKept)
+{
+    const auto tab = TabContext::create();
+    auto items = largeItems();
+    showAndWait(*tab, items);
+
+    std::reverse(items.begin(), items.end());
+    tab->browserStore().setProjectedSnapshots(items);
+    auto flagged = stackItem(itemName(3));
+    flagged.details->metadata->payload.vantrel.isFlagged = true;
+    bool ranWhilePending = false;
+    qint64 versionAfterChanges = 0;
+    whileTheSnapshotIsBuilt(*tab, [&] {
+        ranWhilePending = tab->isProjectionPending();
+        tab->refreshChangedItems({flagged}, {});
+        tab->selectRawRefs({itemName(7)}, itemName(7));
+        versionAfterChanges = tab->browserStore().snapshot()->version();
+    });
+    tab->applyProjection();
+    ASSERT_TRUE(waitFor([&] { return !tab->isProjectionPending(); }));
+
+    EXPECT_TRUE(ranWhilePending);
+    const auto snapshot = tab->browserStore().snapshot();
+    EXPECT_EQ(firstShown(*tab), itemName(items.size() - 1));
+    EXPECT_GT(snapshot->version(), versionAfterChanges);
+    const auto index = snapshot->indexByRef().value(flagged.cullable.ref, -1);
+    ASSERT_GE(index, 0);
+    EXPECT_EQ(snapshot->displayItems()[size_t(index)].snapshot, flagged);
+    EXPECT_EQ(snapshot->presentations()[size_t(index)].snapshot, flagged);
+    EXPECT_EQ(tab->browserStore().selectedRawRefsCache(), QSet<QString>{itemName(7)});
+}
+
+TEST(TabBackgroundProjection, AStructurePublishedWhileTheSnapshotIsBuiltIsFollowedByTheNewOne)
+{
+    const auto tab = TabContext::create();
+    auto items = largeItems();
+    showAndWait(*tab, items);
+
+    const size_t shown = tab->browserStore().snapshot()->displayItems().size();
+
+    std::reverse(items.begin(), items.end());
+    tab->browserStore().setProjectedSnapshots(items);
+    bool continued = false;
+    whileTheSnapshotIsBuilt(*tab, [&] { tab->republishSnapshot(); });
+    // One preparation for the request, one more after the stale build.
+    QSignalSpy prepared(&tab->browserStore(), &BrowserStore::itemStructureVersionChanged);
+    tab->applyProjection(std::nullopt, [&] { continued = true; });
+    ASSERT_TRUE(waitFor([&] { return continued; }));
+
+    EXPECT_FALSE(tab->isProjectionPending());
+    EXPECT_EQ(firstShown(*tab), itemName(items.size() - 1));
+    EXPECT_EQ(tab->browserStore().snapshot()->displayItems().size(), shown);
+    EXPECT_EQ(prepared.count(), 2);
+}
