@@ -44,6 +44,12 @@ bool precedes(const MediaAsset* a, const MediaAsset* b)
     return localizedCaseInsensitiveCompare(precedenceName(*a), precedenceName(*b)) < 0;
 }
 
+bool givesFinderLabel(const MediaAsset& asset)
+{
+    return !isSidecarKind(asset.kind) && asset.finderLabelNumber && *asset.finderLabelNumber >= 1 &&
+           *asset.finderLabelNumber <= 7;
+}
+
 } // namespace
 
 bool Cullable::isUserImmutable() const
@@ -66,19 +72,18 @@ std::optional<qint64> Cullable::totalByteSize() const
 
 FinderLabel Cullable::finderLabel() const
 {
-    std::vector<const MediaAsset*> ordered;
-    ordered.reserve(assets.size());
-    for (const MediaAsset& asset : assets)
-        ordered.push_back(&asset);
-    std::stable_sort(ordered.begin(), ordered.end(), precedes);
-    for (const MediaAsset* asset : ordered) {
-        if (isSidecarKind(asset->kind) || !asset->finderLabelNumber)
-            continue;
-        const qint64 number = *asset->finderLabelNumber;
-        if (number >= 1 && number <= 7)
-            return finderLabelFromLabelNumber(number);
+    // Only assets that can give the label take part; most items have none
+    // or one, and then there is nothing to order.
+    std::vector<const MediaAsset*> labelled;
+    for (const MediaAsset& asset : assets) {
+        if (givesFinderLabel(asset))
+            labelled.push_back(&asset);
     }
-    return FinderLabel::none;
+    if (labelled.empty())
+        return FinderLabel::none;
+    if (labelled.size() > 1)
+        std::stable_sort(labelled.begin(), labelled.end(), precedes);
+    return finderLabelFromLabelNumber(*labelled.front()->finderLabelNumber);
 }
 
 bool operator==(const Cullable& a, const Cullable& b)

@@ -3,11 +3,11 @@
 #include "Kestrum/model/CullableRef.h"
 #include "Kestrum/model/FinderLabel.h"
 #include "Kestrum/model/MediaAsset.h"
+#include "Kestrum/model/SharedVector.h"
 
 #include <QString>
 
 #include <optional>
-#include <vector>
 
 namespace kestrum {
 
@@ -16,7 +16,9 @@ namespace kestrum {
 struct Cullable {
     CullableRef ref;
     std::optional<QString> baseName; // the file name without extension its files share
-    std::vector<MediaAsset> assets;  // in the order the endpoint listed them
+    // In the order the endpoint listed them. Copies of an item share one
+    // list of files until one of them is changed (SharedVector.h).
+    SharedVector<MediaAsset> assets;
 
     // Locked when any asset other than a sidecar (XMP, companion) is locked.
     bool isUserImmutable() const;

@@ -103,9 +103,13 @@ BrowserProjection BrowserProjection::project(const BrowserProjectionInput& input
                 entryAssets.emplace_back(std::nullopt);
                 continue;
             }
-            for (kestrum::MediaAsset& asset : assets) {
-                split.push_back(entry);
-                entryAssets.emplace_back(std::move(asset));
+            // Every file's entry but the last is a copy of the item's.
+            for (size_t index = 0; index < assets.size(); ++index) {
+                if (index + 1 < assets.size())
+                    split.push_back(entry);
+                else
+                    split.push_back(std::move(entry));
+                entryAssets.emplace_back(std::move(assets[index]));
             }
         }
         entries = std::move(split);

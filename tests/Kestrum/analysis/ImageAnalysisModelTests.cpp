@@ -152,12 +152,12 @@ TEST(ImageAnalysisSourceFingerprintTest, OnlyImageFilesCountInNameOrder)
     EXPECT_EQ(fingerprint.assets[1].ref.rawValue, "file:///p/a.nef");
 
     Cullable sidecarChanged = item;
-    sidecarChanged.assets[0].byteSize = 11;
+    sidecarChanged.assets.mutableValues()[0].byteSize = 11;
     EXPECT_EQ(ImageAnalysisSourceFingerprint::make(sidecarChanged), fingerprint);
     EXPECT_EQ(qHash(ImageAnalysisSourceFingerprint::make(sidecarChanged)), qHash(fingerprint));
 
     Cullable jpegChanged = item;
-    jpegChanged.assets[2].modificationDate = QDateTime(QDate(2024, 5, 2), QTime(10, 0), Qt::UTC);
+    jpegChanged.assets.mutableValues()[2].modificationDate = QDateTime(QDate(2024, 5, 2), QTime(10, 0), Qt::UTC);
     EXPECT_NE(ImageAnalysisSourceFingerprint::make(jpegChanged), fingerprint);
 
     Cullable onlySidecar = item;

@@ -187,7 +187,8 @@ TEST(Cullable, Equality)
     composed.baseName = QStringLiteral("Caf\u00e9");
     EXPECT_EQ(composed, other); // canonically equivalent base names
     other = base;
-    std::swap(other.assets[0], other.assets[1]);
+    std::vector<MediaAsset>& swapped = other.assets.mutableValues();
+    std::swap(swapped[0], swapped[1]);
     EXPECT_NE(base, other); // asset order matters
     other = base;
     other.ref.rawValue = QStringLiteral("Item");

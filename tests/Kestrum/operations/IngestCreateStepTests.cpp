@@ -62,8 +62,8 @@ struct IngestStepTest : ::testing::Test {
             CullableRef{source->id(), base},
             QStringLiteral("IMG_1"),
             {MediaAsset{MediaAssetRef{source->id(), QUrl::fromLocalFile(path).toString()}, MediaAssetKind::processed}}};
-        item.assets[0].fileExtension = QStringLiteral("jpg");
-        item.assets[0].byteSize = 1000;
+        item.assets.mutableValues()[0].fileExtension = QStringLiteral("jpg");
+        item.assets.mutableValues()[0].byteSize = 1000;
     }
 
     // The destination creates every request it gets.
@@ -96,7 +96,7 @@ struct IngestStepTest : ::testing::Test {
         ASSERT_TRUE(writeFile(path, tinyDNG(options)));
         item.assets = {
             MediaAsset{MediaAssetRef{source->id(), QUrl::fromLocalFile(path).toString()}, MediaAssetKind::raw}};
-        item.assets[0].fileExtension = QStringLiteral("dng");
+        item.assets.mutableValues()[0].fileExtension = QStringLiteral("dng");
     }
 
     std::function<bool()> isRunCancelled;

@@ -69,7 +69,7 @@ TEST(FilesystemIngestMaterializer, GivesTheItemsOwnFilesOrSaysWhyNot)
     EXPECT_FALSE(made.cleanup);
 
     Cullable plainSidecar = item;
-    plainSidecar.assets[1].ref.rawValue = QStringLiteral("/photos/IMG_1.xmp");
+    plainSidecar.assets.mutableValues()[1].ref.rawValue = QStringLiteral("/photos/IMG_1.xmp");
     const auto partial = materializer.materialize(plainSidecar, folder, MediaAssetSelection::all(), {});
     EXPECT_EQ(partial.localBaseURL, QUrl(base));
     EXPECT_FALSE(partial.localAssetURLs);

@@ -83,8 +83,8 @@ TEST(VariableValues, ItemVariables)
     zeroRating.xmpPayload.workflow.rating = 0;
     zeroRating.xmpPayload.workflow.label = ColorLabel::purple;
     auto locked = subjectWith({fileAsset("/p/x", MediaAssetKind::unsupported)}, QString("Wedding"));
-    locked.cullable.assets[0].isUserImmutable = true;
-    locked.cullable.assets[0].fileExtension = std::nullopt;
+    locked.cullable.assets.mutableValues()[0].isUserImmutable = true;
+    locked.cullable.assets.mutableValues()[0].fileExtension = std::nullopt;
     auto video = subjectWith({fileAsset("/p/2024-05-01 Wedding/clip.mov", MediaAssetKind::video, 0)});
     auto camera = subjectWith({MediaAsset(MediaAssetRef{MediaEndpointID{}, "ptp://cam/1/DSC_1.NEF"},
                                           MediaAssetKind::raw, QString("DSC_1.NEF"))});
@@ -154,8 +154,8 @@ TEST(VariableValues, NumberingAndSessionVariables)
 TEST(VariableValues, CaptureDateChain)
 {
     auto subject = subjectWith({fileAsset("/p/a.jpg", MediaAssetKind::processed)});
-    subject.cullable.assets[0].creationDate = utc(2020, 1, 1, 1);
-    subject.cullable.assets[0].modificationDate = utc(2021, 2, 2, 2, 2, 2);
+    subject.cullable.assets.mutableValues()[0].creationDate = utc(2020, 1, 1, 1);
+    subject.cullable.assets.mutableValues()[0].modificationDate = utc(2021, 2, 2, 2, 2, 2);
     expectVariables(values(subject), {{"FullDate", "2020-01-01"},
                                       {"IPTC.DateCreated", "2020-01-01"},
                                       {"ModifiedDateTime", "2021-02-02_02-02-02"},

@@ -244,7 +244,7 @@ TEST(DeletionRequests, NoRequestWhereNothingCanBeDeleted)
     EXPECT_FALSE(coordinator.makeRequest({}, MediaAssetSelection::all(), folder.tab, Scope::selectedItems));
 
     SessionCullable locked = items.front();
-    locked.cullable.assets.front().isUserImmutable = true;
+    locked.cullable.assets.mutableValues().front().isUserImmutable = true;
     EXPECT_FALSE(coordinator.makeRequest({locked}, MediaAssetSelection::all(), folder.tab, Scope::selectedItems));
 
     std::dynamic_pointer_cast<kestrum::FilesystemEndpoint>(folder.runtime.endpoint)

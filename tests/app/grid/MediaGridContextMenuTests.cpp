@@ -57,7 +57,7 @@ MediaGridItemPresentation withState(MediaGridItemPresentation presentation, bool
         details.metadata = kestrum::CullableMetadata{item.cullable.ref, {}, {}};
     details.metadata->payload.vantrel.isFlagged = flagged;
     item.details = details;
-    for (kestrum::MediaAsset& asset : item.cullable.assets)
+    for (kestrum::MediaAsset& asset : item.cullable.assets.mutableValues())
         asset.isUserImmutable = locked;
     return presentation;
 }

@@ -133,7 +133,7 @@ TEST(PromisedMediaFileProvider, OffersThePrimaryFilesNameElseTheBaseNameWithItsE
               QStringLiteral("DSC_7.NEF"));
 
     unnamed.baseName.reset();
-    unnamed.assets.front().fileExtension.reset();
+    unnamed.assets.mutableValues().front().fileExtension.reset();
     EXPECT_FALSE(PromisedMediaFileProvider::make(promisePayload(), unnamed, endpoint));
 
     EXPECT_EQ(PromisedMediaFileProvider(std::nullopt, std::nullopt, std::nullopt, nullptr, std::nullopt).filename(),
