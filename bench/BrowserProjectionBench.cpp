@@ -1,13 +1,17 @@
 // A browser tab over 100,000 items captured over 200 days, grouped by day,
 // with 2,000 stacks of five: the re-projection of the tab (projection,
 // sections, snapshot and its publication) and the publication of one item's
-// new rating, as the tab refreshes a changed item in place.
+// new rating, as the tab refreshes a changed item in place. The tab's own
+// re-projection runs in the background: its CPU time is what the GUI thread
+// spends on it, its wall time the latency until the new snapshot shows.
 #include "app/browser/BrowserProjection.h"
 #include "app/browser/BrowserStore.h"
+#include "app/tabs/TabContext.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QTimeZone>
 
 #include <vector>
@@ -114,6 +118,25 @@ void BM_PublishOneRating(benchmark::State& state, GridGroupingKey key)
     }
 }
 
+void BM_TabReprojection(benchmark::State& state)
+{
+    const auto items = benchItems(int(state.range(0)));
+    const auto tab = TabContext::create();
+    tab->setGridGroupingKey(GridGroupingKey::day);
+    tab->browserStore().replaceSourceSnapshots(items);
+    tab->browserStore().setProjectedSnapshots(items);
+    const auto reproject = [&] {
+        QEventLoop loop;
+        tab->applyProjection(std::nullopt, [&] { loop.quit(); });
+        if (tab->isProjectionPending())
+            loop.exec();
+    };
+    reproject();
+    for (auto _ : state)
+        reproject();
+    state.counters["sections"] = double(tab->browserStore().snapshot()->sections().size());
+}
+
 } // namespace
 
 // Grouped by day, the measured case; ungrouped for comparison.
@@ -121,6 +144,7 @@ BENCHMARK_CAPTURE(BM_ProjectSectionAndPublish, day, GridGroupingKey::day)->Arg(1
 BENCHMARK_CAPTURE(BM_PublishOneRating, day, GridGroupingKey::day)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ProjectSectionAndPublish, none, GridGroupingKey::none)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PublishOneRating, none, GridGroupingKey::none)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TabReprojection)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {

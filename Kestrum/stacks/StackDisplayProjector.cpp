@@ -47,10 +47,18 @@ StackDisplayProjection StackDisplayProjector::project(const std::vector<SessionC
     StackDisplayProjection projection{{}, StackIndex(indexItems), std::move(missingDetails)};
     const StackIndex& index = projection.stackIndex;
 
+    // The stack of each displayed item, looked up once; only members of a
+    // stack are indexed by ref (the only refs a stack asks for).
+    using StackIDPosition = std::unordered_map<CullableRef, QString>::const_iterator;
+    std::vector<StackIDPosition> stackIDs;
+    stackIDs.reserve(displayItems.size());
     std::unordered_map<CullableRef, const SessionCullable*> displayedByRef;
-    displayedByRef.reserve(displayItems.size());
-    for (const auto& item : displayItems)
-        displayedByRef.try_emplace(item.cullable.ref, &item);
+    for (const auto& item : displayItems) {
+        const auto stackID = index.stackIDByRef.find(item.cullable.ref);
+        stackIDs.push_back(stackID);
+        if (stackID != index.stackIDByRef.end())
+            displayedByRef.try_emplace(item.cullable.ref, &item);
+    }
 
     // Each stack's visible members are worked out once, on its first row.
     QHash<QString, std::vector<VisibleStackMember>> visibleByStackID;
@@ -58,14 +66,15 @@ StackDisplayProjection StackDisplayProjector::project(const std::vector<SessionC
     auto& rows = projection.items;
     rows.reserve(displayItems.size());
 
-    for (const auto& item : displayItems) {
+    for (std::size_t position = 0; position < displayItems.size(); ++position) {
+        const auto& item = displayItems[position];
         const auto& ref = item.cullable.ref;
         if (!item.details) {
             projection.missingDetailsForAccurateEvaluation.insert(ref);
             rows.push_back(plainStackDisplayRow(item));
             continue;
         }
-        const auto stackID = index.stackIDByRef.find(ref);
+        const auto stackID = stackIDs[position];
         const auto stack =
             stackID == index.stackIDByRef.end() ? index.stacksByID.cend() : index.stacksByID.constFind(stackID->second);
         if (stack == index.stacksByID.cend()) {

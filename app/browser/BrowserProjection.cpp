@@ -39,14 +39,15 @@ BrowserProjection BrowserProjection::project(const BrowserProjectionInput& input
     const bool customOrder = input.isCustomOrderActive && !isList && !input.customOrderPositions.isEmpty();
     std::vector<kestrum::SessionCullable> customOrdered;
     if (customOrder)
-        customOrdered = applyCustomOrder(input.projectedSnapshots, input.customOrderPositions, true);
-    const std::vector<kestrum::SessionCullable>& ordered = customOrder ? customOrdered : input.projectedSnapshots;
+        customOrdered = applyCustomOrder(input.projectedSnapshots.values(), input.customOrderPositions, true);
+    const std::vector<kestrum::SessionCullable>& ordered =
+        customOrder ? customOrdered : input.projectedSnapshots.values();
 
     // Stacks are indexed over every item, also when none is shown (the
     // stack display's own index is the index of the same items).
     BrowserProjection projection;
     const std::vector<kestrum::SessionCullable>& universe =
-        input.allSnapshots.empty() ? input.projectedSnapshots : input.allSnapshots;
+        input.allSnapshots.empty() ? input.projectedSnapshots.values() : input.allSnapshots.values();
     const bool flat = isList || input.separatesRAWAndNonRAW ||
                       (input.groupingKey != GridGroupingKey::none && input.groupingKey != GridGroupingKey::stack);
     // The shown entries, and when RAW and non-RAW are shown apart the file
@@ -118,7 +119,6 @@ BrowserProjection BrowserProjection::project(const BrowserProjectionInput& input
     const bool dims =
         input.isFilterPresetPreviewActive && input.filterPresetPreviewMode == FilterPresetPreviewMode::dimNonMatches;
     projection.presentations.reserve(entries.size());
-    projection.visibleRefs.reserve(qsizetype(entries.size()));
     for (size_t index = 0; index < entries.size(); ++index) {
         const kestrum::StackDisplayItem& entry = entries[index];
         const kestrum::CullableRef& ref = entry.snapshot.cullable.ref;
@@ -130,7 +130,6 @@ BrowserProjection BrowserProjection::project(const BrowserProjectionInput& input
             input.autoStackPreviewRefs.contains(ref.rawValue),
             rotation != input.pendingRotations.constEnd() ? std::optional<PendingRotation>(*rotation) : std::nullopt,
             entryAssets.empty() ? std::nullopt : std::move(entryAssets[index])));
-        projection.visibleRefs.insert(ref.rawValue);
     }
     projection.displayItems = std::move(entries);
     projection.stackIDByRef.reserve(qsizetype(projection.stackIndex.stackIDByRef.size()));

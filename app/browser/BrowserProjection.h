@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Kestrum/model/CullableRef.h"
+#include "Kestrum/model/SharedVector.h"
 #include "Kestrum/sessionmodel/SessionCullable.h"
 #include "Kestrum/stacks/StackDisplayItem.h"
 #include "Kestrum/stacks/StackDisplayState.h"
@@ -23,8 +24,8 @@ namespace vantrel {
 // Everything a tab's projection reads: the last query result, every loaded
 // item, the view options, the custom order and the previews.
 struct BrowserProjectionInput {
-    std::vector<kestrum::SessionCullable> projectedSnapshots;
-    std::vector<kestrum::SessionCullable> allSnapshots;
+    kestrum::SharedVector<kestrum::SessionCullable> projectedSnapshots;
+    kestrum::SharedVector<kestrum::SessionCullable> allSnapshots;
     BrowserViewMode viewMode = BrowserViewMode::grid;
     bool separatesRAWAndNonRAW = false;
     GridGroupingKey groupingKey = GridGroupingKey::none;
@@ -52,8 +53,6 @@ struct BrowserProjection {
     std::vector<kestrum::StackDisplayItem> displayItems;
     // Aligned with displayItems.
     std::vector<MediaGridItemPresentation> presentations;
-    // Raw refs that have a display item.
-    QSet<QString> visibleRefs;
     // Stack id of every item in a stack, by raw ref.
     QHash<QString, QString> stackIDByRef;
 

@@ -464,7 +464,8 @@ BrowserStore::replaceChangedSourceSnapshots(const std::vector<kestrum::SessionCu
         if (index != sourceIndexByRef_.constEnd()) {
             if (sourceSnapshots_[size_t(*index)] == item)
                 continue;
-            sourceSnapshots_[size_t(*index)] = item;
+            // Copied first when a running projection still reads the list.
+            sourceSnapshots_.mutableValues()[size_t(*index)] = item;
         } else {
             sourceIndexByRef_.insert(item.cullable.ref, qsizetype(sourceSnapshots_.size()));
             sourceSnapshots_.push_back(item);
@@ -504,11 +505,16 @@ bool BrowserStore::mergeProjectedSnapshots()
 void BrowserStore::replaceProjectedSnapshots(const QHash<kestrum::CullableRef, kestrum::SessionCullable>& versions,
                                              bool firstOnly)
 {
-    for (kestrum::SessionCullable& item : projectedSnapshots_) {
-        const auto version = versions.constFind(item.cullable.ref);
+    // Copied first, when a running projection still reads the list, only
+    // once some item is replaced.
+    std::vector<kestrum::SessionCullable>* writable = nullptr;
+    for (size_t index = 0; index < projectedSnapshots_.size(); ++index) {
+        const auto version = versions.constFind(projectedSnapshots_[index].cullable.ref);
         if (version == versions.constEnd())
             continue;
-        item = *version;
+        if (!writable)
+            writable = &projectedSnapshots_.mutableValues();
+        (*writable)[index] = *version;
         if (firstOnly)
             return;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Kestrum/analysis/VisualSimilarityGroupingResult.h"
+#include "Kestrum/model/SharedVector.h"
 #include "Kestrum/query/SortOrder.h"
 #include "Kestrum/stacks/StackIndex.h"
 #include "app/browser/BrowserPublication.h"
@@ -107,7 +108,8 @@ public:
     bool containsItem(const BrowserItemID& itemID) const { return refByItemID_.contains(itemID); }
 
     // Every loaded item of the source, in source order, with its indexes.
-    const std::vector<kestrum::SessionCullable>& sourceSnapshots() const { return sourceSnapshots_; }
+    // (Shared: a copy for a background projection costs one reference.)
+    const kestrum::SharedVector<kestrum::SessionCullable>& sourceSnapshots() const { return sourceSnapshots_; }
     // Replaces the item list and rebuilds its indexes; items that left lose
     // their ids.
     void replaceSourceSnapshots(std::vector<kestrum::SessionCullable> snapshots);
@@ -128,8 +130,8 @@ public:
     const QSet<QString>& sourceStackIDs() const { return sourceStackIDs_; }
 
     // The last query result and the refs whose details it lacked.
-    const std::vector<kestrum::SessionCullable>& projectedSnapshots() const { return projectedSnapshots_; }
-    void setProjectedSnapshots(std::vector<kestrum::SessionCullable> snapshots)
+    const kestrum::SharedVector<kestrum::SessionCullable>& projectedSnapshots() const { return projectedSnapshots_; }
+    void setProjectedSnapshots(kestrum::SharedVector<kestrum::SessionCullable> snapshots)
     {
         projectedSnapshots_ = std::move(snapshots);
     }
@@ -239,12 +241,12 @@ private:
                                                                 const std::vector<BrowserItemID>& previousOrder);
 
     std::shared_ptr<const BrowserSnapshot> snapshot_;
-    std::vector<kestrum::SessionCullable> sourceSnapshots_;
+    kestrum::SharedVector<kestrum::SessionCullable> sourceSnapshots_;
     QHash<kestrum::CullableRef, kestrum::SessionCullable> sourceSnapshotsByRef_;
     QHash<kestrum::CullableRef, qsizetype> sourceIndexByRef_;
     kestrum::StackIndex sourceStackIndex_;
     QSet<QString> sourceStackIDs_;
-    std::vector<kestrum::SessionCullable> projectedSnapshots_;
+    kestrum::SharedVector<kestrum::SessionCullable> projectedSnapshots_;
     std::unordered_set<kestrum::CullableRef> projectionMissingDetails_;
     QHash<kestrum::CullableRef, BrowserItemID> itemIDByRef_;
     QHash<QString, BrowserItemID> itemIDByRawRef_;

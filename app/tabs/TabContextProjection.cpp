@@ -137,30 +137,40 @@ void TabContext::finishProjection(BrowserProjection projection)
     }
     setStackDisplayState(projection.stackDisplayState);
 
-    // Stacks of the entries shown now, for selected items that a collapse
-    // is about to hide.
-    QHash<QString, QString> oldStackIDByRef;
-    for (const kestrum::StackDisplayItem& item : browserStore_->snapshot()->displayItems()) {
-        if (item.stack)
-            oldStackIDByRef.insert(item.snapshot.cullable.ref.rawValue, item.stack->id);
-    }
     // A selected item hidden in a collapsed stack stays selected, and the
-    // stack's representative joins the selection.
+    // stack's representative joins the selection. The stack of a selected
+    // item is the one it is in now, else the one it was shown in.
     const QSet<QString>& selected = browserStore_->selectedRawRefsCache();
-    QSet<QString> nextSelected = selected;
+    const auto published = browserStore_->snapshot();
+    QHash<QString, QString> selectedStackIDs;
     for (const QString& rawRef : selected) {
-        if (projection.visibleRefs.contains(rawRef))
-            continue;
         QString stackID = projection.stackIDByRef.value(rawRef);
-        if (stackID.isEmpty())
-            stackID = oldStackIDByRef.value(rawRef);
-        if (stackID.isEmpty())
-            continue;
+        if (stackID.isEmpty()) {
+            const auto index = published->indexOf(published->browserItemIDByRawRef().value(rawRef));
+            if (index && size_t(*index) < published->displayItems().size())
+                if (const auto& stack = published->displayItems()[size_t(*index)].stack)
+                    stackID = stack->id;
+        }
+        if (!stackID.isEmpty())
+            selectedStackIDs.insert(rawRef, stackID);
+    }
+    QSet<QString> nextSelected = selected;
+    if (!selectedStackIDs.isEmpty()) {
+        QSet<QString> shownMembers;
+        QHash<QString, QString> representatives;
         for (const kestrum::StackDisplayItem& item : projection.displayItems) {
-            if (item.stack && item.stack->id == stackID && item.isStackRepresentative) {
-                nextSelected.insert(item.snapshot.cullable.ref.rawValue);
-                break;
-            }
+            if (!item.stack)
+                continue;
+            shownMembers.insert(item.snapshot.cullable.ref.rawValue);
+            if (item.isStackRepresentative && !representatives.contains(item.stack->id))
+                representatives.insert(item.stack->id, item.snapshot.cullable.ref.rawValue);
+        }
+        for (auto member = selectedStackIDs.constBegin(); member != selectedStackIDs.constEnd(); ++member) {
+            if (shownMembers.contains(member.key()))
+                continue;
+            if (const auto representative = representatives.constFind(member.value());
+                representative != representatives.constEnd())
+                nextSelected.insert(*representative);
         }
     }
     std::optional<BrowserSelection> selection;

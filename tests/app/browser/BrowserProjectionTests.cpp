@@ -47,6 +47,15 @@ QString describe(const MediaGridItemPresentation& cell)
     return text;
 }
 
+// The raw refs that have a display item.
+QSet<QString> projectedRefs(const BrowserProjection& projection)
+{
+    QSet<QString> refs;
+    for (const kestrum::StackDisplayItem& item : projection.displayItems)
+        refs.insert(item.snapshot.cullable.ref.rawValue);
+    return refs;
+}
+
 QStringList describe(const BrowserProjection& projection)
 {
     QStringList cells;
@@ -186,7 +195,7 @@ TEST(BrowserProjection, StackMembershipAndVisibility)
     input.stackDisplayState.expand("S");
     input.stackDisplayState.expand("gone");
     const BrowserProjection projection = BrowserProjection::project(input);
-    EXPECT_EQ(projection.visibleRefs, (QSet<QString>{"a", "s2"}));
+    EXPECT_EQ(projectedRefs(projection), (QSet<QString>{"a", "s2"}));
     EXPECT_EQ(projection.stackIDByRef, (QHash<QString, QString>{{"s1", "S"}, {"s2", "S"}}));
     EXPECT_EQ(projection.stackDisplayState.expandedStackIDs, QSet<QString>{"S"}) << "stacks that are gone collapse";
 }
@@ -234,7 +243,7 @@ TEST(BrowserProjection, RepresentationsOfItemsShownApart)
         input.separatesRAWAndNonRAW = true;
         const BrowserProjection projection = BrowserProjection::project(input);
         EXPECT_EQ(describe(projection), c.cells);
-        EXPECT_EQ(projection.visibleRefs, QSet<QString>{c.item.cullable.ref.rawValue});
+        EXPECT_EQ(projectedRefs(projection), QSet<QString>{c.item.cullable.ref.rawValue});
         for (const MediaGridItemPresentation& cell : projection.presentations)
             EXPECT_EQ(cell.representedAsset.has_value(), cell.id.startsWith(QStringLiteral("representation:")));
     }
