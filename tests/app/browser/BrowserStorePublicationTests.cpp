@@ -7,17 +7,9 @@
 #include <thread>
 
 using namespace vantrel;
-using vantrel::test::tabItem;
+using vantrel::test::tabItems;
 
 namespace {
-
-std::vector<kestrum::SessionCullable> itemsNamed(const QStringList& names)
-{
-    std::vector<kestrum::SessionCullable> items;
-    for (const QString& name : names)
-        items.push_back(tabItem(name));
-    return items;
-}
 
 // Prepares the publication of these items as a re-projection does.
 BrowserPublication preparePublicationOf(BrowserStore& store, const std::vector<kestrum::SessionCullable>& items,
@@ -60,7 +52,7 @@ std::shared_ptr<const BrowserSnapshot> buildElsewhere(BrowserPublication& public
 TEST(BrowserStorePublication, ASelectionMadeWhileBuildingIsKeptAndVersionsKeepRising)
 {
     BrowserStore store;
-    const auto items = itemsNamed({"a", "b", "c", "d"});
+    const auto items = tabItems({"a", "b", "c", "d"});
     store.replaceSourceSnapshots(items);
     publishInThreeSteps(store, items);
 
@@ -90,7 +82,7 @@ TEST(BrowserStorePublication, ASelectionMadeWhileBuildingIsKeptAndVersionsKeepRi
 TEST(BrowserStorePublication, AnotherStructurePublishedWhileBuildingMakesTheBuildStale)
 {
     BrowserStore store;
-    const auto items = itemsNamed({"a", "b", "c"});
+    const auto items = tabItems({"a", "b", "c"});
     store.replaceSourceSnapshots(items);
     publishInThreeSteps(store, items);
 

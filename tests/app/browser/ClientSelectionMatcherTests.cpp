@@ -4,18 +4,9 @@
 #include <gtest/gtest.h>
 
 using namespace vantrel;
-using vantrel::test::tabItem;
+using vantrel::test::tabItems;
 
 namespace {
-
-// Items whose raw refs are their titles.
-std::vector<kestrum::SessionCullable> itemsTitled(const QStringList& titles)
-{
-    std::vector<kestrum::SessionCullable> items;
-    for (const QString& title : titles)
-        items.push_back(tabItem(title));
-    return items;
-}
 
 // An item known by a path-like raw ref whose only name is that of its file.
 kestrum::SessionCullable fileItem(const QString& rawRef, const QString& fileName)
@@ -57,7 +48,7 @@ TEST(ClientSelectionMatcher, ExpandsTokensWithSpacesUnlessAnItemCarriesTheName)
 
 TEST(ClientSelectionMatcher, FileNamesSelectEqualKeysAndNeverCutARunOfDigits)
 {
-    const auto items = itemsTitled({"IMG_1", "IMG_10", "IMG_1999", "IMG_0042", "IMG_00421", "img_10042", "Other"});
+    const auto items = tabItems({"IMG_1", "IMG_10", "IMG_1999", "IMG_0042", "IMG_00421", "img_10042", "Other"});
     struct Case {
         const char* text;
         QStringList matched;
@@ -91,7 +82,7 @@ TEST(ClientSelectionMatcher, FileNamesSelectEqualKeysAndNeverCutARunOfDigits)
 
 TEST(ClientSelectionMatcher, FileNamesKeepWholeTitlesWithSpacesAndSplitOthers)
 {
-    const auto items = itemsTitled({"My Photo 1", "Photo 10", "Beach 1"});
+    const auto items = tabItems({"My Photo 1", "Photo 10", "Beach 1"});
     const ClientSelectionMatch whole = ClientSelectionMatcher::filenameMatch("My Photo 1.jpg", items);
     EXPECT_EQ(whole.matchedRawRefs, QStringList{"My Photo 1"});
     EXPECT_EQ(whole.entryCount, 1);
@@ -131,7 +122,7 @@ TEST(ClientSelectionMatcher, VisibleNumbersNameReferencePositions)
     QStringList titles;
     for (int n = 1; n <= 30; ++n)
         titles << QStringLiteral("P%1").arg(n);
-    const auto items = itemsTitled(titles);
+    const auto items = tabItems(titles);
 
     const ClientSelectionMatch some = ClientSelectionMatcher::visibleNumberMatch("3, 7\n12\t12 +5", items);
     EXPECT_EQ(some.matchedRawRefs, (QStringList{"P3", "P5", "P7", "P12"}));

@@ -19,13 +19,20 @@ inline kestrum::SessionCullable tabItem(const QString& name)
     return kestrum::SessionCullable(std::move(cullable));
 }
 
-// Shows `names` in the tab, in that order, and selects `selected` (the
-// first of them becomes the anchor).
-inline void showItems(TabContext& tab, const QStringList& names, const QStringList& selected = {})
+// One tabItem per name, in order.
+inline std::vector<kestrum::SessionCullable> tabItems(const QStringList& names)
 {
     std::vector<kestrum::SessionCullable> items;
     for (const QString& name : names)
         items.push_back(tabItem(name));
+    return items;
+}
+
+// Shows `names` in the tab, in that order, and selects `selected` (the
+// first of them becomes the anchor).
+inline void showItems(TabContext& tab, const QStringList& names, const QStringList& selected = {})
+{
+    const std::vector<kestrum::SessionCullable> items = tabItems(names);
     tab.browserStore().replaceSourceSnapshots(items);
     tab.browserStore().setProjectedSnapshots(items);
     tab.applyProjection();
