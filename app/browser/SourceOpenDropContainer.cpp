@@ -1,6 +1,5 @@
 #include "app/browser/SourceOpenDropContainer.h"
 
-#include "app/dnd/DragAnswer.h"
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
@@ -9,10 +8,8 @@
 
 namespace vantrel {
 
-SourceOpenDropContainer::SourceOpenDropContainer(QWidget* area) : QObject(area)
+SourceOpenDropContainer::SourceOpenDropContainer(QWidget* area) : WidgetDropTarget(area)
 {
-    area->setAcceptDrops(true);
-    area->installEventFilter(this);
 }
 
 void SourceOpenDropContainer::gridDragSessionDidBegin()
@@ -27,53 +24,28 @@ void SourceOpenDropContainer::gridDragSessionDidEnd()
     clearTargeting();
 }
 
-bool SourceOpenDropContainer::eventFilter(QObject* watched, QEvent* event)
+Qt::DropAction SourceOpenDropContainer::dragMoved(QDragMoveEvent& drag, bool entered)
 {
-    if (watched != parent())
-        return QObject::eventFilter(watched, event);
-    switch (event->type()) {
-    case QEvent::DragEnter:
-    case QEvent::DragMove: {
-        auto& drag = static_cast<QDragMoveEvent&>(*event);
-        // The drag's contents do not change while it runs: the file system
-        // is asked once, when the drag enters.
-        const Qt::DropAction action =
-            event->type() == QEvent::DragEnter || !isTargeted_ ? updateTargeting(drag.mimeData()) : Qt::CopyAction;
-        answerDrag(drag, action);
-        return true;
-    }
-    case QEvent::DragLeave:
-        clearTargeting();
-        return true;
-    case QEvent::Drop:
-        performDrop(static_cast<QDropEvent&>(*event));
-        return true;
-    default:
-        return QObject::eventFilter(watched, event);
-    }
+    // The drag's contents do not change while it runs: the file system is
+    // asked once, when the drag enters.
+    return entered || !isTargeted() ? updateTargeting(drag.mimeData()) : Qt::CopyAction;
 }
 
 Qt::DropAction SourceOpenDropContainer::updateTargeting(const QMimeData* data)
 {
     items_ = isGridDragInProgress_ || !data ? std::vector<SourceOpenDropItem>{} : SourceOpenDropItem::items(*data);
     const bool targeted = !items_.empty();
-    if (targeted != isTargeted_) {
-        isTargeted_ = targeted;
-        emit targetedChanged(targeted);
-    }
+    setTargeted(targeted);
     return targeted ? Qt::CopyAction : Qt::IgnoreAction;
 }
 
 void SourceOpenDropContainer::clearTargeting()
 {
     items_.clear();
-    if (!isTargeted_)
-        return;
-    isTargeted_ = false;
-    emit targetedChanged(false);
+    setTargeted(false);
 }
 
-void SourceOpenDropContainer::performDrop(QDropEvent& event)
+void SourceOpenDropContainer::dropped(QDropEvent& event)
 {
     std::vector<SourceOpenDropItem> items = items_;
     if (items.empty() && !isGridDragInProgress_ && event.mimeData())

@@ -2,7 +2,7 @@
 
 #include "app/browser/SourceOpenDropItem.h"
 
-#include <QObject>
+#include "app/dnd/WidgetDropTarget.h"
 
 #include <functional>
 #include <vector>
@@ -18,7 +18,7 @@ namespace vantrel {
 // opened as sources. It watches the area's drag events and takes nothing
 // else from it. While a drag out of the grid runs it accepts no drag at
 // all. Owned by the area it watches.
-class SourceOpenDropContainer : public QObject {
+class SourceOpenDropContainer : public WidgetDropTarget {
     Q_OBJECT
 
 public:
@@ -28,7 +28,6 @@ public:
     explicit SourceOpenDropContainer(QWidget* area);
 
     void setDropHandler(DropHandler handler) { onDrop_ = std::move(handler); }
-    bool isTargeted() const { return isTargeted_; }
     const std::vector<SourceOpenDropItem>& items() const { return items_; }
     // False while a drag out of the grid runs.
     bool isAccepting() const { return !isGridDragInProgress_; }
@@ -38,22 +37,15 @@ public slots:
     void gridDragSessionDidBegin();
     void gridDragSessionDidEnd();
 
-signals:
-    // The area became, or stopped being, the target of the drag over it;
-    // sent only on changes.
-    void targetedChanged(bool targeted);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
+    Qt::DropAction dragMoved(QDragMoveEvent& drag, bool entered) override;
+    void dragEnded() override { clearTargeting(); }
+    void dropped(QDropEvent& drop) override;
     Qt::DropAction updateTargeting(const QMimeData* data);
     void clearTargeting();
-    void performDrop(QDropEvent& event);
 
     DropHandler onDrop_;
     std::vector<SourceOpenDropItem> items_;
-    bool isTargeted_ = false;
     bool isGridDragInProgress_ = false;
 };
 

@@ -1,6 +1,5 @@
 #include "app/dnd/GridMediaDropTarget.h"
 
-#include "app/dnd/DragAnswer.h"
 #include "app/grid/GridPasteboard.h"
 
 #include <QDragEnterEvent>
@@ -12,40 +11,18 @@
 namespace vantrel {
 
 GridMediaDropTarget::GridMediaDropTarget(QWidget* target, GridDropDestination destination)
-    : QObject(target), destination_(std::move(destination))
+    : WidgetDropTarget(target), destination_(std::move(destination))
 {
-    target->setAcceptDrops(true);
-    target->installEventFilter(this);
 }
 
-bool GridMediaDropTarget::eventFilter(QObject* watched, QEvent* event)
+Qt::DropAction GridMediaDropTarget::dragMoved(QDragMoveEvent& drag, bool entered)
 {
-    if (watched != parent())
-        return QObject::eventFilter(watched, event);
-    switch (event->type()) {
-    case QEvent::DragEnter:
-    case QEvent::DragMove: {
-        auto& drag = static_cast<QDragMoveEvent&>(*event);
-        // Only drags that carry grid items reach the decision.
-        if (!drag.mimeData() || !drag.mimeData()->hasFormat(GridDragPayload::mimeType)) {
-            clearDragState();
-            drag.ignore();
-            return true;
-        }
-        const Qt::DropAction action = updateDragState(drag, event->type() == QEvent::DragEnter);
-        answerDrag(drag, action);
-        return true;
-    }
-    case QEvent::DragLeave:
-    case QEvent::Hide:
+    // Only drags that carry grid items reach the decision.
+    if (!drag.mimeData() || !drag.mimeData()->hasFormat(GridDragPayload::mimeType)) {
         clearDragState();
-        return event->type() == QEvent::DragLeave;
-    case QEvent::Drop:
-        performDrop(static_cast<QDropEvent&>(*event));
-        return true;
-    default:
-        return QObject::eventFilter(watched, event);
+        return Qt::IgnoreAction;
     }
+    return updateDragState(drag, entered);
 }
 
 Qt::DropAction GridMediaDropTarget::updateDragState(QDropEvent& event, bool readsDrag)
@@ -74,15 +51,7 @@ void GridMediaDropTarget::clearDragState()
     setTargeted(false);
 }
 
-void GridMediaDropTarget::setTargeted(bool targeted)
-{
-    if (targeted == isTargeted_)
-        return;
-    isTargeted_ = targeted;
-    emit targetedChanged(targeted);
-}
-
-void GridMediaDropTarget::performDrop(QDropEvent& event)
+void GridMediaDropTarget::dropped(QDropEvent& event)
 {
     const bool hasGridItems = event.mimeData() && event.mimeData()->hasFormat(GridDragPayload::mimeType);
     const Qt::DropAction action =

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "app/dnd/WidgetDropTarget.h"
+
 #include "app/grid/GridDragPayload.h"
 #include "app/grid/GridDropDestination.h"
 
 #include "Kestrum/workflow/WorkflowTransferOperation.h"
 
 #include <QList>
-#include <QObject>
 #include <QUrl>
 
 #include <functional>
@@ -24,7 +25,7 @@ namespace vantrel {
 // sidebar sources) are ignored. It only decides and reports: the widget's
 // owner shows the highlight on targetedChanged and performs the drop in
 // the drop handler. Owned by the widget it watches.
-class GridMediaDropTarget : public QObject {
+class GridMediaDropTarget : public WidgetDropTarget {
     Q_OBJECT
 
 public:
@@ -40,23 +41,16 @@ public:
     // For tests: how the volumes of files are told apart.
     void setDeviceLookup(GridDropDestination::DeviceLookup lookup) { deviceLookup_ = std::move(lookup); }
 
-    bool isTargeted() const { return isTargeted_; }
     const std::vector<GridDragPayload>& payloads() const { return payloads_; }
     const QList<QUrl>& fileURLs() const { return fileURLs_; }
 
-signals:
-    // The widget became, or stopped being, the target of the drag over it;
-    // sent only on changes.
-    void targetedChanged(bool targeted);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
+    Qt::DropAction dragMoved(QDragMoveEvent& drag, bool entered) override;
+    void dragEnded() override { clearDragState(); }
+    void widgetHidden() override { clearDragState(); }
+    void dropped(QDropEvent& drop) override;
     Qt::DropAction updateDragState(QDropEvent& event, bool readsDrag);
     void clearDragState();
-    void setTargeted(bool targeted);
-    void performDrop(QDropEvent& event);
 
     GridDropDestination destination_;
     bool isEnabled_ = true;
@@ -65,7 +59,6 @@ private:
     std::vector<GridDragPayload> payloads_;
     QList<QUrl> fileURLs_;
     GridDropOperations operations_;
-    bool isTargeted_ = false;
 };
 
 } // namespace vantrel

@@ -1,6 +1,5 @@
 #include "app/dnd/TabDropTarget.h"
 
-#include "app/dnd/DragAnswer.h"
 #include "app/grid/GridPasteboard.h"
 
 #include "Kestrum/model/PathText.h"
@@ -28,10 +27,8 @@ std::optional<QUrl> firstLocalURL(const QMimeData& data)
 
 } // namespace
 
-TabDropTarget::TabDropTarget(QWidget* tab) : QObject(tab)
+TabDropTarget::TabDropTarget(QWidget* tab) : WidgetDropTarget(tab)
 {
-    tab->setAcceptDrops(true);
-    tab->installEventFilter(this);
 }
 
 std::optional<QUrl> TabDropTarget::folderURL(const QUrl& url)
@@ -45,31 +42,9 @@ std::optional<QUrl> TabDropTarget::folderURL(const QUrl& url)
     return QUrl::fromLocalFile(info.isDir() ? path : kestrum::parentPath(path));
 }
 
-bool TabDropTarget::eventFilter(QObject* watched, QEvent* event)
+Qt::DropAction TabDropTarget::dragMoved(QDragMoveEvent& drag, bool entered)
 {
-    if (watched != parent())
-        return QObject::eventFilter(watched, event);
-    switch (event->type()) {
-    case QEvent::DragEnter:
-    case QEvent::DragMove: {
-        auto& drag = static_cast<QDragMoveEvent&>(*event);
-        const Qt::DropAction action =
-            evaluateDrop(drag.mimeData(), drag.modifiers(), event->type() == QEvent::DragEnter);
-        answerDrag(drag, action);
-        return true;
-    }
-    case QEvent::DragLeave:
-        clearDrop();
-        return true;
-    case QEvent::Hide:
-        clearDrop();
-        return false;
-    case QEvent::Drop:
-        performDrop(static_cast<QDropEvent&>(*event));
-        return true;
-    default:
-        return QObject::eventFilter(watched, event);
-    }
+    return evaluateDrop(drag.mimeData(), drag.modifiers(), entered);
 }
 
 Qt::DropAction TabDropTarget::evaluateDrop(const QMimeData* data, Qt::KeyboardModifiers modifiers, bool readsDrag)
@@ -110,15 +85,7 @@ void TabDropTarget::clearDrop()
     setTargeted(false);
 }
 
-void TabDropTarget::setTargeted(bool targeted)
-{
-    if (targeted == isTargeted_)
-        return;
-    isTargeted_ = targeted;
-    emit targetedChanged(targeted);
-}
-
-void TabDropTarget::performDrop(QDropEvent& event)
+void TabDropTarget::dropped(QDropEvent& event)
 {
     // A drop that arrives without an earlier evaluation is evaluated now;
     // Alt is sampled as the drop is delivered.

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "app/dnd/WidgetDropTarget.h"
 #include "app/grid/GridDragPayload.h"
 #include "app/grid/GridDropDestination.h"
 
 #include "Kestrum/workflow/WorkflowTransferOperation.h"
 
-#include <QObject>
 #include <QUrl>
 
 #include <functional>
@@ -25,7 +25,7 @@ namespace vantrel {
 // (handed on as the folder they stand for; only the first counts). It
 // watches the tab's drag events and takes nothing else from it. Owned by
 // the tab it watches.
-class TabDropTarget : public QObject {
+class TabDropTarget : public WidgetDropTarget {
     Q_OBJECT
 
 public:
@@ -59,26 +59,19 @@ public:
     // For tests: how the volumes of files are told apart.
     void setDeviceLookup(GridDropDestination::DeviceLookup lookup) { deviceLookup_ = std::move(lookup); }
 
-    bool isTargeted() const { return isTargeted_; }
     const Drop& activeDrop() const { return activeDrop_; }
 
     // The folder a dropped local URL stands for: a folder itself, a file's
     // folder, standardized; none when nothing exists there.
     static std::optional<QUrl> folderURL(const QUrl& url);
 
-signals:
-    // The tab became, or stopped being, the target of the drag over it;
-    // sent only on changes.
-    void targetedChanged(bool targeted);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
+    Qt::DropAction dragMoved(QDragMoveEvent& drag, bool entered) override;
+    void dragEnded() override { clearDrop(); }
+    void widgetHidden() override { clearDrop(); }
+    void dropped(QDropEvent& drop) override;
     Qt::DropAction evaluateDrop(const QMimeData* data, Qt::KeyboardModifiers modifiers, bool readsDrag);
     void clearDrop();
-    void setTargeted(bool targeted);
-    void performDrop(QDropEvent& event);
 
     std::optional<GridDropDestination> mediaDestination_;
     MediaDropHandler onMediaDrop_;
@@ -86,7 +79,6 @@ private:
     GridDropDestination::DeviceLookup deviceLookup_ = GridDropDestination::deviceOfPath;
     Drop activeDrop_;
     bool hasReadDrag_ = false;
-    bool isTargeted_ = false;
 };
 
 } // namespace vantrel

@@ -123,6 +123,8 @@ public:
                                         bool resetKeyboardAnchor);
     std::set<IndexPath> indexPaths(const QSet<BrowserItemID>& ids) const;
     bool hasPresentation(const IndexPath& indexPath) const;
+    // The index paths among these that show a presentation.
+    std::set<IndexPath> withPresentations(const std::set<IndexPath>& indexPaths) const;
     void resetKeyboardAnchor();
     void revealSelection();
     void centerSelectionIfRequested();

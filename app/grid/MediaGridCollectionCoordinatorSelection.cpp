@@ -262,12 +262,19 @@ void MediaGridCollectionCoordinator::handleFocusGridNotification(QWidget* window
 }
 
 std::set<MediaGridCollectionCoordinator::IndexPath>
+MediaGridCollectionCoordinator::withPresentations(const std::set<IndexPath>& indexPaths) const
+{
+    std::set<IndexPath> shown;
+    for (const IndexPath& indexPath : indexPaths)
+        if (hasPresentation(indexPath))
+            shown.insert(indexPath);
+    return shown;
+}
+
+std::set<MediaGridCollectionCoordinator::IndexPath>
 MediaGridCollectionCoordinator::filterProposedSelection(const std::set<IndexPath>& proposed)
 {
-    std::set<IndexPath> result;
-    for (const IndexPath& indexPath : proposed)
-        if (hasPresentation(indexPath))
-            result.insert(indexPath);
+    std::set<IndexPath> result = withPresentations(proposed);
     MediaGridCollectionView* view = collectionView_;
     if (!view || view->isPerformingSelectionMutation())
         return result;
@@ -293,10 +300,7 @@ MediaGridCollectionCoordinator::filterProposedSelection(const std::set<IndexPath
 std::set<MediaGridCollectionCoordinator::IndexPath>
 MediaGridCollectionCoordinator::filterProposedDeselection(const std::set<IndexPath>& proposed)
 {
-    std::set<IndexPath> result;
-    for (const IndexPath& indexPath : proposed)
-        if (hasPresentation(indexPath))
-            result.insert(indexPath);
+    std::set<IndexPath> result = withPresentations(proposed);
     MediaGridCollectionView* view = collectionView_;
     if (!view || view->isPerformingSelectionMutation())
         return result;
