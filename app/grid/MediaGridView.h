@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 namespace kestrum {
@@ -85,6 +86,10 @@ private:
     void applyGroupingPendingState();
     std::shared_ptr<kestrum::MediaEndpoint> sourceEndpoint() const;
     std::vector<kestrum::CullableRef> expandedRefs(const kestrum::StackDisplayItem& item) const;
+    // The loaded items of these cells, stacks expanded, each once: refs
+    // already in `seen` are skipped, the others added to it.
+    std::vector<kestrum::SessionCullable> loadedItems(const std::vector<QString>& ids,
+                                                      std::unordered_set<kestrum::CullableRef>& seen) const;
 
     AppState& state_;
     std::shared_ptr<TabContext> tab_;

@@ -155,6 +155,13 @@ std::vector<kestrum::SessionCullable> MediaGridView::dragSnapshots(const std::ve
         return result;
     }
     std::unordered_set<kestrum::CullableRef> seen;
+    return loadedItems(ids, seen);
+}
+
+std::vector<kestrum::SessionCullable> MediaGridView::loadedItems(const std::vector<QString>& ids,
+                                                                 std::unordered_set<kestrum::CullableRef>& seen) const
+{
+    std::vector<kestrum::SessionCullable> items;
     const auto& loaded = tab_->browserStore().sourceSnapshotsByRef();
     for (const QString& id : ids) {
         const auto displayItem = tab_->stackDisplayItemForID(id);
@@ -163,12 +170,11 @@ std::vector<kestrum::SessionCullable> MediaGridView::dragSnapshots(const std::ve
         for (const kestrum::CullableRef& ref : expandedRefs(*displayItem)) {
             if (!seen.insert(ref).second)
                 continue;
-            const auto item = loaded.constFind(ref);
-            if (item != loaded.cend())
-                result.push_back(*item);
+            if (const auto item = loaded.constFind(ref); item != loaded.cend())
+                items.push_back(*item);
         }
     }
-    return result;
+    return items;
 }
 
 void MediaGridView::stackDrop(const std::vector<QString>& draggedIDs, const QString& targetID)
@@ -182,18 +188,7 @@ void MediaGridView::stackDrop(const std::vector<QString>& draggedIDs, const QStr
         return;
     const kestrum::CullableRef& targetRef = target->snapshot.cullable.ref;
     std::unordered_set<kestrum::CullableRef> seen{targetRef};
-    std::vector<kestrum::SessionCullable> dropped;
-    for (const QString& id : draggedIDs) {
-        const auto displayItem = tab_->stackDisplayItemForID(id);
-        if (!displayItem)
-            continue;
-        for (const kestrum::CullableRef& ref : expandedRefs(*displayItem)) {
-            if (!seen.insert(ref).second)
-                continue;
-            if (auto item = tab_->browserStore().sourceSnapshot(ref))
-                dropped.push_back(std::move(*item));
-        }
-    }
+    const std::vector<kestrum::SessionCullable> dropped = loadedItems(draggedIDs, seen);
     if (!dropped.empty())
         state_.stackDroppedItems(*target, dropped, tab_);
 }
