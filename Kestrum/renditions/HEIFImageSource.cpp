@@ -2,9 +2,11 @@
 
 #include <QColorSpace>
 #include <QFile>
+#include <QtEndian>
 
 #include <libheif/heif.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace kestrum {
@@ -29,9 +31,34 @@ QString heifTypeIdentifier(const QByteArray& head)
 
 bool HEIFImageSource::recognises(const QByteArray& head)
 {
-    return head.size() >= 12 && head.mid(4, 4) == "ftyp" &&
-           heif_check_filetype(reinterpret_cast<const uint8_t*>(head.constData()), int(head.size())) ==
-               heif_filetype_yes_supported;
+    if (head.size() < 12 || head.mid(4, 4) != "ftyp")
+        return false;
+    const auto check = [](const QByteArray& bytes) {
+        return heif_check_filetype(reinterpret_cast<const uint8_t*>(bytes.constData()), int(bytes.size()));
+    };
+    switch (check(head)) {
+    case heif_filetype_yes_supported:
+        return true;
+    case heif_filetype_maybe:
+        break;
+    case heif_filetype_no:
+    case heif_filetype_yes_unsupported:
+        return false;
+    }
+    // A major brand that names no coding ('mif1': an image of any coding)
+    // leaves libheif unsure. The file is read when one of its compatible
+    // brands is a major brand libheif reads ('heic', 'avif', …), among the
+    // brands of the 'ftyp' box that `head` holds.
+    const qint64 end = std::min<qint64>(qFromBigEndian<quint32>(head.constData()), head.size());
+    // Each brand is judged as the major brand of a box of its own.
+    QByteArray alone = head.left(12);
+    qToBigEndian<quint32>(12, alone.data());
+    for (qint64 at = 16; at + 4 <= end; at += 4) {
+        alone.replace(8, 4, head.constData() + at, 4);
+        if (check(alone) == heif_filetype_yes_supported)
+            return true;
+    }
+    return false;
 }
 
 std::unique_ptr<HEIFImageSource> HEIFImageSource::open(const QString& path, QByteArray bytes)

@@ -16,7 +16,8 @@ namespace kestrum {
 class HEIFImageSource final : public ImageSource {
 public:
     // Whether `head` (the first bytes of the data) starts a HEIF file
-    // libheif reads.
+    // libheif reads: its major brand is one libheif reads, or names no
+    // coding ('mif1') and a compatible brand is one libheif reads.
     static bool recognises(const QByteArray& head);
 
     // From the file at `path`, or from `bytes` when `path` is empty; nothing

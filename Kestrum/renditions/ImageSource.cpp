@@ -16,8 +16,9 @@ namespace {
 
 enum class SourceKind { qt, heif, jxl };
 
-// Enough of the start of a file to recognise every kind.
-constexpr qint64 signatureLength = 32;
+// Enough of the start of a file to recognise every kind, with the brand
+// list of a HEIF file's 'ftyp' box.
+constexpr qint64 signatureLength = 128;
 
 SourceKind sourceKindOf(const QByteArray& head)
 {

@@ -5,6 +5,7 @@
 // turned as the video is shown.
 
 #include "Kestrum/model/MediaFileTypes.h"
+#include "Kestrum/renditions/HEIFImageSource.h"
 #include "Kestrum/renditions/ImageRenditionDecodeError.h"
 #include "Kestrum/renditions/ImageSource.h"
 #include "Kestrum/renditions/MediaImageDecoder.h"
@@ -256,6 +257,77 @@ TEST(MediaImageDecoderProcessed, AHEIFThumbnailItemIsUsedQuicklyExceptForHighBit
         decodeProcessedThumbnail(*ten, tenBit.path, 200, ProcessedImageDecodingPreference::embeddedThumbnail);
     EXPECT_EQ(fromFull.size(), QSize(200, 133));
     expectQuadrants(fromFull);
+}
+
+// The 'ftyp' box that starts an ISO media file: its size, major brand, a
+// minor version of 0 and its compatible brands.
+QByteArray ftypBox(const QByteArray& major, const QList<QByteArray>& compatible)
+{
+    QByteArray box = "ftyp" + major + QByteArray(4, '\0');
+    for (const QByteArray& brand : compatible)
+        box += brand;
+    const quint32 size = quint32(box.size() + 4);
+    const char sizeBytes[4] = {char(size >> 24), char((size >> 16) & 0xFF), char((size >> 8) & 0xFF),
+                               char(size & 0xFF)};
+    return QByteArray(sizeBytes, 4) + box;
+}
+
+TEST(MediaImageDecoderProcessed, AHEIFWhoseMajorBrandNamesNoCodingIsReadByLibheif)
+{
+    // 'mif1' names no coding, so libheif answers "maybe": a compatible brand
+    // it reads decides, and other ISO media files stay away from it.
+    struct Case {
+        const char* name;
+        QByteArray head;
+        bool heif;
+    } cases[] = {
+        {"heic", ftypBox("heic", {"mif1", "heic"}), true},
+        {"mif1 with heic", ftypBox("mif1", {"mif1", "heic", "miaf"}), true},
+        {"mif1 with avif", ftypBox("mif1", {"avif", "mif1", "miaf"}), true},
+        {"mif1 with heic after five brands", ftypBox("mif1", {"mif1", "MiHE", "MiPr", "miaf", "MiHB", "heic"}), true},
+        {"mif1 naming no coding", ftypBox("mif1", {"mif1", "miaf"}), false},
+        {"mif1 with heic beyond its box", ftypBox("mif1", {"mif1"}) + QByteArray("\0\0\0\x08heic", 8), false},
+        {"MP4 video", ftypBox("isom", {"isom", "iso2", "avc1", "mp41"}), false},
+        {"QuickTime video", ftypBox("qt  ", {"qt  "}), false},
+        {"CR3", ftypBox("crx ", {"crx ", "isom"}), false},
+        {"cut before its major brand", ftypBox("mif1", {"heic"}).left(10), false},
+        {"JPEG", test::tinyJPEG().left(128), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(HEIFImageSource::recognises(c.head), c.heif);
+    }
+
+    if (!hasTool("heif-enc"))
+        GTEST_SKIP() << "heif-enc is not installed";
+    QTemporaryDir dir;
+    // libheif's encoder writes 'heic' as the major brand, 'mif1' and 'heic'
+    // among the compatible ones; cameras write 'mif1' first.
+    const Fixture encoded = writeImage(dir, quadrants({120, 80}), "heic", "ENCODED");
+    QFile file(encoded.path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray bytes = file.readAll();
+    ASSERT_EQ(bytes.mid(4, 8), "ftypheic");
+    bytes.replace(8, 4, "mif1");
+    const QString path = dir.filePath("MIF1.HIF");
+    ASSERT_TRUE(test::writeFile(path, bytes));
+    if (hasTool("heif-convert")) {
+        // libheif's own converter reads the file as it stands.
+        const QString png = dir.filePath("peer.png");
+        ASSERT_TRUE(runTool("heif-convert", {path, png}));
+        EXPECT_EQ(QImage(png).size(), QSize(120, 80));
+    }
+
+    const std::unique_ptr<ImageSource> source = ImageSource::fromFile(path);
+    ASSERT_TRUE(source);
+    EXPECT_EQ(source->typeIdentifier(), "public.heif");
+    EXPECT_EQ(pixelSize(*source), QSize(120, 80));
+    const QImage thumbnail = decodeProcessedThumbnail(*source, path, 60, ProcessedImageDecodingPreference::fullImage);
+    EXPECT_EQ(thumbnail.size(), QSize(60, 40));
+    expectQuadrants(thumbnail);
+    const QImage fromData = decodeProcessedThumbnailFromData(path, 60, ProcessedImageDecodingPreference::fullImage);
+    EXPECT_EQ(fromData.size(), QSize(60, 40));
+    expectQuadrants(fromData);
 }
 
 TEST(MediaImageDecoderProcessed, ACancelledDecodeEndsBeforeDecoding)
