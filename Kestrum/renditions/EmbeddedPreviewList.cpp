@@ -162,6 +162,16 @@ EmbeddedPreviewList::~EmbeddedPreviewList() = default;
 
 EmbeddedPreviewList EmbeddedPreviewList::read(const QString& path, LibRawHandle* libRaw)
 {
+    return listed(path, libRaw, true);
+}
+
+EmbeddedPreviewList EmbeddedPreviewList::readWithoutLibRaw(const QString& path)
+{
+    return listed(path, nullptr, false);
+}
+
+EmbeddedPreviewList EmbeddedPreviewList::listed(const QString& path, LibRawHandle* libRaw, bool openLibRaw)
+{
     auto sources = std::make_unique<Sources>();
     sources->path = path;
     EmbeddedPreviewList list(nullptr);
@@ -196,11 +206,11 @@ EmbeddedPreviewList EmbeddedPreviewList::read(const QString& path, LibRawHandle*
         }
     });
 
-    if (!libRaw) {
+    if (!libRaw && openLibRaw) {
         sources->ownLibRaw = std::make_unique<LibRawHandle>();
         if (*sources->ownLibRaw && sources->ownLibRaw->open(path) == LIBRAW_SUCCESS)
             sources->libRaw = sources->ownLibRaw.get();
-    } else if (*libRaw) {
+    } else if (libRaw && *libRaw) {
         sources->libRaw = libRaw;
     }
     if (sources->libRaw) {

@@ -43,6 +43,9 @@ public:
     // open on the same file; it must outlive the list. Never throws: a file
     // neither library reads lists nothing.
     static EmbeddedPreviewList read(const QString& path, LibRawHandle* libRaw = nullptr);
+    // Lists exiv2's previews alone, for a file LibRaw cannot open (a camera
+    // newer than the LibRaw at hand): no second attempt is made to open it.
+    static EmbeddedPreviewList readWithoutLibRaw(const QString& path);
 
     EmbeddedPreviewList(EmbeddedPreviewList&&) noexcept;
     EmbeddedPreviewList& operator=(EmbeddedPreviewList&&) noexcept;
@@ -68,6 +71,9 @@ private:
     struct Sources;
 
     explicit EmbeddedPreviewList(std::unique_ptr<Sources> sources);
+    // exiv2's previews, then LibRaw's through `libRaw` (or a handle of the
+    // list's own when `libRaw` is null and `openLibRaw` holds).
+    static EmbeddedPreviewList listed(const QString& path, LibRawHandle* libRaw, bool openLibRaw);
 
     std::unique_ptr<Sources> sources_;
     std::vector<EmbeddedPreview> previews_;

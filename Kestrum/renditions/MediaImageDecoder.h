@@ -119,7 +119,9 @@ std::optional<int> selectedThumbnail(const std::vector<ThumbnailDescriptor>& thu
 
 // The steps, callable alone for sources that compose chains of their own.
 // "Embedded Preview": a preview embedded in the file, turned for display
-// and cropped to the RAW image's aspect ratio.
+// and cropped to the RAW image's aspect ratio. A file LibRaw cannot open (a
+// camera newer than LibRaw) shows exiv2's previews, uncropped and without
+// the RAW image's size.
 DecodedRawImage decodeEmbeddedPreview(const QString& path, qint64 maxDimension, const CancellationCheck& cancelled,
                                       EmbeddedPreviewSelection selection);
 // "ImageIO Thumbnail": LibRaw's own choice of thumbnail, decoded at the

@@ -86,6 +86,22 @@ std::unique_ptr<LibRawHandle> openedLibRaw(const QString& path, const Cancellati
     return handle;
 }
 
+// A LibRaw handle open on the file, like openedLibRaw(); nothing when
+// LibRaw cannot open it (a camera newer than LibRaw, a layout it does not
+// know), so that exiv2 alone may still list the file's previews.
+std::unique_ptr<LibRawHandle> libRawIfItOpens(const QString& path, const CancellationCheck& cancelled)
+{
+    throwIfCancelled(cancelled);
+    if (isSpecialFile(path))
+        throw ImageRenditionDecodeError::decodingFailed(path);
+    auto handle = std::make_unique<LibRawHandle>(cancelled);
+    const bool opened = *handle && handle->open(path) == LIBRAW_SUCCESS;
+    throwIfCancelled(cancelled);
+    if (!opened)
+        return nullptr;
+    return handle;
+}
+
 std::optional<QSizeF> sizeF(const std::optional<QSize>& size)
 {
     if (!size)
@@ -350,11 +366,17 @@ std::optional<int> selectedThumbnail(const std::vector<ThumbnailDescriptor>& thu
 DecodedRawImage decodeEmbeddedPreview(const QString& path, qint64 maxDimension, const CancellationCheck& cancelled,
                                       EmbeddedPreviewSelection selection)
 {
-    const std::unique_ptr<LibRawHandle> raw = openedLibRaw(path, cancelled);
-    const std::optional<QSize> rawSize = raw->sourcePixelSize();
-    const std::optional<EXIFOrientation> flip = raw->flipOrientation();
+    // Without LibRaw, exiv2's previews are listed alone: shown as the file's
+    // EXIF orientation says and not cropped, the RAW image's size unknown.
+    const std::unique_ptr<LibRawHandle> raw = libRawIfItOpens(path, cancelled);
+    const std::optional<QSize> rawSize = raw ? raw->sourcePixelSize() : std::nullopt;
+    const std::optional<EXIFOrientation> flip = raw ? raw->flipOrientation() : std::nullopt;
 
-    const EmbeddedPreviewList list = EmbeddedPreviewList::read(path, raw.get());
+    const EmbeddedPreviewList list =
+        raw ? EmbeddedPreviewList::read(path, raw.get()) : EmbeddedPreviewList::readWithoutLibRaw(path);
+    if (!list.couldOpen())
+        throw ImageRenditionDecodeError::decodingFailed(path);
+    throwIfCancelled(cancelled);
     std::vector<ThumbnailDescriptor> descriptors;
     for (int i = 0; i < int(list.previews().size()); ++i) {
         const EmbeddedPreview& preview = list.previews()[size_t(i)];
@@ -368,7 +390,7 @@ DecodedRawImage decodeEmbeddedPreview(const QString& path, qint64 maxDimension, 
     QByteArray jpeg;
     QImage bitmap;
     if (chosen.origin == EmbeddedPreview::Origin::libRaw && !chosen.isJPEG) {
-        if (libraw_unpack_thumb(raw->get()) == LIBRAW_SUCCESS)
+        if (raw && libraw_unpack_thumb(raw->get()) == LIBRAW_SUCCESS)
             bitmap = libRawThumbnailBitmap(*raw);
     } else if (const QByteArray bytes = list.extract(*index); !bytes.isEmpty()) {
         if (chosen.isJPEG) {
@@ -381,7 +403,7 @@ DecodedRawImage decodeEmbeddedPreview(const QString& path, qint64 maxDimension, 
     if (jpeg.isEmpty() && bitmap.isNull()) {
         // LibRaw's own choice of thumbnail, when the chosen one cannot be read.
         throwIfCancelled(cancelled);
-        if (libraw_unpack_thumb(raw->get()) != LIBRAW_SUCCESS) {
+        if (!raw || libraw_unpack_thumb(raw->get()) != LIBRAW_SUCCESS) {
             throwIfCancelled(cancelled);
             throw ImageRenditionDecodeError::noEmbeddedPreview(path);
         }

@@ -290,6 +290,68 @@ TEST(MediaImageDecoderRAW, EmbeddedPreviewsAreChosenTurnedAndCroppedToTheRawAspe
     }
 }
 
+TEST(MediaImageDecoderRAW, AFileLibRawCannotOpenIsShownFromExiv2sPreviews)
+{
+    QTemporaryDir dir;
+    // A camera newer than LibRaw: a 6000 x 4000 RAW, turned a quarter
+    // clockwise, with a 160 x 120 thumbnail and a 1800 x 1200 preview.
+    const QString path = dir.filePath("NEWER.CR2");
+    ASSERT_TRUE(test::writeFile(path, test::tinyDNG({.width = 6000,
+                                                     .height = 4000,
+                                                     .previewJPEG = test::tinyJPEG(160, 120, Qt::green),
+                                                     .orientation = 6,
+                                                     .subIFDPreviewJPEG = test::tinyJPEG(1800, 1200, Qt::blue),
+                                                     .pixelData = false,
+                                                     .dngVersion = false})));
+    {
+        LibRawHandle libRaw;
+        ASSERT_NE(libRaw.open(path), LIBRAW_SUCCESS) << "the fixture must be a file LibRaw refuses";
+    }
+    const auto thumbnail = ImageRenditionTarget::thumbnail(128);
+    struct Case {
+        const char* name;
+        std::vector<RawDecodeStep> steps;
+        qint64 bound;
+        QSize expected;
+        bool fromThumbnail;
+    } cases[] = {
+        {"the preview alone", {}, 1024, {682, 1024}, false},
+        {"the thumbnail alone", {}, 128, {96, 128}, true},
+        {"the thumbnail chain",
+         rawDecodeSteps(thumbnail, RawDecodingPreference::embeddedPreview(),
+                        EmbeddedPreviewSelection::smallestSatisfyingTarget, LibRawDemosaicSize::half, true),
+         128,
+         {96, 128},
+         true},
+        {"the chain preferring LibRaw falls back to the preview",
+         rawDecodeSteps(thumbnail, RawDecodingPreference::libRawDemosaic(),
+                        EmbeddedPreviewSelection::smallestSatisfyingTarget, LibRawDemosaicSize::half, true),
+         128,
+         {96, 128},
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DecodedRawImage decoded =
+            c.steps.empty()
+                ? decodeEmbeddedPreview(path, c.bound, {}, EmbeddedPreviewSelection::smallestSatisfyingTarget)
+                : decodeRAW(path, c.bound, thumbnail, RawDecodingPreference::embeddedPreview(), c.steps, {});
+        // Turned as the file's EXIF orientation says; the RAW image's size
+        // is LibRaw's to tell.
+        EXPECT_EQ(decoded.image.size(), c.expected);
+        EXPECT_EQ(decoded.sourcePixelSize, std::nullopt);
+        const QColor middle = decoded.image.pixelColor(decoded.image.width() / 2, decoded.image.height() / 2);
+        EXPECT_EQ(middle.green() > middle.blue(), c.fromThumbnail);
+    }
+
+    // A file neither library reads still fails as undecodable.
+    const QString garbage = dir.filePath("GARBAGE.CR2");
+    ASSERT_TRUE(test::writeFile(garbage, QByteArray(4096, 'x')));
+    EXPECT_EQ(decodeErrorOf(
+                  [&] { decodeEmbeddedPreview(garbage, 128, {}, EmbeddedPreviewSelection::smallestSatisfyingTarget); }),
+              Kind::decodingFailed);
+}
+
 TEST(MediaImageDecoderRAW, APreviewsOwnOrientationWinsOverTheRawFilesUnlessItIsNormal)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("exiftool")).isEmpty())

@@ -36,6 +36,10 @@ struct TinyDNGOptions {
     // The main image's compression: 1 (none), or 7 (lossless JPEG) to make
     // a file whose pixels LibRaw reads through its JPEG decoder.
     uint16_t compression = 1;
+    // Without its DNG version the file is a TIFF-structured RAW of a camera
+    // LibRaw does not know, which LibRaw refuses ("Unsupported file
+    // format") while exiv2 still lists its previews.
+    bool dngVersion = true;
 };
 
 // A small JPEG of `width` x `height` pixels in one colour.
@@ -187,11 +191,12 @@ inline QByteArray tinyDNG(const TinyDNGOptions& options = {})
         W::shortEntry(284, {1}),
         W::asciiEntry(306, options.dateTimeOriginal),
         W::longEntry(34665, exifIFD),
-        {50706, W::byte, 4, QByteArray("\x01\x04\x00\x00", 4)},
         W::asciiEntry(50708, QStringLiteral("Kestrum Test Camera")),
         {50721, W::srational, 9, identity},
         W::shortEntry(50778, {21}),
     };
+    if (options.dngVersion)
+        main.push_back({50706, W::byte, 4, QByteArray("\x01\x04\x00\x00", 4)});
     if (subIFD)
         main.push_back(W::longEntry(330, subIFD));
     std::vector<uint32_t> valueFields;
