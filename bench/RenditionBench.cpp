@@ -80,10 +80,14 @@ Samples& samples()
     write("photo.jpg", photo);
     // A real DNG also carries a small thumbnail in its first directory; it
     // is too small for either bound, so the large preview is the one taken.
-    write("preview.dng", test::tinyDNG({.width = 64,
-                                        .height = 48,
+    // The RAW image has the preview's size, as a camera's has: a preview of
+    // another aspect ratio is cropped to the RAW image's and would miss the
+    // bound. Its pixels are left out: the preview is all that is read.
+    write("preview.dng", test::tinyDNG({.width = 6000,
+                                        .height = 4000,
                                         .previewJPEG = jpegBytes(photoLikeImage(160, 107)),
-                                        .subIFDPreviewJPEG = photo}));
+                                        .subIFDPreviewJPEG = photo,
+                                        .pixelData = false}));
     write("linear.dng", test::tinyDNG({.width = 2400, .height = 1600}));
     if (!QStandardPaths::findExecutable("heif-enc").isEmpty()) {
         const QString source = s.dir.filePath("heic-source.jpg");
