@@ -70,25 +70,10 @@ QString targetDescription(const ImageRenditionTarget& target)
 }
 
 // A LibRaw handle open on the file, its progress callback polling
-// `cancelled`. Throws `cancelled` before and after opening when cancelled,
-// `decodingFailed` when the file cannot be opened.
-std::unique_ptr<LibRawHandle> openedLibRaw(const QString& path, const CancellationCheck& cancelled)
-{
-    throwIfCancelled(cancelled);
-    auto handle = std::make_unique<LibRawHandle>(cancelled);
-    if (!*handle || isSpecialFile(path))
-        throw ImageRenditionDecodeError::decodingFailed(path);
-    if (handle->open(path) != LIBRAW_SUCCESS) {
-        throwIfCancelled(cancelled);
-        throw ImageRenditionDecodeError::decodingFailed(path);
-    }
-    throwIfCancelled(cancelled);
-    return handle;
-}
-
-// A LibRaw handle open on the file, like openedLibRaw(); nothing when
-// LibRaw cannot open it (a camera newer than LibRaw, a layout it does not
-// know), so that exiv2 alone may still list the file's previews.
+// `cancelled`; nothing when LibRaw cannot open it (a camera newer than
+// LibRaw, a layout it does not know), so that exiv2 alone may still list the
+// file's previews. Throws `cancelled` before and after opening when
+// cancelled, `decodingFailed` for a special file.
 std::unique_ptr<LibRawHandle> libRawIfItOpens(const QString& path, const CancellationCheck& cancelled)
 {
     throwIfCancelled(cancelled);
@@ -99,6 +84,16 @@ std::unique_ptr<LibRawHandle> libRawIfItOpens(const QString& path, const Cancell
     throwIfCancelled(cancelled);
     if (!opened)
         return nullptr;
+    return handle;
+}
+
+// Like libRawIfItOpens(), but throws `decodingFailed` when LibRaw cannot
+// open the file.
+std::unique_ptr<LibRawHandle> openedLibRaw(const QString& path, const CancellationCheck& cancelled)
+{
+    auto handle = libRawIfItOpens(path, cancelled);
+    if (!handle)
+        throw ImageRenditionDecodeError::decodingFailed(path);
     return handle;
 }
 
