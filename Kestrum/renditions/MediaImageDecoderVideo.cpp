@@ -19,6 +19,8 @@ extern "C" {
 }
 
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <memory>
 
 namespace kestrum::MediaImageDecoder {
@@ -52,23 +54,50 @@ void throwIfVideoCancelled(const CancellationCheck& cancelled)
         throw ImageRenditionDecodeError::cancelled();
 }
 
+// FFmpeg's converters write whole SIMD blocks: a row may be written up to
+// one block past its last pixel, and the last row past the end of its
+// buffer. Frames are converted into rows padded by this much, into a buffer
+// with as much again behind its last row, and the exact pixels copied out.
+constexpr int scalerPadding = 64;
+
+struct ScalerBufferFreer {
+    void operator()(uint8_t* buffer) const { av_free(buffer); }
+};
+
+// `frame` converted to RGBA at `size`; a null image when FFmpeg refuses.
+QImage convertedFrame(const AVFrame& frame, QSize size)
+{
+    const Scaler scaler(sws_getContext(frame.width, frame.height, AVPixelFormat(frame.format), size.width(),
+                                       size.height(), AV_PIX_FMT_RGBA, SWS_BICUBIC, nullptr, nullptr, nullptr));
+    if (!scaler)
+        return {};
+    const qsizetype rowBytes = qsizetype(size.width()) * 4;
+    const qsizetype stride = (rowBytes + 2 * scalerPadding - 1) / scalerPadding * scalerPadding;
+    const qsizetype bufferBytes = stride * size.height() + scalerPadding;
+    if (stride > std::numeric_limits<int>::max() || bufferBytes > std::numeric_limits<int>::max())
+        return {};
+    const std::unique_ptr<uint8_t, ScalerBufferFreer> buffer(static_cast<uint8_t*>(av_malloc(size_t(bufferBytes))));
+    QImage image(size, QImage::Format_RGBA8888);
+    if (!buffer || image.isNull())
+        return {};
+    uint8_t* destination[4] = {buffer.get(), nullptr, nullptr, nullptr};
+    const int destinationStride[4] = {int(stride), 0, 0, 0};
+    if (sws_scale(scaler.get(), frame.data, frame.linesize, 0, frame.height, destination, destinationStride) <= 0)
+        return {};
+    for (int row = 0; row < size.height(); ++row)
+        std::memcpy(image.scanLine(row), buffer.get() + row * stride, size_t(rowBytes));
+    return image;
+}
+
 // `frame` as an image fitted to `bound` once turned by `rotation`.
 QImage imageOfFrame(const AVFrame& frame, double rotation, qint64 bound)
 {
     const bool quarterTurn = std::lround(std::abs(rotation)) % 180 == 90;
     const QSize stored(frame.width, frame.height);
     const QSize displayed = ImageSource::fittedSize(quarterTurn ? stored.transposed() : stored, bound);
-    const QSize scaled = quarterTurn ? displayed.transposed() : displayed;
-    const Scaler scaler(sws_getContext(frame.width, frame.height, AVPixelFormat(frame.format), scaled.width(),
-                                       scaled.height(), AV_PIX_FMT_RGBA, SWS_BICUBIC, nullptr, nullptr, nullptr));
-    if (!scaler)
-        return {};
-    QImage image(scaled, QImage::Format_RGBA8888);
+    QImage image = convertedFrame(frame, quarterTurn ? displayed.transposed() : displayed);
     if (image.isNull())
         return {};
-    uint8_t* destination[4] = {image.bits(), nullptr, nullptr, nullptr};
-    const int destinationStride[4] = {int(image.bytesPerLine()), 0, 0, 0};
-    sws_scale(scaler.get(), frame.data, frame.linesize, 0, frame.height, destination, destinationStride);
     if (std::lround(rotation) % 360 != 0)
         image = image.transformed(QTransform().rotate(-rotation));
     image.setColorSpace(QColorSpace(QColorSpace::SRgb));

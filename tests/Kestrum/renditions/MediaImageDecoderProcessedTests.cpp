@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -398,6 +399,53 @@ TEST(MediaImageDecoderProcessed, VideoFramesComeFromOneSecondInTurnedAsShown)
     const QString notVideo = dir.filePath("NOT.mp4");
     ASSERT_TRUE(test::writeFile(notVideo, QByteArray(4096, 'v')));
     EXPECT_EQ(decodeErrorOf([&] { decodeVideoFrame(notVideo, 100); }), Kind::decodingFailed);
+}
+
+// FFmpeg's converters write past the end of a row whose width is not a
+// multiple of their block: frames of every narrow width, converted as they
+// are stored (H.264 in 4:2:0, as phones record) and scaled down from a
+// larger frame, fill their image exactly to the last pixel of the last row.
+// The overrun itself is written by FFmpeg's assembly, which the address
+// sanitizer does not see: an unpadded buffer shows as a wrong edge instead.
+TEST(MediaImageDecoderProcessed, VideoFramesOfEveryWidthFillTheirImageExactly)
+{
+    if (!hasTool("ffmpeg"))
+        GTEST_SKIP() << "ffmpeg is not installed";
+    QTemporaryDir dir;
+    const auto makeClip = [&](const QString& name, QSize size) {
+        const QString path = dir.filePath(name);
+        const bool made =
+            runTool("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i",
+                               QStringLiteral("color=c=green:s=%1x%2:r=10:d=0.3").arg(size.width()).arg(size.height()),
+                               "-pix_fmt", "yuv420p", "-c:v", "libx264", path});
+        return made ? path : QString();
+    };
+    const auto expectFilled = [](const QImage& image, QSize size) {
+        ASSERT_EQ(image.size(), size);
+        EXPECT_TRUE(near(image.pixelColor(0, 0), QColor(0, 128, 0)));
+        EXPECT_TRUE(near(image.pixelColor(size.width() - 1, size.height() - 1), QColor(0, 128, 0)));
+    };
+
+    struct Case {
+        QSize stored;
+        qint64 bound;
+        QSize expected;
+    };
+    std::vector<Case> cases{{{8, 8}, 1000, {8, 8}}, {{360, 640}, 1024, {360, 640}}};
+    for (int width = 2; width <= 48; width += 2)
+        cases.push_back({{width, 16}, 1000, {width, 16}});
+    for (int width = 1; width <= 48; ++width)
+        cases.push_back({{48, 48}, width, {width, width}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(
+            QStringLiteral("%1x%2 at %3").arg(c.stored.width()).arg(c.stored.height()).arg(c.bound).toStdString());
+        const QString clip =
+            dir.filePath(QStringLiteral("CLIP_%1x%2.MP4").arg(c.stored.width()).arg(c.stored.height()));
+        if (!QFileInfo::exists(clip)) {
+            ASSERT_EQ(makeClip(QFileInfo(clip).fileName(), c.stored), clip);
+        }
+        expectFilled(decodeVideoFrame(clip, c.bound), c.expected);
+    }
 }
 
 } // namespace processed_decode_tests
