@@ -463,8 +463,8 @@ std::optional<EXIFPropertiesWithXMPPacket> readEXIFPropertiesWithXMPPacket(const
         return std::nullopt;
     const Exiv2Input input = fileInput(localPath);
     std::optional<QString> packet;
-    std::optional<EXIFProperties> properties =
-        readImage(input, [&] { return HEIFMetadataBlocks::readFile(localPath); }, &packet);
+    std::optional<EXIFProperties> properties = readImage(
+        input, [&] { return HEIFMetadataBlocks::readFile(localPath); }, &packet);
     if (!properties)
         return std::nullopt;
     return EXIFPropertiesWithXMPPacket{std::move(*properties), std::move(packet)};

@@ -55,8 +55,7 @@ std::unique_ptr<Exiv2::BasicIo> Exiv2Input::io() const
         return nullptr;
     if (source_ != Source::file) {
         const QByteArrayView memory = source_ == Source::bytes ? bytes_ : QByteArrayView(header_);
-        return std::make_unique<Exiv2::MemIo>(reinterpret_cast<const Exiv2::byte*>(memory.data()),
-                                              long(memory.size()));
+        return std::make_unique<Exiv2::MemIo>(reinterpret_cast<const Exiv2::byte*>(memory.data()), long(memory.size()));
     }
     // A file I/O object of our own: exiv2 would otherwise read paths that
     // look like URLs ("http://...") over the network.

@@ -428,7 +428,7 @@ std::optional<TimedDetails> detailsWithinLimit(FilesystemEndpoint endpoint, std:
     return future.get();
 }
 
-// A JPEG start marker and a sparse gigabyte of zeros: searched byte by byte
+// A JPEG start marker and sparse gigabytes of zeros: searched byte by byte
 // for its next marker under the process-wide metadata lock, it would hold
 // up every other read for as long. It fails alone, at once, and the folder
 // around it reads in about the time it takes without it.
@@ -448,7 +448,7 @@ TEST(HostileFiles, AJPEGOfZerosFailsAloneWithoutHoldingUpItsFolder)
 
     const QString zeros = dir.path() + "/ZEROS.JPG";
     test::touch(zeros, QByteArray("\xff\xd8", 2));
-    ASSERT_TRUE(QFile(zeros).resize(qint64(1) << 30));
+    ASSERT_TRUE(QFile(zeros).resize(qint64(4) << 30));
     const CullableRef zerosRef = endpoint.item(dir.path() + "/ZEROS");
     refs.push_back(zerosRef);
 
@@ -465,9 +465,23 @@ TEST(HostileFiles, AJPEGOfZerosFailsAloneWithoutHoldingUpItsFolder)
     ASSERT_TRUE(beside->batch.failuresByRef().contains(zerosRef));
     EXPECT_EQ(beside->batch.failuresByRef().at(zerosRef), MediaEndpointReadError::unreadable());
 
-    const ItemOutcomes outcomes = readItem(endpoint, dir.path() + "/ZEROS");
-    EXPECT_EQ(outcomes.details, unreadable);
-    EXPECT_EQ(outcomes.lightweight, unreadable);
+    // Read alone, and without its EXIF.
+    EXPECT_EQ(outcomeWithinLimit(
+                  [endpoint, zerosRef]() mutable {
+                      return endpoint.loadDetails(zerosRef, ImageAssetPreference::rawThenProcessed, std::stop_token{});
+                  },
+                  8s),
+              unreadable);
+    EXPECT_EQ(outcomeWithinLimit(
+                  [endpoint, zerosRef]() mutable -> std::optional<std::string> {
+                      const auto batch = endpoint.loadLightweightDetails({zerosRef}, {});
+                      if (const auto failure = batch.failuresByRef().find(zerosRef);
+                          failure != batch.failuresByRef().end())
+                          throw failure->second;
+                      return std::nullopt;
+                  },
+                  8s),
+              unreadable);
 }
 
 TEST(HostileFiles, SliversOfImagesKeepAtLeastOnePixel)

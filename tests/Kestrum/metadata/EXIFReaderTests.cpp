@@ -900,8 +900,8 @@ TEST(EXIFReaderFile, FillAndStrayBytesBetweenJPEGSegmentsKeepTheFileReadable)
     // Fill bytes before the first segment's marker; stray zeros and fill
     // bytes after it.
     const qsizetype firstEnd = 4 + qFromBigEndian<quint16>(bytes.constData() + 4);
-    const QByteArray padded = bytes.left(2) + QByteArray(4, '\xff') + bytes.mid(2, firstEnd - 2) +
-                              QByteArray(3, '\0') + QByteArray(20, '\xff') + bytes.mid(firstEnd);
+    const QByteArray padded = bytes.left(2) + QByteArray(4, '\xff') + bytes.mid(2, firstEnd - 2) + QByteArray(3, '\0') +
+                              QByteArray(20, '\xff') + bytes.mid(firstEnd);
     const QString paddedPath = folder.write("padded.jpg", padded);
 
     const std::optional<EXIFData> original = EXIFReader::readEXIF(urlOf(path));

@@ -46,7 +46,9 @@ TEST(JPEGHeader, WalksSegmentsByLengthUpToTheImageDataAndGivesUpOutsideItsBounds
     const QByteArray dqt = segment(0xdb, 65, '\0');
     const QByteArray sof = segment(0xc0, 15);
     const QByteArray header = soi + app0 + app1 + dqt + sof + sos;
-    const QByteArray exv("\xff\x01" "Exiv2", 7);
+    const QByteArray exv("\xff\x01"
+                         "Exiv2",
+                         7);
     struct Case {
         const char* name;
         QByteArray bytes;
@@ -56,14 +58,26 @@ TEST(JPEGHeader, WalksSegmentsByLengthUpToTheImageDataAndGivesUpOutsideItsBounds
     };
     const Case cases[] = {
         {"segments up to the scan", header + scan, Outcome::read, header, small},
-        {"fill bytes before markers", soi + "\xff\xff\xff" + app0 + QByteArray(50, '\xff') + app1 + dqt + sof + sos,
-         Outcome::read, {}, small},
-        {"stray bytes between segments", soi + app0 + QByteArray(3, '\0') + app1 + "junk" + dqt + sof + sos,
-         Outcome::read, {}, small},
-        {"as many stray and fill bytes as the bound allows", soi + QByteArray(98, 'x') + "\xff\xff" + app0 + sos,
-         Outcome::read, {}, small},
+        {"fill bytes before markers",
+         soi + "\xff\xff\xff" + app0 + QByteArray(50, '\xff') + app1 + dqt + sof + sos,
+         Outcome::read,
+         {},
+         small},
+        {"stray bytes between segments",
+         soi + app0 + QByteArray(3, '\0') + app1 + "junk" + dqt + sof + sos,
+         Outcome::read,
+         {},
+         small},
+        {"as many stray and fill bytes as the bound allows",
+         soi + QByteArray(98, 'x') + "\xff\xff" + app0 + sos,
+         Outcome::read,
+         {},
+         small},
         {"stuffed zero and standalone markers between segments",
-         soi + app0 + "\xff\x00" + marker(0xd0) + marker(0x01) + app1 + sos, Outcome::read, {}, small},
+         soi + app0 + "\xff\x00" + marker(0xd0) + marker(0x01) + app1 + sos,
+         Outcome::read,
+         {},
+         small},
         {"no image data: up to the end marker", soi + app1 + eoi + "after", Outcome::read, soi + app1 + eoi, small},
         {"an EXV container", exv + app1 + eoi, Outcome::read, exv + app1 + eoi, small},
         {"cut inside a segment: all of it", (header + scan).left(500), Outcome::read, (header + scan).left(500), small},
@@ -72,17 +86,30 @@ TEST(JPEGHeader, WalksSegmentsByLengthUpToTheImageDataAndGivesUpOutsideItsBounds
         {"a header as large as the bound", soi + segment(0xe1, 4096 - 6) + sos, Outcome::read, {}, small},
         {"zeros after the start marker", soi + QByteArray(2 << 20, '\0'), Outcome::broken, {}, {}},
         {"fill bytes without end", soi + QByteArray(2 << 20, '\xff'), Outcome::broken, {}, {}},
-        {"one stray byte past the bound", soi + QByteArray(99, 'x') + "\xff\xff" + app0 + sos, Outcome::broken, {},
+        {"one stray byte past the bound",
+         soi + QByteArray(99, 'x') + "\xff\xff" + app0 + sos,
+         Outcome::broken,
+         {},
          small},
         {"zeros after a segment", soi + app0 + QByteArray(1000, '\0') + sos, Outcome::broken, {}, small},
-        {"a length shorter than itself", soi + marker(0xe1) + QByteArray("\x00\x01", 2) + sos, Outcome::broken, {},
+        {"a length shorter than itself",
+         soi + marker(0xe1) + QByteArray("\x00\x01", 2) + sos,
+         Outcome::broken,
+         {},
          small},
         {"a header past the bound", soi + segment(0xe1, 4096 - 5) + sos, Outcome::broken, {}, small},
         {"many small segments past the bound", soi + app0.repeated(300) + sos, Outcome::broken, {}, small},
         {"empty", {}, Outcome::notJPEG, {}, small},
         {"a PNG", QByteArray("\x89PNG\r\n\x1a\n", 8) + app0, Outcome::notJPEG, {}, small},
         {"a TIFF", QByteArray("II*\0\x08\0\0\0", 8), Outcome::notJPEG, {}, small},
-        {"nearly EXV", QByteArray("\xff\x01" "Exiv3", 7) + app1 + eoi, Outcome::notJPEG, {}, small},
+        {"nearly EXV",
+         QByteArray("\xff\x01"
+                    "Exiv3",
+                    7) +
+             app1 + eoi,
+         Outcome::notJPEG,
+         {},
+         small},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
