@@ -1,10 +1,12 @@
 #include "Kestrum/filesystem/ImageFileMetadata.h"
 
+#include "Kestrum/core/EngineLoggers.h"
 #include "Kestrum/core/SpecialFile.h"
 #include "Kestrum/metadata/EXIFProperties.h"
 #include "Kestrum/metadata/EXIFPropertyReader.h"
 #include "Kestrum/metadata/EXIFReader.h"
 #include "Kestrum/metadata/HEIFMetadataBlocks.h"
+#include "Kestrum/metadata/UnreadableMetadataError.h"
 #include "Kestrum/model/PathText.h"
 #include "Kestrum/xmp/XMPMeta.h"
 
@@ -36,7 +38,14 @@ std::optional<ImageFileMetadata> ImageFileMetadata::read(const QString& path, bo
 {
     // The metadata reader refuses special files itself; the image reader
     // below would block on a pipe, so it is guarded here.
-    std::optional<EXIFPropertiesWithXMPPacket> read = readEXIFPropertiesWithXMPPacket(path);
+    std::optional<EXIFPropertiesWithXMPPacket> read;
+    try {
+        read = readEXIFPropertiesWithXMPPacket(path);
+    } catch (const UnreadableMetadataError& error) {
+        // Of a format the image reader knows as well, and no better read by it.
+        qCWarning(lcMediaEndpoint, "%s", qUtf8Printable(error.message()));
+        return std::nullopt;
+    }
     if (!read && isHEIFPath(path) && !isSpecialFile(path)) {
         // A HEIF file the metadata library cannot open at all may still be
         // one the HEIF library reads.

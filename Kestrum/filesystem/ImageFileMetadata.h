@@ -18,8 +18,8 @@ struct ImageFileMetadata {
     std::shared_ptr<XMPMeta> embeddedXMP; // null when the file embeds none (or it does not parse)
 
     // The metadata of the image at `path`; nothing when the file does not
-    // open as an image. Without `withEXIF` only the embedded XMP is taken
-    // (no EXIF parsing, no RAW library).
+    // open as an image or its structure is broken (UnreadableMetadataError). Without `withEXIF` only the embedded XMP
+    // is taken (no EXIF parsing, no RAW library).
     static std::optional<ImageFileMetadata> read(const QString& path, bool withEXIF = true);
 };
 

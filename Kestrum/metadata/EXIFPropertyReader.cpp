@@ -2,10 +2,13 @@
 
 #include "Kestrum/core/SpecialFile.h"
 #include "Kestrum/metadata/Exiv2Access.h"
+#include "Kestrum/metadata/Exiv2Input.h"
 #include "Kestrum/metadata/HEIFMetadataBlocks.h"
 #include "Kestrum/metadata/ICCProfileDescription.h"
+#include "Kestrum/metadata/UnreadableMetadataError.h"
+#include "Kestrum/model/PathText.h"
 
-#include <QFile>
+#include <QScopeGuard>
 
 #include <exiv2/exiv2.hpp>
 
@@ -376,32 +379,44 @@ void addMissedHEIFMetadata(Exiv2::Image& image, const HEIFMetadataBlocks& blocks
 
 // Reads the image's metadata. A read that fails part-way (a damaged or
 // truncated file, the leading bytes of a file) keeps what was decoded
-// before the failure, when that is anything at all.
-std::optional<EXIFProperties> readImage(Exiv2::BasicIo::AutoPtr io, const HEIFBlocksReader& readHEIFBlocks,
+// before the failure, when that is anything at all. The exiv2 lock is held
+// only while exiv2 works: not while libheif reads the file again.
+std::optional<EXIFProperties> readImage(const Exiv2Input& input, const HEIFBlocksReader& readHEIFBlocks,
                                         std::optional<QString>* xmpPacket = nullptr)
 {
-    std::optional<EXIFProperties> properties;
-    withExiv2([&] {
-        Exiv2::Image::AutoPtr image;
+    Exiv2::Image::AutoPtr image;
+    // exiv2's objects are destroyed under its lock, too.
+    const auto releaseImage = qScopeGuard([&] {
+        if (image.get())
+            withExiv2([&] { image.reset(); });
+    });
+    bool complete = true;
+    const bool isBMFF = withExiv2([&] {
         try {
-            image = Exiv2::ImageFactory::open(std::move(io));
+            image = Exiv2::ImageFactory::open(Exiv2::BasicIo::AutoPtr(input.io().release()));
         } catch (const std::exception&) {
-            return;
+            return false;
         }
         if (!image.get())
-            return;
-        bool complete = true;
+            return false;
         try {
             image->readMetadata();
         } catch (const std::exception&) {
             complete = false;
         }
+        return image->imageType() == Exiv2::ImageType::bmff;
+    });
+    if (!image.get())
+        return std::nullopt;
+    // HEIF files (not other media files of the same box structure, such as
+    // CR3) are read again by libheif.
+    HEIFMetadataBlocks heif;
+    if (isBMFF && readHEIFBlocks)
+        heif = readHEIFBlocks();
+
+    std::optional<EXIFProperties> properties;
+    withExiv2([&] {
         try {
-            // HEIF files (not other media files of the same box structure,
-            // such as CR3) are read again by libheif.
-            HEIFMetadataBlocks heif;
-            if (image->imageType() == Exiv2::ImageType::bmff && readHEIFBlocks)
-                heif = readHEIFBlocks();
             if (heif.opens)
                 addMissedHEIFMetadata(*image, heif);
             EXIFProperties read = propertiesOf(*image);
@@ -418,8 +433,18 @@ std::optional<EXIFProperties> readImage(Exiv2::BasicIo::AutoPtr io, const HEIFBl
             }
         } catch (const std::exception&) {
         }
+        image.reset();
     });
     return properties;
+}
+
+// The input of the file at `localPath`; throws when its structure is broken.
+Exiv2Input fileInput(const QString& localPath)
+{
+    Exiv2Input input = Exiv2Input::ofFile(localPath);
+    if (input.isUnreadable())
+        throw UnreadableMetadataError(UnreadableMetadataError::Kind::brokenStructure, lastPathComponent(localPath));
+    return input;
 }
 
 } // namespace
@@ -428,20 +453,18 @@ std::optional<EXIFProperties> readEXIFProperties(const QString& localPath)
 {
     if (localPath.isEmpty() || isSpecialFile(localPath))
         return std::nullopt;
-    // A file I/O object of our own: exiv2 would otherwise read paths that
-    // look like URLs ("http://...") over the network.
-    Exiv2::BasicIo::AutoPtr io(new Exiv2::FileIo(QFile::encodeName(localPath).toStdString()));
-    return readImage(std::move(io), [&] { return HEIFMetadataBlocks::readFile(localPath); });
+    const Exiv2Input input = fileInput(localPath);
+    return readImage(input, [&] { return HEIFMetadataBlocks::readFile(localPath); });
 }
 
 std::optional<EXIFPropertiesWithXMPPacket> readEXIFPropertiesWithXMPPacket(const QString& localPath)
 {
     if (localPath.isEmpty() || isSpecialFile(localPath))
         return std::nullopt;
-    Exiv2::BasicIo::AutoPtr io(new Exiv2::FileIo(QFile::encodeName(localPath).toStdString()));
+    const Exiv2Input input = fileInput(localPath);
     std::optional<QString> packet;
     std::optional<EXIFProperties> properties = readImage(
-        std::move(io), [&] { return HEIFMetadataBlocks::readFile(localPath); }, &packet);
+        input, [&] { return HEIFMetadataBlocks::readFile(localPath); }, &packet);
     if (!properties)
         return std::nullopt;
     return EXIFPropertiesWithXMPPacket{std::move(*properties), std::move(packet)};
@@ -451,9 +474,10 @@ std::optional<EXIFProperties> readEXIFPropertiesFromBytes(QByteArrayView bytes)
 {
     if (bytes.isEmpty())
         return std::nullopt;
-    Exiv2::BasicIo::AutoPtr io(
-        new Exiv2::MemIo(reinterpret_cast<const Exiv2::byte*>(bytes.data()), long(bytes.size())));
-    return readImage(std::move(io), [&] { return HEIFMetadataBlocks::readBytes(bytes); });
+    const Exiv2Input input = Exiv2Input::ofBytes(bytes);
+    if (input.isUnreadable())
+        return std::nullopt;
+    return readImage(input, [&] { return HEIFMetadataBlocks::readBytes(bytes); });
 }
 
 } // namespace kestrum

@@ -3,6 +3,7 @@
 #include "Kestrum/metadata/EXIFPropertyReader.h"
 #include "Kestrum/metadata/EXIFPropertyValue.h"
 #include "Kestrum/metadata/RawImageFacts.h"
+#include "Kestrum/metadata/UnreadableMetadataError.h"
 #include "Kestrum/model/MediaFileTypes.h"
 #include "Kestrum/model/PathText.h"
 
@@ -300,6 +301,20 @@ std::optional<EXIFData> parseProperties(const EXIFProperties& properties, QStrin
     return parse(properties, pathExtension, fileURL ? sourceFileOf(*fileURL) : SourceFile{});
 }
 
+namespace {
+
+// The file's properties; nothing as well when its structure is broken.
+std::optional<EXIFProperties> filePropertiesOrNothing(const QString& localPath)
+{
+    try {
+        return readEXIFProperties(localPath);
+    } catch (const UnreadableMetadataError&) {
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
 std::optional<EXIFData> readEXIF(const QUrl& fileURL)
 {
     if (!fileURL.isLocalFile())
@@ -307,7 +322,7 @@ std::optional<EXIFData> readEXIF(const QUrl& fileURL)
     const QString extension = pathExtension(fileURL.path());
     if (!isReadableKind(extension))
         return std::nullopt;
-    const auto properties = readEXIFProperties(fileURL.toLocalFile());
+    const auto properties = filePropertiesOrNothing(fileURL.toLocalFile());
     if (!properties)
         return std::nullopt;
     return parse(*properties, extension, sourceFileOf(fileURL));
@@ -334,7 +349,7 @@ std::optional<EXIFData::Orientation> readOrientation(const QUrl& fileURL)
 {
     if (!fileURL.isLocalFile())
         return std::nullopt;
-    const auto properties = readEXIFProperties(fileURL.toLocalFile());
+    const auto properties = filePropertiesOrNothing(fileURL.toLocalFile());
     if (!properties)
         return std::nullopt;
     return orientationFromEXIFValue(exifPropertyOrientationCode(properties->value(keys::orientation)));

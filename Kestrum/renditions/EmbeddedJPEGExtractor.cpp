@@ -7,6 +7,7 @@
 #include "Kestrum/metadata/EXIFReader.h"
 #include "Kestrum/metadata/Exiv2Access.h"
 #include "Kestrum/metadata/Exiv2EXIFWriter.h"
+#include "Kestrum/metadata/Exiv2Input.h"
 #include "Kestrum/metadata/FileReplacement.h"
 #include "Kestrum/renditions/EmbeddedJPEGExtractionError.h"
 #include "Kestrum/renditions/MediaImageDecodeQueue.h"
@@ -159,9 +160,12 @@ bool turnsOrMirrorsPicture(const std::optional<EXIFOrientation>& orientation)
 // Whether the JPEG's own EXIF names an orientation at all.
 bool namesOrientation(const QUrl& jpegFile)
 {
+    const Exiv2Input input = Exiv2Input::ofFile(jpegFile.toLocalFile());
+    if (input.isUnreadable())
+        return false;
     return withExiv2([&] {
         try {
-            auto image = Exiv2::ImageFactory::open(QFile::encodeName(jpegFile.toLocalFile()).toStdString());
+            auto image = Exiv2::ImageFactory::open(Exiv2::BasicIo::AutoPtr(input.io().release()));
             if (!image.get())
                 return false;
             image->readMetadata();

@@ -2,6 +2,7 @@
 
 #include "Kestrum/core/EngineLoggers.h"
 #include "Kestrum/metadata/Exiv2Access.h"
+#include "Kestrum/metadata/Exiv2Input.h"
 #include "Kestrum/metadata/LibRawHandle.h"
 #include "Kestrum/renditions/TIFFJPEGStrip.h"
 
@@ -121,6 +122,8 @@ QSize jpegSize(const QByteArray& bytes)
 
 struct EmbeddedPreviewList::Sources {
     QString path;
+    // What exiv2 reads from, alive as long as its image.
+    std::optional<Exiv2Input> exiv2Input;
     // exiv2's side, touched only under the exiv2 lock.
     Exiv2::Image::AutoPtr exiv2Image;
     Exiv2::PreviewPropertiesList exiv2Properties;
@@ -175,36 +178,42 @@ EmbeddedPreviewList EmbeddedPreviewList::listed(const QString& path, LibRawHandl
     auto sources = std::make_unique<Sources>();
     sources->path = path;
     EmbeddedPreviewList list(nullptr);
-    withExiv2([&] {
-        try {
-            Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(QFile::encodeName(path).toStdString());
-            if (!image.get())
-                return;
-            image->readMetadata();
-            list.couldOpen_ = true;
-            const Exiv2::PreviewManager manager(*image);
-            sources->exiv2Properties = manager.getPreviewProperties();
-            for (int i = 0; i < int(sources->exiv2Properties.size()); ++i) {
-                const Exiv2::PreviewProperties& properties = sources->exiv2Properties[size_t(i)];
-                EmbeddedPreview preview{EmbeddedPreview::Origin::exiv2, int(properties.width_), int(properties.height_),
-                                        properties.mimeType_ == "image/jpeg", qint64(properties.size_)};
-                std::optional<JPEGStripLocation> strip;
-                if (properties.mimeType_ == "image/tiff") {
-                    strip = jpegStripOfPreview(image->exifData(), properties.width_, properties.height_);
-                    if (strip) {
-                        preview.isJPEG = true;
-                        preview.byteSize = strip->length;
+    // Prepared outside the lock; a JPEG whose structure breaks off is left to LibRaw.
+    sources->exiv2Input = Exiv2Input::ofFile(path);
+    if (!sources->exiv2Input->isUnreadable()) {
+        withExiv2([&] {
+            try {
+                Exiv2::Image::AutoPtr image =
+                    Exiv2::ImageFactory::open(Exiv2::BasicIo::AutoPtr(sources->exiv2Input->io().release()));
+                if (!image.get())
+                    return;
+                image->readMetadata();
+                list.couldOpen_ = true;
+                const Exiv2::PreviewManager manager(*image);
+                sources->exiv2Properties = manager.getPreviewProperties();
+                for (int i = 0; i < int(sources->exiv2Properties.size()); ++i) {
+                    const Exiv2::PreviewProperties& properties = sources->exiv2Properties[size_t(i)];
+                    EmbeddedPreview preview{EmbeddedPreview::Origin::exiv2, int(properties.width_),
+                                            int(properties.height_), properties.mimeType_ == "image/jpeg",
+                                            qint64(properties.size_)};
+                    std::optional<JPEGStripLocation> strip;
+                    if (properties.mimeType_ == "image/tiff") {
+                        strip = jpegStripOfPreview(image->exifData(), properties.width_, properties.height_);
+                        if (strip) {
+                            preview.isJPEG = true;
+                            preview.byteSize = strip->length;
+                        }
                     }
+                    list.previews_.push_back(preview);
+                    sources->exiv2Position.push_back(i);
+                    sources->strips.push_back(strip);
                 }
-                list.previews_.push_back(preview);
-                sources->exiv2Position.push_back(i);
-                sources->strips.push_back(strip);
+                sources->exiv2Image = std::move(image);
+            } catch (const std::exception& error) {
+                qCDebug(lcMediaEndpoint, "exiv2 could not list the previews of a RAW file: %s", error.what());
             }
-            sources->exiv2Image = std::move(image);
-        } catch (const std::exception& error) {
-            qCDebug(lcMediaEndpoint, "exiv2 could not list the previews of a RAW file: %s", error.what());
-        }
-    });
+        });
+    }
 
     if (!libRaw && openLibRaw) {
         sources->ownLibRaw = std::make_unique<LibRawHandle>();

@@ -1,10 +1,10 @@
 #include "Kestrum/renditions/QtImageSource.h"
 
 #include "Kestrum/metadata/Exiv2Access.h"
+#include "Kestrum/metadata/Exiv2Input.h"
 #include "Kestrum/renditions/ImageOrientationRenderer.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QImageReader>
 
 #include <exiv2/exiv2.hpp>
@@ -104,12 +104,13 @@ QString QtImageSource::typeIdentifier() const
 
 QImage QtImageSource::exifThumbnail(const ThumbnailOptions& options) const
 {
+    // Prepared outside the lock; a JPEG whose structure breaks off has no thumbnail to give.
+    const Exiv2Input input = path_.isEmpty() ? Exiv2Input::ofBytes(bytes_) : Exiv2Input::ofFile(path_);
+    if (input.isUnreadable())
+        return {};
     const QByteArray thumbnail = withExiv2([&] {
         try {
-            Exiv2::Image::AutoPtr image =
-                path_.isEmpty() ? Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(bytes_.constData()),
-                                                            long(bytes_.size()))
-                                : Exiv2::ImageFactory::open(QFile::encodeName(path_).toStdString());
+            Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(Exiv2::BasicIo::AutoPtr(input.io().release()));
             if (!image.get())
                 return QByteArray();
             image->readMetadata();

@@ -404,6 +404,86 @@ TEST(HostileFiles, EmptyTruncatedAndLyingFilesGiveAValueOrAReadError)
     }
 }
 
+// The details of `refs` read in one batch, and how long that took; nothing
+// (and a failure) when the read does not end within `limit`: it is left
+// running.
+struct TimedDetails {
+    MediaEndpointReadBatch<CullableDetails> batch;
+    std::chrono::steady_clock::duration took;
+};
+std::optional<TimedDetails> detailsWithinLimit(FilesystemEndpoint endpoint, std::vector<CullableRef> refs,
+                                               std::chrono::seconds limit)
+{
+    auto promise = std::make_shared<std::promise<TimedDetails>>();
+    std::future<TimedDetails> future = promise->get_future();
+    std::thread([promise, endpoint, refs]() mutable {
+        const auto start = std::chrono::steady_clock::now();
+        auto batch = endpoint.loadDetails(refs, ImageAssetPreference::processedThenRaw, std::stop_token{});
+        promise->set_value(TimedDetails{std::move(batch), std::chrono::steady_clock::now() - start});
+    }).detach();
+    if (future.wait_for(limit) != std::future_status::ready) {
+        ADD_FAILURE() << "the details were not read within " << limit.count() << " s";
+        return std::nullopt;
+    }
+    return future.get();
+}
+
+// A JPEG start marker and sparse gigabytes of zeros: searched byte by byte
+// for its next marker under the process-wide metadata lock, it would hold
+// up every other read for as long. It fails alone, at once, and the folder
+// around it reads in about the time it takes without it.
+TEST(HostileFiles, AJPEGOfZerosFailsAloneWithoutHoldingUpItsFolder)
+{
+    QTemporaryDir dir;
+    WritingFilesystemEndpoint endpoint({test::directRoot(dir.path())}, true);
+    std::vector<CullableRef> refs;
+    for (int i = 0; i < 50; ++i) {
+        const QString stem = dir.path() + QStringLiteral("/IMG_%1").arg(i, 4, 10, QChar('0'));
+        test::touch(stem + ".JPG", ratedJPEG(i % 5 + 1));
+        refs.push_back(endpoint.item(stem));
+    }
+    const std::optional<TimedDetails> alone = detailsWithinLimit(endpoint, refs, 60s);
+    ASSERT_TRUE(alone);
+    ASSERT_EQ(alone->batch.valuesByRef().size(), 50u);
+
+    const QString zeros = dir.path() + "/ZEROS.JPG";
+    test::touch(zeros, QByteArray("\xff\xd8", 2));
+    ASSERT_TRUE(QFile(zeros).resize(qint64(4) << 30));
+    const CullableRef zerosRef = endpoint.item(dir.path() + "/ZEROS");
+    refs.push_back(zerosRef);
+
+    // Unbounded, the read of the zeros alone takes tens of seconds.
+    const std::optional<TimedDetails> beside = detailsWithinLimit(endpoint, refs, 8s);
+    ASSERT_TRUE(beside);
+    EXPECT_LT(beside->took, alone->took * 3 + 2s);
+    EXPECT_EQ(beside->batch.valuesByRef().size(), 50u);
+    for (const CullableRef& ref : std::vector(refs.begin(), refs.end() - 1)) {
+        const auto value = beside->batch.valuesByRef().find(ref);
+        ASSERT_NE(value, beside->batch.valuesByRef().end()) << ref.rawValue.toStdString();
+        EXPECT_TRUE(value->second.metadata) << ref.rawValue.toStdString();
+    }
+    ASSERT_TRUE(beside->batch.failuresByRef().contains(zerosRef));
+    EXPECT_EQ(beside->batch.failuresByRef().at(zerosRef), MediaEndpointReadError::unreadable());
+
+    // Read alone, and without its EXIF.
+    EXPECT_EQ(outcomeWithinLimit(
+                  [endpoint, zerosRef]() mutable {
+                      return endpoint.loadDetails(zerosRef, ImageAssetPreference::rawThenProcessed, std::stop_token{});
+                  },
+                  8s),
+              unreadable);
+    EXPECT_EQ(outcomeWithinLimit(
+                  [endpoint, zerosRef]() mutable -> std::optional<std::string> {
+                      const auto batch = endpoint.loadLightweightDetails({zerosRef}, {});
+                      if (const auto failure = batch.failuresByRef().find(zerosRef);
+                          failure != batch.failuresByRef().end())
+                          throw failure->second;
+                      return std::nullopt;
+                  },
+                  8s),
+              unreadable);
+}
+
 TEST(HostileFiles, SliversOfImagesKeepAtLeastOnePixel)
 {
     QTemporaryDir dir;

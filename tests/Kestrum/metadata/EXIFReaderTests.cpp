@@ -1,9 +1,11 @@
 #include "Kestrum/core/Json.h"
 #include "Kestrum/metadata/EXIFPropertyReader.h"
 #include "Kestrum/metadata/EXIFReader.h"
+#include "Kestrum/metadata/Exiv2Access.h"
 #include "Kestrum/metadata/Exiv2MetadataRewriter.h"
 #include "Kestrum/metadata/ICCProfileDescription.h"
 #include "Kestrum/metadata/RawImageFacts.h"
+#include "Kestrum/metadata/UnreadableMetadataError.h"
 
 #include "tests/Kestrum/bridges/MetadataPeers.h"
 #include "tests/Kestrum/metadata/MetadataFilePeers.h"
@@ -20,7 +22,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
+#include <future>
+#include <memory>
 #include <thread>
 #include <time.h>
 
@@ -887,6 +892,27 @@ TEST(EXIFReaderFile, MalformedFilesGiveNothingOrWhatWasReadBeforeTheDamage)
     EXPECT_EQ(EXIFReader::readEXIF(QUrl()), std::nullopt);
 }
 
+TEST(EXIFReaderFile, FillAndStrayBytesBetweenJPEGSegmentsKeepTheFileReadable)
+{
+    const TempFolder folder;
+    const QString path = stampedJpeg(folder, "stamped.jpg", {"-Make=Canon", "-Orientation#=3", "-XMP:Rating=4"});
+    const QByteArray bytes = readExistingFile(path);
+    // Fill bytes before the first segment's marker; stray zeros and fill
+    // bytes after it.
+    const qsizetype firstEnd = 4 + qFromBigEndian<quint16>(bytes.constData() + 4);
+    const QByteArray padded = bytes.left(2) + QByteArray(4, '\xff') + bytes.mid(2, firstEnd - 2) + QByteArray(3, '\0') +
+                              QByteArray(20, '\xff') + bytes.mid(firstEnd);
+    const QString paddedPath = folder.write("padded.jpg", padded);
+
+    const std::optional<EXIFData> original = EXIFReader::readEXIF(urlOf(path));
+    ASSERT_TRUE(original && original->make == "Canon" && original->imageWidth == 64);
+    EXPECT_TRUE(sameRecord(EXIFReader::readEXIF(urlOf(paddedPath)), original));
+    const auto withPacket = readEXIFPropertiesWithXMPPacket(paddedPath);
+    ASSERT_TRUE(withPacket && withPacket->xmpPacket);
+    EXPECT_TRUE(withPacket->xmpPacket->contains("Rating"));
+    EXPECT_TRUE(sameRecord(EXIFReader::readEXIFFromHeaderData(padded, "jpg", true), original));
+}
+
 TEST(EXIFReaderFile, OrientationAloneWhateverTheExtension)
 {
     const TempFolder folder;
@@ -1109,6 +1135,72 @@ TEST(ICCProfileDescription, ReadsBothDescriptionFormsAndSurvivesDamage)
 
 // ---------------------------------------------------------------------------
 // Threads
+
+namespace {
+
+// How `read` ended on a thread of its own: "nothing", "value" or the message
+// of the error it threw; "unfinished" (a failure) when it did not end
+// within `limit`, and it is left running.
+std::string outcomeOfReadWithin(std::chrono::seconds limit, std::function<bool()> read)
+{
+    auto promise = std::make_shared<std::promise<std::string>>();
+    std::future<std::string> future = promise->get_future();
+    std::thread([promise, read = std::move(read)] {
+        try {
+            promise->set_value(read() ? "value" : "nothing");
+        } catch (const UnreadableMetadataError& error) {
+            promise->set_value(error.message().toStdString());
+        }
+    }).detach();
+    if (future.wait_for(limit) != std::future_status::ready) {
+        ADD_FAILURE() << "the read did not end within " << limit.count() << " s";
+        return "unfinished";
+    }
+    return future.get();
+}
+
+} // namespace
+
+// A JPEG start marker followed by zeros: exiv2 would search the whole file
+// for the next marker byte by byte while holding the process-wide lock.
+// The file is refused after a bounded read, before the lock is taken, so
+// the reads of other files go on while one holds the lock.
+TEST(EXIFReaderThreads, AJPEGWhoseNextMarkerNeverComesIsRefusedAtOnceWithoutTheLock)
+{
+    using namespace std::chrono_literals;
+    const TempFolder folder;
+    const QString good = stampedJpeg(folder, "good.jpg", {"-Make=Canon"});
+    struct Case {
+        const char* name;
+        std::function<bool()> read;
+        std::string outcome;
+    };
+    std::vector<Case> cases;
+    for (const char* name : {"zeros.jpg", "zeros.NEF"}) {
+        const QString path = folder.write(name, QByteArray("\xff\xd8", 2));
+        ASSERT_TRUE(QFile(path).resize(qint64(1) << 30)); // sparse: no disk used
+        const std::string refused =
+            "The metadata of \u201c" + std::string(name) + "\u201d cannot be read: its structure is broken.";
+        cases.push_back({name, [path] { return readEXIFPropertiesWithXMPPacket(path).has_value(); }, refused});
+        cases.push_back({name, [path] { return readEXIFProperties(path).has_value(); }, refused});
+        cases.push_back({name, [path] { return EXIFReader::readEXIF(urlOf(path)).has_value(); }, "nothing"});
+        cases.push_back({name, [path] { return EXIFReader::readOrientation(urlOf(path)).has_value(); }, "nothing"});
+    }
+    const QByteArray zeros = QByteArray("\xff\xd8", 2) + QByteArray(16 << 20, '\0');
+    cases.push_back({"zeros in memory", [&] { return readEXIFPropertiesFromBytes(zeros).has_value(); }, "nothing"});
+
+    // Another reader holds the lock meanwhile.
+    withExiv2([&] {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            const std::string outcome = outcomeOfReadWithin(5s, c.read);
+            EXPECT_EQ(outcome, c.outcome);
+            if (outcome == "unfinished")
+                break; // waiting on the lock: the others would wait as well
+        }
+    });
+    EXPECT_EQ(outcomeOfReadWithin(5s, [&] { return EXIFReader::readEXIF(urlOf(good)).has_value(); }), "value");
+}
 
 TEST(EXIFReaderThreads, ConcurrentReadsGiveTheSameRecords)
 {

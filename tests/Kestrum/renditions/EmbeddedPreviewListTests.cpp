@@ -1,16 +1,23 @@
 // The previews listed in a RAW file and taken out of it byte for byte, read
 // back against ExifTool's extraction of the same file.
 
+#include "Kestrum/metadata/Exiv2Access.h"
 #include "Kestrum/metadata/LibRawHandle.h"
 #include "Kestrum/renditions/EmbeddedPreviewList.h"
 
 #include "TinyDNG.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
+#include <memory>
+#include <thread>
 
 namespace kestrum {
 namespace {
@@ -94,6 +101,42 @@ TEST(EmbeddedPreviewList, UsesAnOpenLibRawHandleAndListsNothingForWhatNoLibraryR
     EXPECT_FALSE(none.largestJPEG());
     const EmbeddedPreviewList missing = EmbeddedPreviewList::read(dir.filePath("missing.dng"));
     EXPECT_FALSE(missing.couldOpen());
+}
+
+// exiv2 reads a JPEG's header from memory (walked outside its lock): the
+// EXIF thumbnail of a JPEG is listed and extracted from it, and a JPEG
+// start marker followed by zeros is refused at once, while another reader
+// holds the lock, instead of being searched to its end.
+TEST(EmbeddedPreviewList, JPEGHeadersAreReadFromMemoryAndBrokenOnesAreRefusedWithoutTheLock)
+{
+    QTemporaryDir dir;
+    const QByteArray thumbnail = test::tinyJPEG(32, 24);
+    const QString thumbnailPath = dir.filePath("thumb.jpg");
+    const QString withThumbnail = dir.filePath("IMG.JPG");
+    ASSERT_TRUE(test::writeFile(thumbnailPath, thumbnail));
+    ASSERT_TRUE(test::writeFile(withThumbnail, test::tinyJPEG(320, 240)));
+    ASSERT_EQ(QProcess::execute("exiftool",
+                                {"-q", "-overwrite_original", "-ThumbnailImage<=" + thumbnailPath, withThumbnail}),
+              0);
+    {
+        const EmbeddedPreviewList list = EmbeddedPreviewList::read(withThumbnail);
+        ASSERT_FALSE(list.previews().empty());
+        EXPECT_EQ(list.extract(0), exiftoolBinary(withThumbnail, "ThumbnailImage"));
+    }
+
+    const QString zeros = dir.filePath("ZEROS.NEF");
+    ASSERT_TRUE(test::writeFile(zeros, QByteArray("\xff\xd8", 2)));
+    ASSERT_TRUE(QFile(zeros).resize(qint64(1) << 30)); // sparse
+    auto listed = std::make_shared<std::promise<std::size_t>>();
+    std::future<std::size_t> future = listed->get_future();
+    withExiv2([&] {
+        std::thread([listed, zeros] {
+            listed->set_value(EmbeddedPreviewList::read(zeros).previews().size());
+        }).detach();
+        ASSERT_EQ(future.wait_for(std::chrono::seconds(5)), std::future_status::ready)
+            << "the listing waited on the lock";
+    });
+    EXPECT_EQ(future.get(), 0u);
 }
 
 } // namespace
