@@ -2,9 +2,11 @@
 
 #include "Kestrum/metadata/Exiv2Access.h"
 #include "Kestrum/metadata/Exiv2Input.h"
+#include "Kestrum/metadata/JPEGHeader.h"
 #include "Kestrum/renditions/ImageOrientationRenderer.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImageReader>
 
 #include <exiv2/exiv2.hpp>
@@ -36,6 +38,21 @@ std::optional<int> exifOrientationOfTransformation(QImageIOHandler::Transformati
     }
 }
 
+// Whether the JPEG at `path` (or in `bytes`) breaks off before its image
+// data where a marker must be. libjpeg searches for each next marker byte
+// by byte: a file of zeros after its start marker would be scanned to its
+// end, however large, before it fails.
+bool jpegHeaderBreaksOff(const QString& path, const QByteArray& bytes)
+{
+    if (path.isEmpty()) {
+        QBuffer buffer;
+        buffer.setData(bytes);
+        return buffer.open(QIODevice::ReadOnly) && JPEGHeader::read(buffer).outcome() == JPEGHeader::Outcome::broken;
+    }
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && JPEGHeader::read(file).outcome() == JPEGHeader::Outcome::broken;
+}
+
 } // namespace
 
 // A reader of the file, or of a buffer over the bytes.
@@ -46,6 +63,8 @@ struct QtImageSource::Reader {
 
 std::unique_ptr<QtImageSource> QtImageSource::open(const QString& path, QByteArray bytes)
 {
+    if (jpegHeaderBreaksOff(path, bytes))
+        return nullptr;
     std::unique_ptr<QtImageSource> source(new QtImageSource(path, std::move(bytes)));
     const std::unique_ptr<Reader> opened = source->reader();
     QImageReader* reader = &opened->reader;

@@ -331,6 +331,22 @@ TEST(MediaImageDecoderProcessed, AHEIFWhoseMajorBrandNamesNoCodingIsReadByLibhei
     expectQuadrants(fromData);
 }
 
+// A JPEG start marker and sparse gigabytes of zeros: libjpeg would search
+// the whole file for its next marker before failing, holding a decode slot
+// for tens of seconds. It is refused after a bounded read.
+TEST(MediaImageDecoderProcessed, AJPEGOfZerosIsRefusedWithoutScanningIt)
+{
+    QTemporaryDir dir;
+    const QString zeros = dir.filePath("ZEROS.JPG");
+    ASSERT_TRUE(test::writeFile(zeros, QByteArray("\xff\xd8", 2)));
+    ASSERT_TRUE(QFile(zeros).resize(qint64(4) << 30));
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_FALSE(ImageSource::fromFile(zeros));
+    EXPECT_EQ(decodeErrorOf([&] { decodeFullProcessedImage(zeros); }), Kind::decodingFailed);
+    EXPECT_LT(timer.elapsed(), 3000);
+}
+
 TEST(MediaImageDecoderProcessed, ACancelledDecodeEndsBeforeDecoding)
 {
     QTemporaryDir dir;
