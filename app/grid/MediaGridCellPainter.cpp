@@ -48,21 +48,24 @@ void paintThumbnail(QPainter& painter, const MediaGridCellItem& cell, const QRec
 {
     const QImage& image = cell.shownThumbnail();
     if (!image.isNull()) {
-        QSizeF size = image.size();
-        if (!cell.thumbnailScalesUp())
-            size = size.boundedTo(area.size());
-        const std::optional<QRectF> fitted = aspectFitRect(image.size(), QRectF(QPointF(), size));
-        if (fitted) {
-            QRectF target(QPointF(), fitted->size());
-            target.moveCenter(area.center());
+        // The image keeps its proportions inside the area: scaled up or
+        // down to fit it, or only down when it must not grow.
+        const QSizeF imageSize = image.deviceIndependentSize();
+        QRectF box = area;
+        if (!cell.thumbnailScalesUp()) {
+            box.setSize(imageSize.boundedTo(area.size()));
+            box.moveCenter(area.center());
+        }
+        if (const std::optional<QRectF> fitted = aspectFitRect(imageSize, box)) {
+            const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
             painter.save();
             painter.setOpacity(painter.opacity() * cell.thumbnailAlpha());
             painter.setRenderHint(QPainter::SmoothPixmapTransform);
-            painter.drawImage(target, image);
+            painter.drawImage(*fitted, cell.scaledThumbnail(fitted->size(), ratio));
             painter.restore();
+            if (const CropPreviewOverlay* overlay = cell.cropPreviewOverlay())
+                overlay->paint(painter, *fitted, imageSize);
         }
-        if (const CropPreviewOverlay* overlay = cell.cropPreviewOverlay())
-            overlay->paint(painter, area, image.size());
     } else if (cell.showsThumbnailFailure()) {
         QColor tertiary = palette.color(QPalette::WindowText);
         tertiary.setAlphaF(0.3f);
