@@ -33,7 +33,7 @@ BrowserNoticeKind browserNoticeKind(const TabContext& tab)
 
 BrowserNoticeBanner::BrowserNoticeBanner(QWidget* parent)
     : QWidget(parent), messageLabel_(new QLabel(this)), detailsButton_(new QPushButton(tr("Details"), this)),
-      retryButton_(new QPushButton(tr("Retry"), this)), dismissButton_(new QPushButton(this))
+      retryButton_(new QPushButton(tr("Retry"), this)), dismissButton_(new SymbolButton(QStringLiteral("xmark"), this))
 {
     setObjectName(QStringLiteral("browserNoticeBanner"));
     setAttribute(Qt::WA_TranslucentBackground);
@@ -64,13 +64,7 @@ BrowserNoticeBanner::BrowserNoticeBanner(QWidget* parent)
     row->addWidget(detailsButton_);
     row->addWidget(retryButton_);
     dismissButton_->setObjectName(QStringLiteral("noticeDismiss"));
-    const QIcon dismissIcon = symbolIcon(QStringLiteral("xmark"));
-    if (dismissIcon.isNull())
-        dismissButton_->setText(QStringLiteral("✕")); // a theme without the icon
-    else
-        dismissButton_->setIcon(dismissIcon);
-    dismissButton_->setFlat(true);
-    dismissButton_->setAutoDefault(false);
+    dismissButton_->setFixedSize(noticeSymbolSize, noticeSymbolSize);
     dismissButton_->setAccessibleName(tr("Dismiss"));
     dismissButton_->setToolTip(tr("Dismiss"));
     row->addWidget(dismissButton_);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/common/SymbolButton.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -33,7 +35,7 @@ public:
     int preferredWidth() const;
     QPushButton* detailsButton() const { return detailsButton_; }
     QPushButton* retryButton() const { return retryButton_; }
-    QPushButton* dismissButton() const { return dismissButton_; }
+    SymbolButton* dismissButton() const { return dismissButton_; }
 
 signals:
     void detailsRequested();
@@ -48,7 +50,7 @@ private:
     QLabel* messageLabel_;
     QPushButton* detailsButton_;
     QPushButton* retryButton_;
-    QPushButton* dismissButton_;
+    SymbolButton* dismissButton_;
 };
 
 } // namespace vantrel

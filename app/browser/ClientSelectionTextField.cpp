@@ -1,5 +1,7 @@
 #include "app/browser/ClientSelectionTextField.h"
 
+#include "app/common/InterfaceFont.h"
+
 #include <QDragEnterEvent>
 #include <QFontDatabase>
 #include <QMimeData>
@@ -26,7 +28,7 @@ ClientSelectionTextField::ClientSelectionTextField(QWidget* parent) : QPlainText
 {
     setObjectName(QStringLiteral("clientSelectionText"));
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setPointSize(13);
+    setInterfaceFontSize(font, 13);
     setFont(font);
     setMinimumHeight(120);
     setMaximumHeight(250);

@@ -1,6 +1,7 @@
 #include "app/browser/EmptyMediaSourceView.h"
 
 #include "app/browser/ContentUnavailablePanel.h"
+#include "app/common/ThemeColor.h"
 #include "app/state/AppState.h"
 
 #include <QGuiApplication>
@@ -35,7 +36,7 @@ EmptyMediaSourceView::EmptyMediaSourceView(AppState& state, QWidget* parent)
       panel_(new ContentUnavailablePanel(tr("No Photos Loaded"), QStringLiteral("photo.stack"), this))
 {
     setObjectName(QStringLiteral("emptyMediaSource"));
-    setBackgroundRole(QPalette::Base);
+    setBackgroundRole(appBackgroundRole);
     setAutoFillBackground(true);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -11,6 +11,7 @@
 #include "app/browser/SourceDropHighlight.h"
 #include "app/browser/SourceOpenDropContainer.h"
 #include "app/browser/SourceOpenDropItem.h"
+#include "app/common/ThemeColor.h"
 #include "app/grid/MediaGridView.h"
 #include "app/state/AppState.h"
 #include "app/tabs/TabContext.h"
@@ -43,8 +44,9 @@ MediaBrowserView::MediaBrowserView(AppState& state, std::shared_ptr<TabContext> 
       dropHighlight_(new SourceDropHighlight(this)), sourceOpenDropContainer_(new SourceOpenDropContainer(this))
 {
     setObjectName(QStringLiteral("mediaBrowser"));
-    // The browser reads as the content area between the two panels.
-    setBackgroundRole(QPalette::Base);
+    // The browser's pages (the grid, the empty and error panels) share the
+    // application background, so the colour stays when the content changes.
+    setBackgroundRole(appBackgroundRole);
     setAutoFillBackground(true);
     connect(sourceOpenDropContainer_, &SourceOpenDropContainer::targetedChanged, this,
             &MediaBrowserView::setSourceDropTargeted);

@@ -301,6 +301,9 @@ public:
     // while empty or failed; whether it scales up as well as down.
     const QImage& shownThumbnail() const { return shownImage_; }
     bool thumbnailScalesUp() const { return thumbnailScalesUp_; }
+    // The shown image smoothly scaled to `logicalSize` × `ratio` pixels,
+    // with that pixel ratio set; kept while image and size stay the same.
+    QImage scaledThumbnail(const QSizeF& logicalSize, qreal ratio) const;
     bool showsThumbnailFailure() const { return showsFailureImage_; }
     bool isLoadingIndicatorVisible() const { return isLoadingIndicatorVisible_; }
     ThumbnailState thumbnailState() const;
@@ -396,6 +399,8 @@ private:
     kestrum::EXIFOrientation decodedThumbnailOrientation_ = kestrum::EXIFOrientation::normal;
     kestrum::EXIFOrientation presentedThumbnailOrientation_ = kestrum::EXIFOrientation::normal;
     QImage shownImage_;
+    mutable QImage scaledThumbnail_;
+    mutable qint64 scaledThumbnailSourceKey_ = 0;
     bool thumbnailScalesUp_ = false;
     bool showsFailureImage_ = false;
     bool isLoadingIndicatorVisible_ = false;

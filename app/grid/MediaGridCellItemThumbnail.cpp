@@ -64,6 +64,7 @@ void MediaGridCellItem::clearShownThumbnail()
 {
     thumbnailScalesUp_ = false;
     shownImage_ = QImage();
+    scaledThumbnail_ = QImage();
     showsFailureImage_ = false;
 }
 
@@ -352,6 +353,20 @@ void MediaGridCellItem::presentDecodedThumbnail()
     thumbnailScalesUp_ = true;
     presentedThumbnailOrientation_ = presentation_->displayOrientation;
     emit needsDisplay();
+}
+
+QImage MediaGridCellItem::scaledThumbnail(const QSizeF& logicalSize, qreal ratio) const
+{
+    const QSize pixels = (logicalSize * ratio).toSize().expandedTo(QSize(1, 1));
+    if (shownImage_.isNull() || pixels == shownImage_.size())
+        return shownImage_;
+    if (scaledThumbnailSourceKey_ != shownImage_.cacheKey() || scaledThumbnail_.size() != pixels ||
+        scaledThumbnail_.devicePixelRatio() != ratio) {
+        scaledThumbnail_ = shownImage_.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        scaledThumbnail_.setDevicePixelRatio(ratio);
+        scaledThumbnailSourceKey_ = shownImage_.cacheKey();
+    }
+    return scaledThumbnail_;
 }
 
 void MediaGridCellItem::showThumbnailFailure(const QString& presentationID, const ThumbnailIdentity& identity)

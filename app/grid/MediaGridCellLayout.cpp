@@ -1,5 +1,6 @@
 #include "app/grid/MediaGridCellLayout.h"
 
+#include "app/common/InterfaceFont.h"
 #include "app/grid/MediaGridCellItem.h"
 #include "app/grid/MediaGridControls.h"
 
@@ -25,9 +26,7 @@ QRectF centredSquare(double x, double centreY, double side)
 
 QFont MediaGridCellLayout::labelFont()
 {
-    QFont font;
-    font.setPointSizeF(11);
-    return font;
+    return interfaceFont(11);
 }
 
 QFont MediaGridCellLayout::extensionFont()
@@ -39,10 +38,7 @@ QFont MediaGridCellLayout::extensionFont()
 
 QFont MediaGridCellLayout::badgeFont()
 {
-    QFont font;
-    font.setPointSizeF(9);
-    font.setWeight(QFont::DemiBold);
-    return font;
+    return interfaceFont(9, QFont::DemiBold);
 }
 
 double MediaGridCellLayout::barHeight()

@@ -1,5 +1,6 @@
 #include "app/grid/MediaGridCellPainter.h"
 
+#include "app/common/InterfaceFont.h"
 #include "app/common/SymbolIcon.h"
 #include "app/grid/CropPreviewOverlay.h"
 #include "app/grid/MediaGridCellItem.h"
@@ -32,25 +33,6 @@ QColor secondaryLabelColor(const QPalette& palette)
     return color;
 }
 
-// A theme symbol drawn in one colour; nothing when the theme lacks it.
-void drawTintedSymbol(QPainter& painter, QStringView symbol, const QRectF& rect, const QColor& tint)
-{
-    const QIcon icon = symbolIcon(symbol);
-    if (icon.isNull() || rect.isEmpty())
-        return;
-    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    QImage image =
-        icon.pixmap(rect.size().toSize(), ratio).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    if (image.isNull())
-        return;
-    {
-        QPainter tinter(&image);
-        tinter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        tinter.fillRect(image.rect(), tint);
-    }
-    painter.drawImage(rect, image);
-}
-
 void drawTextBadge(QPainter& painter, const QRectF& rect, const QString& text, const QColor& background,
                    const QFont& font)
 {
@@ -66,28 +48,31 @@ void paintThumbnail(QPainter& painter, const MediaGridCellItem& cell, const QRec
 {
     const QImage& image = cell.shownThumbnail();
     if (!image.isNull()) {
-        QSizeF size = image.size();
-        if (!cell.thumbnailScalesUp())
-            size = size.boundedTo(area.size());
-        const std::optional<QRectF> fitted = aspectFitRect(image.size(), QRectF(QPointF(), size));
-        if (fitted) {
-            QRectF target(QPointF(), fitted->size());
-            target.moveCenter(area.center());
+        // The image keeps its proportions inside the area: scaled up or
+        // down to fit it, or only down when it must not grow.
+        const QSizeF imageSize = image.deviceIndependentSize();
+        QRectF box = area;
+        if (!cell.thumbnailScalesUp()) {
+            box.setSize(imageSize.boundedTo(area.size()));
+            box.moveCenter(area.center());
+        }
+        if (const std::optional<QRectF> fitted = aspectFitRect(imageSize, box)) {
+            const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
             painter.save();
             painter.setOpacity(painter.opacity() * cell.thumbnailAlpha());
             painter.setRenderHint(QPainter::SmoothPixmapTransform);
-            painter.drawImage(target, image);
+            painter.drawImage(*fitted, cell.scaledThumbnail(fitted->size(), ratio));
             painter.restore();
+            if (const CropPreviewOverlay* overlay = cell.cropPreviewOverlay())
+                overlay->paint(painter, *fitted, imageSize);
         }
-        if (const CropPreviewOverlay* overlay = cell.cropPreviewOverlay())
-            overlay->paint(painter, area, image.size());
     } else if (cell.showsThumbnailFailure()) {
         QColor tertiary = palette.color(QPalette::WindowText);
         tertiary.setAlphaF(0.3f);
         const double side = std::min({48.0, area.width(), area.height()});
         QRectF symbol(0, 0, side, side);
         symbol.moveCenter(area.center());
-        drawTintedSymbol(painter, u"exclamationmark.triangle", symbol, tertiary);
+        paintTintedSymbol(painter, u"exclamationmark.triangle", symbol, tertiary);
     }
     if (cell.isLoadingIndicatorVisible()) {
         QRectF spinner(0, 0, 16, 16);
@@ -105,17 +90,17 @@ void paintHeader(QPainter& painter, const MediaGridCellItem& cell, const MediaGr
 {
     const QColor secondary = secondaryLabelColor(palette);
     if (layout.videoIcon)
-        drawTintedSymbol(painter, u"play.fill", *layout.videoIcon, secondary);
+        paintTintedSymbol(painter, u"play.fill", *layout.videoIcon, secondary);
     if (layout.extensionLabel) {
         painter.setFont(MediaGridCellLayout::extensionFont());
         painter.setPen(secondary);
         painter.drawText(*layout.extensionLabel, Qt::AlignLeft | Qt::AlignVCenter, cell.extensionText());
     }
     if (layout.finderTag)
-        drawTintedSymbol(painter, u"tag.fill", *layout.finderTag,
-                         MediaGridCellPainter::finderLabelColor(cell.finderLabel()));
+        paintTintedSymbol(painter, u"tag.fill", *layout.finderTag,
+                          MediaGridCellPainter::finderLabelColor(cell.finderLabel()));
     if (layout.lockButton)
-        drawTintedSymbol(painter, u"lock.fill", *layout.lockButton, secondary);
+        paintTintedSymbol(painter, u"lock.fill", *layout.lockButton, secondary);
     if (layout.nameLabel && !cell.isRenaming()) {
         const QFont font = MediaGridCellLayout::labelFont();
         painter.setFont(font);
@@ -145,15 +130,15 @@ void paintFooter(QPainter& painter, const MediaGridCellItem& cell, const MediaGr
     }
     if (layout.favoriteButton) {
         const bool on = cell.displayedFavoriteState().value_or(false);
-        drawTintedSymbol(painter, on ? u"heart.fill" : u"heart", *layout.favoriteButton, on ? systemRed : secondary);
+        paintTintedSymbol(painter, on ? u"heart.fill" : u"heart", *layout.favoriteButton, on ? systemRed : secondary);
     }
     if (layout.flagButton) {
         const bool on = cell.displayedFlagState().value_or(false);
-        drawTintedSymbol(painter, on ? u"flag.fill" : u"flag", *layout.flagButton, on ? systemOrange : secondary);
+        paintTintedSymbol(painter, on ? u"flag.fill" : u"flag", *layout.flagButton, on ? systemOrange : secondary);
     }
     if (layout.rejectButton) {
         const bool on = cell.displayedRejectState().value_or(false);
-        drawTintedSymbol(painter, u"xmark", *layout.rejectButton, on ? systemRed : secondary);
+        paintTintedSymbol(painter, u"xmark", *layout.rejectButton, on ? systemRed : secondary);
     }
     if (layout.starRating) {
         MediaGridStarRatingView stars;
@@ -189,9 +174,7 @@ void paintSupplementalOverlays(QPainter& painter, const MediaGridCellItem& cell,
                       overlays->groupOrdinalText, groupBadge, badgeFont);
     }
     if (!overlays->comparisonPaneText.isEmpty()) {
-        QFont font;
-        font.setPixelSize(overlays->comparisonPaneFontSize);
-        font.setBold(true);
+        QFont font = interfaceFont(overlays->comparisonPaneFontSize, QFont::Bold);
         painter.setFont(font);
         painter.setPen(QColor(0, 0, 0, 230));
         painter.drawText(thumbnail.translated(0, 1), Qt::AlignCenter, overlays->comparisonPaneText);
@@ -200,9 +183,7 @@ void paintSupplementalOverlays(QPainter& painter, const MediaGridCellItem& cell,
     }
     if (overlays->binBadge) {
         const QString slot = QString::number(overlays->binBadge->slot);
-        QFont font;
-        font.setPixelSize(10);
-        font.setBold(true);
+        const QFont font = interfaceFont(10, QFont::Bold);
         const double width = 4 + 11 + 3 + std::ceil(QFontMetricsF(font).horizontalAdvance(slot)) + 4;
         const QRectF badge(thumbnail.right() - 2 - width, thumbnail.bottom() - 2 - 15, width, 15);
         QPainterPath rounded;
@@ -210,14 +191,14 @@ void paintSupplementalOverlays(QPainter& painter, const MediaGridCellItem& cell,
         QColor orange = systemOrange;
         orange.setAlphaF(0.95f);
         painter.fillPath(rounded, orange);
-        drawTintedSymbol(painter, u"shippingbox.fill", QRectF(badge.left() + 4, badge.top() + 2, 11, 11), Qt::white);
+        paintTintedSymbol(painter, u"shippingbox.fill", QRectF(badge.left() + 4, badge.top() + 2, 11, 11), Qt::white);
         painter.setFont(font);
         painter.setPen(Qt::white);
         painter.drawText(badge.adjusted(4 + 11 + 3, 0, -4, 0), Qt::AlignCenter, slot);
     }
     if (overlays->operationFailureMessage) {
         const QRectF icon(thumbnail.center().x() - 9, thumbnail.top() + 4, 18, 18);
-        drawTintedSymbol(painter, u"exclamationmark.triangle.fill", icon, systemRed);
+        paintTintedSymbol(painter, u"exclamationmark.triangle.fill", icon, systemRed);
     }
     if (overlays->showsCullStateIndicator) {
         const QRectF square(thumbnail.left() + 2, thumbnail.top() + 2, 10, 10);

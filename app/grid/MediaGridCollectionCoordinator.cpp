@@ -67,7 +67,6 @@ MediaGridCollectionView* MediaGridCollectionCoordinator::makeView(QWidget* paren
     installViewCallbacks(*view);
     configureDataSource(*view);
 
-    view->setBackgroundColor(view->palette().color(QPalette::Window));
     view->setAllowsKeyboardInteraction(configuration_.allowsKeyboardInteraction);
 
     QPointer<MediaGridCollectionView> weakView(view);

@@ -1,5 +1,6 @@
 #include "app/grid/MediaGridCollectionView.h"
 
+#include "app/common/ThemeColor.h"
 #include "app/grid/GridLoupeOverlay.h"
 #include "app/grid/MediaGridCellItem.h"
 #include "app/grid/MediaGridCellPainter.h"
@@ -461,7 +462,8 @@ void MediaGridCollectionView::resizeEvent(QResizeEvent* event)
 void MediaGridCollectionView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(viewport());
-    painter.fillRect(event->rect(), backgroundColor_.isValid() ? backgroundColor_ : palette().color(QPalette::Window));
+    painter.fillRect(event->rect(),
+                     backgroundColor_.isValid() ? backgroundColor_ : themeColor(u"Theme/BG_AppBackground", palette()));
     painter.setRenderHint(QPainter::Antialiasing);
     painter.translate(0, -contentOffsetY());
     paintContent(painter, QRectF(event->rect()).translated(0, contentOffsetY()));

@@ -2,6 +2,8 @@
 
 #include "Kestrum/endpoint/MediaEndpoint.h"
 #include "Kestrum/model/MediaAssetKind.h"
+#include "app/common/MenuTitleColorStyle.h"
+#include "app/common/ThemeColor.h"
 #include "app/culling/ExternalEditorMenu.h"
 #include "app/grid/MediaGridCellPainter.h"
 #include "app/grid/MediaGridContextMenuSupport.h"
@@ -84,6 +86,14 @@ QMenu* addSubmenu(QMenu& menu, const QString& title)
     return submenu;
 }
 
+// Only the entry of the current value carries a mark; the others show no
+// empty box.
+void markCurrent(QAction& item, bool isCurrent)
+{
+    item.setCheckable(isCurrent);
+    item.setChecked(isCurrent);
+}
+
 // Runs a culling command on the captured targets.
 std::function<void()> cullingAction(const gridmenu::WeakState& state, CullingActionCommand command,
                                     const Targets& targets, const std::shared_ptr<TabContext>& tab)
@@ -117,14 +127,19 @@ void MediaGridContextMenu::addCullingItems(QMenu& menu, const MediaGridItemPrese
     const gridmenu::WeakState weakState(&state);
 
     QMenu* ratings = addSubmenu(menu, text("Set Rating"));
+    // Star titles are drawn in the rating colour; "No Rating" stays plain.
+    auto* ratingStyle = new MenuTitleColorStyle(ratings);
+    const QColor ratingColor = themeColor(u"Theme/DomainRating", ratings->palette());
     for (int rating = 0; rating <= 5; ++rating) {
         const QString title = rating == 0 ? text("No Rating") : QString(rating, QChar(0x2605));
         QAction* item =
             makeItem(title, ratings, cullingAction(weakState, cullingcommand::SetRating{rating}, targets, tab));
-        item->setCheckable(true);
-        item->setChecked(clicked.rating == rating);
+        if (rating > 0)
+            ratingStyle->setTitleColor(title, ratingColor);
+        markCurrent(*item, clicked.rating == rating);
         ratings->addAction(item);
     }
+    ratings->setStyle(ratingStyle);
     ratings->menuAction()->setEnabled(editable);
 
     QMenu* colors = addSubmenu(menu, text("Set Color Label"));
@@ -134,8 +149,7 @@ void MediaGridContextMenu::addCullingItems(QMenu& menu, const MediaGridItemPrese
         QAction* item =
             makeItem(title, colors, cullingAction(weakState, cullingcommand::SetColorLabel{label}, targets, tab));
         item->setIcon(colorLabelSwatch(label));
-        item->setCheckable(true);
-        item->setChecked(clicked.colorLabel == label);
+        markCurrent(*item, clicked.colorLabel == label);
         colors->addAction(item);
     }
     colors->menuAction()->setEnabled(editable);
@@ -146,8 +160,7 @@ void MediaGridContextMenu::addCullingItems(QMenu& menu, const MediaGridItemPrese
             QAction* item = makeItem(finderLabelName(label), finderLabels,
                                      cullingAction(weakState, cullingcommand::SetFinderLabel{label}, targets, tab));
             item->setIcon(finderLabelSwatch(label));
-            item->setCheckable(true);
-            item->setChecked(clicked.finderLabel == label);
+            markCurrent(*item, clicked.finderLabel == label);
             finderLabels->addAction(item);
         }
     }

@@ -1,5 +1,7 @@
 #include "app/grid/MediaGridControls.h"
 
+#include "app/common/InterfaceFont.h"
+#include "app/common/ThemeColor.h"
 #include "app/state/ColorLabelDisplayName.h"
 
 #include <QAction>
@@ -99,7 +101,7 @@ int MediaGridStarRatingView::starAt(const QRectF& bounds, const QPointF& point)
 
 QColor MediaGridStarRatingView::filledColor()
 {
-    return QColor(0xFF, 0xCC, 0x00);
+    return themeColor(u"Theme/DomainRating", QPalette());
 }
 
 QColor MediaGridStarRatingView::emptyColor()
@@ -138,10 +140,7 @@ void MediaGridStarRatingView::click(const QRectF& bounds, const QPointF& point) 
 
 QFont MediaGridStackBadgeControl::font()
 {
-    QFont font;
-    font.setPointSizeF(10);
-    font.setWeight(QFont::Medium);
-    return font;
+    return interfaceFont(10, QFont::Medium);
 }
 
 QSizeF MediaGridStackBadgeControl::sizeHint() const

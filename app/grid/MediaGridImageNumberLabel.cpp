@@ -1,5 +1,7 @@
 #include "app/grid/MediaGridImageNumberLabel.h"
 
+#include "app/common/InterfaceFont.h"
+
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -15,7 +17,7 @@ namespace {
 QFont imageNumberSystemFont(double size)
 {
     QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    font.setPointSizeF(size);
+    setInterfaceFontSize(font, size);
     return font;
 }
 
@@ -89,7 +91,7 @@ QFont MediaGridImageNumberLabel::makeFont(double size, const FamilyLookup& hasFa
     for (const QString& family : {QStringLiteral("DIN Condensed"), QStringLiteral("Avenir Next Condensed")}) {
         if (hasFamily(family)) {
             QFont font(family);
-            font.setPointSizeF(size);
+            setInterfaceFontSize(font, size);
             font.setWeight(QFont::Bold);
             return font;
         }

@@ -1,6 +1,7 @@
 #include "app/grid/MediaGridSectionHeader.h"
 
 #include "app/browser/BrowserSection.h"
+#include "app/common/InterfaceFont.h"
 
 #include <QCoreApplication>
 #include <QFontMetricsF>
@@ -151,17 +152,12 @@ QString MediaGridSectionHeader::itemCountText(qsizetype count)
 
 QFont MediaGridSectionHeader::titleFont()
 {
-    QFont font;
-    font.setPointSizeF(12);
-    font.setWeight(QFont::DemiBold);
-    return font;
+    return interfaceFont(12, QFont::DemiBold);
 }
 
 QFont MediaGridSectionHeader::subtitleFont()
 {
-    QFont font;
-    font.setPointSizeF(11);
-    return font;
+    return interfaceFont(11);
 }
 
 // ---- Layout and buttons ----

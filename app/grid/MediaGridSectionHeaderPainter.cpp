@@ -22,22 +22,9 @@ QColor withAlpha(QColor color, double alpha)
 // pixels; nothing when the theme lacks it.
 void drawSymbol(QPainter& painter, const QString& symbol, const QRectF& button, double side, const QColor& tint)
 {
-    const QIcon icon = symbolIcon(symbol);
-    if (icon.isNull() || button.isEmpty())
-        return;
     QRectF target(0, 0, side, side);
     target.moveCenter(button.center());
-    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    QImage image =
-        icon.pixmap(target.size().toSize(), ratio).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    if (image.isNull())
-        return;
-    {
-        QPainter tinter(&image);
-        tinter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        tinter.fillRect(image.rect(), tint);
-    }
-    painter.drawImage(target, image);
+    paintTintedSymbol(painter, symbol, target, tint);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "app/shell/AboutWindow.h"
 
+#include "app/common/InterfaceFont.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -28,7 +30,7 @@ QLabel* textLabel(const QString& text, int pointSize, QWidget* parent, bool seco
 {
     auto* label = new QLabel(text, parent);
     QFont font = label->font();
-    font.setPointSize(pointSize);
+    setInterfaceFontSize(font, pointSize);
     label->setFont(font);
     label->setAlignment(Qt::AlignHCenter);
     label->setWordWrap(true);

@@ -1,6 +1,9 @@
 #include "app/tabs/TabStripItem.h"
 
+#include "app/common/InterfaceFont.h"
+#include "app/common/SymbolButton.h"
 #include "app/common/SymbolIcon.h"
+#include "app/common/ThemeColor.h"
 
 #include "Kestrum/filesystem/FilesystemEndpoint.h"
 #include "app/common/BackgroundCall.h"
@@ -36,7 +39,8 @@ QString tabStripThemeIconName(const std::optional<QString>& asset, bool isCamera
 
 TabStripItem::TabStripItem(std::shared_ptr<TabContext> tab, QWidget* parent)
     : QWidget(parent), tab_(std::move(tab)), icon_(new QLabel(this)), titleLabel_(new QLabel(this)),
-      spinner_(new QProgressBar(this)), closeButton_(new QToolButton(this)), dropTarget_(new TabDropTarget(this))
+      spinner_(new QProgressBar(this)), closeButton_(new SymbolButton(QStringLiteral("xmark"), this)),
+      dropTarget_(new TabDropTarget(this))
 {
     setObjectName(QStringLiteral("tabStripItem"));
     setAttribute(Qt::WA_Hover);
@@ -55,9 +59,7 @@ TabStripItem::TabStripItem(std::shared_ptr<TabContext> tab, QWidget* parent)
     spinner_->setFixedSize(12, 6);
     layout->addWidget(spinner_);
     closeButton_->setObjectName(QStringLiteral("closeTabButton"));
-    closeButton_->setAutoRaise(true);
     closeButton_->setFixedSize(14, 14);
-    closeButton_->setIcon(symbolIcon(u"xmark"));
     closeButton_->setToolTip(tr("Close Tab"));
     connect(closeButton_, &QToolButton::clicked, this, &TabStripItem::closeRequested);
     connect(dropTarget_, &TabDropTarget::targetedChanged, this, &TabStripItem::dropTargetedChanged);
@@ -70,7 +72,7 @@ TabStripItem::TabStripItem(std::shared_ptr<TabContext> tab, QWidget* parent)
         emit folderDropped(folder, modifiers.testFlag(Qt::AltModifier));
     });
     QFont font = titleLabel_->font();
-    font.setPointSizeF(11);
+    setInterfaceFontSize(font, 11);
     titleLabel_->setFont(font);
 
     for (auto signal : {&TabContext::sourceSelectionChanged, &TabContext::sourceContextChanged,
@@ -180,6 +182,7 @@ void TabStripItem::applyLook()
     const int available = std::max(0, maximumItemWidth - 10 - 26 - 14 - 4 - (spinner_->isVisible() ? 16 : 0));
     titleLabel_->setText(titleLabel_->fontMetrics().elidedText(title_, Qt::ElideMiddle, available));
     closeButton_->setVisible(isActive_ || isHovered_);
+    closeButton_->setCircleShown(isHovered_);
     update();
 }
 
@@ -263,9 +266,9 @@ void TabStripItem::paintEvent(QPaintEvent*)
         fill.setAlphaF(0.15f);
         painter.fillPath(shape, fill);
     } else if (isActive_) {
-        painter.fillPath(shape, colours.color(QPalette::Button));
+        painter.fillPath(shape, themeColor(u"Theme/ChromeActive", colours));
     } else if (isHovered_) {
-        painter.fillPath(shape, colours.color(QPalette::Midlight));
+        painter.fillPath(shape, themeColor(u"Theme/ChromeHover", colours));
     }
     if (isActive_)
         painter.fillRect(QRectF(0, area.height() - 2, area.width(), 2), accent);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/common/SymbolButton.h"
 #include "app/grid/GridDragPayload.h"
 #include "app/grid/GridDropDestination.h"
 
@@ -16,7 +17,6 @@
 
 class QLabel;
 class QProgressBar;
-class QToolButton;
 
 namespace vantrel {
 
@@ -43,7 +43,7 @@ public:
     bool isDropTarget() const { return isDropTarget_; }
     void setDropTarget(bool target);
     bool isHovered() const { return isHovered_; }
-    QToolButton* closeButton() const { return closeButton_; }
+    SymbolButton* closeButton() const { return closeButton_; }
     QString titleText() const { return title_; }
     // The freedesktop icon name shown for the tab's source.
     QString iconName() const { return iconName_; }
@@ -93,7 +93,7 @@ private:
     QLabel* icon_;
     QLabel* titleLabel_;
     QProgressBar* spinner_;
-    QToolButton* closeButton_;
+    SymbolButton* closeButton_;
     TabDropTarget* dropTarget_;
     QString title_;
     QString iconName_;

@@ -7,6 +7,7 @@
 #include "app/browser/GridToastView.h"
 #include "app/browser/MediaBrowserView.h"
 #include "app/browser/SourceOpenDropItem.h"
+#include "app/common/ThemeColor.h"
 #include "app/grid/MediaGridView.h"
 #include "app/shell/WorkspaceView.h"
 #include "app/sidebar/SourceSidebarState.h"
@@ -22,6 +23,7 @@
 #include "tests/app/support/FolderTab.h"
 #include "tests/app/support/TabItems.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QDir>
@@ -223,6 +225,47 @@ TEST_F(BrowserViewFixture, OtherStatesShowTheirOwnViews)
     browser.clientSelectionEmptyState()->clearPreviewButton()->click();
     EXPECT_FALSE(tab()->isClientSelectionPreviewActive());
     EXPECT_EQ(browser.currentPage(), browser.gridPage());
+}
+
+// The empty and error panels and the grid lie on the one application
+// background, in the light and in a dark palette, so the colour stays when a
+// tab changes state.
+TEST_F(BrowserViewFixture, PanelsAndGridShareTheApplicationBackground)
+{
+    const QPalette light = QApplication::palette();
+    QPalette dark = light;
+    dark.setColor(QPalette::Window, QColor(0x2b, 0x2b, 0x2b));
+    dark.setColor(QPalette::Base, QColor(0x1f, 0x1f, 0x1f));
+    dark.setColor(QPalette::WindowText, QColor(0xe6, 0xe6, 0xe6));
+    struct PaletteScope {
+        QPalette saved = QApplication::palette();
+        ~PaletteScope() { QApplication::setPalette(saved); }
+    } restore;
+    MediaBrowserView& browser = view();
+    for (const QPalette& palette : {light, dark}) {
+        QApplication::setPalette(palette);
+        QCoreApplication::sendPostedEvents();
+        SCOPED_TRACE(palette.color(QPalette::Window).name().toStdString());
+        const QColor expected = themeColor(u"Theme/BG_AppBackground", palette);
+        const auto corner = [&browser](const char* state) {
+            SCOPED_TRACE(state);
+            const QImage image = browser.grab().toImage();
+            return image.pixelColor(image.width() - 4, image.height() - 4);
+        };
+        tab()->setSourceSelection(std::nullopt);
+        tab()->setErrorMessage(std::nullopt);
+        ASSERT_EQ(browser.currentPage(), browser.emptySourceView());
+        EXPECT_EQ(corner("no source"), expected);
+        tab()->setErrorMessage(QStringLiteral("Unreadable"));
+        ASSERT_EQ(browser.content(), MediaBrowserContent::loadError);
+        EXPECT_EQ(corner("load error"), expected);
+        tab()->setErrorMessage(std::nullopt);
+        tab()->setSourceSelection(browserFolderSource());
+        setBrowserTotal(*tab(), 2);
+        test::showItems(*tab(), {"a", "b"});
+        ASSERT_EQ(browser.currentPage(), browser.gridPage());
+        EXPECT_EQ(corner("grid"), expected);
+    }
 }
 
 TEST_F(BrowserViewFixture, LoadingShowsProgressWithATotalOfAtLeastOne)

@@ -1,5 +1,6 @@
 #include "app/grid/MediaGridCellItem.h"
 
+#include "app/common/InterfaceFont.h"
 #include "app/grid/MediaGridCellLayout.h"
 #include "app/grid/MediaGridThumbnailCache.h"
 #include "tests/app/grid/GridCellTestItems.h"
@@ -314,7 +315,8 @@ TEST(MediaGridCellItemTest, ImageNumberSizeFollowsTheThumbnailHeight)
         fixture.cell.setBounds(QRectF(0, 0, 200, c.thumbnailHeight + bars));
         EXPECT_NEAR(fixture.cell.lastImageNumberFontSize(), c.expected, 0.01);
         ASSERT_TRUE(fixture.cell.supplementalOverlays());
-        EXPECT_NEAR(fixture.cell.supplementalOverlays()->imageNumberLabel.font().pointSizeF(), c.expected, 0.01);
+        EXPECT_EQ(fixture.cell.supplementalOverlays()->imageNumberLabel.font().pixelSize(),
+                  interfaceFontPixelSize(c.expected));
     }
 }
 

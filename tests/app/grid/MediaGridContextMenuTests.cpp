@@ -2,6 +2,7 @@
 #include "Kestrum/model/XMPWritePolicy.h"
 #include "Kestrum/renditions/ImageAssetPreference.h"
 #include "app/browser/BrowserStore.h"
+#include "app/common/ThemeColor.h"
 #include "app/grid/MediaGridContextMenu.h"
 #include "app/state/ColorLabelDisplayName.h"
 #include "app/tabs/TabContext.h"
@@ -139,16 +140,49 @@ TEST_F(GridContextMenuOnFolder, SectionsComeInOrderWithTheirChecks)
 
     QMenu* ratings = item(*built, "Set Rating")->menu();
     EXPECT_EQ(titles(*ratings), (QStringList{"No Rating", "★", "★★", "★★★", "★★★★", "★★★★★"}));
-    for (QAction* rating : ratings->actions())
+    for (QAction* rating : ratings->actions()) {
         EXPECT_EQ(rating->isChecked(), rating->text() == "★★★") << rating->text().toStdString();
+        EXPECT_EQ(rating->isCheckable(), rating->text() == "★★★") << "only the current value carries a mark";
+    }
 
     QMenu* colors = item(*built, "Set Color Label")->menu();
     EXPECT_EQ(titles(*colors), (QStringList{"Red", "Orange", "Yellow", "Approved", "Blue", "Purple", "None"}));
     EXPECT_TRUE(item(*colors, "Approved")->isChecked());
     EXPECT_FALSE(item(*colors, "None")->isChecked());
+    EXPECT_FALSE(item(*colors, "None")->isCheckable());
     EXPECT_FALSE(item(*built, "Apply IPTC Template")->isEnabled()) << "no template can be applied";
     EXPECT_TRUE(item(*built, "No Templates") && !item(*built, "No Templates")->isEnabled());
     EXPECT_FALSE(item(*built, "Copy IPTC Metadata")) << "the item's metadata was not read";
+}
+
+// Star titles show in the rating colour; "No Rating" and the rows without
+// the current value show neither colour nor an empty box.
+TEST_F(GridContextMenuOnFolder, RatingTitlesAreDrawnInTheRatingColour)
+{
+    MediaGridItemPresentation clicked = presentations()[0];
+    clicked.rating = 2;
+    const auto built = menu(clicked, {clicked});
+    QMenu* ratings = item(*built, "Set Rating")->menu();
+    ASSERT_NE(ratings, nullptr);
+    ratings->ensurePolished();
+    ratings->resize(ratings->sizeHint());
+    const QImage image = ratings->grab().toImage();
+    const QColor rating = themeColor(u"Theme/DomainRating", ratings->palette());
+    const auto ratingPixels = [&](const QString& title) {
+        const QRect row = ratings->actionGeometry(item(*ratings, title));
+        int count = 0;
+        for (int y = row.top(); y <= row.bottom(); ++y) {
+            for (int x = row.left(); x <= row.right(); ++x) {
+                const QColor pixel = image.pixelColor(x, y);
+                count += std::abs(pixel.red() - rating.red()) < 40 && std::abs(pixel.green() - rating.green()) < 40 &&
+                         std::abs(pixel.blue() - rating.blue()) < 60;
+            }
+        }
+        return count;
+    };
+    EXPECT_GT(ratingPixels("★"), 0);
+    EXPECT_GT(ratingPixels("★★★★★"), ratingPixels("★"));
+    EXPECT_EQ(ratingPixels("No Rating"), 0);
 }
 
 TEST_F(GridContextMenuOnFolder, LockAndDeleteLeaveLockedItemsOut)

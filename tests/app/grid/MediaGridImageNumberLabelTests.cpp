@@ -1,5 +1,7 @@
 #include "app/grid/MediaGridImageNumberLabel.h"
 
+#include "app/common/InterfaceFont.h"
+
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QImage>
@@ -82,7 +84,7 @@ TEST(MediaGridImageNumberLabelTest, FontPrefersTheCondensedFacesThenTheHeavySyst
         SCOPED_TRACE(c.installed.join(", ").toStdString());
         const QFont font = MediaGridImageNumberLabel::makeFont(
             30, [&c](const QString& family) { return c.installed.contains(family); });
-        EXPECT_DOUBLE_EQ(font.pointSizeF(), 30);
+        EXPECT_EQ(font.pixelSize(), interfaceFontPixelSize(30));
         if (c.expectedFamily.isEmpty()) {
             EXPECT_EQ(font.family(), QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
             EXPECT_EQ(font.weight(), QFont::ExtraBold);

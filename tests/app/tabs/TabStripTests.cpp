@@ -1,4 +1,5 @@
 #include "Kestrum/core/Json.h"
+#include "app/common/ThemeColor.h"
 #include "app/state/MediaSourceSelectionBuilders.h"
 #include "app/tabs/TabContext.h"
 #include "app/tabs/TabManager.h"
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QEnterEvent>
 #include <QMimeData>
 #include <QTest>
 #include <QToolButton>
@@ -223,4 +225,90 @@ TEST(TabStrip, TheIPTCNavigationHookDecidesOnSelectingAndOnClosingTheCurrentTab)
     EXPECT_EQ(tabs.tabs().size(), 1u);
     EXPECT_EQ(tabs.currentTab(), third);
     (void)second;
+}
+
+namespace {
+
+// `over` laid over `under` at its own alpha.
+QColor tabStripComposite(const QColor& under, const QColor& over)
+{
+    const double a = over.alphaF();
+    return QColor::fromRgbF(float(under.redF() * (1 - a) + over.redF() * a),
+                            float(under.greenF() * (1 - a) + over.greenF() * a),
+                            float(under.blueF() * (1 - a) + over.blueF() * a));
+}
+
+bool tabStripColoursNear(const QColor& a, const QColor& b)
+{
+    return std::abs(a.red() - b.red()) <= 3 && std::abs(a.green() - b.green()) <= 3 &&
+           std::abs(a.blue() - b.blue()) <= 3;
+}
+
+} // namespace
+
+// The current tab is filled with the active chrome colour, a tab under the
+// pointer with the hover colour, any other tab not at all; the close
+// button is a muted cross with a hover circle, never a red disc.
+TEST(TabStrip, CurrentAndHoveredTabsShowTheirChromeColours)
+{
+    AppStateFixture fixture;
+    AppState& state = fixture.state();
+    TabManager& tabs = state.tabManager();
+    tabs.addTab();
+    const auto current = tabs.addTab();
+    tabs.addTab();
+    tabs.setSelectedTabID(current->id());
+    TabStrip strip(state);
+    strip.resize(900, TabStrip::stripHeight);
+    strip.show();
+    std::vector<TabStripItem*> others;
+    TabStripItem* active = nullptr;
+    for (TabStripItem* item : strip.items())
+        (item->tab() == current ? active : others.emplace_back()) = item;
+    ASSERT_TRUE(active && active->isActive());
+    ASSERT_GE(others.size(), 2u);
+    TabStripItem* idle = others[0];
+    TabStripItem* hovered = others[1];
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QCoreApplication::sendEvent(hovered, &enter);
+    ASSERT_TRUE(hovered->isHovered());
+
+    const QImage image = strip.grab().toImage();
+    const auto fillOf = [&](const TabStripItem* item) {
+        return image.pixelColor(item->mapTo(&strip, QPoint(4, item->height() / 2)));
+    };
+    const QColor ground = fillOf(idle);
+    const QPalette& palette = active->palette();
+    EXPECT_TRUE(
+        tabStripColoursNear(fillOf(active), tabStripComposite(ground, themeColor(u"Theme/ChromeActive", palette))))
+        << fillOf(active).name().toStdString() << " on " << ground.name().toStdString();
+    EXPECT_TRUE(
+        tabStripColoursNear(fillOf(hovered), tabStripComposite(ground, themeColor(u"Theme/ChromeHover", palette))))
+        << fillOf(hovered).name().toStdString();
+    EXPECT_NE(fillOf(active), ground);
+    EXPECT_NE(fillOf(hovered), ground);
+    EXPECT_NE(fillOf(hovered), fillOf(active));
+
+    for (const TabStripItem* item : {active, hovered}) {
+        SCOPED_TRACE(item == active ? "current" : "hovered");
+        ASSERT_TRUE(item->closeButton()->isVisible());
+        const QRect button(item->closeButton()->mapTo(&strip, QPoint()), item->closeButton()->size());
+        int red = 0;
+        for (int y = button.top(); y <= button.bottom(); ++y) {
+            for (int x = button.left(); x <= button.right(); ++x) {
+                const QColor pixel = image.pixelColor(x, y);
+                red += pixel.red() > pixel.green() + 60 && pixel.red() > pixel.blue() + 60;
+            }
+        }
+        EXPECT_EQ(red, 0) << "the close button draws no red";
+        // Left of the cross, inside the button's circle.
+        const QColor circleSide = image.pixelColor(button.left() + 2, button.center().y());
+        if (item == hovered)
+            EXPECT_NE(circleSide, fillOf(item)) << "the hover circle shows on a hovered tab";
+        else
+            EXPECT_EQ(circleSide, fillOf(item)) << "no circle while the pointer is elsewhere";
+        const QColor cross = image.pixelColor(button.center());
+        EXPECT_LT(cross.lightness(), fillOf(item).lightness()) << "the cross is drawn in the text colour";
+    }
+    EXPECT_EQ(active->closeButton()->symbol(), "xmark");
 }
