@@ -28,6 +28,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <exception>
 #include <thread>
 
 namespace kestrum {
@@ -89,7 +90,9 @@ std::vector<Cullable> FilesystemEndpoint::getCullables(std::stop_token stop)
             } catch (...) {
                 qCCritical(lcMediaEndpoint, "Failed to get cullables: %s",
                            qUtf8Printable(diagnosticDescription(failure)));
-                throw MediaEndpointReadError::endpointUnavailable(MediaEndpointDisconnectionReason::rootUnavailable());
+                // The cause stays underneath, for whoever words the failure.
+                std::throw_with_nested(
+                    MediaEndpointReadError::endpointUnavailable(MediaEndpointDisconnectionReason::rootUnavailable()));
             }
         }
     }

@@ -6,6 +6,7 @@
 #include "Kestrum/session/MediaSession.h"
 #include "app/browser/AutoStackTimeGap.h"
 #include "app/common/BackgroundCall.h"
+#include "app/common/PopupPlacement.h"
 #include "app/common/SymbolIcon.h"
 #include "app/state/AppState.h"
 #include "app/state/MediaSourceReadMessages.h"
@@ -89,10 +90,9 @@ QLabel* autoStackSecondaryLabel(const QString& text, QWidget* parent, double sca
 
 AutoStackPopover::AutoStackPopover(AppState& state, std::shared_ptr<TabContext> tab, AutoStackMode mode,
                                    std::function<void()> onDismiss, QWidget* parent)
-    : QFrame(parent, Qt::Popup), state_(state), tab_(std::move(tab)), onDismiss_(std::move(onDismiss))
+    : QFrame(parent), state_(state), tab_(std::move(tab)), onDismiss_(std::move(onDismiss))
 {
     setObjectName(QStringLiteral("autoStackPopover"));
-    setFrameShape(QFrame::StyledPanel);
     model_.mode = std::move(mode);
     if (tab_)
         model_.settings = AutoStackSettings::of(*tab_);
@@ -125,10 +125,12 @@ AutoStackPopover* AutoStackPopover::present(AppState& state, std::shared_ptr<Tab
         },
         anchor ? anchor->window() : nullptr);
     *guard = popover;
+    popover->setWindowFlags(Qt::Popup);
+    popover->setFrameShape(QFrame::StyledPanel);
     popover->setAttribute(Qt::WA_DeleteOnClose);
-    popover->adjustSize();
-    const QPoint origin = anchor ? anchor->mapToGlobal(QPoint(0, anchor->height())) : QCursor::pos();
-    popover->move(origin);
+    const QRect anchorRect =
+        anchor ? QRect(anchor->mapToGlobal(QPoint(0, 0)), anchor->size()) : QRect(QCursor::pos(), QSize(1, 1));
+    placePopup(*popover, anchorRect, anchor ? anchor->window() : nullptr);
     popover->show();
     return popover;
 }

@@ -27,7 +27,8 @@ class TabContext;
 // shows the tab's automatic-stacking settings, computes a proposal whenever
 // they change (marking the proposed items in the grid while it is open) and
 // on "Create Stacks" writes the stacks through the tab's session, refreshes
-// the tab and asks its host to close it.
+// the tab and asks its host to close it. It is plain content: the host
+// places it in its popup, or present() makes it a popup of its own.
 class AutoStackPopover : public QFrame {
     Q_OBJECT
 

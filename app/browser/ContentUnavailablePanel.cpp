@@ -1,5 +1,6 @@
 #include "app/browser/ContentUnavailablePanel.h"
 
+#include "app/common/ActionTitle.h"
 #include "app/common/SymbolIcon.h"
 
 #include <QHBoxLayout>
@@ -80,7 +81,7 @@ void ContentUnavailablePanel::setDescription(const QString& description)
 
 QPushButton* ContentUnavailablePanel::addButton(const QString& text, bool prominent, bool large)
 {
-    auto* button = new QPushButton(text, buttonRow_);
+    auto* button = new QPushButton(actionTitle(text), buttonRow_);
     button->setDefault(prominent);
     button->setAutoDefault(false);
     if (large)

@@ -1,6 +1,7 @@
 #include "app/culling/ApplePhotosRAWDeletionSheet.h"
 
 #include "app/browser/BrowserStore.h"
+#include "app/common/ActionTitle.h"
 #include "app/culling/ApplePhotosRAWDeletionViewModel.h"
 #include "app/fullview/FullViewController.h"
 #include "app/state/AppState.h"
@@ -300,7 +301,7 @@ void ApplePhotosRAWDeletionSheet::rebuildFooter()
     auto* row = new QHBoxLayout(footer_);
     row->setContentsMargins(16, 10, 16, 10);
     auto makeButton = [this](const QString& text, const QString& name) {
-        auto* button = new QPushButton(text, footer_);
+        auto* button = new QPushButton(actionTitle(text), footer_);
         button->setObjectName(name);
         button->setAutoDefault(false);
         return button;

@@ -2,6 +2,7 @@
 
 #include "Kestrum/model/ScopedURL.h"
 #include "Kestrum/sessionmodel/SessionCullable.h"
+#include "app/common/ActionTitle.h"
 #include "app/culling/ExternalEditorService.h"
 #include "app/shell/AppPresentationState.h"
 #include "app/state/AppState.h"
@@ -65,7 +66,7 @@ void addEntry(QMenu& menu, const std::vector<kestrum::SessionCullable>& items, E
         menu.addAction(action);
         return;
     }
-    auto* submenu = new QMenu(titles.submenu, &menu);
+    auto* submenu = new QMenu(actionTitle(titles.submenu), &menu);
     for (const ExternalEditor& editor : editors) {
         QAction* action = ExternalEditorMenu::makeMenuItem(ExternalEditorService::displayName(editor),
                                                            openAction(state, items, tab, editor, kind), submenu);
@@ -90,7 +91,7 @@ QString fileKindLabel(const std::vector<kestrum::SessionCullable>& items, FilePr
 
 QAction* makeMenuItem(const QString& title, std::function<void()> action, QObject* parent)
 {
-    auto* menuItem = new QAction(title, parent);
+    auto* menuItem = new QAction(actionTitle(title), parent);
     QObject::connect(menuItem, &QAction::triggered, menuItem, [action = std::move(action)] {
         if (action)
             action();
@@ -137,7 +138,7 @@ void addEditItem(QMenu& menu, const std::vector<kestrum::SessionCullable>& items
 QMenu* makeFolderExternalEditorMenu(AppState& state, std::function<std::shared_ptr<const kestrum::ScopedURL>()> folder,
                                     std::function<void()> openSettings, QWidget* parent)
 {
-    auto* menu = new QMenu(tr("Open in External Editor"), parent);
+    auto* menu = new QMenu(actionTitle(tr("Open in External Editor")), parent);
     const QPointer<AppState> weakState(&state);
     const auto rebuild = [menu, weakState, folder = std::move(folder), openSettings = std::move(openSettings)] {
         menu->clear();

@@ -4,6 +4,7 @@
 #include "Kestrum/core/ErrorChain.h"
 #include "app/browser/SourceOpenDropItem.h"
 #include "app/common/BackgroundCall.h"
+#include "app/common/PopupPlacement.h"
 #include "app/grid/MediaGridCellItem.h"
 
 #include <QApplication>
@@ -500,13 +501,15 @@ void MediaGridCollectionCoordinator::showAutoStackPopover(const AutoStackMode& m
     if (autoStackPopover_)
         autoStackPopover_->close();
 
+    // One popup holds the content and takes its size; it stays inside the
+    // grid's window.
     auto* popover = new QFrame(view, Qt::Popup);
     popover->setAttribute(Qt::WA_DeleteOnClose);
     popover->setFrameShape(QFrame::StyledPanel);
-    popover->resize(380, 500);
     QPointer<QWidget> weakPopover(popover);
+    QWidget* widget = nullptr;
     if (const auto content = handlers_.autoStackPopoverContent) {
-        QWidget* widget = content(
+        widget = content(
             mode,
             [weakPopover] {
                 if (weakPopover)
@@ -520,10 +523,12 @@ void MediaGridCollectionCoordinator::showAutoStackPopover(const AutoStackMode& m
         }
     }
     // Below the item, centred on it.
-    const QPointF anchor = QPointF(frame->center().x(), frame->bottom()) - view->visibleRect().topLeft();
-    const QPoint global = view->viewport()->mapToGlobal(anchor.toPoint());
-    popover->move(global.x() - popover->width() / 2, global.y());
+    const QRectF itemRect = frame->translated(-view->visibleRect().topLeft());
+    const QRect anchor(view->viewport()->mapToGlobal(itemRect.topLeft().toPoint()), itemRect.size().toSize());
+    placePopup(*popover, anchor, view->window());
     popover->show();
+    if (widget)
+        widget->setFocus(Qt::PopupFocusReason);
     autoStackPopover_ = popover;
 }
 

@@ -1,5 +1,6 @@
 #include "app/grid/MediaGridContextMenu.h"
 
+#include "app/common/ActionTitle.h"
 #include "app/grid/MediaGridCellPainter.h"
 #include "app/grid/MediaGridContextMenuSupport.h"
 #include "app/tabs/TabContext.h"
@@ -75,7 +76,7 @@ void MediaGridContextMenu::removeTrailingSeparators(QMenu& menu)
 
 QAction* MediaGridContextMenu::makeItem(const QString& title, QObject* parent, std::function<void()> action)
 {
-    auto* item = new QAction(title, parent);
+    auto* item = new QAction(actionTitle(title), parent);
     QObject::connect(item, &QAction::triggered, item, [action = std::move(action)] {
         if (action)
             action();

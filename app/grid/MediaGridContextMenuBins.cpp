@@ -1,5 +1,6 @@
 #include "app/bins/ActiveBinPreset.h"
 #include "app/bins/BinActionCoordinator.h"
+#include "app/common/ActionTitle.h"
 #include "app/grid/MediaGridContextMenu.h"
 #include "app/grid/MediaGridContextMenuSupport.h"
 #include "app/state/AppState.h"
@@ -27,7 +28,7 @@ void MediaGridContextMenu::addBinItems(QMenu& menu, const Targets& targets, cons
     const bool reviewsLater = active->configuration.transferTiming == BinTransferTiming::reviewAndRunLater;
     const gridmenu::WeakState weakState(&state);
 
-    auto* bins = new QMenu(gridmenu::text("Bins"), &menu);
+    auto* bins = new QMenu(actionTitle(gridmenu::text("Bins")), &menu);
     menu.addMenu(bins);
     const std::vector<BinDefinition>& definitions = active->configuration.bins;
     for (std::size_t index = 0; index < definitions.size() && index < maximumMenuBins; ++index) {

@@ -4,10 +4,12 @@
 #include "Kestrum/model/MediaAssetSelection.h"
 #include "Kestrum/query/SortKey.h"
 #include "app/browser/MetadataActionCoordinator.h"
+#include "app/common/ActionTitle.h"
 #include "app/culling/ApplePhotosRAWDeletionCoordinator.h"
 #include "app/culling/ApplePhotosRAWDeletionPresenter.h"
 #include "app/grid/MediaGridContextMenuSupport.h"
 #include "app/state/AppState.h"
+#include "app/state/ItemSheetAvailability.h"
 #include "app/tabs/TabContext.h"
 #include "persistence/IPTCTemplateFieldKeyNormalizer.h"
 #include "persistence/stores/TemplatesStore.h"
@@ -70,7 +72,7 @@ void MediaGridContextMenu::addMetadataItems(QMenu& menu, const Targets& targets,
         menu.addAction(paste);
     }
 
-    auto* templates = new QMenu(text("Apply IPTC Template"), &menu);
+    auto* templates = new QMenu(actionTitle(text("Apply IPTC Template")), &menu);
     menu.addMenu(templates);
     std::vector<persistence::IPTCTemplateRecord> records;
     if (state.persistenceStore() && state.persistenceStore()->templates)
@@ -90,7 +92,7 @@ void MediaGridContextMenu::addMetadataItems(QMenu& menu, const Targets& targets,
         templates->addAction(item);
     }
     if (records.empty()) {
-        QAction* none = templates->addAction(text("No Templates"));
+        QAction* none = templates->addAction(actionTitle(text("No Templates")));
         none->setEnabled(false);
     }
     templates->menuAction()->setEnabled(editable && anyUsable);
@@ -99,7 +101,7 @@ void MediaGridContextMenu::addMetadataItems(QMenu& menu, const Targets& targets,
         if (weakState && weakState->canPresentIPTCFindReplace(tab))
             weakState->presentIPTCFindReplace(targets, tab);
     });
-    findReplace->setEnabled(state.canPresentIPTCFindReplace(tab));
+    findReplace->setEnabled(isItemSheetAvailable(ItemSheet::iptcFindReplace) && state.canPresentIPTCFindReplace(tab));
     menu.addAction(findReplace);
     menu.addSeparator();
 }
@@ -257,7 +259,7 @@ void MediaGridContextMenu::addDeletionItems(QMenu& menu, const Targets& targets,
         return hasKind(item, kestrum::MediaAssetKind::raw) && hasKind(item, kestrum::MediaAssetKind::processed);
     });
     if (enabled && !separate && isFolder && hasPair) {
-        auto* selective = new QMenu(text("Selective Delete"), &menu);
+        auto* selective = new QMenu(actionTitle(text("Selective Delete")), &menu);
         menu.addMenu(selective);
         selective->addAction(makeItem(canTrash ? text("Move RAW to Trash") : text("Delete RAW Permanently"), selective,
                                       deletion(kestrum::MediaAssetSelection::kind(kestrum::MediaAssetKind::raw))));

@@ -2,6 +2,7 @@
 
 #include "Kestrum/endpoint/MediaEndpoint.h"
 #include "Kestrum/model/MediaAssetKind.h"
+#include "app/common/ActionTitle.h"
 #include "app/common/MenuTitleColorStyle.h"
 #include "app/common/ThemeColor.h"
 #include "app/culling/ExternalEditorMenu.h"
@@ -9,6 +10,7 @@
 #include "app/grid/MediaGridContextMenuSupport.h"
 #include "app/state/AppState.h"
 #include "app/state/ColorLabelDisplayName.h"
+#include "app/state/ItemSheetAvailability.h"
 #include "app/tabs/TabContext.h"
 #include "app/tabs/TabManager.h"
 
@@ -81,7 +83,7 @@ QIcon finderLabelSwatch(kestrum::FinderLabel label)
 // A submenu owned by `menu`, added to it; enabled unless told otherwise.
 QMenu* addSubmenu(QMenu& menu, const QString& title)
 {
-    auto* submenu = new QMenu(title, &menu);
+    auto* submenu = new QMenu(actionTitle(title), &menu);
     menu.addMenu(submenu);
     return submenu;
 }
@@ -248,12 +250,18 @@ void MediaGridContextMenu::addTransferAndRenameItems(QMenu& menu, const Targets&
     const QString transferTitle = isFolder ? (single ? text("Copy/Move Item") : text("Copy/Move Items"))
                                            : (single ? text("Export Item") : text("Export Items"));
     const gridmenu::WeakState weakState(&state);
-    menu.addAction(makeItem(transferTitle, &menu, [weakState, targets, tab] {
+    QAction* transfer = makeItem(transferTitle, &menu, [weakState, targets, tab] {
         if (weakState)
             weakState->presentMediaTransfer(targets, tab);
-    }));
-    if (gridmenu::hasCapability(tab, kestrum::MediaEndpointCapabilities::rename))
-        menu.addAction(makeItem(single ? text("Rename Item") : text("Rename Items"), &menu, std::move(rename)));
+    });
+    transfer->setEnabled(isItemSheetAvailable(ItemSheet::mediaTransfer));
+    menu.addAction(transfer);
+    if (gridmenu::hasCapability(tab, kestrum::MediaEndpointCapabilities::rename)) {
+        // One item is renamed in place; several need the rename sheet.
+        QAction* renameItems = makeItem(single ? text("Rename Item") : text("Rename Items"), &menu, std::move(rename));
+        renameItems->setEnabled(single || isItemSheetAvailable(ItemSheet::rename));
+        menu.addAction(renameItems);
+    }
     menu.addSeparator();
 }
 
@@ -261,10 +269,12 @@ void MediaGridContextMenu::addQuickWorkflowItem(QMenu& menu, const Targets& targ
                                                 const std::shared_ptr<TabContext>& tab)
 {
     const gridmenu::WeakState weakState(&state);
-    menu.addAction(makeItem(text("Quick Workflow…"), &menu, [weakState, targets, tab] {
+    QAction* quickWorkflow = makeItem(text("Quick Workflow…"), &menu, [weakState, targets, tab] {
         if (weakState)
             weakState->presentQuickWorkflow(targets, tab);
-    }));
+    });
+    quickWorkflow->setEnabled(isItemSheetAvailable(ItemSheet::quickWorkflow));
+    menu.addAction(quickWorkflow);
     menu.addSeparator();
 }
 

@@ -1,5 +1,6 @@
 #include "app/grid/MediaGridControls.h"
 
+#include "app/common/ActionTitle.h"
 #include "app/common/InterfaceFont.h"
 #include "app/common/ThemeColor.h"
 #include "app/state/ColorLabelDisplayName.h"
@@ -231,7 +232,7 @@ QMenu* makeColorLabelBadgeMenu(const kestrum::Preferences* preferences, kestrum:
 {
     auto* menu = new QMenu(parent);
     for (const kestrum::ColorLabel label : kestrum::allColorLabels) {
-        QAction* item = menu->addAction(labelOval(label), labelName(label, preferences));
+        QAction* item = menu->addAction(labelOval(label), actionTitle(labelName(label, preferences)));
         item->setCheckable(true);
         item->setChecked(label == current);
         QObject::connect(item, &QAction::triggered, item, [onSelect, label] {

@@ -10,6 +10,7 @@
 #include "app/grid/MediaGridView.h"
 #include "app/shell/WorkspacePreferences.h"
 #include "app/state/AppState.h"
+#include "app/state/ItemSheetAvailability.h"
 #include "app/tabs/TabContext.h"
 #include "persistence/VantrelStore.h"
 #include "persistence/stores/CustomOrderStore.h"
@@ -295,7 +296,7 @@ MediaGridHandlers MediaGridView::makeHandlers() const
             self->state_.renameItem(item.snapshot, newName, self->tab_);
     };
     handlers.presentBatchRename = [self](const std::vector<MediaGridItemPresentation>& items) {
-        if (!self)
+        if (!self || !isItemSheetAvailable(ItemSheet::rename))
             return;
         std::vector<kestrum::SessionCullable> snapshots;
         snapshots.reserve(items.size());

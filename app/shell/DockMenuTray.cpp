@@ -1,5 +1,6 @@
 #include "app/shell/DockMenuTray.h"
 
+#include "app/common/ActionTitle.h"
 #include "app/common/SymbolIcon.h"
 #include "app/shell/ApplicationDelegate.h"
 
@@ -48,12 +49,12 @@ void DockMenuTray::fillMenu(QMenu& menu, ApplicationDelegate& delegate)
             menu.addSeparator();
             break;
         case DockMenuItem::Kind::header: {
-            QAction* header = menu.addAction(item.title);
+            QAction* header = menu.addAction(actionTitle(item.title));
             header->setEnabled(false);
             break;
         }
         case DockMenuItem::Kind::action: {
-            QAction* action = menu.addAction(symbolIcon(item.iconName), item.title);
+            QAction* action = menu.addAction(symbolIcon(item.iconName), actionTitle(item.title));
             action->setData(item.representedObject);
             if (item.action == DockMenuAction::activateTab) {
                 action->setCheckable(true);

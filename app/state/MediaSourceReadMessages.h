@@ -21,7 +21,9 @@ namespace vantrel {
 
 // The text stored as a tab's read-failure message for any error raised while
 // reading a source: a read error's own message, else "The source could not
-// be read.".
+// be read.". A source found unavailable because the system refused access
+// (a "Permission denied" nested below the error) gives the permission text
+// instead.
 QString mediaSourceReadFailureMessage(const std::exception& error);
 // The same for an error caught as a pointer (`catch (...)`).
 QString mediaSourceReadFailureMessage(const std::exception_ptr& error);

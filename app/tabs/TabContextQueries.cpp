@@ -270,19 +270,21 @@ MetadataLoadFailure TabContext::makeMetadataLoadFailure(const kestrum::CullableR
                                                         const kestrum::MediaEndpointReadError& error,
                                                         const QString& context)
 {
-    QString displayName = tr("Item");
-    if (const auto item = browserStore_->sourceSnapshot(ref)) {
-        if (item->cullable.baseName) {
-            displayName = *item->cullable.baseName;
-        } else {
-            for (const kestrum::MediaAsset& asset : item->cullable.assets) {
-                if (asset.displayName) {
-                    displayName = *asset.displayName;
-                    break;
-                }
-            }
+    const auto nameOf = [](const kestrum::Cullable& cullable) -> std::optional<QString> {
+        if (cullable.baseName)
+            return cullable.baseName;
+        for (const kestrum::MediaAsset& asset : cullable.assets) {
+            if (asset.displayName)
+                return asset.displayName;
         }
-    }
+        return std::nullopt;
+    };
+    // A load can fail before its items reach the store: the session that
+    // read them knows them already.
+    std::optional<kestrum::SessionCullable> item = browserStore_->sourceSnapshot(ref);
+    if (!item && mediaSession_)
+        item = mediaSession_->cullable(ref);
+    const QString displayName = (item ? nameOf(item->cullable) : std::nullopt).value_or(tr("Item"));
     const QString reason = readErrorReason(error);
     qCCritical(lcMetadataReads, "Metadata load failed: context=%s item=%s reason=%s", qUtf8Printable(context),
                qUtf8Printable(displayName), qUtf8Printable(reason));

@@ -1,4 +1,5 @@
 #include "Kestrum/core/CancellationError.h"
+#include "Kestrum/core/ErrorChain.h"
 #include "Kestrum/endpoint/Cullable.h"
 #include "Kestrum/endpoint/MediaEndpointContainerNode.h"
 #include "Kestrum/filesystem/FilesystemAssetURLIndex.h"
@@ -15,6 +16,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cerrno>
 #include <map>
 #include <set>
 
@@ -256,6 +258,13 @@ TEST(FilesystemEndpointListing, AnUnreadableRootFailsTheWholeListing)
         } catch (const MediaEndpointReadError& error) {
             EXPECT_EQ(error,
                       MediaEndpointReadError::endpointUnavailable(MediaEndpointDisconnectionReason::rootUnavailable()));
+            // The system's cause stays underneath ("No such file or
+            // directory" here, "Permission denied" for a folder the user
+            // may not read), so the failure can be worded after it.
+            const std::vector<DescribedError> chain = describedErrorChain(std::current_exception());
+            EXPECT_TRUE(std::ranges::any_of(chain, [](const DescribedError& cause) {
+                return cause.posixCode == ENOENT;
+            })) << chain.size();
         }
         EXPECT_TRUE(endpoint.assetURLIndex()->urlsByCullableRawValue().isEmpty());
     }

@@ -1,5 +1,7 @@
 #include "app/browser/AutoStackPopover.h"
 #include "app/browser/BrowserStore.h"
+#include "app/grid/MediaGridCollectionCoordinator.h"
+#include "app/grid/MediaGridThumbnailCache.h"
 #include "app/state/AppState.h"
 #include "app/state/XMPWritePolicyPreferences.h"
 #include "app/tabs/TabContext.h"
@@ -13,6 +15,7 @@
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
+#include <QPixmap>
 #include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
@@ -265,4 +268,67 @@ TEST(AutoStackPopover, ClearingFirstUnstacksOnlyTheClearingScope)
     // d and e are outside the new group: they keep their old stack.
     EXPECT_EQ(stackIDs.value("d"), std::optional<QString>("OLD-STACK"));
     EXPECT_EQ(stackIDs.value("e"), std::optional<QString>("OLD-STACK"));
+}
+
+TEST(AutoStackPopover, OpensFromTheGridAsOnePopupShowingItsControlsInsideTheWindow)
+{
+    AppStateFixture fixture;
+    const std::shared_ptr<TabContext> tab = TabContext::create();
+    MediaGridCollection collection;
+    collection.handlers.autoStackPopoverContent = [&](const AutoStackMode& mode, std::function<void()> close,
+                                                      QWidget* parent) -> QWidget* {
+        return new AutoStackPopover(fixture.state(), tab, mode, std::move(close), parent);
+    };
+    MediaGridCollectionCoordinator coordinator(collection, std::make_shared<MediaGridThumbnailCache>(1 << 20),
+                                               fixture.preferences);
+    QWidget window;
+    window.resize(900, 620);
+    MediaGridCollectionView* view = coordinator.makeView(&window);
+    view->setGeometry(window.rect());
+    window.show();
+    view->gridLayout().prepare(900, {12});
+
+    // The last item sits at the right edge, low enough that a popover below
+    // it would run off the window.
+    coordinator.showAutoStackPopover(AutoStackMode::global(), MediaGridEdgeToEdgeLayout::IndexPath{0, 11});
+    QCoreApplication::processEvents();
+    auto* popover = window.findChild<AutoStackPopover*>();
+    ASSERT_TRUE(popover);
+    QWidget* popup = popover->window();
+    ASSERT_NE(popup, popover) << "the content is a window of its own";
+    EXPECT_EQ(window.findChildren<AutoStackPopover*>().size(), 1);
+    EXPECT_TRUE(popup->isVisible());
+    EXPECT_TRUE(popover->isVisible());
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             popover->titleLabel(), popover->clearsExistingStacksToggle(), popover->timeGapPicker(),
+             popover->minimumSizeStepper(), popover->previewFirstLine(), popover->cancelButton(),
+             popover->createButton()}) {
+        SCOPED_TRACE(control->metaObject()->className());
+        EXPECT_TRUE(control->isVisible());
+        EXPECT_TRUE(popup->rect().contains(QRect(control->mapTo(popup, QPoint(0, 0)), control->size())));
+    }
+    EXPECT_EQ(popover->titleLabel()->text(), "Auto Stack Photos");
+    EXPECT_EQ(popup->width(), popup->sizeHint().width());
+    // (The test platform shifts every window by its 2-pixel frame margin.)
+    EXPECT_TRUE(window.frameGeometry().adjusted(-2, -2, 2, 2).contains(popup->frameGeometry()))
+        << "popup " << popup->frameGeometry().x() << "," << popup->frameGeometry().y() << " " << popup->width() << "x"
+        << popup->height() << " in " << window.frameGeometry().x() << "," << window.frameGeometry().y() << " "
+        << window.frameGeometry().width() << "x" << window.frameGeometry().height();
+
+    // The controls are drawn: the Cancel button's area is not one flat colour.
+    const QImage image = popup->grab().toImage();
+    if (const QByteArray out = qgetenv("VANTREL_SCREENSHOT_DIR"); !out.isEmpty())
+        image.save(QString::fromLocal8Bit(out) + QStringLiteral("/autoStackPopover.png"));
+    const QRect cancel(popover->cancelButton()->mapTo(popup, QPoint(0, 0)), popover->cancelButton()->size());
+    QSet<QRgb> colours;
+    for (int y = cancel.top(); y <= cancel.bottom(); y += 2)
+        for (int x = cancel.left(); x <= cancel.right(); x += 2)
+            colours.insert(image.pixel(x * image.width() / popup->width(), y * image.height() / popup->height()));
+    EXPECT_GT(colours.size(), 3);
+
+    // Escape closes the one popup.
+    QPointer<QWidget> guard(popup);
+    QTest::keyClick(popover, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(guard.isNull());
 }

@@ -559,7 +559,10 @@ TEST_F(MediaGridCollectionCoordinatorDragAndDrop, TheAutoStackPopoverShowsBelowI
     ASSERT_EQ(popoverContents.size(), 1u);
     QWidget* first = popoverContents[0]->window();
     EXPECT_TRUE(first->isVisible());
-    EXPECT_EQ(first->size(), QSize(380, 500));
+    EXPECT_NE(first, view.get());
+    // The popup takes its content's size and stays inside the grid's window.
+    EXPECT_EQ(first->size(), first->sizeHint());
+    EXPECT_TRUE(view->frameGeometry().contains(first->frameGeometry()));
 
     coordinator->showAutoStackPopover(AutoStackMode::global(), MediaGridEdgeToEdgeLayout::IndexPath{0, 2});
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -4,6 +4,7 @@
 #include "app/browser/BrowserStore.h"
 #include "app/common/ThemeColor.h"
 #include "app/grid/MediaGridContextMenu.h"
+#include "app/shell/AppPresentationState.h"
 #include "app/state/ColorLabelDisplayName.h"
 #include "app/tabs/TabContext.h"
 #include "app/tabs/TabManager.h"
@@ -25,20 +26,34 @@ namespace grid_context_menu_tests {
 
 using kestrum::MediaEndpointCapabilities;
 
-// The titles of a menu's items, "-" for separators.
+// The title a menu shows for an action: a single "&" marks a mnemonic and
+// is not drawn, "&&" is drawn as "&".
+QString shownTitle(const QAction& action)
+{
+    const QString text = action.text();
+    QString shown;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'&' && i + 1 < text.size())
+            ++i;
+        shown += text[i];
+    }
+    return shown;
+}
+
+// The titles of a menu's items as shown, "-" for separators.
 QStringList titles(const QMenu& menu)
 {
     QStringList result;
     for (const QAction* action : menu.actions())
-        result << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        result << (action->isSeparator() ? QStringLiteral("-") : shownTitle(*action));
     return result;
 }
 
-// The item titled `title`, searched through submenus.
+// The item showing `title`, searched through submenus.
 QAction* item(const QMenu& menu, const QString& title)
 {
     for (QAction* action : menu.actions()) {
-        if (action->text() == title)
+        if (shownTitle(*action) == title)
             return action;
         if (action->menu()) {
             if (QAction* found = item(*action->menu(), title))
@@ -235,6 +250,29 @@ TEST_F(GridContextMenuOnFolder, HostClosuresRunForRenameAndAutoStack)
         EXPECT_EQ(app.stacks->calls.front().items.size(), 3u);
         EXPECT_FALSE(item(*several, "Unstack")) << "no target is stacked";
     }
+}
+
+TEST_F(GridContextMenuOnFolder, CommandsWhoseSheetIsNotBuiltYetAreShownDisabled)
+{
+    const auto shown = presentations();
+    const auto several = menu(shown[0], shown);
+    for (const char* title : {"Copy/Move Items", "Rename Items", "Quick Workflow…", "Find & Replace IPTC…"}) {
+        SCOPED_TRACE(title);
+        QAction* command = item(*several, title);
+        ASSERT_TRUE(command);
+        EXPECT_FALSE(command->isEnabled());
+        command->trigger();
+    }
+    const AppPresentationState& requests = app.state().presentationState();
+    EXPECT_FALSE(requests.mediaTransferPresentation());
+    EXPECT_FALSE(requests.quickWorkflowPresentation());
+    EXPECT_FALSE(requests.iptcFindReplacePresentation());
+    EXPECT_EQ(renames, 0);
+
+    // One item is renamed in place: that needs no sheet.
+    const auto single = menu(shown[0], {shown[0]});
+    ASSERT_TRUE(item(*single, "Rename Item"));
+    EXPECT_TRUE(item(*single, "Rename Item")->isEnabled());
 }
 
 TEST_F(GridContextMenuOnFolder, FlagAllWritesOnlyTheUnflaggedTargets)

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <system_error>
 
 using kestrum::MediaEndpointDisconnectionReason;
 using kestrum::MediaEndpointReadError;
@@ -61,6 +62,57 @@ TEST(MediaSourceReadMessages, MessageOfAnyReadError)
         } catch (const std::exception& error) {
             EXPECT_EQ(vantrel::mediaSourceReadFailureMessage(error), c.message);
         } catch (...) {
+        }
+    }
+}
+
+namespace {
+
+// An unavailable source with the system's error underneath, as the folder
+// listing reports it.
+std::exception_ptr unavailableRootCausedBy(std::errc cause)
+{
+    try {
+        try {
+            throw std::system_error(std::make_error_code(cause), "/Volumes/Card/DCIM");
+        } catch (...) {
+            std::throw_with_nested(
+                MediaEndpointReadError::endpointUnavailable(MediaEndpointDisconnectionReason::rootUnavailable()));
+        }
+    } catch (...) {
+        return std::current_exception();
+    }
+    return {};
+}
+
+} // namespace
+
+TEST(MediaSourceReadMessages, AFolderTheSystemRefusesGetsThePermissionText)
+{
+    struct Case {
+        const char* name;
+        std::exception_ptr error;
+        QString message;
+    };
+    const QString unavailable =
+        "The source folder is no longer available. Reconnect it to continue working with this session.";
+    const QString permission = "Vantrel does not have permission to access this source.";
+    const Case cases[] = {
+        {"permission denied", unavailableRootCausedBy(std::errc::permission_denied), permission},
+        {"operation not permitted", unavailableRootCausedBy(std::errc::operation_not_permitted), permission},
+        {"missing folder", unavailableRootCausedBy(std::errc::no_such_file_or_directory), unavailable},
+        {"no cause",
+         std::make_exception_ptr(
+             MediaEndpointReadError::endpointUnavailable(MediaEndpointDisconnectionReason::rootUnavailable())),
+         unavailable},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(vantrel::mediaSourceReadFailureMessage(c.error), c.message);
+        try {
+            std::rethrow_exception(c.error);
+        } catch (const std::exception& error) {
+            EXPECT_EQ(vantrel::mediaSourceReadFailureMessage(error), c.message);
         }
     }
 }

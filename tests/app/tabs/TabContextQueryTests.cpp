@@ -247,6 +247,23 @@ TEST(TabQueryResolution, MetadataLoadFailuresAreSortedByNameAndNoneClearsTheIssu
     EXPECT_EQ(tab->readFailureMessage(), QStringLiteral("whole load failed"));
 }
 
+TEST(TabQueryResolution, MetadataLoadFailuresOfItemsNotYetShownAreNamedByTheirSession)
+{
+    // The first detail load fails before the tab's store holds the items.
+    TabFolderSession f({"IMG_0001", "DSC 0002"});
+    ASSERT_TRUE(f.tab->browserStore().sourceSnapshots().empty());
+    f.tab->applyMetadataLoadFailures(
+        {{f.ref("IMG_0001"), kestrum::MediaEndpointReadError::unreadable()},
+         {f.ref("DSC 0002"), kestrum::MediaEndpointReadError::notFound()},
+         {vantrel::test::tabItem("gone").cullable.ref, kestrum::MediaEndpointReadError::notFound()}},
+        QStringLiteral("Loading metadata"));
+    ASSERT_TRUE(f.tab->metadataLoadIssue());
+    QStringList shown;
+    for (const auto& failure : f.tab->metadataLoadIssue()->failures)
+        shown << failure.displayName;
+    EXPECT_EQ(shown, (QStringList{"DSC 0002", "IMG_0001", "Item"}));
+}
+
 TEST(TabQueryResolution, ANewerQueryTakesOverAndTheOlderRunLeavesItsIndicatorAlone)
 {
     TabFolderSession f({"a", "b"});
