@@ -90,6 +90,12 @@ std::size_t DatabaseConnection::waitingAccessCount() const
     return static_cast<std::size_t>(nextTicket_ - servingTicket_ - running);
 }
 
+bool DatabaseConnection::isReadOnly()
+{
+    AccessGuard guard(*this);
+    return sqlite3_db_readonly(handle_, "main") == 1;
+}
+
 void DatabaseConnection::commit(Database& database)
 {
     database.execute(QStringLiteral("COMMIT"));

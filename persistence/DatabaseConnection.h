@@ -65,6 +65,11 @@ public:
 
     QString path() const { return path_; }
 
+    // Whether SQLite opened the database read-only: asked for, or the file
+    // or its folder could not be written when it was opened. Every change
+    // fails on such a connection.
+    bool isReadOnly();
+
     // Accesses submitted but not yet started (waiting for their turn).
     std::size_t waitingAccessCount() const;
 

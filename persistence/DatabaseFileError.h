@@ -7,10 +7,10 @@
 namespace vantrel::persistence {
 
 // A failure around the database file itself: its folder can't be found or
-// created, or a file can't be removed.
+// created, or a file can't be removed or moved aside.
 class DatabaseFileError : public kestrum::Error {
 public:
-    enum class Kind { folderUnavailable, removalFailed };
+    enum class Kind { folderUnavailable, removalFailed, setAsideFailed };
 
     DatabaseFileError(Kind kind, QString path, QString detail = {});
 

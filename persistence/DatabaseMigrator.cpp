@@ -77,6 +77,22 @@ std::optional<QStringList> DatabaseMigrator::appliedIdentifiers(Database& databa
     return identifiers;
 }
 
+QStringList DatabaseMigrator::unknownIdentifiers(Database& database) const
+{
+    QSet<QString> known;
+    for (const Migration& migration : migrations_) {
+        known.insert(migration.identifier);
+        for (const QString& replaced : migration.replaces)
+            known.insert(replaced);
+    }
+    QStringList unknown;
+    for (const QString& identifier : appliedIdentifiers(database).value_or(QStringList())) {
+        if (!known.contains(identifier))
+            unknown << identifier;
+    }
+    return unknown;
+}
+
 void DatabaseMigrator::migrate(DatabaseConnection& connection) const
 {
     connection.access([this](Database& database) { migrate(database); });
@@ -85,8 +101,11 @@ void DatabaseMigrator::migrate(DatabaseConnection& connection) const
 void DatabaseMigrator::migrate(Database& database) const
 {
     const QString table = quotedIdentifier(appliedMigrationsTable);
-    database.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (identifier TEXT NOT NULL PRIMARY KEY)").arg(table));
-    const QStringList recorded = appliedIdentifiers(database).value_or(QStringList());
+    // A missing table is created by the first migration's transaction, so a
+    // run that fails at once leaves the file as it found it.
+    const std::optional<QStringList> found = appliedIdentifiers(database);
+    bool createsTable = !found;
+    const QStringList recorded = found.value_or(QStringList());
     QSet<QString> applied(recorded.begin(), recorded.end());
     // Read before the first migration that runs: violations a database
     // already had are not the migrations' to answer for.
@@ -117,7 +136,8 @@ void DatabaseMigrator::migrate(Database& database) const
                           static_cast<long long>(violations.size()), qUtf8Printable(violations.front().table),
                           qUtf8Printable(violations.front().parent));
         }
-        apply(database, migration, foundReplaced, *knownViolations);
+        apply(database, migration, foundReplaced, createsTable, *knownViolations);
+        createsTable = false;
         applied.insert(migration.identifier);
         for (const QString& replaced : foundReplaced)
             applied.remove(replaced);
@@ -125,12 +145,14 @@ void DatabaseMigrator::migrate(Database& database) const
 }
 
 void DatabaseMigrator::apply(Database& database, const Migration& migration, const QStringList& foundReplaced,
-                             QSet<QString>& knownViolations) const
+                             bool createsTable, QSet<QString>& knownViolations) const
 {
     const QString table = quotedIdentifier(appliedMigrationsTable);
     database.execute(QStringLiteral("PRAGMA foreign_keys = OFF"));
     try {
         database.execute(QStringLiteral("BEGIN IMMEDIATE"));
+        if (createsTable)
+            database.execute(QStringLiteral("CREATE TABLE %1 (identifier TEXT NOT NULL PRIMARY KEY)").arg(table));
         migration.body(database, foundReplaced);
         for (const QString& replaced : foundReplaced)
             database.execute(QStringLiteral("DELETE FROM %1 WHERE identifier = ?").arg(table), {replaced});

@@ -37,14 +37,21 @@ public:
 
     // Applies every registered migration not yet recorded, in order. Each
     // runs with foreign keys off, in one transaction that also records it
-    // and checks foreign-key integrity of the whole database: a violation
-    // the migration introduced fails it, while violations already present
-    // before the run are logged once and tolerated. An error rolls that
-    // migration back and stops the run (earlier ones stay).
+    // (creating the table of applied migrations in the first one when it is
+    // missing) and checks foreign-key integrity of the whole database: a
+    // violation the migration introduced fails it, while violations already
+    // present before the run are logged once and tolerated. An error rolls
+    // that migration back and stops the run (earlier ones stay); a run that
+    // fails in its first migration leaves the file unchanged. A database
+    // with nothing to apply is not written.
     void migrate(DatabaseConnection& connection) const;
 
     // The recorded identifiers, or nothing when the table doesn't exist.
     static std::optional<QStringList> appliedIdentifiers(Database& database);
+
+    // The recorded identifiers this migrator neither registers nor replaces,
+    // in table order: migrations of a later release.
+    QStringList unknownIdentifiers(Database& database) const;
 
 private:
     struct Migration {
@@ -55,7 +62,7 @@ private:
     void migrate(Database& database) const;
     // `knownViolations` holds the foreign-key violations present before the
     // migration; on success it holds those present after it.
-    void apply(Database& database, const Migration& migration, const QStringList& foundReplaced,
+    void apply(Database& database, const Migration& migration, const QStringList& foundReplaced, bool createsTable,
                QSet<QString>& knownViolations) const;
 
     std::vector<Migration> migrations_;

@@ -73,18 +73,41 @@ VantrelDatabase VantrelDatabase::open(const QString& path, bool backUpLegacyDesk
 {
     if (backUpLegacyDesktopDatabase)
         backUpLegacyDesktopDatabaseIfNeeded(path);
-    VantrelDatabase opened{DatabaseConnection::open(path)};
+    VantrelDatabase opened{DatabaseConnection::open(path), {}};
     migrate(*opened.database);
     qCInfo(lcDatabase, "Opened Vantrel database at %s", qUtf8Printable(path));
+    opened.startUpWarnings = readStartUpWarnings(*opened.database);
     return opened;
 }
 
 VantrelDatabase VantrelDatabase::openInMemory()
 {
-    VantrelDatabase opened{DatabaseConnection::openInMemory()};
+    VantrelDatabase opened{DatabaseConnection::openInMemory(), {}};
     migrate(*opened.database);
     qCInfo(lcDatabase, "Opened in-memory Vantrel database");
     return opened;
+}
+
+QStringList VantrelDatabase::readStartUpWarnings(DatabaseConnection& connection)
+{
+    const QString path = connection.path();
+    QStringList warnings;
+    if (connection.isReadOnly()) {
+        qCWarning(lcDatabase, "The database at %s opened read-only; changes will fail", qUtf8Printable(path));
+        warnings << QStringLiteral("The database \u201c%1\u201d can only be read: changes will not be saved. Check "
+                                   "that the file and its folder can be written.")
+                        .arg(path);
+    }
+    const QStringList unknown =
+        connection.read([](Database& database) { return migrator().unknownIdentifiers(database); });
+    if (!unknown.isEmpty()) {
+        qCWarning(lcDatabase, "The database at %s records %lld migration(s) of a later release, first \"%s\"",
+                  qUtf8Printable(path), static_cast<long long>(unknown.size()), qUtf8Printable(unknown.front()));
+        warnings << QStringLiteral("The database \u201c%1\u201d was written by a newer release of Vantrel. This "
+                                   "release may not read or keep everything it holds.")
+                        .arg(path);
+    }
+    return warnings;
 }
 
 void VantrelDatabase::migrate(DatabaseConnection& connection)

@@ -4,6 +4,7 @@
 #include "persistence/DatabaseMigrator.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -16,6 +17,10 @@ namespace vantrel::persistence {
 // of the persistence package goes through `database`.
 struct VantrelDatabase {
     std::shared_ptr<DatabaseConnection> database;
+    // What the user should know about the database once it is open (set
+    // aside, read-only, written by a later release), one sentence each; the
+    // start-up shows them where it reports a failed opening.
+    QStringList startUpWarnings;
 
     // The first migration of the canonical schema.
     static inline const QString canonicalFirstMigration =
@@ -25,9 +30,15 @@ struct VantrelDatabase {
     // the migrations. With `backUpLegacyDesktopDatabase`, a database of the
     // earlier desktop release is first copied beside it
     // (backUpLegacyDesktopDatabaseIfNeeded). Throws the error of opening,
-    // of the backup or of a migration.
+    // of the backup or of a migration. The opened database carries
+    // readStartUpWarnings().
     static VantrelDatabase open(const QString& path, bool backUpLegacyDesktopDatabase);
     static VantrelDatabase openInMemory();
+
+    // The warnings about a migrated connection: SQLite opened it read-only,
+    // or its table of applied migrations records migrations this release
+    // doesn't know (a later release wrote it). Logs each.
+    static QStringList readStartUpWarnings(DatabaseConnection& connection);
 
     // The named migrations, in their fixed order.
     static const DatabaseMigrator& migrator();
@@ -49,16 +60,24 @@ struct VantrelDatabase {
     static QString defaultFileURL(const std::optional<QString>& folderName, const QString& fallbackFolderName,
                                   const QString& fileName);
 
-    // Removes a database left by an unreleased build before the canonical
-    // schema is created: only a file whose table of applied migrations reads
-    // and lacks canonicalFirstMigration goes, with its "db-wal" and "db-shm"
-    // companions. A missing file is left alone; a file that can't be opened
-    // or read is kept and the error thrown; a failed removal is thrown.
-    static void removeUnreleasedIPadDatabaseIfNeeded(const QString& path);
+    // Sets a database left by an unreleased build aside before the
+    // canonical schema is created: only a file whose table of applied
+    // migrations reads and lacks canonicalFirstMigration is moved, with its
+    // write-ahead log emptied into it first, to
+    // "<name>.unreleased-<UTC date and time>.<extension>" beside it (numbered
+    // when taken), its "-wal", "-shm" and "-journal" companions moved along
+    // under SQLite's names; returns where it went. Nothing is removed. A
+    // missing file is left alone; a file that can't be opened or read, or
+    // whose log can't be emptied, is kept and the error thrown; a failed move
+    // puts back what moved and throws DatabaseFileError.
+    static std::optional<QString> setAsideUnreleasedIPadDatabaseIfNeeded(const QString& path);
+    // The start-up warning that the database at `path` was set aside.
+    static QString setAsideWarning(const QString& path, const QString& setAsidePath);
 
     // The in-memory database, or the database at the default location
-    // ("Vantrel.db" in the named folder) after the removal check when
-    // `removesUnreleasedDatabase`, opened with the legacy backup.
+    // ("Vantrel.db" in the named folder) after the set-aside check when
+    // `removesUnreleasedDatabase`, opened with the legacy backup; a database
+    // set aside adds setAsideWarning() first to the startUpWarnings.
     static VantrelDatabase openDefault(const std::optional<QString>& folderName, const QString& fallbackFolderName,
                                        bool inMemory, bool removesUnreleasedDatabase);
 

@@ -82,12 +82,17 @@ void AppState::finishPersistenceBootstrap(persistence::VantrelDatabase database)
     bootstrapStop_.reset();
     if (persistenceStore_)
         return;
+    const QStringList warnings = database.startUpWarnings;
     // The stores live on the GUI thread: the facade is built here, and
     // published before anything else can interleave.
     persistence::VantrelStore store(std::move(database), preferences_, syncBackend_);
     setPersistenceStore(store);
     setMetadataOverlayStore(store.metadataOverlays);
     wireOpenStore(store);
+    // The store works, but what the opening found (and logged) is shown
+    // where a failed opening is.
+    if (!warnings.isEmpty())
+        setPersistenceErrorMessage(warnings.join(u' '));
 }
 
 void AppState::wireOpenStore(const persistence::VantrelStore& store)

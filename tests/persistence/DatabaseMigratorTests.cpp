@@ -5,6 +5,8 @@
 #include "PersistenceLogCapture.h"
 #include "tests/support/TestSupport.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 using namespace vantrel::persistence;
@@ -88,6 +90,27 @@ TEST(DatabaseMigrator, AFailingMigrationIsUndoneAndStopsTheRun)
     });
 }
 
+TEST(DatabaseMigrator, ARunThatFailsAtOnceLeavesTheFileAsItWas)
+{
+    vantrel::test::TempFolder folder;
+    const QString path = folder.filePath(QStringLiteral("m.db"));
+    auto connection = DatabaseConnection::open(path);
+    connection->write([](Database& database) { database.execute(QStringLiteral("CREATE TABLE taken (x)")); });
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+
+    DatabaseMigrator migrator;
+    migrator.registerMigration(QStringLiteral("v1 taken"),
+                               [](Database& database) { database.execute(QStringLiteral("CREATE TABLE taken (x)")); });
+    EXPECT_THROW(migrator.migrate(*connection), DatabaseError);
+    connection->read(
+        [](Database& database) { EXPECT_FALSE(database.tableExists(DatabaseMigrator::appliedMigrationsTable)); });
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+}
+
 TEST(DatabaseMigrator, ReplacedIdentifiersAreHandedToTheBodyAndRemoved)
 {
     auto connection = DatabaseConnection::openInMemory();
@@ -106,6 +129,9 @@ TEST(DatabaseMigrator, ReplacedIdentifiersAreHandedToTheBodyAndRemoved)
             QStringLiteral("INSERT INTO %1 VALUES ('v30 reconcile')").arg(DatabaseMigrator::appliedMigrationsTable));
     });
 
+    // Neither registered nor replaced: a later release's.
+    EXPECT_EQ(connection->read([&](Database& database) { return migrator.unknownIdentifiers(database); }),
+              QStringList{QStringLiteral("v99 unknown")});
     migrator.migrate(*connection);
     EXPECT_EQ(handed, QStringList{QStringLiteral("v17 beta sync")});
     QStringList recorded = recordedMigrations(*connection);

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 using namespace vantrel::persistence;
@@ -166,4 +168,56 @@ TEST(VantrelDatabase, AnUnopenableFileFailsTheOpen)
     EXPECT_THROW(VantrelDatabase::open(path, true), DatabaseError);
     EXPECT_THROW(VantrelDatabase::open(folder.filePath(QStringLiteral("missing/folder/Vantrel.db")), false),
                  DatabaseError);
+}
+
+// What the user is told once the database is open: nothing for a database of
+// this release, a warning for one a later release wrote or one SQLite can
+// only read.
+TEST(VantrelDatabase, AStartWarnsOfADatabaseOfALaterReleaseOrOneItCanOnlyRead)
+{
+    vantrel::test::TempFolder folder;
+    const QString path = folder.filePath(QStringLiteral("Vantrel.db"));
+    const QString readOnlyWarning = QStringLiteral("can only be read");
+    const QString laterReleaseWarning = QStringLiteral("written by a newer release");
+    {
+        const VantrelDatabase created = VantrelDatabase::open(path, true);
+        EXPECT_EQ(created.startUpWarnings, QStringList{});
+    }
+    EXPECT_EQ(VantrelDatabase::open(path, true).startUpWarnings, QStringList{});
+
+    // Opened with SQLite's read-only flag: the same answer SQLite gives for a
+    // file or folder it can't write (which a test running as root can't
+    // make).
+    {
+        const auto readOnly = DatabaseConnection::open(path, DatabaseConnection::Mode::readOnly);
+        VantrelDatabase::migrate(*readOnly);
+        vantrel::test::PersistenceLogCapture log("com.brenvik.VantrelPersistence.Database");
+        const QStringList warnings = VantrelDatabase::readStartUpWarnings(*readOnly);
+        ASSERT_EQ(warnings.size(), 1);
+        EXPECT_TRUE(warnings.front().contains(readOnlyWarning)) << warnings.front().toStdString();
+        EXPECT_TRUE(warnings.front().contains(path));
+        ASSERT_EQ(log.lines().size(), 1);
+        EXPECT_EQ(log.lines().front().type, QtWarningMsg);
+    }
+    if (geteuid() != 0) {
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+        const QStringList warnings = VantrelDatabase::open(path, true).startUpWarnings;
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        ASSERT_EQ(warnings.size(), 1);
+        EXPECT_TRUE(warnings.front().contains(readOnlyWarning)) << warnings.front().toStdString();
+    }
+
+    // A migration this release doesn't know; the identifiers of the earlier
+    // desktop release that later migrations replace are known.
+    DatabaseConnection::open(path)->write([](Database& database) {
+        for (const char* identifier : {"v54 from a later release", "v14 workflow remote server fields"})
+            database.execute(QStringLiteral("INSERT INTO %1 VALUES (?)").arg(DatabaseMigrator::appliedMigrationsTable),
+                             {QString::fromUtf8(identifier)});
+    });
+    vantrel::test::PersistenceLogCapture log("com.brenvik.VantrelPersistence.Database");
+    const VantrelDatabase later = VantrelDatabase::open(path, false);
+    ASSERT_EQ(later.startUpWarnings.size(), 1);
+    EXPECT_TRUE(later.startUpWarnings.front().contains(laterReleaseWarning))
+        << later.startUpWarnings.front().toStdString();
+    EXPECT_TRUE(log.texts().join(u'\n').contains(QStringLiteral("v54 from a later release")));
 }

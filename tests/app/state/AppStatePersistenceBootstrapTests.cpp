@@ -112,6 +112,28 @@ TEST(PersistenceBootstrap, AFailedOpeningIsReportedAndTheNextCallTriesAgain)
     EXPECT_EQ(opens.load(), 2);
 }
 
+TEST(PersistenceBootstrap, WhatTheOpeningFoundIsShownWhereAFailedOpeningWouldBe)
+{
+    test::TempFolder folder;
+    const QString path = folder.filePath(QStringLiteral("Vantrel.db"));
+    persistence::VantrelDatabase::open(path, false).database->write([](persistence::Database& database) {
+        database.execute(QStringLiteral("INSERT INTO %1 VALUES ('v54 from a later release')")
+                             .arg(persistence::DatabaseMigrator::appliedMigrationsTable));
+    });
+    AppStateFixture fixture;
+    fixture.dependencies.openDatabase = [path] { return persistence::VantrelDatabase::open(path, false); };
+    AppState& state = fixture.state();
+    QSignalSpy errors(&state, &AppState::persistenceErrorMessageChanged);
+    bootstrapAndWait(state);
+    // The store works all the same.
+    ASSERT_TRUE(state.persistenceStore());
+    EXPECT_TRUE(state.sourceSidebarState().hasStores());
+    ASSERT_TRUE(state.persistenceErrorMessage());
+    EXPECT_TRUE(state.persistenceErrorMessage()->contains(QStringLiteral("written by a newer release")))
+        << state.persistenceErrorMessage()->toStdString();
+    EXPECT_EQ(errors.count(), 1);
+}
+
 TEST(PersistenceBootstrap, MigratesTheIPTCEditorFieldsOnlyWhenTheNewKeyIsAbsent)
 {
     const QVariantList legacy{QStringLiteral("headline"), QStringLiteral("caption")};
