@@ -150,6 +150,51 @@ std::optional<QVariant> decode(const QJsonValue& json)
     return std::nullopt;
 }
 
+// The file's format; another version is a file this store cannot read.
+constexpr double fileVersion = 1;
+// What is set aside, damaged, is kept beside the store under this suffix:
+// "<file>.corrupt", then "<file>.corrupt.2" and on, so that no copy
+// replaces an earlier one.
+constexpr auto corruptSuffix = QLatin1String(".corrupt");
+constexpr int maximumAsideNumber = 1000;
+
+QString numberedAsidePath(const QString& base, int number)
+{
+    return number == 1 ? base : base + QLatin1Char('.') + QString::number(number);
+}
+
+// Renames `path` to the first free name of `base`; the new path, empty
+// when it could not be moved.
+QString moveAside(const QString& path, const QString& base)
+{
+    for (int number = 1; number <= maximumAsideNumber; ++number) {
+        const QString candidate = numberedAsidePath(base, number);
+        if (QFile::exists(candidate))
+            continue;
+        // rename() never replaces an existing file.
+        if (QFile::rename(path, candidate))
+            return candidate;
+        if (!QFile::exists(candidate))
+            return {};
+    }
+    return {};
+}
+
+// Copies `path` to the first free name of `base`, as moveAside().
+QString copyAside(const QString& path, const QString& base)
+{
+    for (int number = 1; number <= maximumAsideNumber; ++number) {
+        const QString candidate = numberedAsidePath(base, number);
+        if (QFile::exists(candidate))
+            continue;
+        if (QFile::copy(path, candidate))
+            return candidate;
+        if (!QFile::exists(candidate))
+            return {};
+    }
+    return {};
+}
+
 } // namespace
 
 Preferences::Preferences(QString filePath, QObject* parent) : QObject(parent), filePath_(std::move(filePath))
@@ -177,19 +222,71 @@ void Preferences::load()
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
     file.close();
-    if (error.error != QJsonParseError::NoError || !document.isObject()) {
-        qCWarning(lcPreferences) << "preferences file is damaged; starting empty and keeping it as .corrupt";
-        QFile::remove(filePath_ + QStringLiteral(".corrupt"));
-        QFile::rename(filePath_, filePath_ + QStringLiteral(".corrupt"));
+    // The file as save() writes it: {"version": 1, "values": {...}}.
+    const QJsonObject root = document.object();
+    const QJsonValue version = root.value(QLatin1String("version"));
+    const QJsonValue values = root.value(QLatin1String("values"));
+    if (error.error != QJsonParseError::NoError || !document.isObject() || !version.isDouble() ||
+        version.toDouble() != fileVersion || !values.isObject()) {
+        const QString aside = moveAside(filePath_, filePath_ + corruptSuffix);
+        qCWarning(lcPreferences).noquote()
+            << QStringLiteral("preferences file is damaged; starting empty and keeping it as %1")
+                   .arg(aside.isEmpty() ? QStringLiteral("(nothing: it could not be moved)")
+                                        : QFileInfo(aside).fileName());
         return;
     }
-    const QJsonObject values = document.object().value(QLatin1String("values")).toObject();
-    for (auto it = values.begin(); it != values.end(); ++it) {
+    const QJsonObject stored = values.toObject();
+    QStringList unreadable;
+    for (auto it = stored.begin(); it != stored.end(); ++it) {
         if (auto v = decode(it.value()))
             values_.insert(it.key(), *v);
         else
-            qCWarning(lcPreferences) << "skipping unreadable preference" << it.key();
+            unreadable.append(it.key());
     }
+    if (unreadable.isEmpty())
+        return;
+    // The next save drops what could not be read: a copy keeps it.
+    const QString copy = copyAside(filePath_, filePath_ + corruptSuffix);
+    qCWarning(lcPreferences).noquote() << QStringLiteral("skipping unreadable preferences %1; the file is kept as %2")
+                                              .arg(unreadable.join(QLatin1String(", ")),
+                                                   copy.isEmpty() ? QStringLiteral("(nothing: it could not be copied)")
+                                                                  : QFileInfo(copy).fileName());
+    if (!copy.isEmpty()) {
+        // Written without them now, so that the next start makes no copy.
+        std::lock_guard lock(mutex_);
+        save();
+    }
+}
+
+QString Preferences::keepAside(const QString& key) const
+{
+    const std::optional<QVariant> stored = value(key);
+    if (!stored)
+        return {};
+    const QByteArray bytes = stored->typeId() == QMetaType::QByteArray
+                                 ? stored->toByteArray()
+                                 : QJsonDocument(encode(*stored)).toJson(QJsonDocument::Indented);
+    QString name = key;
+    name.replace(QLatin1Char('/'), QLatin1Char('_'));
+    const QString base = filePath_ + QLatin1Char('.') + name + corruptSuffix;
+    for (int number = 1; number <= maximumAsideNumber; ++number) {
+        QFile file(numberedAsidePath(base, number));
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            if (file.exists())
+                continue;
+            qCWarning(lcPreferences) << "cannot keep preference" << key << "aside:" << file.errorString();
+            return {};
+        }
+        if (file.write(bytes) != bytes.size() || !file.flush()) {
+            qCWarning(lcPreferences) << "cannot keep preference" << key << "aside:" << file.errorString();
+            file.close();
+            file.remove();
+            return {};
+        }
+        return file.fileName();
+    }
+    qCWarning(lcPreferences) << "cannot keep preference" << key << "aside: too many earlier copies";
+    return {};
 }
 
 bool Preferences::save()

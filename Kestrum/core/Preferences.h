@@ -21,8 +21,12 @@ class Preferences : public QObject {
     Q_OBJECT
 
 public:
-    // Opens (or starts) the store at `filePath`. An unreadable file is moved
-    // aside to "<file>.corrupt" and the store starts empty.
+    // Opens (or starts) the store at `filePath`. A file that cannot be read
+    // as a store (not JSON, or JSON of another shape or version) is moved
+    // aside to "<file>.corrupt" and the store starts empty; a file with
+    // values of unknown kinds is copied there and read without them. A name
+    // already taken gets a number ("<file>.corrupt.2", ...): no copy
+    // replaces an earlier one.
     explicit Preferences(QString filePath, QObject* parent = nullptr);
     ~Preferences() override;
 
@@ -52,6 +56,13 @@ public:
     bool setValue(const QString& key, const QVariant& value);
     void remove(const QString& key);
 
+    // Writes the stored value of `key` to a new file beside the store,
+    // "<file>.<key>.corrupt" (numbered as above), for a value found damaged:
+    // data as its bytes, other kinds as their JSON. The value stays stored.
+    // The file's path; empty when there is no such value or it could not be
+    // written.
+    QString keepAside(const QString& key) const;
+
     QString filePath() const { return filePath_; }
     // The last failure to write the file, empty after a good save.
     QString lastSaveError() const;
@@ -61,7 +72,7 @@ signals:
 
 private:
     void load();
-    bool save();  // requires mutex_
+    bool save(); // requires mutex_
 
     const QString filePath_;
     mutable std::mutex mutex_;

@@ -6,6 +6,8 @@
 #include "app/tabs/TabContext.h"
 #include "app/tabs/TabSessionCoding.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 
 KESTRUM_LOGGING_CATEGORY(lcTabRestoration, KESTRUM_LOG_SUBSYSTEM_APP, "TabRestoration")
@@ -152,6 +154,10 @@ std::optional<TabSession::Restored> TabSession::read(kestrum::Preferences& prefe
     } catch (const kestrum::Error& error) {
         qCCritical(lcTabRestoration).noquote()
             << QStringLiteral("Could not decode saved tab session; clearing it: %1").arg(error.message());
+        const QString aside = preferences.keepAside(sessionKey);
+        if (!aside.isEmpty())
+            qCInfo(lcTabRestoration).noquote()
+                << QStringLiteral("Kept the damaged saved tab session as %1.").arg(QFileInfo(aside).fileName());
         clear(preferences);
         return std::nullopt;
     }

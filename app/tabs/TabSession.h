@@ -45,7 +45,9 @@ struct TabSession {
     static TabSessionPersistence::SavedSession savedSession(const Tabs& tabs,
                                                             const std::optional<QUuid>& selectedTabID);
     // Reads and rebuilds the stored session; a session that cannot be used
-    // is cleared. Nothing when there is none.
+    // is cleared, and one that cannot be decoded (damaged, or beyond the
+    // sizes the reader accepts) is first kept aside in a file beside the
+    // preferences. Nothing when there is none.
     static std::optional<Restored> read(kestrum::Preferences& preferences);
     // Removes the session and the older active-index key.
     static void clear(kestrum::Preferences& preferences);

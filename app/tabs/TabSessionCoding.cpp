@@ -130,6 +130,16 @@ OrderedJson encodeTab(const SavedTab& tab)
 
 // ---- Reading ----
 
+// A session beyond these sizes is damaged: no one keeps hundreds of tabs open,
+// a tab takes well under a kilobyte (500 of them some 300 KB) and a path on
+// Linux is at most 4 KB. They bound the time and memory a damaged session can
+// take before it is turned down; the size in all is checked before the
+// document is parsed.
+constexpr std::size_t maximumSessionBytes = 2 * 1024 * 1024;
+constexpr std::size_t maximumSessionTabCount = 500;
+// Of every text (titles, paths, identifiers, Base64 bookmarks), in UTF-8 bytes.
+constexpr std::size_t maximumSessionTextBytes = 8 * 1024;
+
 // Walks the document keeping the coding path of the value being read.
 class SessionReader {
 public:
@@ -187,7 +197,12 @@ public:
         if (!value.is_string())
             fail(ErrorKind::typeMismatch,
                  QStringLiteral("Expected a string but found %1.").arg(QLatin1String(value.type_name())));
-        return QString::fromStdString(value.get<std::string>());
+        const auto& text = value.get_ref<const std::string&>();
+        if (text.size() > maximumSessionTextBytes)
+            fail(ErrorKind::dataCorrupted, QStringLiteral("A text of %1 bytes exceeds the limit of %2 bytes.")
+                                               .arg(text.size())
+                                               .arg(maximumSessionTextBytes));
+        return QString::fromStdString(text);
     }
 
     bool boolean(const Json& value) const
@@ -380,6 +395,10 @@ QByteArray encodeSavedSession(const SavedSession& session)
 SavedSession decodeSavedSession(const QByteArray& data)
 {
     SessionReader r;
+    if (std::size_t(data.size()) > maximumSessionBytes)
+        r.fail(ErrorKind::dataCorrupted, QStringLiteral("A session of %1 bytes exceeds the limit of %2 bytes.")
+                                             .arg(data.size())
+                                             .arg(maximumSessionBytes));
     Json document;
     try {
         document = Json::parse(data.constData(), data.constData() + data.size());
@@ -393,7 +412,11 @@ SavedSession decodeSavedSession(const QByteArray& data)
         if (!v.is_array())
             r.fail(ErrorKind::typeMismatch,
                    QStringLiteral("Expected an array but found %1.").arg(QLatin1String(v.type_name())));
+        if (v.size() > maximumSessionTabCount)
+            r.fail(ErrorKind::dataCorrupted,
+                   QStringLiteral("%1 tabs exceed the limit of %2.").arg(v.size()).arg(maximumSessionTabCount));
         std::vector<SavedTab> tabs;
+        tabs.reserve(v.size());
         for (std::size_t i = 0; i < v.size(); ++i)
             tabs.push_back(r.at(QString::number(i), [&] { return readTab(r, v.at(i)); }));
         return tabs;

@@ -15,7 +15,9 @@ QByteArray encodeSavedSession(const SavedSession& session);
 
 // Reads a session written by encodeSavedSession (any version: the caller
 // checks it). Unknown members are ignored; any error fails the whole
-// document with a TabSessionDecodingError.
+// document with a TabSessionDecodingError, and so does a session beyond the
+// sizes the reader accepts (hundreds of tabs, texts of kilobytes, megabytes
+// in all), which fails as corrupted data before it costs time or memory.
 SavedSession decodeSavedSession(const QByteArray& data);
 
 } // namespace vantrel::TabSessionPersistence

@@ -84,6 +84,11 @@ void TabStrip::rebuild()
 {
     reorderTargetOffset_.reset();
     dropTargetTabID_.reset();
+    // A widget added to a shown layout is shown later, on its own, and each
+    // showing lays the whole strip out again: time that grows with the
+    // square of the tab count. Filled while hidden, the strip's widgets are
+    // shown with it in one pass.
+    tabContent_->hide();
     // The widget whose signal led here may still be on the stack.
     while (QLayoutItem* item = tabLayout_->takeAt(0)) {
         if (QWidget* widget = item->widget()) {
@@ -154,6 +159,7 @@ void TabStrip::rebuild()
         addZone(++index);
     }
     tabLayout_->addStretch(1);
+    tabContent_->show();
     updateSelection();
 }
 

@@ -1,12 +1,24 @@
 #include "Kestrum/core/Preferences.h"
 
+#include "tests/persistence/PersistenceLogCapture.h"
 #include "tests/support/TestSupport.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
 using kestrum::Preferences;
+
+namespace {
+
+QByteArray contentsOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+}
+
+} // namespace
 
 TEST(Preferences, AbsentKeysAndOtherKindsGiveTheDefault)
 {
@@ -110,4 +122,82 @@ TEST(Preferences, DamagedFileIsKeptAsideAndTheStoreStartsEmpty)
     EXPECT_TRUE(QFile::exists(path + ".corrupt"));
     prefs.setValue("k", true);
     EXPECT_TRUE(Preferences(path).boolValue("k", false));
+}
+
+TEST(Preferences, FilesOfAnotherShapeAreDamagedAndNoCopyReplacesAnEarlierOne)
+{
+    const QByteArray damaged[] = {
+        "{ not json",
+        "",
+        "[1, 2, 3]",
+        R"({"version": 1, "values": [1, 2, 3]})",
+        R"({"version": "one", "values": "x"})",
+        R"({"version": 1, "values": "x"})",
+        R"({"version": 1})",
+        R"({"values": {"k": {"bool": true}}})",
+        R"({"version": 2, "values": {"k": {"bool": true}}})",
+        R"({"version": null, "values": {}})",
+        "{}",
+    };
+    vantrel::test::TempFolder folder;
+    const QString path = folder.filePath("prefs.json");
+    QStringList asides;
+    for (const QByteArray& contents : damaged) {
+        SCOPED_TRACE(contents.toStdString());
+        folder.write("prefs.json", contents);
+        vantrel::test::PersistenceLogCapture log("com.brenvik.kestrumv2.Preferences");
+        Preferences prefs(path);
+        EXPECT_FALSE(prefs.contains("k"));
+        EXPECT_FALSE(QFile::exists(path));
+        // The first copy keeps its name; later ones are numbered.
+        asides.append(path + ".corrupt" + (asides.isEmpty() ? QString() : "." + QString::number(asides.size() + 1)));
+        EXPECT_EQ(contentsOf(asides.last()), contents);
+        ASSERT_EQ(log.texts().size(), 1);
+        EXPECT_EQ(log.texts()[0], "preferences file is damaged; starting empty and keeping it as " +
+                                      QFileInfo(asides.last()).fileName());
+        EXPECT_EQ(log.lines()[0].type, QtWarningMsg);
+    }
+    EXPECT_EQ(contentsOf(path + ".corrupt"), damaged[0]);
+}
+
+TEST(Preferences, ValuesOfUnknownKindsAreSkippedAndTheFileIsCopiedAsideOnce)
+{
+    vantrel::test::TempFolder folder;
+    const QByteArray contents = R"({"version": 1, "values": {"a": {"bool": true}, "b": {"date": 5},)"
+                                R"( "c": {"integer": "x"}, "d": [1]}})";
+    const QString path = folder.write("prefs.json", contents);
+    {
+        vantrel::test::PersistenceLogCapture log("com.brenvik.kestrumv2.Preferences");
+        Preferences prefs(path);
+        EXPECT_TRUE(prefs.boolValue("a", false));
+        EXPECT_FALSE(prefs.contains("b"));
+        EXPECT_FALSE(prefs.contains("c"));
+        EXPECT_FALSE(prefs.contains("d"));
+        EXPECT_EQ(contentsOf(path + ".corrupt"), contents);
+        EXPECT_EQ(log.texts(),
+                  QStringList{"skipping unreadable preferences b, c, d; the file is kept as prefs.json.corrupt"});
+    }
+    // The store was written without them: a second start copies nothing.
+    vantrel::test::PersistenceLogCapture log("com.brenvik.kestrumv2.Preferences");
+    EXPECT_TRUE(Preferences(path).boolValue("a", false));
+    EXPECT_TRUE(log.texts().isEmpty());
+    EXPECT_FALSE(QFile::exists(path + ".corrupt.2"));
+}
+
+TEST(Preferences, ValuesAreKeptAsideInFilesOfTheirOwn)
+{
+    vantrel::test::TempFolder folder;
+    const QString path = folder.filePath("prefs.json");
+    Preferences prefs(path);
+    prefs.setValue("tabs.session", QByteArray("\x00raw\xff", 5));
+    prefs.setValue("a/b", QStringLiteral("text"));
+    EXPECT_EQ(prefs.keepAside("absent"), QString());
+    EXPECT_EQ(prefs.keepAside("tabs.session"), path + ".tabs.session.corrupt");
+    EXPECT_EQ(prefs.keepAside("tabs.session"), path + ".tabs.session.corrupt.2");
+    EXPECT_EQ(contentsOf(path + ".tabs.session.corrupt"), QByteArray("\x00raw\xff", 5));
+    EXPECT_EQ(contentsOf(path + ".tabs.session.corrupt.2"), QByteArray("\x00raw\xff", 5));
+    EXPECT_TRUE(prefs.contains("tabs.session"));
+    // Other kinds as their stored JSON; no key reaches into another folder.
+    EXPECT_EQ(prefs.keepAside("a/b"), path + ".a_b.corrupt");
+    EXPECT_EQ(contentsOf(path + ".a_b.corrupt").simplified(), QByteArray(R"({ "string": "text" })"));
 }

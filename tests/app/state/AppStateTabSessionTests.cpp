@@ -7,6 +7,9 @@
 #include "tests/app/support/AppStateFixture.h"
 #include "tests/persistence/PersistenceLogCapture.h"
 
+#include <QElapsedTimer>
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 using namespace vantrel;
@@ -127,5 +130,58 @@ TEST(AppStateTabSession, SkippedOrFruitlessRestorationStillCompletes)
         EXPECT_TRUE(fixture.sourceSessions->openings.empty());
         // The saved session is neither read nor cleared.
         EXPECT_EQ(fixture.preferences->dataValue(TabSession::sessionKey), stored);
+    }
+}
+
+TEST(AppStateTabSession, ASessionBeyondSaneSizesIsSetAsideAndClearedAtOnce)
+{
+    struct Case {
+        int tabCount;
+        QString message;
+    };
+    const Case cases[] = {
+        {501, QStringLiteral("501 tabs exceed the limit of 500. (at tabs)")},
+        // Some megabytes: turned down before it is parsed.
+        {20000, QStringLiteral("bytes exceeds the limit of 2097152 bytes.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tabCount);
+        AppStateFixture fixture;
+        // The tabs of a written session of one, repeated.
+        storeLaunchSession(*fixture.preferences, {"/photos/a"}, 0);
+        const QByteArray one = fixture.preferences->dataValue(TabSession::sessionKey);
+        const qsizetype start = one.indexOf("[") + 1;
+        const QByteArray tab = one.mid(start, one.lastIndexOf("]") - start);
+        QByteArray stored = one.left(start);
+        for (int i = 0; i < c.tabCount; ++i)
+            stored += (i ? "," : "") + tab;
+        stored += one.mid(one.lastIndexOf("]"));
+        fixture.preferences->setValue(TabSession::sessionKey, stored);
+        AppState& state = fixture.state();
+        vantrel::test::PersistenceLogCapture log(launchRestorationCategory);
+        QElapsedTimer timer;
+        timer.start();
+        bool done = false;
+        state.restoreTabsAtLaunch([&] { done = true; });
+        const qint64 elapsed = timer.elapsed();
+
+        EXPECT_TRUE(done);
+        const QStringList texts = log.texts();
+        ASSERT_EQ(texts.size(), 3) << texts.join(u'\n').toStdString();
+        EXPECT_TRUE(texts[0].startsWith(QStringLiteral("Could not decode saved tab session; clearing it: ")) &&
+                    texts[0].endsWith(c.message))
+            << texts[0].toStdString();
+        EXPECT_EQ(texts[1],
+                  QStringLiteral("Kept the damaged saved tab session as preferences.json.tabManager.session.corrupt."));
+        EXPECT_EQ(texts[2], QStringLiteral("No restorable saved tab session was produced."));
+        EXPECT_EQ(tabSourceIDs(state.tabManager()), QStringList{QStringLiteral("(empty)")});
+        EXPECT_TRUE(fixture.sourceSessions->openings.empty());
+        EXPECT_FALSE(fixture.preferences->contains(TabSession::sessionKey));
+        QFile aside(fixture.preferences->filePath() + QStringLiteral(".tabManager.session.corrupt"));
+        ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(aside.readAll() == stored);
+        // Turned down before any tab is built: a fraction of a second here,
+        // where building and showing 20,000 tabs took minutes.
+        EXPECT_LT(elapsed, 5000);
     }
 }

@@ -250,6 +250,65 @@ TEST(TabSessionCoding, AnyErrorFailsTheWholeDocumentWithItsKindAndPath)
     }
 }
 
+TEST(TabSessionCoding, SessionsBeyondSaneSizesAreCorruptedDataAndTheLimitsThemselvesRead)
+{
+    auto tabTitled = [](const QString& title) {
+        return sessionTab(QStringLiteral(R"({"filesystem":{"_0":{"id":"i","title":"%1","displayPath":"/p",)"
+                                         R"("isRecursive":false}}})")
+                              .arg(title));
+    };
+    // At the limits: 500 tabs, texts of 8 KB (a path of 4 KB is the longest
+    // Linux has), 2 MB in all.
+    QStringList tabs(499, tabTitled(QString(3 * 1024, u'T')));
+    tabs.append(tabTitled(QString(8 * 1024, u'T')));
+    QByteArray atLimits = sessionDocument(tabs);
+    // An unknown member, ignored, fills the document up to the limit.
+    const QByteArray padding = R"("padding":"",)";
+    atLimits.insert(
+        1, QByteArray(padding).insert(11, QByteArray(2 * 1024 * 1024 - atLimits.size() - padding.size(), ' ')));
+    ASSERT_EQ(atLimits.size(), 2 * 1024 * 1024);
+    const SavedSession session = decodeSavedSession(atLimits);
+    ASSERT_EQ(session.tabs.size(), 500u);
+    EXPECT_EQ(std::get<SavedFilesystemSource>(session.tabs[499].source.value).title.size(), 8 * 1024);
+
+    struct Case {
+        const char* name;
+        QByteArray document;
+        QString path;
+        QString description;
+    };
+    const Case cases[] = {
+        {"501 tabs", sessionDocument(QStringList(501, tabTitled(QStringLiteral("t")))), QStringLiteral("tabs"),
+         QStringLiteral("501 tabs exceed the limit of 500.")},
+        {"a title of 8 KB and one byte", sessionDocument({tabTitled(QString(8 * 1024 + 1, u'T'))}),
+         QStringLiteral("tabs.0.source.filesystem._0.title"),
+         QStringLiteral("A text of 8193 bytes exceeds the limit of 8192 bytes.")},
+        {"a title of 4097 two-byte letters", sessionDocument({tabTitled(QString(4097, QChar(0xe9)))}),
+         QStringLiteral("tabs.0.source.filesystem._0.title"),
+         QStringLiteral("A text of 8194 bytes exceeds the limit of 8192 bytes.")},
+        {"a bookmark of 8 KB and one byte",
+         sessionDocument({sessionTab(
+             sessionFolderSource(QStringLiteral(R"("bookmarkData":"%1",)").arg(QString(8 * 1024 + 4, u'A'))))}),
+         QStringLiteral("tabs.0.source.filesystem._0.bookmarkData"),
+         QStringLiteral("A text of 8196 bytes exceeds the limit of 8192 bytes.")},
+        {"a document of 2 MB and one byte",
+         QByteArray(atLimits).insert(1, ' '),
+         {},
+         QStringLiteral("A session of 2097153 bytes exceeds the limit of 2097152 bytes.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            decodeSavedSession(c.document);
+            ADD_FAILURE() << "decoded";
+        } catch (const TabSessionDecodingError& error) {
+            EXPECT_EQ(describe(error.kind), describe(Kind::dataCorrupted));
+            EXPECT_EQ(error.codingPath.join(u'.'), c.path);
+            EXPECT_TRUE(error.description.endsWith(c.description)) << error.description.toStdString();
+        }
+    }
+}
+
 TEST(TabSessionCoding, AFilterJSONCannotCarryWritesNothing)
 {
     SavedTab tab;

@@ -11,6 +11,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -92,12 +93,27 @@ TEST(TabSession, UnusableStoredSessionsAreReportedAndCleared)
     version5.version = 5;
     SavedSession none;
     none.tabs = savedTabs(QStringLiteral("--"));
+    SavedSession tooMany;
+    tooMany.tabs = std::vector<SavedTab>(501, savedFolderTab(QStringLiteral("A"), QStringLiteral("/photos/A")));
+    SavedSession longTitle;
+    longTitle.tabs = savedTabs(QStringLiteral("AB"));
+    std::get<SavedFilesystemSource>(longTitle.tabs[1].source.value).title = QString(3 * 1024 * 1024, u'T');
+    const QString keptAside =
+        QStringLiteral("Kept the damaged saved tab session as preferences.json.tabManager.session.corrupt.");
     const Case cases[] = {
-        {"not JSON", "no json", {QStringLiteral("Could not decode saved tab session; clearing it: ")}},
+        {"not JSON", "no json", {QStringLiteral("Could not decode saved tab session; clearing it: "), keptAside}},
         {"two source cases",
          R"({"version":4,"activeIndex":0,"tabs":[{"source":{"filesystem":{"_0":{}},"ftp":{"_0":{}}}}]})",
          {QStringLiteral("Could not decode saved tab session; clearing it: Invalid number of keys found, expected "
-                         "one.")}},
+                         "one."),
+          keptAside}},
+        {"501 tabs",
+         encodeSavedSession(tooMany),
+         {QStringLiteral("Could not decode saved tab session; clearing it: 501 tabs exceed the limit of 500."),
+          keptAside}},
+        {"a title of 3 MB",
+         encodeSavedSession(longTitle),
+         {QStringLiteral("Could not decode saved tab session; clearing it: A session of 31"), keptAside}},
         {"version 1",
          encodeSavedSession(version1),
          {QStringLiteral("Saved tab session has unsupported version 1; clearing it.")}},
@@ -125,6 +141,27 @@ TEST(TabSession, UnusableStoredSessionsAreReportedAndCleared)
         ASSERT_EQ(texts.size(), c.messages.size()) << texts.join(u'\n').toStdString();
         for (qsizetype i = 0; i < texts.size(); ++i)
             EXPECT_TRUE(texts[i].startsWith(c.messages[i])) << texts[i].toStdString();
+        // A session that cannot be decoded is kept, as it was stored, beside
+        // the preferences; one that decodes is not.
+        QFile aside(f.preferences.filePath() + QStringLiteral(".tabManager.session.corrupt"));
+        EXPECT_EQ(aside.exists(), c.messages.contains(keptAside));
+        if (aside.open(QIODevice::ReadOnly)) {
+            EXPECT_TRUE(aside.readAll() == c.document);
+        }
+    }
+}
+
+TEST(TabSession, ASecondDamagedSessionIsKeptBesideTheFirst)
+{
+    TabSessionFixture f;
+    f.store(QByteArray("first"));
+    EXPECT_FALSE(TabSession::read(f.preferences));
+    f.store(QByteArray("second"));
+    EXPECT_FALSE(TabSession::read(f.preferences));
+    for (const auto& [suffix, contents] : {std::pair{".corrupt", "first"}, std::pair{".corrupt.2", "second"}}) {
+        QFile aside(f.preferences.filePath() + QStringLiteral(".tabManager.session") + QLatin1String(suffix));
+        ASSERT_TRUE(aside.open(QIODevice::ReadOnly)) << suffix;
+        EXPECT_EQ(aside.readAll(), QByteArray(contents));
     }
 }
 

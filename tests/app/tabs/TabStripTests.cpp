@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QEnterEvent>
 #include <QMimeData>
 #include <QTest>
@@ -106,6 +107,49 @@ TEST(TabStrip, ShowsEachTabWithItsIconTitleAndLocation)
     strip.items()[5]->closeButton()->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(tabs.tabs().size(), 5u);
+}
+
+TEST(TabStrip, HundredsOfRestoredTabsAreLaidOutInOnePass)
+{
+    AppStateFixture fixture;
+    AppState& state = fixture.state();
+    TabStrip strip(state);
+    strip.resize(900, TabStrip::stripHeight);
+    strip.show();
+    constexpr std::size_t count = 400;
+    std::vector<std::shared_ptr<TabContext>> restored;
+    for (std::size_t i = 0; i < count; ++i) {
+        TabContext::Options options;
+        options.sourceSelection =
+            makeFolderSelection(QUrl::fromLocalFile(QStringLiteral("/photos/%1").arg(i)), std::nullopt, false);
+        restored.push_back(TabContext::create(std::move(options)));
+    }
+    // Every pass over the strip moves the tabs after the one that changed:
+    // laying it out once per tab moves them some count² / 2 times.
+    struct MoveCounter : QObject {
+        int moves = 0;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Move && qobject_cast<TabStripItem*>(watched))
+                ++moves;
+            return false;
+        }
+    } counter;
+    qApp->installEventFilter(&counter);
+    QElapsedTimer timer;
+    timer.start();
+    state.tabManager().restoreTabs(std::move(restored), 200);
+    QCoreApplication::processEvents();
+    const qint64 elapsed = timer.elapsed();
+    qApp->removeEventFilter(&counter);
+
+    ASSERT_EQ(strip.items().size(), count);
+    for (const TabStripItem* item : strip.items())
+        ASSERT_TRUE(item->isVisible());
+    EXPECT_GT(strip.items()[1]->x(), strip.items()[0]->x());
+    EXPECT_LE(counter.moves, int(5 * count));
+    // Some tens of milliseconds here; laid out once per tab, seconds.
+    EXPECT_LT(elapsed, 10000);
 }
 
 TEST(TabStrip, TabsDroppedIntoAGapMoveThere)
