@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 #include "app/shell/SingleInstance.h"
+#include "app/shell/TerminationSignalNotifier.h"
 #include "app/shell/VantrelApp.h"
 
 #include <QApplication>
@@ -20,9 +21,15 @@ int main(int argc, char* argv[])
     if (!instanceServer.listen() && vantrel::sendToRunningInstance(instanceServer.socketPath(), request))
         return 0;
 
+    // SIGTERM (a logout) and SIGINT quit as the Quit command does: the tab
+    // session is kept and the socket removed. One that arrives during
+    // start-up is served once the event loop runs.
+    vantrel::TerminationSignalNotifier terminationSignals;
     vantrel::VantrelApp vantrelApp(application);
     QObject::connect(&instanceServer, &vantrel::SingleInstanceServer::requestReceived, &vantrelApp,
                      &vantrel::VantrelApp::handleRequest);
+    QObject::connect(&terminationSignals, &vantrel::TerminationSignalNotifier::terminationRequested, &vantrelApp,
+                     &vantrel::VantrelApp::requestQuit);
     vantrelApp.handleRequest(request);
     vantrelApp.start();
     return QApplication::exec();

@@ -16,6 +16,7 @@
 #include "Kestrum/filesystem/FilesystemFileLock.h"
 #include "Kestrum/filesystem/FilesystemMutationEventTracker.h"
 #include "Kestrum/filesystem/FilesystemPaths.h"
+#include "Kestrum/metadata/ImageIOEXIFWriterError.h"
 #include "Kestrum/model/MediaAssetKind.h"
 #include "Kestrum/model/MediaAssetRef.h"
 #include "Kestrum/model/MediaAssetSelection.h"
@@ -51,6 +52,20 @@ bool isXMPMetaWriteError(const std::exception_ptr& error)
     }
 }
 
+// A failed write of a file's embedded packet, named as the XMP write it was
+// (the metadata layer's own text speaks of EXIF); none for other failures.
+std::optional<QString> embeddedPacketWriteFailure(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const ImageIOEXIFWriterError& failure) {
+        if (failure.kind == ImageIOEXIFWriterError::Kind::writeFailed)
+            return tr("could not write the XMP packet: ") + failure.detail;
+    } catch (...) {
+    }
+    return std::nullopt;
+}
+
 // A failed write, told as the user can act on it, with one line in the log.
 [[noreturn]] void throwWriteFailure(const FilesystemEndpoint& endpoint, const XMPWriteTarget& target,
                                     const std::exception_ptr& error)
@@ -84,7 +99,7 @@ bool isXMPMetaWriteError(const std::exception_ptr& error)
     else if (!exists && !parentWritable)
         message = tr("Folder is not writable: ") + folder;
     else
-        message = bridgeMessage.value_or(errorDescription(error));
+        message = bridgeMessage ? *bridgeMessage : embeddedPacketWriteFailure(error).value_or(errorDescription(error));
     throw FilesystemEndpointError(Reason::unknown(tr("Failed to write XMP metadata: ") + message));
 }
 

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <optional>
 
 class QLocalServer;
@@ -45,6 +46,10 @@ public:
     bool listen();
     bool isListening() const;
     const QString& socketPath() const { return socketPath_; }
+    // How long a connection may stay open without handing over a whole
+    // request before it is closed (a few seconds unless set; applies to
+    // connections accepted from then on).
+    void setIdleConnectionTimeout(std::chrono::milliseconds timeout) { idleConnectionTimeout_ = timeout; }
 
 signals:
     void requestReceived(const vantrel::InstanceRequest& request);
@@ -54,6 +59,7 @@ private:
 
     QString socketPath_;
     QLocalServer* server_;
+    std::chrono::milliseconds idleConnectionTimeout_{std::chrono::seconds(5)};
 };
 
 } // namespace vantrel

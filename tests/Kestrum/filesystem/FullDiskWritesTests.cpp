@@ -67,6 +67,26 @@ TEST(FullDiskWrites, MetadataWritesTellTheSystemsReason)
     }
 }
 
+// The text of a failed embedded write names the XMP write, not the EXIF
+// writer of the metadata layer it goes through.
+TEST(FullDiskWrites, AFailedEmbeddedWriteIsToldAsAnXMPWrite)
+{
+    const NearlyFullFileSystem disk(512 * 1024);
+    if (!disk.isMounted())
+        GTEST_SKIP() << disk.skipReason().toStdString();
+    test::writeJPEG(disk.filePath("IMG.JPG"), QSize(320, 240));
+    disk.fill(0);
+
+    test::WritingFilesystemEndpoint endpoint({test::directRoot(disk.path())}, false);
+    XMPPayloadPatch patch;
+    patch.workflow.rating = PatchValue<std::int64_t>::set(4);
+    const MediaEndpointOperationResult result = endpoint.updateMetadata(
+        {{endpoint.item(disk.filePath("IMG")), patch, XMPWritePolicy::embeddedJPEG, std::nullopt}}, {});
+    ASSERT_EQ(result.failed.size(), 1u);
+    EXPECT_EQ(result.failed[0].reason.message(),
+              "Failed to write XMP metadata: could not write the XMP packet: " + noSpace);
+}
+
 // The XMP toolkit's last error belongs to its own writes: an embedded write
 // that fails after a sidecar write failed tells its own reason.
 TEST(FullDiskWrites, AnEmbeddedWriteTellsItsOwnReasonAfterASidecarFailed)
