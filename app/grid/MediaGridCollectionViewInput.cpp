@@ -371,7 +371,6 @@ void MediaGridCollectionView::beginInlineRename(const IndexPath& indexPath, std:
         renameEditor_ = new QLineEdit(viewport());
         renameEditor_->setFrame(true);
         renameEditor_->installEventFilter(this);
-        connect(renameEditor_, &QLineEdit::returnPressed, this, [this] { finishInlineRename(true); });
         connect(renameEditor_, &QLineEdit::editingFinished, this, [this] {
             if (renameEditor_ && !renameEditor_->hasFocus())
                 finishInlineRename(true);
@@ -417,9 +416,14 @@ QLineEdit* MediaGridCollectionView::renameEditor() const
 bool MediaGridCollectionView::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == renameEditor_ && renamingCell_) {
-        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-            finishInlineRename(false);
-            return true;
+        // Return and Escape end the edit here: the line edit would pass an
+        // unhandled Return on to the grid, whose Return begins a rename.
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter) {
+                finishInlineRename(key != Qt::Key_Escape);
+                return true;
+            }
         }
         if (event->type() == QEvent::FocusOut) {
             finishInlineRename(true);

@@ -33,9 +33,12 @@ void AppState::presentRename(const std::vector<kestrum::SessionCullable>& items,
 RenameCallbacks AppState::makeRenameCallbacks()
 {
     RenameCallbacks callbacks;
-    callbacks.fullViewShowsTab = [this](const std::shared_ptr<TabContext>& tab) {
-        return tab && fullViewController_->isPresented() && fullViewController_->scope() &&
-               fullViewController_->scope()->tabID == tab->id();
+    callbacks.fullViewFollowUp = [this](const std::shared_ptr<TabContext>& tab) {
+        if (!fullViewController_->isPresented())
+            return RenameFullViewFollowUp::fullViewHidden;
+        return tab && fullViewController_->scope() && fullViewController_->scope()->tabID == tab->id()
+                   ? RenameFullViewFollowUp::fullViewShowsTab
+                   : RenameFullViewFollowUp::fullViewShowsOtherTab;
     };
     callbacks.replaceFullViewRef = [this](const kestrum::CullableRef&, const kestrum::CullableRef&,
                                           const std::shared_ptr<TabContext>& tab) {
@@ -69,6 +72,7 @@ void AppState::renameItem(const kestrum::SessionCullable& item, const QString& n
     renameActionCoordinator_->rename({*request}, tab, makeRenameCallbacks(),
                                      [tab, finish](std::optional<kestrum::MediaEndpointOperationResult>) {
                                          tab->setIsRenaming(false);
+                                         tab->setRenameProgress(std::nullopt);
                                          finish();
                                      });
 }

@@ -106,12 +106,28 @@ TEST(MediaGridCollectionViewControlsTests, InlineRenameCommitsOnReturnAndCancels
     EXPECT_EQ(editor->geometry(), cell->nameEditorRect().translated(0, -50).toAlignedRect());
     EXPECT_TRUE(QTest::qWaitFor([&] { return editor->hasFocus(); }));
 
+    // The grid's own Return begins a rename of its cursor's item; the key
+    // that ends an edit must not reach it and open the editor again.
+    grid.view->keyboardCursor = IndexPath{0, 6};
+    int renameRequests = 0;
+    grid.view->onRenameItem = [&](const IndexPath&) { ++renameRequests; };
+
     editor->setText(QStringLiteral("Renamed"));
     QTest::keyClick(editor, Qt::Key_Return);
     EXPECT_EQ(committed, (std::vector<QString>{QStringLiteral("Renamed")}));
     EXPECT_FALSE(cell->isRenaming());
     EXPECT_FALSE(editor->isVisible());
+    EXPECT_EQ(renameRequests, 0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return grid.view->hasFocus(); })) << "focus goes back to the grid";
+
+    // The keypad's Enter commits alike.
+    grid.view->beginInlineRename({0, 6}, commit);
+    editor->setText(QStringLiteral("Entered"));
+    QTest::keyClick(editor, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(committed, (std::vector<QString>{QStringLiteral("Renamed"), QStringLiteral("Entered")}));
+    EXPECT_FALSE(cell->isRenaming());
+    EXPECT_EQ(renameRequests, 0);
+    committed.pop_back();
 
     grid.view->beginInlineRename({0, 6}, commit);
     editor->setText(QStringLiteral("Dropped"));

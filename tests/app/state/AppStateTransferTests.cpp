@@ -329,10 +329,11 @@ TEST(AppStateTransfers, InPlaceRenameMarksTheTabWhileItRuns)
     renamer->lastCallbacks.reportError("Some selected items could not be renamed.");
     renamer->lastCallbacks.reportError("Some selected items could not be renamed.");
     EXPECT_EQ(errors.count(), 1);
-    EXPECT_FALSE(renamer->lastCallbacks.fullViewShowsTab(tab));
+    EXPECT_EQ(renamer->lastCallbacks.fullViewFollowUp(tab), RenameFullViewFollowUp::fullViewHidden);
     fixture.fullView->setPresented(true);
+    EXPECT_EQ(renamer->lastCallbacks.fullViewFollowUp(tab), RenameFullViewFollowUp::fullViewShowsOtherTab);
     fixture.fullView->setScope(FullViewScope{tab->id(), std::nullopt, std::nullopt});
-    EXPECT_TRUE(renamer->lastCallbacks.fullViewShowsTab(tab));
+    EXPECT_EQ(renamer->lastCallbacks.fullViewFollowUp(tab), RenameFullViewFollowUp::fullViewShowsTab);
     renamer->lastCallbacks.reconcileFullView(tab);
     EXPECT_EQ(fixture.fullView->reconciledTabs.back(), tab);
     renamer->lastCallbacks.scheduleVellosetPublish(tab);
