@@ -29,6 +29,15 @@ function(vantrel_add_library name)
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_LIBS})
     target_precompile_headers(${name} PRIVATE ${VANTREL_QT_PCH})
+    # Sources compile in batches like the engine's: names at file scope of
+    # a .cpp must differ across the files of the target. GCC warns of a type
+    # with linkage that holds one from an anonymous namespace unless both
+    # are in the main file; in a batch no file is, and the batch is still
+    # one translation unit.
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ${VANTREL_UNITY_BUILD})
+    if(VANTREL_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+    endif()
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})

@@ -68,4 +68,15 @@ std::optional<QDateTime> SessionCullable::captureDate() const
     return timestamp->date;
 }
 
+const XMPPayload* SessionCullable::payload() const
+{
+    return details && details->metadata ? &details->metadata->payload : nullptr;
+}
+
+bool SessionCullable::isRejected() const
+{
+    const XMPPayload* loaded = payload();
+    return loaded && loaded->workflow.rating && *loaded->workflow.rating < 0;
+}
+
 } // namespace kestrum

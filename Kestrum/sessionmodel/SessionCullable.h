@@ -38,6 +38,11 @@ struct SessionCullable {
     // The date of captureTimestamp().
     std::optional<QDateTime> captureDate() const;
 
+    // The loaded metadata; null before it is read or when the item has none.
+    const XMPPayload* payload() const;
+    // Whether the user rejected the item: its loaded rating is negative.
+    bool isRejected() const;
+
     // All three fields.
     friend bool operator==(const SessionCullable&, const SessionCullable&) = default;
 };

@@ -10,13 +10,6 @@ namespace vantrel {
 
 namespace {
 
-// Keeps the first value stored under a key.
-template <typename Hash, typename Key, typename Value> void insertIfAbsent(Hash& hash, const Key& key, Value value)
-{
-    if (!hash.contains(key))
-        hash.insert(key, std::move(value));
-}
-
 // Equal texts, answered without comparing characters when both share their
 // data (as copies of one item do).
 bool sameText(const QString& a, const QString& b)
@@ -534,7 +527,10 @@ void BrowserStore::rebuildSourceIndexes()
     sourceIndexByRef_.clear();
     for (size_t index = 0; index < sourceSnapshots_.size(); ++index) {
         sourceSnapshotsByRef_.insert(sourceSnapshots_[index].cullable.ref, sourceSnapshots_[index]);
-        insertIfAbsent(sourceIndexByRef_, sourceSnapshots_[index].cullable.ref, qsizetype(index));
+        // The first item of a ref keeps its index.
+        const kestrum::CullableRef& ref = sourceSnapshots_[index].cullable.ref;
+        if (!sourceIndexByRef_.contains(ref))
+            sourceIndexByRef_.insert(ref, qsizetype(index));
     }
     sourceStackIndex_ = kestrum::StackIndex(sourceSnapshots_);
     sourceStackIDs_ = QSet<QString>(sourceStackIndex_.stacksByID.keyBegin(), sourceStackIndex_.stacksByID.keyEnd());

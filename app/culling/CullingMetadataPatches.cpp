@@ -16,38 +16,32 @@ template <class... Ts> struct Overloaded : Ts... {
     using Ts::operator()...;
 };
 
-const kestrum::XMPPayload* payloadOf(const SessionCullable& item)
-{
-    return item.details && item.details->metadata ? &item.details->metadata->payload : nullptr;
-}
-
 std::int64_t ratingOf(const SessionCullable& item)
 {
-    const auto* payload = payloadOf(item);
+    const auto* payload = item.payload();
     return payload ? payload->workflow.rating.value_or(0) : 0;
 }
 
 bool isRejected(const SessionCullable& item)
 {
-    const auto* payload = payloadOf(item);
-    return payload && payload->workflow.rating && *payload->workflow.rating < 0;
+    return item.isRejected();
 }
 
 ColorLabel labelOf(const SessionCullable& item)
 {
-    const auto* payload = payloadOf(item);
+    const auto* payload = item.payload();
     return payload ? payload->workflow.label.value_or(ColorLabel::none) : ColorLabel::none;
 }
 
 bool isFlagged(const SessionCullable& item)
 {
-    const auto* payload = payloadOf(item);
+    const auto* payload = item.payload();
     return payload && payload->vantrel.isFlagged.value_or(false);
 }
 
 bool isFavorite(const SessionCullable& item)
 {
-    const auto* payload = payloadOf(item);
+    const auto* payload = item.payload();
     return payload && payload->vantrel.isFavorite.value_or(false);
 }
 

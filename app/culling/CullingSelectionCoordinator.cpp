@@ -13,20 +13,15 @@ namespace vantrel {
 
 namespace {
 
-const kestrum::XMPPayload* payloadOf(const kestrum::SessionCullable& item)
-{
-    return item.details && item.details->metadata ? &item.details->metadata->payload : nullptr;
-}
-
 std::optional<QString> stackIDOf(const kestrum::SessionCullable& item)
 {
-    const auto* payload = payloadOf(item);
+    const auto* payload = item.payload();
     return payload ? payload->vantrel.stackId : std::nullopt;
 }
 
 bool isFlagged(const kestrum::SessionCullable& item)
 {
-    const auto* payload = payloadOf(item);
+    const auto* payload = item.payload();
     return payload && payload->vantrel.isFlagged.value_or(false);
 }
 
@@ -55,7 +50,7 @@ bool canBecomeStackHero(const std::vector<kestrum::SessionCullable>& targets)
 {
     if (targets.size() != 1 || !stackIDOf(targets.front()))
         return false;
-    const auto position = payloadOf(targets.front())->vantrel.stackPosition;
+    const auto position = targets.front().payload()->vantrel.stackPosition;
     return !position || *position != 0;
 }
 
@@ -77,7 +72,7 @@ std::vector<kestrum::SessionCullable> CullingSelectionCoordinator::targets(const
 
 bool CullingSelectionCoordinator::DisplayedSelection::matches(const kestrum::SessionCullable& item) const
 {
-    const kestrum::XMPPayload* payload = payloadOf(item);
+    const kestrum::XMPPayload* payload = item.payload();
     const std::optional<std::int64_t> rating = payload ? payload->workflow.rating : std::nullopt;
     const auto* exif = item.details && item.details->exif ? &item.details->exif->data : nullptr;
     switch (kind) {

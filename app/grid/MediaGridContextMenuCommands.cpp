@@ -16,11 +16,6 @@ namespace vantrel {
 
 namespace {
 
-const kestrum::XMPPayload* payloadOf(const kestrum::SessionCullable& item)
-{
-    return item.details && item.details->metadata ? &item.details->metadata->payload : nullptr;
-}
-
 // The targets whose state equals `allInState`: the ones to change.
 MediaGridContextMenu::Targets toChange(const MediaGridContextMenu::Targets& targets, bool allInState,
                                        bool (*isInState)(const kestrum::SessionCullable&))
@@ -64,20 +59,19 @@ void selectWhere(const std::shared_ptr<TabContext>& tab, const MediaGridItemPres
 
 bool MediaGridContextMenu::isFlagged(const kestrum::SessionCullable& item)
 {
-    const kestrum::XMPPayload* payload = payloadOf(item);
+    const kestrum::XMPPayload* payload = item.payload();
     return payload && payload->vantrel.isFlagged.value_or(false);
 }
 
 bool MediaGridContextMenu::isFavorite(const kestrum::SessionCullable& item)
 {
-    const kestrum::XMPPayload* payload = payloadOf(item);
+    const kestrum::XMPPayload* payload = item.payload();
     return payload && payload->vantrel.isFavorite.value_or(false);
 }
 
 bool MediaGridContextMenu::isRejected(const kestrum::SessionCullable& item)
 {
-    const kestrum::XMPPayload* payload = payloadOf(item);
-    return payload && payload->workflow.rating && *payload->workflow.rating < 0;
+    return item.isRejected();
 }
 
 void MediaGridContextMenu::toggleFlag(const Targets& targets, bool allFlagged, AppState& state,

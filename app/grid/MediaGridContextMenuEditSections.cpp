@@ -44,11 +44,6 @@ std::optional<kestrum::XMPPayload> clipboardPayload()
     }
 }
 
-bool hasKind(const kestrum::SessionCullable& item, kestrum::MediaAssetKind kind)
-{
-    return std::ranges::any_of(item.cullable.assets, [kind](const auto& asset) { return asset.kind == kind; });
-}
-
 } // namespace
 
 void MediaGridContextMenu::addMetadataItems(QMenu& menu, const Targets& targets, const std::shared_ptr<TabContext>& tab,
@@ -256,7 +251,8 @@ void MediaGridContextMenu::addDeletionItems(QMenu& menu, const Targets& targets,
     }
 
     const bool hasPair = std::ranges::any_of(deletable, [](const kestrum::SessionCullable& item) {
-        return hasKind(item, kestrum::MediaAssetKind::raw) && hasKind(item, kestrum::MediaAssetKind::processed);
+        return gridmenu::hasKind(item, kestrum::MediaAssetKind::raw) &&
+               gridmenu::hasKind(item, kestrum::MediaAssetKind::processed);
     });
     if (enabled && !separate && isFolder && hasPair) {
         auto* selective = new QMenu(actionTitle(text("Selective Delete")), &menu);

@@ -114,11 +114,6 @@ QString toggleTitle(bool allInState, std::size_t count, const char* undo, const 
     return count == 1 ? text(single) : text(several);
 }
 
-bool hasKind(const kestrum::SessionCullable& item, kestrum::MediaAssetKind kind)
-{
-    return std::ranges::any_of(item.cullable.assets, [kind](const auto& asset) { return asset.kind == kind; });
-}
-
 } // namespace
 
 void MediaGridContextMenu::addCullingItems(QMenu& menu, const MediaGridItemPresentation& clicked,
@@ -213,17 +208,18 @@ void MediaGridContextMenu::addOpenAndShareItems(QMenu& menu, const Targets& targ
     if (gridmenu::sourceKind(tab) == kestrum::MediaEndpointKind::filesystem && !narrowed.empty()) {
         using Kind = ExternalEditorMenu::FilePreference;
         const bool hasPair = std::ranges::any_of(narrowed, [](const kestrum::SessionCullable& item) {
-            return hasKind(item, kestrum::MediaAssetKind::raw) && hasKind(item, kestrum::MediaAssetKind::processed);
+            return gridmenu::hasKind(item, kestrum::MediaAssetKind::raw) &&
+                   gridmenu::hasKind(item, kestrum::MediaAssetKind::processed);
         });
         if (hasPair) {
             ExternalEditorMenu::addFileKindEditItem(menu, narrowed, Kind::preferRaw, state, tab);
             ExternalEditorMenu::addFileKindEditItem(menu, narrowed, Kind::preferProcessed, state, tab);
         } else {
             const bool anyRaw = std::ranges::any_of(
-                narrowed, [](const auto& item) { return hasKind(item, kestrum::MediaAssetKind::raw); });
+                narrowed, [](const auto& item) { return gridmenu::hasKind(item, kestrum::MediaAssetKind::raw); });
             const bool anyProcessed = std::ranges::any_of(narrowed, [](const auto& item) {
-                return hasKind(item, kestrum::MediaAssetKind::processed) ||
-                       hasKind(item, kestrum::MediaAssetKind::video);
+                return gridmenu::hasKind(item, kestrum::MediaAssetKind::processed) ||
+                       gridmenu::hasKind(item, kestrum::MediaAssetKind::video);
             });
             ExternalEditorMenu::addEditItem(
                 menu, narrowed, anyProcessed && !anyRaw ? Kind::preferProcessed : Kind::preferRaw, state, tab);

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "Kestrum/endpoint/MediaEndpointCapabilities.h"
+#include "Kestrum/model/MediaAssetKind.h"
 #include "Kestrum/model/MediaEndpointKind.h"
+#include "Kestrum/sessionmodel/SessionCullable.h"
 
 #include <QCoreApplication>
 #include <QPointer>
 #include <QString>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -31,6 +34,12 @@ std::optional<kestrum::MediaEndpointKind> sourceKind(const std::shared_ptr<TabCo
 bool hasCapability(const std::shared_ptr<TabContext>& tab, kestrum::MediaEndpointCapabilities capabilities);
 // A source that takes metadata updates.
 bool isMetadataEditable(const std::shared_ptr<TabContext>& tab);
+
+// Whether the item has a file of `kind`.
+inline bool hasKind(const kestrum::SessionCullable& item, kestrum::MediaAssetKind kind)
+{
+    return std::ranges::any_of(item.cullable.assets, [kind](const auto& asset) { return asset.kind == kind; });
+}
 
 // Items hold the state weakly: a command chosen after it went does nothing.
 using WeakState = QPointer<AppState>;

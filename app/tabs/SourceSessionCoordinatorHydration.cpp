@@ -4,6 +4,7 @@
 #include "app/common/BackgroundCall.h"
 #include "app/state/MediaSourceReadMessages.h"
 #include "app/tabs/FolderMetadataLoadingPolicy.h"
+#include "app/tabs/HydrationTitles.h"
 #include "app/tabs/SourceSessionCoordinator.h"
 #include "app/tabs/SourceSessionSteps.h"
 #include "app/tabs/TabContext.h"
@@ -14,17 +15,6 @@
 namespace vantrel {
 
 namespace {
-
-const char* const loadingMetadataTitle = QT_TRANSLATE_NOOP("SourceSessionCoordinator", "Loading metadata");
-const char* const loadingXMPMetadataTitle = QT_TRANSLATE_NOOP("SourceSessionCoordinator", "Loading XMP metadata");
-const char* const updatingFilenamesTitle = QT_TRANSLATE_NOOP("SourceSessionCoordinator", "Updating filenames");
-const char* const loadingRequiredMetadataTitle =
-    QT_TRANSLATE_NOOP("SourceSessionCoordinator", "Loading required metadata");
-
-QString hydrationText(const char* text)
-{
-    return QCoreApplication::translate("SourceSessionCoordinator", text);
-}
 
 QHash<kestrum::CullableRef, kestrum::MediaEndpointReadError>
 hydrationFailureHash(const std::unordered_map<kestrum::CullableRef, kestrum::MediaEndpointReadError>& failures)
@@ -61,7 +51,7 @@ HydrationChoice chooseHydration(const std::optional<MediaSourceSelection>& selec
 {
     HydrationChoice choice;
     if (!selection) {
-        choice.title = hydrationText(loadingMetadataTitle);
+        choice.title = HydrationTitles::loadingMetadata();
         return choice;
     }
     choice.updatesFilenames = std::holds_alternative<MediaSourceSelection::ApplePhotos>(selection->source);
@@ -71,9 +61,9 @@ HydrationChoice chooseHydration(const std::optional<MediaSourceSelection>& selec
     } else {
         choice.usesXMP = true;
     }
-    choice.title = hydrationText(choice.usesXMP ? loadingXMPMetadataTitle : loadingMetadataTitle);
+    choice.title = choice.usesXMP ? HydrationTitles::loadingXMPMetadata() : HydrationTitles::loadingMetadata();
     if (choice.updatesFilenames)
-        choice.title = hydrationText(updatingFilenamesTitle);
+        choice.title = HydrationTitles::updatingFilenames();
     return choice;
 }
 
@@ -331,7 +321,7 @@ struct SourceSessionCoordinator::HydrationRun : std::enable_shared_from_this<Hyd
         const std::shared_ptr<TabContext> tab = current();
         if (!tab)
             return;
-        const HydrationProgress shown{hydrationText(updatingFilenamesTitle), completed, total};
+        const HydrationProgress shown{HydrationTitles::updatingFilenames(), completed, total};
         if (tab->isLoading()) {
             tab->setHydrationProgress(shown);
             return;
@@ -364,7 +354,7 @@ struct SourceSessionCoordinator::HydrationRun : std::enable_shared_from_this<Hyd
 
     void runFullDetails(const std::shared_ptr<TabContext>&)
     {
-        const QString title = hydrationText(loadingMetadataTitle);
+        const QString title = HydrationTitles::loadingMetadata();
         step(
             [session = session, isReload = isReload, title, progress = reporter(title)](std::stop_token stop) {
                 return session->hydrateDetails(kestrum::ImageAssetPreference::rawThenProcessed, isReload, 4, title,
@@ -393,7 +383,7 @@ struct SourceSessionCoordinator::HydrationRun : std::enable_shared_from_this<Hyd
             applyAndFinish(tab, *resolution);
             return;
         }
-        const QString title = hydrationText(loadingRequiredMetadataTitle);
+        const QString title = HydrationTitles::loadingRequiredMetadata();
         const std::vector<kestrum::CullableRef> refs(missing.begin(), missing.end());
         step(
             [session = session, refs, title, progress = reporter(title)](std::stop_token stop) {
@@ -435,7 +425,7 @@ void SourceSessionCoordinator::startMetadataLoading(const std::shared_ptr<TabCon
     const bool isFTP = tab->sourceContext() && tab->sourceContext()->endpoint &&
                        tab->sourceContext()->endpoint->kind() == kestrum::MediaEndpointKind::ftp;
     if (isFTP) {
-        tab->setHydrationProgress(startingProgress(hydrationText(loadingXMPMetadataTitle), total));
+        tab->setHydrationProgress(startingProgress(HydrationTitles::loadingXMPMetadata(), total));
         run->runFTP(tab);
         return;
     }

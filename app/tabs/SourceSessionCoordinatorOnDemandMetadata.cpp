@@ -3,6 +3,7 @@
 #include "Kestrum/session/MediaSession.h"
 #include "app/common/BackgroundCall.h"
 #include "app/state/MediaSourceReadMessages.h"
+#include "app/tabs/HydrationTitles.h"
 #include "app/tabs/SourceSessionCoordinator.h"
 #include "app/tabs/SourceSessionSteps.h"
 #include "app/tabs/TabContext.h"
@@ -14,9 +15,6 @@
 namespace vantrel {
 
 namespace {
-
-const char* const loadingMetadataTitle = QT_TRANSLATE_NOOP("SourceSessionCoordinator", "Loading metadata");
-const char* const loadingEXIFMetadataTitle = QT_TRANSLATE_NOOP("SourceSessionCoordinator", "Loading EXIF metadata");
 
 using Failures = QHash<kestrum::CullableRef, kestrum::MediaEndpointReadError>;
 
@@ -73,9 +71,8 @@ void SourceSessionCoordinator::loadFullMetadata(const std::shared_ptr<TabContext
                                                 TabCallback reconcilePresentedFullView,
                                                 std::function<void()> completion)
 {
-    loadPendingDetails(tab, QCoreApplication::translate("SourceSessionCoordinator", loadingMetadataTitle),
-                       std::move(scheduleVellosetPublish), std::move(reconcilePresentedFullView),
-                       std::move(completion));
+    loadPendingDetails(tab, HydrationTitles::loadingMetadata(), std::move(scheduleVellosetPublish),
+                       std::move(reconcilePresentedFullView), std::move(completion));
 }
 
 void SourceSessionCoordinator::loadEXIFMetadata(const std::shared_ptr<TabContext>& tab,
@@ -83,9 +80,8 @@ void SourceSessionCoordinator::loadEXIFMetadata(const std::shared_ptr<TabContext
                                                 TabCallback reconcilePresentedFullView,
                                                 std::function<void()> completion)
 {
-    loadPendingDetails(tab, QCoreApplication::translate("SourceSessionCoordinator", loadingEXIFMetadataTitle),
-                       std::move(scheduleVellosetPublish), std::move(reconcilePresentedFullView),
-                       std::move(completion));
+    loadPendingDetails(tab, HydrationTitles::loadingEXIFMetadata(), std::move(scheduleVellosetPublish),
+                       std::move(reconcilePresentedFullView), std::move(completion));
 }
 
 void SourceSessionCoordinator::loadPendingDetails(const std::shared_ptr<TabContext>& tab, const QString& title,

@@ -10,17 +10,10 @@ namespace vantrel {
 
 namespace {
 
-// An item the user rejected: its loaded workflow rating is negative.
-bool isRejected(const kestrum::StackDisplayItem& item)
-{
-    const auto& details = item.snapshot.details;
-    return details && details->metadata && details->metadata->payload.workflow.rating &&
-           *details->metadata->payload.workflow.rating < 0;
-}
-
 bool anyRejected(const std::vector<kestrum::StackDisplayItem>& items)
 {
-    return std::any_of(items.begin(), items.end(), isRejected);
+    return std::any_of(items.begin(), items.end(),
+                       [](const kestrum::StackDisplayItem& item) { return item.snapshot.isRejected(); });
 }
 
 } // namespace

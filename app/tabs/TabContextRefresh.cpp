@@ -21,18 +21,11 @@ bool sameStackMembership(const kestrum::SessionCullable& stored, const kestrum::
     return membership(stored) == membership(changed);
 }
 
-// An item the user rejected: its loaded workflow rating is negative.
-bool isRejected(const kestrum::StackDisplayItem& item)
-{
-    const auto& details = item.snapshot.details;
-    return details && details->metadata && details->metadata->payload.workflow.rating &&
-           *details->metadata->payload.workflow.rating < 0;
-}
-
 // True when some display item has loaded details with a negative rating.
 bool displaysRejectedItem(const std::vector<kestrum::StackDisplayItem>& displayItems)
 {
-    return std::any_of(displayItems.begin(), displayItems.end(), isRejected);
+    return std::any_of(displayItems.begin(), displayItems.end(),
+                       [](const kestrum::StackDisplayItem& item) { return item.snapshot.isRejected(); });
 }
 
 void publishReplacedEntries(TabContext& tab, std::vector<BrowserSnapshot::EntryReplacement> replacements,
@@ -46,8 +39,8 @@ void publishReplacedEntries(TabContext& tab, std::vector<BrowserSnapshot::EntryR
     bool rejected = false;
     for (const BrowserSnapshot::EntryReplacement& replacement : replacements) {
         if (replacement.index < published.size())
-            replacesRejected = replacesRejected || isRejected(published[replacement.index]);
-        rejected = rejected || isRejected(replacement.displayItem);
+            replacesRejected = replacesRejected || published[replacement.index].snapshot.isRejected();
+        rejected = rejected || replacement.displayItem.snapshot.isRejected();
     }
     store.publishReplacedEntries(std::move(replacements), tab.gridGroupingKey(), tab.cullableQuery().sort.order,
                                  tab.visualSimilarityResult(), std::move(changedRefs));
