@@ -28,8 +28,8 @@ packages=(
   libvips-tools
   # the icon theme the interface draws its symbols from
   breeze-icon-theme
-  # screenshots of the running application
-  xvfb xauth x11-apps netpbm
+  # screenshots of the running application and driving it by hand
+  xvfb xauth x11-apps netpbm xdotool
 )
 
 missing=()
