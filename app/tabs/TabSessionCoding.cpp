@@ -41,7 +41,10 @@ OrderedJson caseObject(const char* caseName, OrderedJson payload)
 // The engine's own coding of a value, carried into the ordered document.
 template <typename T> OrderedJson engineJson(const T& value)
 {
-    const Json j = value;
+    // Filled after construction: a conversion that throws inside the
+    // converting constructor would leave what it built unfreed.
+    Json j;
+    to_json(j, value);
     return OrderedJson::parse(j.dump());
 }
 

@@ -258,10 +258,17 @@ TEST(ApplePhotosRAWDeletion, TabIsLeftAloneWhenItsSessionChangedOrCannotReload)
         RawPairLibraryTab library({"A"});
         library.tab->setCustomOrderPositions({{"A", 7}});
         const auto other = kestrum::MediaSession::create(library.endpoint);
-        auto tab = library.tab;
-        library.library->setDuringChange([tab, other] {
+        // Held weakly: the library holds the hook, and the tab and the
+        // session hold the library.
+        const std::weak_ptr<TabContext> weakTab = library.tab;
+        const std::weak_ptr<kestrum::MediaSession> weakOther = other;
+        library.library->setDuringChange([weakTab, weakOther] {
             QMetaObject::invokeMethod(
-                QCoreApplication::instance(), [tab, other] { tab->setMediaSession(other); },
+                QCoreApplication::instance(),
+                [weakTab, weakOther] {
+                    if (const auto tab = weakTab.lock())
+                        tab->setMediaSession(weakOther.lock());
+                },
                 Qt::BlockingQueuedConnection);
         });
         ApplePhotosRAWDeletionViewModel viewModel;
