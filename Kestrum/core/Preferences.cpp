@@ -163,16 +163,16 @@ QString numberedAsidePath(const QString& base, int number)
     return number == 1 ? base : base + QLatin1Char('.') + QString::number(number);
 }
 
-// Renames `path` to the first free name of `base`; the new path, empty
-// when it could not be moved.
-QString moveAside(const QString& path, const QString& base)
+// Moves (or copies) `path` to the first free name of `base`; the new path,
+// empty when it could not be placed there. Neither QFile::rename() nor
+// QFile::copy() replaces an existing file.
+QString placeAside(const QString& path, const QString& base, bool (*place)(const QString&, const QString&))
 {
     for (int number = 1; number <= maximumAsideNumber; ++number) {
         const QString candidate = numberedAsidePath(base, number);
         if (QFile::exists(candidate))
             continue;
-        // rename() never replaces an existing file.
-        if (QFile::rename(path, candidate))
+        if (place(path, candidate))
             return candidate;
         if (!QFile::exists(candidate))
             return {};
@@ -180,19 +180,14 @@ QString moveAside(const QString& path, const QString& base)
     return {};
 }
 
-// Copies `path` to the first free name of `base`, as moveAside().
+QString moveAside(const QString& path, const QString& base)
+{
+    return placeAside(path, base, [](const QString& from, const QString& to) { return QFile::rename(from, to); });
+}
+
 QString copyAside(const QString& path, const QString& base)
 {
-    for (int number = 1; number <= maximumAsideNumber; ++number) {
-        const QString candidate = numberedAsidePath(base, number);
-        if (QFile::exists(candidate))
-            continue;
-        if (QFile::copy(path, candidate))
-            return candidate;
-        if (!QFile::exists(candidate))
-            return {};
-    }
-    return {};
+    return placeAside(path, base, [](const QString& from, const QString& to) { return QFile::copy(from, to); });
 }
 
 } // namespace
