@@ -1,8 +1,8 @@
-#include "Kestrum/model/ApplePhotosReplacementEligibility.h"
+#include "platform/ApplePhotosReplacementEligibility.h"
 
 #include <gtest/gtest.h>
 
-using kestrum::ApplePhotosReplacementEligibility;
+using vantrel::ApplePhotosReplacementEligibility;
 
 TEST(ApplePhotosReplacementEligibility, MessagesAndEligibility)
 {
@@ -25,7 +25,7 @@ TEST(ApplePhotosReplacementEligibility, MessagesAndEligibility)
     ASSERT_EQ(std::size(cases), kestrum::enumCases<ApplePhotosReplacementEligibility>().size());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(kestrum::message(c.eligibility), QString::fromUtf8(c.text));
-        EXPECT_EQ(kestrum::isEligible(c.eligibility), c.eligibility == ApplePhotosReplacementEligibility::eligible);
+        EXPECT_EQ(vantrel::message(c.eligibility), QString::fromUtf8(c.text));
+        EXPECT_EQ(vantrel::isEligible(c.eligibility), c.eligibility == ApplePhotosReplacementEligibility::eligible);
     }
 }

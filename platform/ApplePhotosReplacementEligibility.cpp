@@ -1,8 +1,8 @@
-#include "Kestrum/model/ApplePhotosReplacementEligibility.h"
+#include "platform/ApplePhotosReplacementEligibility.h"
 
 #include <QCoreApplication>
 
-namespace kestrum {
+namespace vantrel {
 
 QString message(ApplePhotosReplacementEligibility eligibility)
 {
@@ -35,4 +35,4 @@ QString message(ApplePhotosReplacementEligibility eligibility)
     return text ? QCoreApplication::translate("ApplePhotosReplacementEligibility", text) : QString();
 }
 
-} // namespace kestrum
+} // namespace vantrel

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-namespace kestrum {
+namespace vantrel {
 
 // Whether the photo library can remove an item's RAW resource and keep its
 // processed image, and if not, why.
@@ -20,4 +20,4 @@ inline bool isEligible(ApplePhotosReplacementEligibility eligibility)
     return eligibility == ApplePhotosReplacementEligibility::eligible;
 }
 
-} // namespace kestrum
+} // namespace vantrel
