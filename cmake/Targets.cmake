@@ -85,3 +85,40 @@ function(vantrel_add_test_suite name)
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)
 endfunction()
+
+# vantrel_check_layers(<prefix> VARS <var prefix> [FORBIDDEN <folder>...] [ENGINE <folder>...])
+# Fails the build on an include against the layers of the current folder
+# (cmake/CheckLayers.cmake). <var prefix>_LAYERS lists its layers and
+# <var prefix>_LAYER_<layer> what each builds on directly; the check runs
+# again whenever a source of the folder changes.
+function(vantrel_check_layers prefix)
+  cmake_parse_arguments(ARG "" "VARS" "FORBIDDEN;ENGINE" ${ARGN})
+  set(_table "")
+  foreach(_layer IN LISTS ${ARG_VARS}_LAYERS)
+    string(APPEND _table "set(LAYER_${_layer} \"${${ARG_VARS}_LAYER_${_layer}}\")\n")
+  endforeach()
+  string(APPEND _table "set(LAYERS \"${${ARG_VARS}_LAYERS}\")\n")
+  set(_table_file ${CMAKE_CURRENT_BINARY_DIR}/${prefix}Layers.cmake)
+  file(GENERATE OUTPUT ${_table_file} CONTENT "${_table}")
+  set(_limits "")
+  if(ARG_FORBIDDEN)
+    string(REPLACE ";" "," _forbidden "${ARG_FORBIDDEN}")
+    list(APPEND _limits "-DFORBIDDEN=${_forbidden}")
+  endif()
+  if(ARG_ENGINE)
+    string(REPLACE ";" "," _engine "${ARG_ENGINE}")
+    list(APPEND _limits "-DENGINE=${_engine}")
+  endif()
+  file(GLOB_RECURSE _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  set(_stamp ${CMAKE_CURRENT_BINARY_DIR}/layer_check.stamp)
+  add_custom_command(
+    OUTPUT ${_stamp}
+    COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_CURRENT_SOURCE_DIR} -DPREFIX=${prefix} -DTABLE=${_table_file}
+            ${_limits} -P ${PROJECT_SOURCE_DIR}/cmake/CheckLayers.cmake
+    COMMAND ${CMAKE_COMMAND} -E touch ${_stamp}
+    DEPENDS ${_sources} ${PROJECT_SOURCE_DIR}/cmake/CheckLayers.cmake ${_table_file}
+    COMMENT "Checking the layers of ${prefix}/"
+    VERBATIM)
+  string(TOLOWER ${prefix} _name)
+  add_custom_target(${_name}_layer_check ALL DEPENDS ${_stamp})
+endfunction()

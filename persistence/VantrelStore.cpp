@@ -1,7 +1,6 @@
 #include "persistence/VantrelStore.h"
 
-#include "persistence/MetadataOverlayStore.h"
-#include "persistence/MetadataSnapshotCloudSyncSettings.h"
+#include "persistence/records/MetadataSnapshotCloudSyncSettings.h"
 #include "persistence/stores/ApplePhotosAssetCacheStore.h"
 #include "persistence/stores/BinPresetStore.h"
 #include "persistence/stores/BookmarkStore.h"
@@ -13,6 +12,7 @@
 #include "persistence/stores/GeocodeCacheStore.h"
 #include "persistence/stores/IngestStore.h"
 #include "persistence/stores/KeybindingPresetStore.h"
+#include "persistence/stores/MetadataOverlayStore.h"
 #include "persistence/stores/MetadataSnapshotStore.h"
 #include "persistence/stores/NetworkLocationStore.h"
 #include "persistence/stores/PhotoStateStore.h"

@@ -9,8 +9,7 @@ ApplePhotosReplacementError::ApplePhotosReplacementError(Kind kind, QString deta
 {
 }
 
-ApplePhotosReplacementError
-ApplePhotosReplacementError::ineligible(kestrum::ApplePhotosReplacementEligibility eligibility)
+ApplePhotosReplacementError ApplePhotosReplacementError::ineligible(ApplePhotosReplacementEligibility eligibility)
 {
     ApplePhotosReplacementError error(Kind::ineligible);
     error.eligibility = eligibility;
@@ -22,7 +21,7 @@ QString ApplePhotosReplacementError::message() const
     auto tr = [](const char* text) { return QCoreApplication::translate("ApplePhotosReplacementError", text); };
     switch (kind) {
     case Kind::ineligible:
-        return kestrum::message(eligibility);
+        return vantrel::message(eligibility);
     case Kind::exportFailed:
         return tr("Failed to export the Non-RAW image: ") + detail;
     case Kind::metadataEmbedFailed:

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Kestrum/core/Error.h"
-#include "Kestrum/model/ApplePhotosReplacementEligibility.h"
+#include "platform/ApplePhotosReplacementEligibility.h"
 
 #include <QString>
 
@@ -24,7 +24,7 @@ public:
     };
 
     explicit ApplePhotosReplacementError(Kind kind, QString detail = {});
-    static ApplePhotosReplacementError ineligible(kestrum::ApplePhotosReplacementEligibility eligibility);
+    static ApplePhotosReplacementError ineligible(ApplePhotosReplacementEligibility eligibility);
 
     QString message() const override;
 
@@ -32,7 +32,7 @@ public:
     // The underlying failure's text for the kinds that carry one.
     QString detail;
     // The verdict for `ineligible`.
-    kestrum::ApplePhotosReplacementEligibility eligibility = kestrum::ApplePhotosReplacementEligibility::eligible;
+    ApplePhotosReplacementEligibility eligibility = ApplePhotosReplacementEligibility::eligible;
 
     friend bool operator==(const ApplePhotosReplacementError& a, const ApplePhotosReplacementError& b)
     {

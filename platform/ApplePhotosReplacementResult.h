@@ -2,10 +2,10 @@
 
 #include "platform/ApplePhotosReplacementError.h"
 
-#include "Kestrum/xmp/XMPPayload.h"
-
 #include <QString>
 #include <QStringList>
+
+#include <nlohmann/json.hpp>
 
 #include <optional>
 #include <vector>
@@ -13,10 +13,10 @@
 namespace vantrel {
 
 // One asset to replace, with the application's stored metadata to embed in
-// the replacement's image.
+// the replacement's image, in its stored (JSON) form.
 struct ApplePhotosReplacementRequest {
     QString assetIdentifier;
-    std::optional<kestrum::XMPPayload> persistedXMP;
+    std::optional<nlohmann::json> persistedXMP;
 };
 
 // One asset replaced.

@@ -4,9 +4,9 @@
 
 namespace vantrel {
 
-kestrum::ApplePhotosReplacementEligibility checkReplacementEligibility(const PhotosAsset& asset)
+ApplePhotosReplacementEligibility checkReplacementEligibility(const PhotosAsset& asset)
 {
-    using Eligibility = kestrum::ApplePhotosReplacementEligibility;
+    using Eligibility = ApplePhotosReplacementEligibility;
     if (asset.mediaType != PhotosAssetMediaType::image || asset.isLivePhoto || asset.isBurst)
         return Eligibility::notStillImage;
     auto count = [&asset](PhotosAssetResourceType type) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Kestrum/core/EnumNames.h"
-#include "Kestrum/model/ApplePhotosReplacementEligibility.h"
+#include "platform/ApplePhotosReplacementEligibility.h"
 
 #include <QString>
 
@@ -36,6 +36,6 @@ struct PhotosAsset {
 // Whether the asset's RAW can be dropped by replacing it with an asset that
 // holds only its processed image, and if not, why: the first rule that
 // applies wins.
-kestrum::ApplePhotosReplacementEligibility checkReplacementEligibility(const PhotosAsset& asset);
+ApplePhotosReplacementEligibility checkReplacementEligibility(const PhotosAsset& asset);
 
 } // namespace vantrel

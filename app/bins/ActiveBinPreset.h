@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/state/BinPresetConfiguration.h"
-#include "persistence/BinPresetRecord.h"
 #include "persistence/VantrelStore.h"
+#include "persistence/records/BinPresetRecord.h"
 
 #include <optional>
 

@@ -15,6 +15,8 @@
 
 #include <QCoreApplication>
 
+#include <nlohmann/json.hpp>
+
 namespace vantrel {
 
 namespace {
@@ -70,9 +72,9 @@ ApplePhotosRAWDeletionCoordinator::partition(const std::vector<kestrum::SessionC
     Partition partition;
     for (const kestrum::SessionCullable& snapshot : snapshots) {
         const auto found = assets.constFind(snapshot.cullable.ref.rawValue);
-        const auto eligibility = found == assets.constEnd() ? kestrum::ApplePhotosReplacementEligibility::notStillImage
+        const auto eligibility = found == assets.constEnd() ? ApplePhotosReplacementEligibility::notStillImage
                                                             : checkReplacementEligibility(*found);
-        if (kestrum::isEligible(eligibility))
+        if (isEligible(eligibility))
             partition.eligible.push_back(snapshot);
         else
             partition.skipped.push_back({snapshot, eligibility});
@@ -185,9 +187,9 @@ void ApplePhotosRAWDeletionCoordinator::perform(std::vector<kestrum::SessionCull
     std::vector<ApplePhotosReplacementRequest> requests;
     for (const kestrum::SessionCullable& snapshot : snapshots) {
         const QString& identifier = snapshot.cullable.ref.rawValue;
-        std::optional<kestrum::XMPPayload> payload;
+        std::optional<nlohmann::json> payload;
         if (auto persisted = persistedPayloads.constFind(identifier); persisted != persistedPayloads.constEnd())
-            payload = *persisted;
+            payload = nlohmann::json(*persisted);
         requests.push_back({identifier, payload});
     }
     const QDateTime startedAt = QDateTime::currentDateTimeUtc();

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "platform/ApplePhotosReplacementEligibility.h"
 #include "platform/PhotosLibrary.h"
 
 #include "Kestrum/activity/MediaActivityEntry.h"
-#include "Kestrum/model/ApplePhotosReplacementEligibility.h"
 #include "Kestrum/model/CullableRef.h"
 #include "Kestrum/sessionmodel/SessionCullable.h"
 #include "Kestrum/xmp/XMPPayload.h"
@@ -57,7 +57,7 @@ public:
 
     struct SkippedItem {
         kestrum::SessionCullable snapshot;
-        kestrum::ApplePhotosReplacementEligibility reason;
+        ApplePhotosReplacementEligibility reason;
     };
     struct Partition {
         std::vector<kestrum::SessionCullable> eligible;

@@ -6,8 +6,8 @@
 #include "app/fullview/FullViewController.h"
 #include "app/state/AppState.h"
 #include "app/tabs/TabContext.h"
-#include "persistence/MetadataOverlayStore.h"
 #include "persistence/VantrelStore.h"
+#include "persistence/stores/MetadataOverlayStore.h"
 
 #include <QFrame>
 #include <QGridLayout>

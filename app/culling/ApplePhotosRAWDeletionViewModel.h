@@ -25,7 +25,7 @@ public:
 
     struct SkippedReason {
         QString baseName;
-        kestrum::ApplePhotosReplacementEligibility reason;
+        ApplePhotosReplacementEligibility reason;
     };
 
     explicit ApplePhotosRAWDeletionViewModel(QObject* parent = nullptr);

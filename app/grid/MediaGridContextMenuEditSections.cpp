@@ -11,7 +11,7 @@
 #include "app/state/AppState.h"
 #include "app/state/ItemSheetAvailability.h"
 #include "app/tabs/TabContext.h"
-#include "persistence/IPTCTemplateFieldKeyNormalizer.h"
+#include "persistence/records/IPTCTemplateFieldKeyNormalizer.h"
 #include "persistence/stores/TemplatesStore.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "persistence/KeybindingPresetRecord.h"
+#include "persistence/records/KeybindingPresetRecord.h"
 
 #include <QObject>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/sidebar/VolumeNode.h"
-#include "persistence/BookmarkRecord.h"
-#include "persistence/RecentFolderRecord.h"
+#include "persistence/records/BookmarkRecord.h"
+#include "persistence/records/RecentFolderRecord.h"
 
 #include <QString>
 #include <QUuid>

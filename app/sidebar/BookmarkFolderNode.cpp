@@ -1,6 +1,6 @@
 #include "app/sidebar/BookmarkFolderNode.h"
 
-#include "persistence/BookmarkRecord.h"
+#include "persistence/records/BookmarkRecord.h"
 
 namespace vantrel {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Kestrum/model/MediaSourceContainerID.h"
-#include "persistence/FTPServerRecord.h"
+#include "persistence/records/FTPServerRecord.h"
 
 #include <QString>
 

@@ -6,8 +6,8 @@
 #include "app/sidebar/FTPSourceNode.h"
 #include "app/sidebar/VolumeNode.h"
 #include "app/state/MediaSourceSelection.h"
-#include "persistence/BookmarkRecord.h"
-#include "persistence/NetworkLocationRecord.h"
+#include "persistence/records/BookmarkRecord.h"
+#include "persistence/records/NetworkLocationRecord.h"
 
 #include <QHash>
 #include <QObject>

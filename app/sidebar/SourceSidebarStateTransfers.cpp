@@ -1,8 +1,8 @@
 #include "Kestrum/core/Error.h"
 #include "Kestrum/model/ScopedURL.h"
 #include "app/sidebar/SourceSidebarState.h"
-#include "persistence/BookmarkRecord.h"
-#include "persistence/NetworkLocationRecord.h"
+#include "persistence/records/BookmarkRecord.h"
+#include "persistence/records/NetworkLocationRecord.h"
 
 #include <QDir>
 #include <QFileInfo>

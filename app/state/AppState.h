@@ -15,9 +15,9 @@
 #include "app/tabs/TabCallbacks.h"
 #include "app/workflow/WorkflowDestinationSelection.h"
 #include "app/workflow/WorkflowRuntimeContext.h"
-#include "persistence/KeybindingPresetRecord.h"
-#include "persistence/SyncedPresetKind.h"
 #include "persistence/VantrelStore.h"
+#include "persistence/records/KeybindingPresetRecord.h"
+#include "persistence/records/SyncedPresetKind.h"
 #include "platform/UnavailablePhotosLibrary.h"
 
 #include <QObject>

@@ -7,8 +7,8 @@
 #include "app/tabs/TabContext.h"
 #include "app/tabs/TabManager.h"
 #include "app/transfer/CullableTransferCoordinator.h"
-#include "persistence/BookmarkRecord.h"
-#include "persistence/NetworkLocationRecord.h"
+#include "persistence/records/BookmarkRecord.h"
+#include "persistence/records/NetworkLocationRecord.h"
 
 #include <QPointer>
 

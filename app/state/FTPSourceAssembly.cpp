@@ -1,7 +1,7 @@
 #include "app/state/FTPSourceAssembly.h"
 
 #include "app/state/FTPSourceAssemblyError.h"
-#include "persistence/FTPServerRecord.h"
+#include "persistence/records/FTPServerRecord.h"
 
 #include "Kestrum/core/Preferences.h"
 

@@ -4,8 +4,8 @@
 #include "app/tabs/TabContext.h"
 #include "app/tabs/TabManager.h"
 #include "app/tabs/TabReadFailure.h"
-#include "persistence/RecentFolderRecord.h"
 #include "persistence/VantrelStore.h"
+#include "persistence/records/RecentFolderRecord.h"
 #include "persistence/stores/RecentCullFolderStore.h"
 
 #include <QCoreApplication>

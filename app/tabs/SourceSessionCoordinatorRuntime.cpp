@@ -11,8 +11,8 @@
 #include "app/tabs/SourceOpeningError.h"
 #include "app/tabs/SourceSessionCoordinator.h"
 #include "app/tabs/TabContext.h"
-#include "persistence/MetadataOverlayStore.h"
 #include "persistence/stores/FTPServerStore.h"
+#include "persistence/stores/MetadataOverlayStore.h"
 
 #include <algorithm>
 

@@ -3,9 +3,9 @@
 #include "persistence/legacy/LegacyWorkflowMigration.h"
 #include "persistence/legacy/LegacyWorkflowMigrationRuns.h"
 
-#include "persistence/Database.h"
-#include "persistence/FTPServerRecord.h"
-#include "persistence/RecordAccess.h"
+#include "persistence/base/Database.h"
+#include "persistence/base/RecordAccess.h"
+#include "persistence/records/FTPServerRecord.h"
 
 #include "Kestrum/core/Json.h"
 

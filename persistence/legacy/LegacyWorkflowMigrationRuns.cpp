@@ -2,9 +2,9 @@
 
 #include "persistence/legacy/LegacyWorkflowMigration.h"
 
-#include "persistence/Database.h"
-#include "persistence/RecordAccess.h"
-#include "persistence/TableDefinition.h"
+#include "persistence/base/Database.h"
+#include "persistence/base/RecordAccess.h"
+#include "persistence/base/TableDefinition.h"
 
 #include "Kestrum/core/Json.h"
 #include "Kestrum/workflow/WorkflowItemSource.h"

@@ -9,8 +9,8 @@
 #include "persistence/legacy/LegacyDestinationSnapshot.h"
 #include "persistence/legacy/WorkflowLegacyMigrationRecord.h"
 
-#include "persistence/NetworkLocationRecord.h"
-#include "persistence/WorkflowConfigRecord.h"
+#include "persistence/records/NetworkLocationRecord.h"
+#include "persistence/records/WorkflowConfigRecord.h"
 
 #include <QSet>
 

@@ -1,8 +1,8 @@
 #include "persistence/legacy/WorkflowLegacyMigrationRecord.h"
 
-#include "persistence/Database.h"
-#include "persistence/RecordAccess.h"
-#include "persistence/TableDefinition.h"
+#include "persistence/base/Database.h"
+#include "persistence/base/RecordAccess.h"
+#include "persistence/base/TableDefinition.h"
 
 #include "Kestrum/core/Json.h"
 

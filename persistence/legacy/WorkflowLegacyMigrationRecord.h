@@ -10,7 +10,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "persistence/DatabaseRow.h"
+#include "persistence/base/DatabaseRow.h"
 
 #include <cstdint>
 #include <optional>

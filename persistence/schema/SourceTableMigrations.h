@@ -1,6 +1,6 @@
 #pragma once
 
-#include "persistence/Database.h"
+#include "persistence/base/Database.h"
 
 namespace vantrel::persistence {
 

@@ -1,6 +1,6 @@
 #include "persistence/schema/SyncMigrations.h"
 
-#include "persistence/SyncedPresetKind.h"
+#include "persistence/records/SyncedPresetKind.h"
 #include "persistence/schema/SyncManifestReset.h"
 #include "persistence/schema/SyncTriggerStatements.h"
 

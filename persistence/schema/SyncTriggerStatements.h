@@ -1,6 +1,6 @@
 #pragma once
 
-#include "persistence/SyncedPresetKind.h"
+#include "persistence/records/SyncedPresetKind.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "persistence/ApplePhotosAssetCaching.h"
-#include "persistence/DatabaseConnection.h"
+#include "persistence/base/DatabaseConnection.h"
+#include "persistence/records/ApplePhotosAssetCaching.h"
 
 #include <memory>
 

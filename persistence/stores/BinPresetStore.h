@@ -1,6 +1,6 @@
 #pragma once
 
-#include "persistence/BinPresetRecord.h"
+#include "persistence/records/BinPresetRecord.h"
 #include "persistence/stores/FeatureStore.h"
 
 #include <QObject>

@@ -1,6 +1,6 @@
 #include "persistence/stores/BookmarkStore.h"
 
-#include "persistence/PersistenceLoggers.h"
+#include "persistence/base/PersistenceLoggers.h"
 
 namespace vantrel::persistence {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "persistence/BookmarkRecord.h"
+#include "persistence/records/BookmarkRecord.h"
 #include "persistence/stores/FeatureStore.h"
 
 #include <QObject>

@@ -1,6 +1,6 @@
 #include "persistence/stores/CodeReplacementRecordStore.h"
 
-#include "persistence/PersistenceLoggers.h"
+#include "persistence/base/PersistenceLoggers.h"
 
 namespace vantrel::persistence {
 

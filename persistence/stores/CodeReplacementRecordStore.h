@@ -1,6 +1,6 @@
 #pragma once
 
-#include "persistence/CodeReplacementRecord.h"
+#include "persistence/records/CodeReplacementRecord.h"
 #include "persistence/stores/FeatureStore.h"
 
 #include <QObject>

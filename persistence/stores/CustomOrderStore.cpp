@@ -1,7 +1,7 @@
 #include "persistence/stores/CustomOrderStore.h"
 
-#include "persistence/CustomOrderRecord.h"
-#include "persistence/PersistenceLoggers.h"
+#include "persistence/base/PersistenceLoggers.h"
+#include "persistence/records/CustomOrderRecord.h"
 #include "persistence/stores/FeatureStore.h"
 
 namespace vantrel::persistence {

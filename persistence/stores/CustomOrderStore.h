@@ -1,6 +1,6 @@
 #pragma once
 
-#include "persistence/DatabaseConnection.h"
+#include "persistence/base/DatabaseConnection.h"
 
 #include <QHash>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "persistence/stores/EXIFCameraPresetStore.h"
 
-#include "persistence/PersistenceLoggers.h"
+#include "persistence/base/PersistenceLoggers.h"
 
 #include "Kestrum/core/Json.h"
 

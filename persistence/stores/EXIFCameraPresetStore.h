@@ -1,7 +1,7 @@
 #pragma once
 
-#include "persistence/EXIFCameraPresetRecord.h"
-#include "persistence/EXIFCameraPresetValues.h"
+#include "persistence/records/EXIFCameraPresetRecord.h"
+#include "persistence/records/EXIFCameraPresetValues.h"
 #include "persistence/stores/FeatureStore.h"
 
 #include <QObject>

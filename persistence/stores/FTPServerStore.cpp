@@ -1,6 +1,6 @@
 #include "persistence/stores/FTPServerStore.h"
 
-#include "persistence/PersistenceLoggers.h"
+#include "persistence/base/PersistenceLoggers.h"
 
 #include "Kestrum/ftp/FTPSourceConfiguration.h"
 #include "Kestrum/ftp/FTPSourceConfigurationError.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "persistence/FTPServerRecord.h"
+#include "persistence/records/FTPServerRecord.h"
 #include "persistence/stores/FTPServerStoreError.h"
 #include "persistence/stores/FeatureStore.h"
 

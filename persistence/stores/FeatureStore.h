@@ -60,8 +60,8 @@
 // writes exactly the ids, dates and sort orders its caller put into the
 // records.
 
-#include "persistence/DatabaseConnection.h"
-#include "persistence/RecordAccess.h"
+#include "persistence/base/DatabaseConnection.h"
+#include "persistence/base/RecordAccess.h"
 
 #include <QLoggingCategory>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "persistence/stores/FilterPresetStore.h"
 
-#include "persistence/PersistenceLoggers.h"
+#include "persistence/base/PersistenceLoggers.h"
 #include "persistence/stores/FilterPresetValidation.h"
 
 #include "Kestrum/core/Json.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "persistence/FilterPresetRecord.h"
+#include "persistence/records/FilterPresetRecord.h"
 #include "persistence/stores/FeatureStore.h"
 
 #include <QObject>

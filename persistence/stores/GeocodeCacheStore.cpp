@@ -1,6 +1,6 @@
 #include "persistence/stores/GeocodeCacheStore.h"
 
-#include "persistence/PersistenceLoggers.h"
+#include "persistence/base/PersistenceLoggers.h"
 #include "persistence/stores/FeatureStore.h"
 
 namespace vantrel::persistence {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "persistence/DatabaseConnection.h"
-#include "persistence/GeocodeCacheEntry.h"
+#include "persistence/base/DatabaseConnection.h"
+#include "persistence/records/GeocodeCacheEntry.h"
 
 #include <memory>
 #include <optional>

@@ -1,8 +1,8 @@
 #include "persistence/stores/IngestStore.h"
 
-#include "persistence/IngestRecordEntry.h"
-#include "persistence/PersistenceLoggers.h"
-#include "persistence/RecordAccess.h"
+#include "persistence/base/PersistenceLoggers.h"
+#include "persistence/base/RecordAccess.h"
+#include "persistence/records/IngestRecordEntry.h"
 
 #include <QDateTime>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "persistence/IngestPresetRecord.h"
+#include "persistence/records/IngestPresetRecord.h"
 #include "persistence/stores/FeatureStore.h"
 
 #include <QObject>

@@ -1,9 +1,9 @@
 #include "persistence/stores/MetadataSnapshotStore.h"
 
-#include "persistence/MetadataSnapshotChangedDuringPublicationError.h"
-#include "persistence/MetadataSnapshotSchema.h"
-#include "persistence/PersistenceLoggers.h"
-#include "persistence/VellosetPublishingError.h"
+#include "persistence/base/PersistenceLoggers.h"
+#include "persistence/records/MetadataSnapshotSchema.h"
+#include "persistence/stores/MetadataSnapshotChangedDuringPublicationError.h"
+#include "persistence/stores/VellosetPublishingError.h"
 
 #include "Kestrum/manifest/MetadataSnapshotCodec.h"
 

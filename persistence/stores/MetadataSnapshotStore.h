@@ -1,6 +1,6 @@
 #pragma once
 
-#include "persistence/MetadataSnapshotSummary.h"
+#include "persistence/records/MetadataSnapshotSummary.h"
 #include "persistence/stores/FeatureStore.h"
 
 #include "Kestrum/manifest/CloudMetadataSnapshot.h"

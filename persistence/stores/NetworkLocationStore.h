@@ -1,6 +1,6 @@
 #pragma once
 
-#include "persistence/NetworkLocationRecord.h"
+#include "persistence/records/NetworkLocationRecord.h"
 #include "persistence/stores/FeatureStore.h"
 
 #include <QObject>

@@ -1,6 +1,6 @@
 #include "persistence/stores/PhotoStateStore.h"
 
-#include "persistence/PersistenceLoggers.h"
+#include "persistence/base/PersistenceLoggers.h"
 #include "persistence/stores/FeatureStore.h"
 
 #include "Kestrum/core/Json.h"

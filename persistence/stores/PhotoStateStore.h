@@ -1,9 +1,9 @@
 #pragma once
 
-#include "persistence/CustomOrderRecord.h"
-#include "persistence/DatabaseConnection.h"
-#include "persistence/GeocodeCacheEntry.h"
-#include "persistence/PersistedPhotoStateRecord.h"
+#include "persistence/base/DatabaseConnection.h"
+#include "persistence/records/CustomOrderRecord.h"
+#include "persistence/records/GeocodeCacheEntry.h"
+#include "persistence/records/PersistedPhotoStateRecord.h"
 #include "persistence/stores/PhotoStateStoreError.h"
 
 #include "Kestrum/xmp/XMPPayload.h"

@@ -1,6 +1,6 @@
 #include "persistence/stores/RecentCullFolderStore.h"
 
-#include "persistence/PersistenceLoggers.h"
+#include "persistence/base/PersistenceLoggers.h"
 
 #include "Kestrum/model/ScopedURL.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "persistence/RecentFolderRecord.h"
+#include "persistence/records/RecentFolderRecord.h"
 #include "persistence/stores/FeatureStore.h"
 
 #include <QObject>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "persistence/SavedKeywordRecord.h"
+#include "persistence/records/SavedKeywordRecord.h"
 #include "persistence/stores/FeatureStore.h"
 
 #include <QObject>

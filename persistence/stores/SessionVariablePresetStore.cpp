@@ -1,6 +1,6 @@
 #include "persistence/stores/SessionVariablePresetStore.h"
 
-#include "persistence/PersistenceLoggers.h"
+#include "persistence/base/PersistenceLoggers.h"
 
 #include "Kestrum/core/Json.h"
 #include "Kestrum/templates/SessionVariableSupport.h"

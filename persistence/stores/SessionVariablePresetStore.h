@@ -1,6 +1,6 @@
 #pragma once
 
-#include "persistence/SessionVariablePresetRecord.h"
+#include "persistence/records/SessionVariablePresetRecord.h"
 #include "persistence/stores/FeatureStore.h"
 
 #include <QHash>

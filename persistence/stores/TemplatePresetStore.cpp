@@ -1,6 +1,6 @@
 #include "persistence/stores/TemplatePresetStore.h"
 
-#include "persistence/PersistenceLoggers.h"
+#include "persistence/base/PersistenceLoggers.h"
 
 #include <QSet>
 

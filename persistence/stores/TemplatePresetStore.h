@@ -1,6 +1,6 @@
 #pragma once
 
-#include "persistence/TemplatePresetRecord.h"
+#include "persistence/records/TemplatePresetRecord.h"
 #include "persistence/stores/FeatureStore.h"
 
 #include <QObject>

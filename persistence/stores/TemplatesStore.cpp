@@ -1,6 +1,6 @@
 #include "persistence/stores/TemplatesStore.h"
 
-#include "persistence/PersistenceLoggers.h"
+#include "persistence/base/PersistenceLoggers.h"
 
 #include "Kestrum/core/CanonicalText.h"
 #include "Kestrum/core/TextCompare.h"

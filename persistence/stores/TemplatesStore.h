@@ -1,6 +1,6 @@
 #pragma once
 
-#include "persistence/IPTCTemplateRecord.h"
+#include "persistence/records/IPTCTemplateRecord.h"
 #include "persistence/stores/FeatureStore.h"
 
 #include <QObject>

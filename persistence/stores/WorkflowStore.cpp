@@ -1,6 +1,6 @@
 #include "persistence/stores/WorkflowStore.h"
 
-#include "persistence/PersistenceLoggers.h"
+#include "persistence/base/PersistenceLoggers.h"
 
 #include "Kestrum/core/TextCompare.h"
 

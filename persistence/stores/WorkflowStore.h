@@ -1,8 +1,8 @@
 #pragma once
 
-#include "persistence/WorkflowConfigRecord.h"
-#include "persistence/WorkflowGroupRecord.h"
 #include "persistence/legacy/WorkflowLegacyMigrationRecord.h"
+#include "persistence/records/WorkflowConfigRecord.h"
+#include "persistence/records/WorkflowGroupRecord.h"
 #include "persistence/stores/FeatureStore.h"
 
 #include <QHash>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "persistence/SyncedPresetKind.h"
-#include "persistence/VantrelDatabase.h"
+#include "persistence/database/VantrelDatabase.h"
+#include "persistence/records/SyncedPresetKind.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
-#include "persistence/DatabaseConnection.h"
-#include "persistence/DatabaseError.h"
-#include "persistence/FTPServerRecord.h"
-#include "persistence/NetworkLocationRecord.h"
-#include "persistence/RecordAccess.h"
-#include "persistence/VantrelDatabase.h"
+#include "persistence/base/DatabaseConnection.h"
+#include "persistence/base/DatabaseError.h"
+#include "persistence/base/RecordAccess.h"
+#include "persistence/database/VantrelDatabase.h"
+#include "persistence/records/FTPServerRecord.h"
+#include "persistence/records/NetworkLocationRecord.h"
 
 #include "tests/support/TestSupport.h"
 

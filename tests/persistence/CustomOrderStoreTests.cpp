@@ -1,5 +1,5 @@
-#include "persistence/CustomOrderRecord.h"
-#include "persistence/VantrelDatabase.h"
+#include "persistence/database/VantrelDatabase.h"
+#include "persistence/records/CustomOrderRecord.h"
 #include "persistence/stores/CustomOrderStore.h"
 
 #include "PersistenceLogCapture.h"

@@ -1,6 +1,6 @@
-#include "persistence/DatabaseConnection.h"
-#include "persistence/DatabaseError.h"
-#include "persistence/DatabaseMigrator.h"
+#include "persistence/base/DatabaseConnection.h"
+#include "persistence/base/DatabaseError.h"
+#include "persistence/base/DatabaseMigrator.h"
 
 #include "PersistenceLogCapture.h"
 #include "tests/support/TestSupport.h"

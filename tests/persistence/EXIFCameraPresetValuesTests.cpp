@@ -1,4 +1,4 @@
-#include "persistence/EXIFCameraPresetValues.h"
+#include "persistence/records/EXIFCameraPresetValues.h"
 
 #include <nlohmann/json.hpp>
 

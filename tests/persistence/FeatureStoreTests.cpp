@@ -1,6 +1,6 @@
-#include "persistence/DatabaseError.h"
-#include "persistence/NetworkLocationRecord.h"
-#include "persistence/PersistenceLoggers.h"
+#include "persistence/base/DatabaseError.h"
+#include "persistence/base/PersistenceLoggers.h"
+#include "persistence/records/NetworkLocationRecord.h"
 #include "persistence/stores/FeatureStore.h"
 
 #include "PersistenceLogCapture.h"

@@ -1,4 +1,4 @@
-#include "persistence/IPTCTemplateFieldKeyNormalizer.h"
+#include "persistence/records/IPTCTemplateFieldKeyNormalizer.h"
 
 #include <gtest/gtest.h>
 

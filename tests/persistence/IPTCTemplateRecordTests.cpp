@@ -1,5 +1,5 @@
-#include "persistence/IPTCTemplateRecord.h"
-#include "persistence/RecordAccess.h"
+#include "persistence/base/RecordAccess.h"
+#include "persistence/records/IPTCTemplateRecord.h"
 
 #include "PresetTablesFixture.h"
 #include "tests/support/UTCDateTime.h"

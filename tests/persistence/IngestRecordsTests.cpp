@@ -1,9 +1,9 @@
 // Ingest presets and ingest history rows against the ingest tables.
-#include "persistence/IngestPresetRecord.h"
-#include "persistence/IngestRecordEntry.h"
-#include "persistence/RecordAccess.h"
+#include "persistence/base/RecordAccess.h"
+#include "persistence/records/IngestPresetRecord.h"
+#include "persistence/records/IngestRecordEntry.h"
 
-#include "persistence/VantrelDatabase.h"
+#include "persistence/database/VantrelDatabase.h"
 
 #include "Kestrum/core/Error.h"
 

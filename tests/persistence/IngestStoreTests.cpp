@@ -1,10 +1,10 @@
 // The ingest store over the ingest tables: presets, the last-used row and
 // the ingest history.
-#include "persistence/DatabaseError.h"
-#include "persistence/RecordAccess.h"
+#include "persistence/base/DatabaseError.h"
+#include "persistence/base/RecordAccess.h"
 #include "persistence/stores/IngestStore.h"
 
-#include "persistence/VantrelDatabase.h"
+#include "persistence/database/VantrelDatabase.h"
 #include "tests/persistence/PersistenceLogCapture.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "persistence/KeybindingPresetRecord.h"
-#include "persistence/RecordAccess.h"
+#include "persistence/base/RecordAccess.h"
+#include "persistence/records/KeybindingPresetRecord.h"
 
 #include "PresetTablesFixture.h"
 #include "tests/support/UTCDateTime.h"

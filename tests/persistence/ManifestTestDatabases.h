@@ -3,7 +3,7 @@
 // The application database, migrated, for the tests of the manifest store
 // and the Photos asset cache store.
 
-#include "persistence/VantrelDatabase.h"
+#include "persistence/database/VantrelDatabase.h"
 
 #include <memory>
 

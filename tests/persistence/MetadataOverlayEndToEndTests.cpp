@@ -3,8 +3,8 @@
 // and come back merged into the item's details; a photo library's first full
 // read seeds what it owns alone; a database that fails makes reads
 // unreadable, never silently empty.
-#include "persistence/MetadataOverlayStore.h"
-#include "persistence/VantrelDatabase.h"
+#include "persistence/database/VantrelDatabase.h"
+#include "persistence/stores/MetadataOverlayStore.h"
 
 #include "tests/Kestrum/overlay/OverlayTestEndpoints.h"
 #include "tests/support/TestSupport.h"

@@ -1,6 +1,6 @@
-#include "persistence/DatabaseError.h"
-#include "persistence/MetadataOverlayStore.h"
-#include "persistence/VantrelDatabase.h"
+#include "persistence/base/DatabaseError.h"
+#include "persistence/database/VantrelDatabase.h"
+#include "persistence/stores/MetadataOverlayStore.h"
 
 #include "PersistenceLogCapture.h"
 #include "tests/support/TestSupport.h"

@@ -1,6 +1,6 @@
-#include "persistence/MetadataSnapshotChangedDuringPublicationError.h"
-#include "persistence/VellosetPublishingError.h"
+#include "persistence/stores/MetadataSnapshotChangedDuringPublicationError.h"
 #include "persistence/stores/MetadataSnapshotStore.h"
+#include "persistence/stores/VellosetPublishingError.h"
 
 #include "Kestrum/manifest/MetadataSnapshotCodec.h"
 

@@ -1,5 +1,5 @@
-#include "persistence/DatabaseError.h"
-#include "persistence/VantrelDatabase.h"
+#include "persistence/base/DatabaseError.h"
+#include "persistence/database/VantrelDatabase.h"
 #include "persistence/stores/NetworkLocationStore.h"
 
 #include "PersistenceLogCapture.h"

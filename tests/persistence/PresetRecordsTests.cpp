@@ -2,12 +2,12 @@
 // one: identifiers lower-case in rows and upper-case in JSON, dates kept to
 // the millisecond, bytes as blobs and Base64, optionals absent as NULL and
 // as a missing key.
-#include "persistence/BinPresetRecord.h"
-#include "persistence/CodeReplacementRecord.h"
-#include "persistence/EXIFCameraPresetRecord.h"
-#include "persistence/FilterPresetRecord.h"
-#include "persistence/RecordAccess.h"
-#include "persistence/SessionVariablePresetRecord.h"
+#include "persistence/base/RecordAccess.h"
+#include "persistence/records/BinPresetRecord.h"
+#include "persistence/records/CodeReplacementRecord.h"
+#include "persistence/records/EXIFCameraPresetRecord.h"
+#include "persistence/records/FilterPresetRecord.h"
+#include "persistence/records/SessionVariablePresetRecord.h"
 
 #include "PresetTablesFixture.h"
 #include "tests/support/UTCDateTime.h"

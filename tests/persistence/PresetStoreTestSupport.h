@@ -4,8 +4,8 @@
 // counter of a store's change signal, and a way to make a table's loads
 // fail.
 
-#include "persistence/Database.h"
-#include "persistence/DatabaseConnection.h"
+#include "persistence/base/Database.h"
+#include "persistence/base/DatabaseConnection.h"
 
 #include <QObject>
 

@@ -5,8 +5,8 @@
 // so the preset tests run against the complete shape; where the
 // migrations already build them, this changes nothing.
 
-#include "persistence/Database.h"
-#include "persistence/VantrelDatabase.h"
+#include "persistence/base/Database.h"
+#include "persistence/database/VantrelDatabase.h"
 
 namespace vantrel::test {
 

@@ -1,7 +1,7 @@
 // The recent folder store with real folders and a real database file:
 // recording, the cap of ten, display names, bookmark failures and the
 // resolution of entries that went stale or away.
-#include "persistence/RecordAccess.h"
+#include "persistence/base/RecordAccess.h"
 #include "persistence/stores/RecentCullFolderStore.h"
 
 #include "PersistenceLogCapture.h"

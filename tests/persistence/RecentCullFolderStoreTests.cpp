@@ -1,4 +1,4 @@
-#include "persistence/VantrelDatabase.h"
+#include "persistence/database/VantrelDatabase.h"
 #include "persistence/stores/RecentCullFolderStore.h"
 
 #include "PersistenceLogCapture.h"

@@ -1,5 +1,5 @@
-#include "persistence/RecordAccess.h"
-#include "persistence/SavedKeywordRecord.h"
+#include "persistence/base/RecordAccess.h"
+#include "persistence/records/SavedKeywordRecord.h"
 
 #include "PresetTablesFixture.h"
 

@@ -1,6 +1,6 @@
 // The session-variable preset store on a real database file: saving by
 // name, reuse, order by last use and the reload after every write.
-#include "persistence/RecordAccess.h"
+#include "persistence/base/RecordAccess.h"
 #include "persistence/stores/SessionVariablePresetStore.h"
 
 #include "PresetStoreTestSupport.h"

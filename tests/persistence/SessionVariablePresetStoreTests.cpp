@@ -1,4 +1,4 @@
-#include "persistence/RecordAccess.h"
+#include "persistence/base/RecordAccess.h"
 #include "persistence/stores/SessionVariablePresetStore.h"
 
 #include "PresetStoreTestSupport.h"

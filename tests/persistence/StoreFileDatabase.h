@@ -6,7 +6,7 @@
 #include "PresetTablesFixture.h"
 #include "tests/support/TestSupport.h"
 
-#include "persistence/VantrelDatabase.h"
+#include "persistence/database/VantrelDatabase.h"
 
 namespace vantrel::test {
 

@@ -1,7 +1,7 @@
-#include "persistence/MetadataOverlayStore.h"
-#include "persistence/SyncedPresetKind.h"
-#include "persistence/VantrelDatabase.h"
+#include "persistence/database/VantrelDatabase.h"
+#include "persistence/records/SyncedPresetKind.h"
 #include "persistence/schema/SyncMigrations.h"
+#include "persistence/stores/MetadataOverlayStore.h"
 
 #include "tests/support/TestSupport.h"
 

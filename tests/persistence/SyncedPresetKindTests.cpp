@@ -1,4 +1,4 @@
-#include "persistence/SyncedPresetKind.h"
+#include "persistence/records/SyncedPresetKind.h"
 
 #include <gtest/gtest.h>
 

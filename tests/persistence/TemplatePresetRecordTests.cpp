@@ -1,5 +1,5 @@
-#include "persistence/RecordAccess.h"
-#include "persistence/TemplatePresetRecord.h"
+#include "persistence/base/RecordAccess.h"
+#include "persistence/records/TemplatePresetRecord.h"
 
 #include "PresetTablesFixture.h"
 #include "tests/support/UTCDateTime.h"

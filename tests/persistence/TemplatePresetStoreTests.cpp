@@ -1,6 +1,6 @@
 // The template preset store on a real database file: seeding of the
 // built-in presets, lookups, saving and the write/reload/hook sequence.
-#include "persistence/RecordAccess.h"
+#include "persistence/base/RecordAccess.h"
 #include "persistence/stores/TemplatePresetStore.h"
 
 #include "PersistenceLogCapture.h"

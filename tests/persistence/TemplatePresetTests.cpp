@@ -1,6 +1,6 @@
 // The template preset value, its kind and the built-in presets.
-#include "persistence/TemplatePresetBuiltIns.h"
-#include "persistence/TemplatePresetRecord.h"
+#include "persistence/records/TemplatePresetBuiltIns.h"
+#include "persistence/records/TemplatePresetRecord.h"
 
 #include "tests/support/UTCDateTime.h"
 

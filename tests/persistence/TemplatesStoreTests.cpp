@@ -1,6 +1,6 @@
 // The IPTC template store on a real database file: name order, the four
 // writes with their reload and sync hook, and copy names.
-#include "persistence/RecordAccess.h"
+#include "persistence/base/RecordAccess.h"
 #include "persistence/stores/TemplatesStore.h"
 
 #include "PresetStoreTestSupport.h"

@@ -1,7 +1,7 @@
 // Opening databases the earlier desktop beta left behind, and what a failed
 // migration leaves.
-#include "persistence/DatabaseError.h"
-#include "persistence/VantrelDatabase.h"
+#include "persistence/base/DatabaseError.h"
+#include "persistence/database/VantrelDatabase.h"
 
 #include "PersistenceLogCapture.h"
 #include "tests/support/TestSupport.h"

@@ -1,7 +1,7 @@
-#include "persistence/IPTCTemplateRecord.h"
-#include "persistence/RecordAccess.h"
-#include "persistence/TemplatePresetBuiltIns.h"
-#include "persistence/VantrelDatabase.h"
+#include "persistence/base/RecordAccess.h"
+#include "persistence/database/VantrelDatabase.h"
+#include "persistence/records/IPTCTemplateRecord.h"
+#include "persistence/records/TemplatePresetBuiltIns.h"
 
 #include "PersistenceLogCapture.h"
 #include "tests/support/TestSupport.h"

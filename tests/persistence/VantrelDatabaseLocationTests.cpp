@@ -1,8 +1,8 @@
-#include "persistence/DatabaseError.h"
-#include "persistence/DatabaseFileError.h"
-#include "persistence/MetadataSnapshotCloudSyncSettings.h"
-#include "persistence/SavedKeywordRecord.h"
-#include "persistence/VantrelDatabase.h"
+#include "persistence/base/DatabaseError.h"
+#include "persistence/base/DatabaseFileError.h"
+#include "persistence/database/VantrelDatabase.h"
+#include "persistence/records/MetadataSnapshotCloudSyncSettings.h"
+#include "persistence/records/SavedKeywordRecord.h"
 
 #include "Kestrum/core/Preferences.h"
 

@@ -1,8 +1,8 @@
 // The schema a new database gets, checked column by column against what the
 // stores and the sync rely on. The sync tables and triggers have their own
 // golden test beside the sync migrations.
-#include "persistence/DatabaseError.h"
-#include "persistence/VantrelDatabase.h"
+#include "persistence/base/DatabaseError.h"
+#include "persistence/database/VantrelDatabase.h"
 
 #include "tests/support/TestSupport.h"
 

@@ -1,7 +1,7 @@
 // What the facade does with the feature stores it builds over a database
 // file: seeding before the first load, and loading each store at once.
-#include "persistence/RecordAccess.h"
 #include "persistence/VantrelStore.h"
+#include "persistence/base/RecordAccess.h"
 #include "persistence/stores/RecentCullFolderStore.h"
 #include "persistence/stores/SavedKeywordStore.h"
 #include "persistence/stores/SessionVariablePresetStore.h"

@@ -1,6 +1,6 @@
-#include "persistence/FilterPresetRecord.h"
-#include "persistence/SavedKeywordRecord.h"
 #include "persistence/VantrelStore.h"
+#include "persistence/records/FilterPresetRecord.h"
+#include "persistence/records/SavedKeywordRecord.h"
 #include "persistence/stores/FilterPresetStore.h"
 #include "persistence/stores/MetadataSnapshotStore.h"
 #include "persistence/stores/SavedKeywordStore.h"

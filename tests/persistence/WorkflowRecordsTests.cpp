@@ -1,11 +1,11 @@
 // Workflow and workflow-group rows against the migrated schema.
-#include "persistence/DatabaseConnection.h"
-#include "persistence/RecordAccess.h"
-#include "persistence/VantrelDatabase.h"
-#include "persistence/WorkflowConfigRecord.h"
-#include "persistence/WorkflowGroupRecord.h"
+#include "persistence/base/DatabaseConnection.h"
+#include "persistence/base/RecordAccess.h"
+#include "persistence/database/VantrelDatabase.h"
 #include "persistence/legacy/LegacyWorkflowMigrationRuns.h"
 #include "persistence/legacy/WorkflowLegacyMigrationRecord.h"
+#include "persistence/records/WorkflowConfigRecord.h"
+#include "persistence/records/WorkflowGroupRecord.h"
 
 #include "Kestrum/core/Error.h"
 

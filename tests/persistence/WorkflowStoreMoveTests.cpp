@@ -1,6 +1,6 @@
 // The workflow store's writes on a real database file: groups, workflows,
 // moves and visibility in the panel, and legacy-migration records.
-#include "persistence/RecordAccess.h"
+#include "persistence/base/RecordAccess.h"
 #include "persistence/stores/WorkflowStore.h"
 
 #include "StoreFileDatabase.h"

@@ -1,6 +1,6 @@
 // The workflow store's load, its change notifications and its group writes.
-#include "persistence/RecordAccess.h"
-#include "persistence/VantrelDatabase.h"
+#include "persistence/base/RecordAccess.h"
+#include "persistence/database/VantrelDatabase.h"
 #include "persistence/stores/WorkflowStore.h"
 
 #include "tests/persistence/PersistenceLogCapture.h"

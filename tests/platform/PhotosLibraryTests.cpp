@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-using kestrum::ApplePhotosReplacementEligibility;
+using vantrel::ApplePhotosReplacementEligibility;
 using vantrel::ApplePhotosReplacementError;
 using vantrel::ApplePhotosReplacementEvent;
 using vantrel::FakePhotosLibrary;

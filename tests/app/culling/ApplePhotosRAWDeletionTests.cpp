@@ -13,12 +13,12 @@
 
 #include <gtest/gtest.h>
 
-using kestrum::ApplePhotosReplacementEligibility;
 using kestrum::MediaActivityStatus;
 using kestrum::SessionCullable;
 using vantrel::ApplePhotosBulkReplacementResult;
 using vantrel::ApplePhotosRAWDeletionCoordinator;
 using vantrel::ApplePhotosRAWDeletionViewModel;
+using vantrel::ApplePhotosReplacementEligibility;
 using vantrel::ApplePhotosReplacementError;
 using vantrel::FakePhotosLibrary;
 using vantrel::PhotosAsset;

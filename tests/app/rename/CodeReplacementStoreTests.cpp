@@ -1,8 +1,8 @@
 #include "app/rename/CodeReplacementStore.h"
 
 #include "Kestrum/core/Preferences.h"
-#include "persistence/VantrelDatabase.h"
 #include "persistence/VantrelStore.h"
+#include "persistence/database/VantrelDatabase.h"
 #include "persistence/stores/CodeReplacementRecordStore.h"
 #include "tests/support/TestSupport.h"
 

@@ -9,7 +9,7 @@
 #include "app/state/AppState.h"
 #include "app/tabs/TabContext.h"
 #include "app/tabs/TabManager.h"
-#include "persistence/IPTCTemplateRecord.h"
+#include "persistence/records/IPTCTemplateRecord.h"
 #include "tests/app/support/AppStateFixture.h"
 #include "tests/app/support/FolderRuntimeContext.h"
 #include "tests/support/TestSupport.h"

@@ -1,6 +1,6 @@
 #include "app/state/BinPresetConfiguration.h"
 
-#include "persistence/VantrelDatabase.h"
+#include "persistence/database/VantrelDatabase.h"
 #include "persistence/stores/BinPresetStore.h"
 
 #include "Kestrum/core/Json.h"

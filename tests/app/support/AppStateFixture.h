@@ -2,7 +2,7 @@
 
 #include "Kestrum/core/Preferences.h"
 #include "app/state/AppState.h"
-#include "persistence/VantrelDatabase.h"
+#include "persistence/database/VantrelDatabase.h"
 #include "tests/app/support/RecordingCoordinators.h"
 #include "tests/app/support/ScriptedAlertPresenter.h"
 #include "tests/support/TestSupport.h"

@@ -4,7 +4,7 @@
 #include "app/tabs/SourceSessionCoordinator.h"
 #include "app/tabs/TabContext.h"
 #include "app/tabs/TabManager.h"
-#include "persistence/FTPServerRecord.h"
+#include "persistence/records/FTPServerRecord.h"
 #include "tests/app/support/SourceSessionFixture.h"
 
 using namespace vantrel;

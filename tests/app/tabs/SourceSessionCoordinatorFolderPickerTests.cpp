@@ -3,7 +3,7 @@
 #include "app/tabs/SourceSessionCoordinator.h"
 #include "app/tabs/TabContext.h"
 #include "app/tabs/TabManager.h"
-#include "persistence/RecentFolderRecord.h"
+#include "persistence/records/RecentFolderRecord.h"
 #include "tests/app/support/SourceSessionFixture.h"
 
 using namespace vantrel;

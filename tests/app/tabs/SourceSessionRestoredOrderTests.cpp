@@ -1,8 +1,8 @@
 #include "app/browser/BrowserSnapshot.h"
 #include "app/tabs/SourceSessionCoordinator.h"
 #include "app/tabs/TabContext.h"
-#include "persistence/VantrelDatabase.h"
 #include "persistence/VantrelStore.h"
+#include "persistence/database/VantrelDatabase.h"
 #include "persistence/stores/CustomOrderStore.h"
 #include "tests/app/support/SourceSessionFixture.h"
 

@@ -1,6 +1,6 @@
 #include "app/browser/BrowserStore.h"
 #include "app/tabs/TabContext.h"
-#include "persistence/VantrelDatabase.h"
+#include "persistence/database/VantrelDatabase.h"
 #include "persistence/stores/CustomOrderStore.h"
 #include "tests/app/support/FolderTab.h"
 #include "tests/app/support/TabItems.h"

@@ -2,8 +2,8 @@
 // runs the whole legacy workflow migration.
 #include "persistence/legacy/WorkflowLegacyMigrationRecord.h"
 
-#include "persistence/DatabaseConnection.h"
-#include "persistence/VantrelDatabase.h"
+#include "persistence/base/DatabaseConnection.h"
+#include "persistence/database/VantrelDatabase.h"
 
 #include "tests/support/TestSupport.h"
 

@@ -1,10 +1,10 @@
 // The later migration runs on a current database, one run at a time.
 #include "persistence/legacy/LegacyWorkflowMigrationRuns.h"
 
-#include "persistence/DatabaseConnection.h"
-#include "persistence/FTPServerRecord.h"
-#include "persistence/RecordAccess.h"
-#include "persistence/VantrelDatabase.h"
+#include "persistence/base/DatabaseConnection.h"
+#include "persistence/base/RecordAccess.h"
+#include "persistence/database/VantrelDatabase.h"
+#include "persistence/records/FTPServerRecord.h"
 
 #include <gtest/gtest.h>
 
