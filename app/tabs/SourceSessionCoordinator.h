@@ -238,7 +238,17 @@ public:
     // The endpoint and a new session for the selection. Throws
     // RuntimeContextError for FTP sources that cannot be reached, and
     // SourceOpeningError for kinds of source without an endpoint here.
+    // Blocks while the endpoint's capabilities are found out (for as long
+    // as a network mount stalls): call it off the GUI thread.
     virtual MediaSourceRuntimeContext makeRuntimeContext(const MediaSourceSelection& selection,
+                                                         const SourceDependencies& dependencies);
+    // What builds the runtime context of a load, run on a background thread
+    // (the coordinator may be gone by then, so it keeps what it needs);
+    // buildRuntimeContext unless replaced.
+    using RuntimeContextFactory =
+        std::function<MediaSourceRuntimeContext(const MediaSourceSelection&, const SourceDependencies&)>;
+    void setRuntimeContextFactory(RuntimeContextFactory factory) { runtimeContextFactory_ = std::move(factory); }
+    static MediaSourceRuntimeContext buildRuntimeContext(const MediaSourceSelection& selection,
                                                          const SourceDependencies& dependencies);
     // The selection of a folder given by URL.
     virtual MediaSourceSelection makeFolderSelection(const QUrl& folderURL, std::optional<QByteArray> bookmarkData,
@@ -359,6 +369,7 @@ private:
 
     void runSourceLoad(const MediaSourceSelection& selection, const std::shared_ptr<TabContext>& tab,
                        const SourceContext& context, TabTaskHandle task, std::function<void()> finished);
+    void openRuntimeContext(const std::shared_ptr<SourceLoadRun>& run, MediaSourceRuntimeContext runtime);
     void loadItems(const std::shared_ptr<SourceLoadRun>& run);
     void installItems(const std::shared_ptr<SourceLoadRun>& run);
     void resolveLoadedProjection(const std::shared_ptr<SourceLoadRun>& run);
@@ -381,6 +392,7 @@ private:
 
     QHash<QUuid, std::shared_ptr<SourceLoad>> sourceLoads_;
     FolderChooser folderChooser_;
+    RuntimeContextFactory runtimeContextFactory_ = &SourceSessionCoordinator::buildRuntimeContext;
     CameraCatalogProgressUpdates cameraCatalogProgressUpdates_;
 
     // Background results are delivered through this object and dropped once

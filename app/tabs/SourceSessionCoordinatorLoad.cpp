@@ -137,39 +137,70 @@ void SourceSessionCoordinator::runSourceLoad(const MediaSourceSelection& selecti
             sort.key = kestrum::SortKey::captureDate;
             tab->replaceCullableQuery(query.filter, sort, query.narrowingRefs);
         }
-        std::optional<MediaSourceRuntimeContext> runtime;
-        try {
-            runtime = makeRuntimeContext(run->selection, run->context.dependencies);
-        } catch (...) {
-            showRuntimeContextFailure(tab, std::current_exception(), run->context.tabManager.data());
-            run->finish();
+        // FTP selections end in an error before any endpoint is built; what
+        // decides it (the saved servers) is read where it is kept.
+        if (std::holds_alternative<MediaSourceSelection::FTP>(run->selection.source)) {
+            std::optional<MediaSourceRuntimeContext> runtime;
+            try {
+                runtime = runtimeContextFactory_(run->selection, run->context.dependencies);
+            } catch (...) {
+                showRuntimeContextFailure(tab, std::current_exception(), run->context.tabManager.data());
+                run->finish();
+                return;
+            }
+            openRuntimeContext(run, std::move(*runtime));
             return;
         }
-        run->session = runtime->session;
-        tab->setSourceContext(std::move(runtime));
-        tab->setMediaSession(run->session);
-        run->isCamera = std::holds_alternative<MediaSourceSelection::Camera>(run->selection.source);
-        const auto& preferences = run->context.sessionContext.preferences;
-        tab->setIsCameraAccessNoticePresented(
-            run->isCamera &&
-            !(preferences && preferences->boolValue(QStringLiteral("camera.suppressAccessNotice"), false)));
-        const std::weak_ptr<TabContext> weakTab = tab;
-        const TabCallback publish = run->context.sessionContext.scheduleVellosetPublish;
-        tab->setVellosetContentDidChange([weakTab, publish] {
-            if (const auto tab = weakTab.lock(); tab && publish)
-                publish(tab);
-        });
-        if (const auto* camera = std::get_if<MediaSourceSelection::Camera>(&run->selection.source)) {
-            run->cameraProgress = observeCameraCatalogProgress(camera->camera, tab, run->selection);
-            run->cameraTimer.start();
-        }
-        loadItems(run);
+        // The endpoint and its session are built off the GUI thread: finding
+        // out what the endpoint's roots allow may stall on a network mount.
+        runInBackground(
+            receiver(), stopToken(),
+            [factory = runtimeContextFactory_, selection = run->selection,
+             dependencies = run->context.dependencies](std::stop_token) { return factory(selection, dependencies); },
+            [this, run](MediaSourceRuntimeContext runtime) {
+                if (!run->current()) {
+                    run->finish();
+                    return;
+                }
+                openRuntimeContext(run, std::move(runtime));
+            },
+            [run](std::exception_ptr failure) {
+                const std::shared_ptr<TabContext> tab = run->current();
+                if (tab)
+                    showRuntimeContextFailure(tab, failure, run->context.tabManager.data());
+                run->finish();
+            });
     };
     if (tab->sourceSelection() && run->context.confirmSourceReplacement) {
         run->context.confirmSourceReplacement(tab, begin);
         return;
     }
     begin(true);
+}
+
+void SourceSessionCoordinator::openRuntimeContext(const std::shared_ptr<SourceLoadRun>& run,
+                                                  MediaSourceRuntimeContext runtime)
+{
+    const std::shared_ptr<TabContext> tab = run->tab.lock();
+    run->session = runtime.session;
+    tab->setSourceContext(std::move(runtime));
+    tab->setMediaSession(run->session);
+    run->isCamera = std::holds_alternative<MediaSourceSelection::Camera>(run->selection.source);
+    const auto& preferences = run->context.sessionContext.preferences;
+    tab->setIsCameraAccessNoticePresented(
+        run->isCamera &&
+        !(preferences && preferences->boolValue(QStringLiteral("camera.suppressAccessNotice"), false)));
+    const std::weak_ptr<TabContext> weakTab = tab;
+    const TabCallback publish = run->context.sessionContext.scheduleVellosetPublish;
+    tab->setVellosetContentDidChange([weakTab, publish] {
+        if (const auto tab = weakTab.lock(); tab && publish)
+            publish(tab);
+    });
+    if (const auto* camera = std::get_if<MediaSourceSelection::Camera>(&run->selection.source)) {
+        run->cameraProgress = observeCameraCatalogProgress(camera->camera, tab, run->selection);
+        run->cameraTimer.start();
+    }
+    loadItems(run);
 }
 
 void SourceSessionCoordinator::loadItems(const std::shared_ptr<SourceLoadRun>& run)

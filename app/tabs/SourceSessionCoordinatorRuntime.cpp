@@ -64,6 +64,12 @@ overlaidEndpoint(std::shared_ptr<kestrum::MediaEndpoint> base, kestrum::Persiste
 MediaSourceRuntimeContext SourceSessionCoordinator::makeRuntimeContext(const MediaSourceSelection& selection,
                                                                        const SourceDependencies& dependencies)
 {
+    return runtimeContextFactory_(selection, dependencies);
+}
+
+MediaSourceRuntimeContext SourceSessionCoordinator::buildRuntimeContext(const MediaSourceSelection& selection,
+                                                                        const SourceDependencies& dependencies)
+{
     std::shared_ptr<kestrum::MediaEndpoint> endpoint;
     std::optional<kestrum::MediaLocationSnapshot> location;
     if (const auto* folder = std::get_if<MediaSourceSelection::Filesystem>(&selection.source)) {
@@ -84,6 +90,8 @@ MediaSourceRuntimeContext SourceSessionCoordinator::makeRuntimeContext(const Med
         // The Photos library has no endpoint on this platform.
         throw SourceOpeningError(SourceOpeningError::Kind::unsupportedSource);
     }
+    // The session reads the endpoint's capabilities and network flag once,
+    // here, and keeps them for the GUI thread.
     auto session = kestrum::MediaSession::create(endpoint, dependencies.activityLog, std::move(location));
     return MediaSourceRuntimeContext{selection, std::move(endpoint), std::move(session)};
 }

@@ -34,19 +34,16 @@ struct ProgressFeeds {
 // read here, so the camera's items are a folder's.
 class FolderBackedCameraCoordinator final : public SourceSessionCoordinator {
 public:
-    explicit FolderBackedCameraCoordinator(QString folder) : folder_(std::move(folder)) {}
-
-    MediaSourceRuntimeContext makeRuntimeContext(const MediaSourceSelection& selection,
-                                                 const SourceDependencies& dependencies) override
+    explicit FolderBackedCameraCoordinator(QString folder)
     {
-        if (!std::holds_alternative<MediaSourceSelection::Camera>(selection.source))
-            return SourceSessionCoordinator::makeRuntimeContext(selection, dependencies);
-        const test::FolderRuntime runtime = test::folderRuntime(folder_);
-        return MediaSourceRuntimeContext{selection, runtime.endpoint, runtime.session};
+        setRuntimeContextFactory([folder = std::move(folder)](const MediaSourceSelection& selection,
+                                                              const SourceDependencies& dependencies) {
+            if (!std::holds_alternative<MediaSourceSelection::Camera>(selection.source))
+                return SourceSessionCoordinator::buildRuntimeContext(selection, dependencies);
+            const test::FolderRuntime runtime = test::folderRuntime(folder);
+            return MediaSourceRuntimeContext{selection, runtime.endpoint, runtime.session};
+        });
     }
-
-private:
-    QString folder_;
 };
 
 MediaSourceSelection catalogCameraSelection()

@@ -1,3 +1,6 @@
+#include "Kestrum/filesystem/FilesystemEndpoint.h"
+#include "Kestrum/session/MediaSession.h"
+#include "app/tabs/FolderScopedURL.h"
 #include "app/tabs/SourceSessionCoordinator.h"
 #include "app/tabs/TabContext.h"
 #include "app/tabs/TabManager.h"
@@ -9,6 +12,11 @@
 #include "tests/app/support/SourceSessionFixture.h"
 
 #include <QSignalSpy>
+#include <QTimer>
+
+#include <atomic>
+#include <chrono>
+#include <future>
 
 using namespace vantrel;
 using vantrel::test::shownItemCount;
@@ -32,7 +40,96 @@ MediaSourceSelection ftpSelectionOfServer(const QUuid& serverID)
     return selection;
 }
 
+// A folder endpoint whose look at its roots' file systems stalls, as on a
+// dead network mount, until the test releases it (or, so that a stall on the
+// GUI thread ends the test instead of hanging it, a few seconds passed).
+class StallingDetectionEndpoint final : public kestrum::FilesystemEndpoint {
+public:
+    struct Gate {
+        std::shared_future<void> released;
+        std::atomic<int> asked{0};
+        std::atomic<bool> timedOut{false};
+    };
+
+    StallingDetectionEndpoint(Roots roots, std::shared_ptr<Gate> gate)
+        : FilesystemEndpoint(std::move(roots), false), gate_(std::move(gate))
+    {
+    }
+
+    kestrum::MediaEndpointCapabilities capabilities() const override
+    {
+        stall();
+        return FilesystemEndpoint::capabilities();
+    }
+    bool isNetworkBacked() const override
+    {
+        stall();
+        return FilesystemEndpoint::isNetworkBacked();
+    }
+
+private:
+    void stall() const
+    {
+        ++gate_->asked;
+        if (gate_->released.wait_for(std::chrono::seconds(3)) != std::future_status::ready)
+            gate_->timedOut = true;
+    }
+
+    std::shared_ptr<Gate> gate_;
+};
+
 } // namespace
+
+// Opening a folder whose mount stalls keeps the window responsive: the
+// endpoint and its session are built in the background, the event loop
+// turns meanwhile, and the folder opens once the mount answers.
+TEST(SourceSessionLoad, AFolderWhoseMountStallsOpensWhileTheEventLoopTurns)
+{
+    SourceSessionFixture f;
+    std::promise<void> release;
+    auto gate = std::make_shared<StallingDetectionEndpoint::Gate>();
+    gate->released = release.get_future().share();
+    f.coordinator.setRuntimeContextFactory([gate](const MediaSourceSelection& selection,
+                                                  const SourceSessionCoordinator::SourceDependencies& dependencies) {
+        const auto& folder = std::get<MediaSourceSelection::Filesystem>(selection.source);
+        auto endpoint = std::make_shared<StallingDetectionEndpoint>(
+            kestrum::FilesystemEndpoint::Roots{rescopedFolderURL(folder)}, gate);
+        auto session = kestrum::MediaSession::create(endpoint, dependencies.activityLog);
+        return MediaSourceRuntimeContext{selection, std::move(endpoint), std::move(session)};
+    });
+    const auto selection = f.folder("Share", {"a.jpg", "b.jpg"});
+    const auto tab = f.tabManager.currentTab();
+
+    int ticks = 0;
+    QTimer timer;
+    timer.setInterval(5);
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start();
+    bool done = false;
+    std::shared_ptr<TabContext> opened;
+    f.coordinator.openSelection(selection, false, f.context, [&](std::shared_ptr<TabContext> shown) {
+        opened = std::move(shown);
+        done = true;
+    });
+    // While the mount stalls the timer keeps ticking and the tab shows the
+    // load without a session yet.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gate->asked > 0; }, 10000));
+    const int ticksWhenAsked = ticks;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ticks >= ticksWhenAsked + 5; }, 10000));
+    EXPECT_FALSE(done);
+    EXPECT_TRUE(tab->isLoading());
+    EXPECT_EQ(tab->sourceSelection()->id, selection.id);
+    EXPECT_FALSE(tab->mediaSession());
+
+    release.set_value();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 15000));
+    EXPECT_FALSE(gate->timedOut) << "the stall was waited out on the GUI thread";
+    EXPECT_EQ(opened, tab);
+    ASSERT_TRUE(tab->mediaSession());
+    EXPECT_EQ(tab->mediaSession()->endpoint(), tab->sourceContext()->endpoint);
+    EXPECT_EQ(shownItemCount(*tab), 2);
+    EXPECT_FALSE(tab->isLoading());
+}
 
 // Two openings of one folder in the same turn share one load and one session.
 TEST(SourceSessionLoad, OpeningTheSameFolderTwiceJoinsTheRunningLoad)
