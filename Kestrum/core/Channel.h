@@ -11,6 +11,11 @@
 // is finished, or when the receiver goes away first (destroyed or
 // cancelled); it may run on the thread that drops the last sender, inside
 // that sender's destructor.
+//
+// A consumer that must not wait sets a readiness callback (setOnReady): it
+// runs, on the producer's thread and outside the channel's lock, after each
+// value arrives and once when the channel ends; the consumer then drains
+// with tryNext() and asks atEnd().
 
 #include <condition_variable>
 #include <cstddef>
@@ -78,14 +83,18 @@ public:
             break;
         }
         buffer_.push_back(std::move(value));
+        std::function<void()> onReady = onReady_;
         lock.unlock();
         ready_.notify_one();
+        if (onReady)
+            onReady();
         return result;
     }
 
     void terminate(ChannelTermination how)
     {
         std::function<void(ChannelTermination)> callback;
+        std::function<void()> onReady;
         {
             std::lock_guard lock(mutex_);
             if (how == ChannelTermination::cancelled)
@@ -96,10 +105,33 @@ public:
             termination_ = how;
             callback = std::move(onTermination_);
             onTermination_ = nullptr;
+            onReady = std::move(onReady_);
+            onReady_ = nullptr;
         }
         ready_.notify_all();
         if (callback)
             callback(how);
+        if (onReady && how == ChannelTermination::finished)
+            onReady();
+    }
+
+    // Runs at once (outside the lock) when values are buffered or the
+    // channel has already ended.
+    void setOnReady(std::function<void()> callback)
+    {
+        std::unique_lock lock(mutex_);
+        const bool readyNow = terminated_ || !buffer_.empty();
+        if (!terminated_)
+            onReady_ = callback;
+        lock.unlock();
+        if (readyNow && callback)
+            callback();
+    }
+
+    bool isDrainedAndEnded() const
+    {
+        std::lock_guard lock(mutex_);
+        return terminated_ && buffer_.empty();
     }
 
     std::optional<T> pop(std::stop_token stop)
@@ -157,6 +189,7 @@ private:
     bool terminated_ = false;
     ChannelTermination termination_ = ChannelTermination::finished;
     std::function<void(ChannelTermination)> onTermination_;
+    std::function<void()> onReady_;
 };
 
 // What every copy of one sender shares: the last copy going away destroys
@@ -233,6 +266,15 @@ public:
     // when `stop` is requested while waiting.
     std::optional<T> next(std::stop_token stop = {}) { return state_ ? state_->pop(std::move(stop)) : std::nullopt; }
     std::optional<T> tryNext() { return state_ ? state_->tryPop() : std::nullopt; }
+    // True once the channel has ended and every value has been taken.
+    bool atEnd() const { return !state_ || state_->isDrainedAndEnded(); }
+    // Tells the consumer, without waiting, that values may be taken: see the
+    // readiness callback above. Cancelling the receiver ends the calls.
+    void setOnReady(std::function<void()> callback)
+    {
+        if (state_)
+            state_->setOnReady(std::move(callback));
+    }
 
     // The consumer stops listening: buffered values are dropped and the
     // producers' termination callback runs with `cancelled`.

@@ -2,7 +2,10 @@
 
 // A background task that its owner keeps and cancels: the work runs on its
 // own thread with a stop token; cancel() requests the stop, and destroying
-// the handle requests the stop and waits for the work to return.
+// the handle requests the stop and waits for the work to return. A handle
+// that the work itself lets go of as it returns (its last owner dropped by
+// the work's own thread) cannot wait for itself: its thread is then let run
+// out on its own.
 
 #include <atomic>
 #include <functional>
@@ -29,13 +32,13 @@ public:
     OwnedTask& operator=(OwnedTask&& other) noexcept
     {
         if (this != &other) {
-            cancelAndWait();
+            release();
             thread_ = std::move(other.thread_);
             finished_ = std::move(other.finished_);
         }
         return *this;
     }
-    ~OwnedTask() = default;  // std::jthread requests the stop and joins
+    ~OwnedTask() { release(); }
 
     void cancel()
     {
@@ -57,6 +60,17 @@ public:
     bool isCancelled() const { return thread_.joinable() && thread_.get_stop_token().stop_requested(); }
 
 private:
+    void release()
+    {
+        if (!thread_.joinable())
+            return;
+        thread_.request_stop();
+        if (thread_.get_id() == std::this_thread::get_id())
+            thread_.detach(); // the work is returning: nothing is left to wait for
+        else
+            thread_.join();
+    }
+
     std::shared_ptr<std::atomic<bool>> finished_;
     std::jthread thread_;  // declared last: joined before the flag goes
 };

@@ -16,9 +16,16 @@ namespace {
 // A handle for a write that submitted no run: its completion is ready.
 MediaSessionMutationRun unsubmittedMetadataRun(MediaEndpointOperationResult result)
 {
+    auto [sender, receiver] = makeChannel<MediaEndpointOperationResult>();
+    sender.yield(result);
+    sender.finish();
     std::promise<MediaEndpointOperationResult> promise;
     promise.set_value(std::move(result));
-    return MediaSessionMutationRun{MediaOperationRunHandle{QUuid::createUuid()}, {}, promise.get_future().share()};
+    return MediaSessionMutationRun{
+        MediaOperationRunHandle{QUuid::createUuid()},
+        {},
+        promise.get_future().share(),
+        std::make_shared<ChannelReceiver<MediaEndpointOperationResult>>(std::move(receiver))};
 }
 
 } // namespace
@@ -83,19 +90,26 @@ MediaSessionMutationRun MediaSession::submitMetadataUpdates(const std::vector<Me
 
     auto promise = std::make_shared<std::promise<MediaEndpointOperationResult>>();
     auto completion = promise->get_future().share();
+    auto finishedChannel = makeChannel<MediaEndpointOperationResult>();
+    ChannelSender<MediaEndpointOperationResult> finishedSender = std::move(finishedChannel.first);
     std::stop_source completionStop;
-    startTask(completionStop, [this, completionStop, callerStop = stop, promise, runUpdates, run,
+    startTask(completionStop, [this, completionStop, callerStop = stop, promise, finishedSender, runUpdates, run,
                                progress = std::move(progress), refs, scheduledRefs = std::move(scheduledRefs),
                                failures = std::move(built.failures), registrations = std::move(registrations),
                                pending = std::move(pending), loadedRefs, assetPreference,
                                activityAction](std::stop_token taskStop) {
         // The caller's token cancels the completion's waiting as well.
         std::stop_callback onCallerStop(callerStop, [source = completionStop]() mutable { source.request_stop(); });
-        promise->set_value(finishSubmittedMetadataRun(std::move(*runUpdates), *run, progress, refs, scheduledRefs,
-                                                      failures, registrations, pending, loadedRefs, assetPreference,
-                                                      activityAction, taskStop));
+        MediaEndpointOperationResult result =
+            finishSubmittedMetadataRun(std::move(*runUpdates), *run, progress, refs, scheduledRefs, failures,
+                                       registrations, pending, loadedRefs, assetPreference, activityAction, taskStop);
+        promise->set_value(result);
+        finishedSender.yield(std::move(result));
+        finishedSender.finish();
     });
-    return MediaSessionMutationRun{handle, std::move(optimisticRefs), std::move(completion)};
+    return MediaSessionMutationRun{
+        handle, std::move(optimisticRefs), std::move(completion),
+        std::make_shared<ChannelReceiver<MediaEndpointOperationResult>>(std::move(finishedChannel.second))};
 }
 
 MediaEndpointOperationResult MediaSession::finishSubmittedMetadataRun(

@@ -9,12 +9,21 @@
 // reset or went away is dropped. The owner keeps a std::stop_source and
 // requests stop when it resets or is destroyed. A chain of such steps
 // re-checks, after each step, whatever the step depends on.
+//
+// receiveOnGuiThread(receiver, stop, channel, onValue, onEnd) takes the
+// values of an engine channel on the GUI thread as they arrive, and calls
+// `onEnd` once when the channel has ended, with no thread waiting for them;
+// it stops (and cancels the channel) once `receiver` is gone or `stop` is
+// requested.
+
+#include "Kestrum/core/Channel.h"
 
 #include <QObject>
 #include <QPointer>
 
 #include <exception>
 #include <functional>
+#include <memory>
 #include <stop_token>
 #include <type_traits>
 #include <utility>
@@ -68,6 +77,38 @@ void runInBackground(QObject* receiver, std::stop_token stop, Work work, Done do
                 });
             }
         });
+}
+
+template <typename T>
+void receiveOnGuiThread(QObject* receiver, std::stop_token stop, std::shared_ptr<kestrum::ChannelReceiver<T>> channel,
+                        std::function<void(T)> onValue, std::function<void()> onEnd = {})
+{
+    QPointer<QObject> guard(receiver);
+    auto ended = std::make_shared<bool>(false); // touched on the GUI thread only
+    auto drain = [guard, stop, channel, onValue = std::move(onValue), onEnd = std::move(onEnd), ended] {
+        if (*ended)
+            return;
+        auto goneOrStopped = [&] { return guard.isNull() || stop.stop_requested(); };
+        if (goneOrStopped()) {
+            *ended = true;
+            channel->cancel();
+            return;
+        }
+        while (auto value = channel->tryNext()) {
+            onValue(std::move(*value));
+            if (goneOrStopped()) {
+                *ended = true;
+                channel->cancel();
+                return;
+            }
+        }
+        if (channel->atEnd()) {
+            *ended = true;
+            if (onEnd)
+                onEnd();
+        }
+    };
+    channel->setOnReady([drain] { backgroundcall_detail::postToGuiThread(drain); });
 }
 
 } // namespace vantrel

@@ -15,6 +15,8 @@
 
 #include <QCoreApplication>
 
+#include <stdexcept>
+
 namespace vantrel {
 
 namespace {
@@ -110,7 +112,13 @@ struct CullingActionCoordinator::CommandRun {
 // (none when the session refused to start one), the session's items for the targets and
 // the failures of a refused write.
 struct CullingActionCoordinator::StartedWrite {
-    std::function<kestrum::MediaEndpointOperationResult()> completion;
+    // The write still running in the session: its result arrives here, and
+    // nothing waits for it.
+    std::shared_ptr<kestrum::ChannelReceiver<kestrum::MediaEndpointOperationResult>> written;
+    // The blocking work that ends the command on a worker once the write's
+    // result is known (`written`'s value, or nothing when it has none).
+    std::function<kestrum::MediaEndpointOperationResult(std::optional<kestrum::MediaEndpointOperationResult>)>
+        completion;
     std::vector<kestrum::SessionCullable> items;
     std::vector<kestrum::MediaEndpointOperationFailure> refusal;
     bool hadSomethingToWrite = false;
@@ -169,7 +177,8 @@ void CullingActionCoordinator::startCommandWrite(std::shared_ptr<CommandRun> run
                 if (!session->endpointCapabilities().contains(kestrum::MediaEndpointCapabilities::setFinderLabel))
                     return started;
                 started.items = session->cullables(refs);
-                started.completion = [session, label = finder->label, refs] {
+                started.completion = [session, label = finder->label,
+                                      refs](std::optional<kestrum::MediaEndpointOperationResult>) {
                     return session->setFinderLabel(label, refs, kestrum::MediaAssetSelection::all());
                 };
                 return started;
@@ -194,10 +203,13 @@ void CullingActionCoordinator::startCommandWrite(std::shared_ptr<CommandRun> run
             if (mirrorsLabels &&
                 session->endpointCapabilities().contains(kestrum::MediaEndpointCapabilities::setFinderLabel))
                 labelTargets = cullingcommand::finderLabelTargets(updates);
-            started.completion = [session, labelTargets, written = mutation.completion] {
-                const kestrum::MediaEndpointOperationResult result = written.get();
-                mirrorFinderLabels(*session, labelTargets, result);
-                return result;
+            started.written = mutation.finished;
+            started.completion = [session, labelTargets](std::optional<kestrum::MediaEndpointOperationResult> written) {
+                // The session shut down before the write ended.
+                if (!written)
+                    throw std::runtime_error("the write did not finish");
+                mirrorFinderLabels(*session, labelTargets, *written);
+                return std::move(*written);
             };
             started.items = session->cullables(refs);
             return started;
@@ -240,7 +252,8 @@ void CullingActionCoordinator::continueAfterStart(std::shared_ptr<CommandRun> ru
     const auto session = run->session;
     runInBackground(
         tab.get(), {}, [session, statisticsRequest](std::stop_token) { return statisticsRequest(*session); },
-        [run, completion = std::move(started.completion)](kestrum::MediaStatistics statistics) {
+        [run, completion = std::move(started.completion),
+         written = std::move(started.written)](kestrum::MediaStatistics statistics) {
             const std::shared_ptr<TabContext>& tab = run->context.tab;
             tab->setStatistics(std::move(statistics));
             if (run->context.scheduleVellosetPublish)
@@ -249,17 +262,30 @@ void CullingActionCoordinator::continueAfterStart(std::shared_ptr<CommandRun> ru
                 shouldAutoAdvance(run->command, run->context.preferences.get()))
                 performAutoAdvance(run->context);
             const auto session = run->session;
-            runInBackground(
-                tab.get(), {},
-                [session, completion](std::stop_token) {
-                    kestrum::MediaEndpointOperationResult result = completion();
-                    std::vector<kestrum::SessionCullable> written = session->cullables(result.succeeded);
-                    return std::make_pair(std::move(result), std::move(written));
-                },
-                [run](std::pair<kestrum::MediaEndpointOperationResult, std::vector<kestrum::SessionCullable>> outcome) {
-                    continueAfterCompletion(run, std::move(outcome.first), std::move(outcome.second));
-                },
-                [run](std::exception_ptr) { finishBulkMetadataWrite(run); });
+            auto endCommand = [run, session, completion](std::optional<kestrum::MediaEndpointOperationResult> result) {
+                runInBackground(
+                    run->context.tab.get(), {},
+                    [session, completion, result = std::move(result)](std::stop_token) mutable {
+                        kestrum::MediaEndpointOperationResult ended = completion(std::move(result));
+                        std::vector<kestrum::SessionCullable> items = session->cullables(ended.succeeded);
+                        return std::make_pair(std::move(ended), std::move(items));
+                    },
+                    [run](std::pair<kestrum::MediaEndpointOperationResult, std::vector<kestrum::SessionCullable>>
+                              outcome) {
+                        continueAfterCompletion(run, std::move(outcome.first), std::move(outcome.second));
+                    },
+                    [run](std::exception_ptr) { finishBulkMetadataWrite(run); });
+            };
+            if (!written) {
+                endCommand(std::nullopt);
+                return;
+            }
+            // The write's result comes back by itself: no worker waits for it.
+            auto result = std::make_shared<std::optional<kestrum::MediaEndpointOperationResult>>();
+            receiveOnGuiThread<kestrum::MediaEndpointOperationResult>(
+                tab.get(), {}, written,
+                [result](kestrum::MediaEndpointOperationResult value) { *result = std::move(value); },
+                [result, endCommand] { endCommand(std::move(*result)); });
         },
         [run](std::exception_ptr) { finishBulkMetadataWrite(run); });
 }

@@ -63,7 +63,11 @@ MediaGridCellItem::MediaGridCellItem(std::shared_ptr<MediaGridThumbnailCache> th
 
 // A running load is left to end on its own: it finds the cell gone and
 // drops its results.
-MediaGridCellItem::~MediaGridCellItem() = default;
+MediaGridCellItem::~MediaGridCellItem()
+{
+    // The rendition service stops the read of a cell that went.
+    cancelThumbnailTask();
+}
 
 const MediaGridItemPresentation* MediaGridCellItem::presentationOrNull() const
 {

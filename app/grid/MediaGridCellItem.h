@@ -244,6 +244,11 @@ public:
                           const ThumbnailIdentity& identity, const kestrum::ImageReadRequest& primaryRequest,
                           const QString& primaryKey, const std::optional<kestrum::ImageReadRequest>& fallbackRequest,
                           const std::optional<QString>& fallbackKey, bool hasPrefetchRequest);
+    void startThumbnailRead(const std::shared_ptr<kestrum::MediaSession>& session, const std::stop_token& stop,
+                            const QString& presentationID, const ThumbnailIdentity& identity,
+                            const kestrum::ImageReadRequest& primaryRequest, const QString& primaryKey,
+                            const std::optional<kestrum::ImageReadRequest>& fallbackRequest,
+                            const std::optional<QString>& fallbackKey, bool hasPrefetchRequest);
     void applyLoadedRendition(const QImage& image, const QString& presentationID, const ThumbnailIdentity& identity,
                               const QString& key);
     void applyProgressiveUpdate(const QImage& image, bool isFinal, const QString& presentationID,
@@ -391,6 +396,8 @@ private:
 
     // Thumbnail.
     std::optional<std::stop_source> thumbnailTask_;
+    // Stops the rendition service's read of the running load.
+    std::function<void()> cancelThumbnailRead_;
     std::optional<ApplePhotosThumbnailLoader::RequestToken> applePhotosThumbnailRequest_;
     std::weak_ptr<ApplePhotosThumbnailLoader> applePhotosThumbnailLoader_;
     std::optional<ThumbnailIdentity> thumbnailIdentity_;

@@ -1,5 +1,6 @@
 #include "app/grid/MediaGridCellItem.h"
 
+#include "Kestrum/endpoint/ProgressiveImageMediaEndpoint.h"
 #include "Kestrum/renditions/ImageOrientationRenderer.h"
 #include "Kestrum/session/MediaSession.h"
 #include "app/common/BackgroundCall.h"
@@ -26,21 +27,6 @@ qint64 largerSide(const QImage& image)
     return std::max(image.width(), image.height());
 }
 
-// Runs `step` on the GUI thread while the cell exists and the load was not
-// cancelled.
-void onCellThread(const QPointer<MediaGridCellItem>& cell, const std::stop_token& stop,
-                  std::function<void(MediaGridCellItem&)> step)
-{
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [cell, stop, step = std::move(step)] {
-            if (stop.stop_requested() || cell.isNull())
-                return;
-            step(*cell);
-        },
-        Qt::QueuedConnection);
-}
-
 } // namespace
 
 MediaGridCellItem::ThumbnailState MediaGridCellItem::thumbnailState() const
@@ -58,6 +44,9 @@ void MediaGridCellItem::cancelThumbnailTask()
     if (thumbnailTask_)
         thumbnailTask_->request_stop();
     thumbnailTask_.reset();
+    if (cancelThumbnailRead_)
+        cancelThumbnailRead_();
+    cancelThumbnailRead_ = nullptr;
 }
 
 void MediaGridCellItem::clearShownThumbnail()
@@ -196,78 +185,88 @@ void MediaGridCellItem::runThumbnailLoad(std::shared_ptr<kestrum::MediaSession> 
     cancelThumbnailTask();
     std::stop_source task;
     thumbnailTask_ = task;
-    QPointer<MediaGridCellItem> cell(this);
     const std::stop_token stop = task.get_token();
-    auto fail = [cell, stop, presentationID, identity] {
-        onCellThread(cell, stop, [presentationID, identity](MediaGridCellItem& item) {
-            item.showThumbnailFailure(presentationID, identity);
-        });
-    };
-    auto applyOnce = [cell, stop, presentationID, identity](QImage image, QString key) {
-        onCellThread(cell, stop, [image, key, presentationID, identity](MediaGridCellItem& item) {
-            item.applyLoadedRendition(image, presentationID, identity, key);
-        });
-    };
-    backgroundCallPool().start([session, stop, cell, presentationID, identity, primaryRequest, primaryKey,
-                                fallbackRequest, fallbackKey, hasPrefetchRequest, fail, applyOnce] {
-        try {
-            if (fallbackRequest && fallbackKey) {
-                if (const auto rendition = session->cachedRendition(*fallbackRequest)) {
-                    if (!stop.stop_requested())
-                        applyOnce(rendition->image, *fallbackKey);
-                    return;
-                }
-            }
-            if (stop.stop_requested())
-                return;
-            if (const auto rendition = session->cachedRendition(primaryRequest)) {
-                if (!stop.stop_requested())
-                    applyOnce(rendition->image, primaryKey);
-                return;
-            }
-            if (stop.stop_requested())
-                return;
-            if (hasPrefetchRequest) {
-                const auto rendition =
-                    session->rendition(primaryRequest, kestrum::ImageRenditionRequestPriority::interactive, stop);
-                if (stop.stop_requested())
-                    return;
-                if (rendition)
-                    applyOnce(rendition->image, primaryKey);
-                else
-                    fail();
-                return;
-            }
-            auto updates =
-                session->renditionUpdates(primaryRequest, kestrum::ImageRenditionRequestPriority::interactive);
-            bool deliveredAny = false;
-            while (auto next = updates.next(stop)) {
-                if (stop.stop_requested())
-                    return;
-                if (auto* failure = std::get_if<std::exception_ptr>(&*next))
-                    std::rethrow_exception(*failure);
-                const kestrum::ImageRenditionUpdate& update = std::get<kestrum::ImageRenditionUpdate>(*next);
-                deliveredAny = true;
-                onCellThread(cell, stop,
-                             [image = update.rendition.image, isFinal = update.isFinal, presentationID, identity,
-                              primaryKey](MediaGridCellItem& item) {
-                                 item.applyProgressiveUpdate(image, isFinal, presentationID, identity, primaryKey);
-                             });
-            }
-            if (stop.stop_requested())
-                return;
-            if (!deliveredAny)
-                fail();
-        } catch (const std::exception& error) {
-            if (stop.stop_requested())
-                return;
-            qCDebug(cellThumbnailLog) << "thumbnail load failed:" << error.what();
-            fail();
-        } catch (...) {
+    // Started from the event loop, as results always arrive after the
+    // request returns.
+    QMetaObject::invokeMethod(
+        this,
+        [this, stop, session = std::move(session), presentationID, identity, primaryRequest, primaryKey,
+         fallbackRequest, fallbackKey, hasPrefetchRequest] {
             if (!stop.stop_requested())
-                fail();
+                startThumbnailRead(session, stop, presentationID, identity, primaryRequest, primaryKey, fallbackRequest,
+                                   fallbackKey, hasPrefetchRequest);
+        },
+        Qt::QueuedConnection);
+}
+
+void MediaGridCellItem::startThumbnailRead(const std::shared_ptr<kestrum::MediaSession>& session,
+                                           const std::stop_token& stop, const QString& presentationID,
+                                           const ThumbnailIdentity& identity,
+                                           const kestrum::ImageReadRequest& primaryRequest, const QString& primaryKey,
+                                           const std::optional<kestrum::ImageReadRequest>& fallbackRequest,
+                                           const std::optional<QString>& fallbackKey, bool hasPrefetchRequest)
+{
+    // The session's caches are in memory: looked up here, at once.
+    if (fallbackRequest && fallbackKey) {
+        if (const auto rendition = session->cachedRendition(*fallbackRequest)) {
+            applyLoadedRendition(rendition->image, presentationID, identity, *fallbackKey);
+            return;
         }
-    });
+    }
+    if (const auto rendition = session->cachedRendition(primaryRequest)) {
+        applyLoadedRendition(rendition->image, presentationID, identity, primaryKey);
+        return;
+    }
+    // The read runs in the rendition service, which hands its updates back
+    // here as they come: no thread waits for them on the cell's behalf.
+    auto updates = std::make_shared<kestrum::ChannelReceiver<kestrum::ImageRenditionUpdateResult>>(
+        session->renditionUpdates(primaryRequest, kestrum::ImageRenditionRequestPriority::interactive));
+    // Cancelling the load lets the service stop the read.
+    cancelThumbnailRead_ = [weak = std::weak_ptr(updates)] {
+        if (const auto receiver = weak.lock())
+            receiver->cancel();
+    };
+    struct LoadState {
+        bool deliveredAny = false;
+        bool failed = false;
+        std::optional<QImage> finalImage;
+    };
+    auto state = std::make_shared<LoadState>();
+    QPointer<MediaGridCellItem> cell(this);
+    receiveOnGuiThread<kestrum::ImageRenditionUpdateResult>(
+        this, stop, updates,
+        [cell, stop, state, presentationID, identity, primaryKey,
+         hasPrefetchRequest](kestrum::ImageRenditionUpdateResult next) {
+            if (state->failed || !cell || stop.stop_requested())
+                return;
+            if (auto* failure = std::get_if<std::exception_ptr>(&next)) {
+                state->failed = true;
+                try {
+                    std::rethrow_exception(*failure);
+                } catch (const std::exception& error) {
+                    qCDebug(cellThumbnailLog) << "thumbnail load failed:" << error.what();
+                } catch (...) {
+                }
+                cell->showThumbnailFailure(presentationID, identity);
+                return;
+            }
+            const kestrum::ImageRenditionUpdate& update = std::get<kestrum::ImageRenditionUpdate>(next);
+            state->deliveredAny = true;
+            if (hasPrefetchRequest) {
+                if (update.isFinal)
+                    state->finalImage = update.rendition.image;
+                return;
+            }
+            cell->applyProgressiveUpdate(update.rendition.image, update.isFinal, presentationID, identity, primaryKey);
+        },
+        [cell, stop, state, presentationID, identity, primaryKey, hasPrefetchRequest] {
+            if (state->failed || !cell || stop.stop_requested())
+                return;
+            if (hasPrefetchRequest && state->finalImage)
+                cell->applyLoadedRendition(*state->finalImage, presentationID, identity, primaryKey);
+            else if (!state->deliveredAny || hasPrefetchRequest)
+                cell->showThumbnailFailure(presentationID, identity);
+        });
 }
 
 bool MediaGridCellItem::acceptsResult(const QString& presentationID, const ThumbnailIdentity& identity) const

@@ -322,16 +322,17 @@ private:
     MediaGridCellItem::HostConfiguration hostConfiguration(const MediaGridItemPresentation& presentation) const;
     std::optional<ThumbnailPrefetch> makeThumbnailPrefetch(const MediaGridItemPresentation& presentation,
                                                            const std::optional<IndexPath>& indexPath);
-    static std::optional<std::pair<QImage, QString>> readThumbnailPrefetch(kestrum::MediaSession& session,
-                                                                           const ThumbnailPrefetch& prefetch,
-                                                                           const std::stop_token& stop);
     void runThumbnailPrefetch(const BrowserItemID& id, ThumbnailPrefetch prefetch);
+    void startThumbnailPrefetchRead(const std::shared_ptr<kestrum::MediaSession>& session, const BrowserItemID& id,
+                                    const std::stop_source& task, const ThumbnailPrefetch& prefetch);
     void finishThumbnailPrefetch(const BrowserItemID& id, const std::stop_source& task);
     std::optional<double> cellWidth(const std::optional<IndexPath>& indexPath) const;
     bool isFilesystemSource() const;
     QStringList applePhotosIdentifiers(const std::vector<IndexPath>& indexPaths) const;
 
     QHash<BrowserItemID, std::stop_source> thumbnailPrefetchTasks_;
+    // Stops the rendition service's read of a running prefetch.
+    QHash<BrowserItemID, std::function<void()>> thumbnailPrefetchReadCancels_;
     std::shared_ptr<ApplePhotosThumbnailLoader> applePhotosThumbnailLoader_;
     std::shared_ptr<PhotosLibrary> photosLibrary_;
 

@@ -1,6 +1,7 @@
 #include "app/grid/MediaGridCollectionCoordinator.h"
 
 #include "Kestrum/endpoint/MediaEndpoint.h"
+#include "Kestrum/endpoint/ProgressiveImageMediaEndpoint.h"
 #include "Kestrum/session/MediaSession.h"
 #include "app/browser/ApplePhotosThumbnailLoader.h"
 #include "app/common/BackgroundCall.h"
@@ -8,12 +9,9 @@
 #include "app/grid/ThumbnailRequestIdentity.h"
 #include "platform/UnavailablePhotosLibrary.h"
 
-#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMetaObject>
-#include <QPointer>
 #include <QScreen>
-#include <QThreadPool>
 #include <QWidget>
 #include <QWindow>
 
@@ -36,40 +34,7 @@ QString sizedIdentity(const QString& base, const QString& kind, int maxDimension
                           : base + QLatin1Char('|') + kind + QLatin1Char('|') + QString::number(maxDimension);
 }
 
-// Below the cells' loads (priority 0) in the background pool's queue.
-constexpr int prefetchPoolPriority = -1;
-
 } // namespace
-
-// The read of one prefetch: the normal thumbnail from the session's cache
-// when a fallback is given, else the final image of a background read.
-std::optional<std::pair<QImage, QString>>
-MediaGridCollectionCoordinator::readThumbnailPrefetch(kestrum::MediaSession& session, const ThumbnailPrefetch& prefetch,
-                                                      const std::stop_token& stop)
-{
-    if (prefetch.fallbackRequest && prefetch.fallbackKey) {
-        if (auto rendition = session.cachedRendition(*prefetch.fallbackRequest))
-            return std::pair(std::move(rendition->image), *prefetch.fallbackKey);
-    }
-    if (stop.stop_requested())
-        return std::nullopt;
-    auto updates =
-        session.renditionUpdates(prefetch.primaryRequest, kestrum::ImageRenditionRequestPriority::background);
-    std::optional<QImage> final;
-    while (auto next = updates.next(stop)) {
-        if (stop.stop_requested())
-            return std::nullopt;
-        if (auto* failure = std::get_if<std::exception_ptr>(&*next))
-            std::rethrow_exception(*failure);
-        const auto& update = std::get<kestrum::ImageRenditionUpdate>(*next);
-        // Progressive intermediate images are not worth keeping.
-        if (update.isFinal)
-            final = update.rendition.image;
-    }
-    if (!final || stop.stop_requested())
-        return std::nullopt;
-    return std::pair(std::move(*final), prefetch.primaryKey);
-}
 
 // ---- Pixel sizes and requests ----
 
@@ -231,6 +196,9 @@ void MediaGridCollectionCoordinator::resetThumbnailWork()
     for (std::stop_source& task : thumbnailPrefetchTasks_)
         task.request_stop();
     thumbnailPrefetchTasks_.clear();
+    const auto cancels = std::exchange(thumbnailPrefetchReadCancels_, {});
+    for (const std::function<void()>& cancelRead : cancels)
+        cancelRead();
 }
 
 int MediaGridCollectionCoordinator::prefetchWindow(qsizetype visibleItemCount)
@@ -326,37 +294,71 @@ void MediaGridCollectionCoordinator::runThumbnailPrefetch(const BrowserItemID& i
 {
     std::stop_source task;
     thumbnailPrefetchTasks_.insert(id, task);
-    QPointer<MediaGridCollectionCoordinator> self(this);
-    // Queued behind the cells' own loads: a prefetch never keeps a visible
-    // cell waiting for a thread.
-    backgroundCallPool().start(
-        [self, id, task, session = mediaSession_, prefetch = std::move(prefetch)] {
-            const std::stop_token stop = task.get_token();
-            std::optional<std::pair<QImage, QString>> found;
-            try {
-                found = readThumbnailPrefetch(*session, prefetch, stop);
-            } catch (...) {
-                // A failed prefetch ends quietly; the cell loads its own.
-            }
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
-                [self, id, task, found = std::move(found)] {
-                    if (!self || task.stop_requested())
-                        return;
-                    if (found && self->thumbnailCache_)
-                        self->thumbnailCache_->store(found->second, found->first);
-                    self->finishThumbnailPrefetch(id, task);
-                },
-                Qt::QueuedConnection);
+    // Started from the event loop, behind the cells' own loads.
+    QMetaObject::invokeMethod(
+        this,
+        [this, id, task, session = mediaSession_, prefetch = std::move(prefetch)] {
+            if (!task.stop_requested())
+                startThumbnailPrefetchRead(session, id, task, prefetch);
         },
-        prefetchPoolPriority);
+        Qt::QueuedConnection);
+}
+
+// The read of one prefetch: the normal thumbnail from the session's cache
+// when a fallback is given, else the final image of a background read that
+// the rendition service hands back when it ends.
+void MediaGridCollectionCoordinator::startThumbnailPrefetchRead(const std::shared_ptr<kestrum::MediaSession>& session,
+                                                                const BrowserItemID& id, const std::stop_source& task,
+                                                                const ThumbnailPrefetch& prefetch)
+{
+    auto found = std::make_shared<std::optional<std::pair<QImage, QString>>>();
+    auto store = [this, id, task, found] {
+        if (found->has_value() && thumbnailCache_)
+            thumbnailCache_->store((*found)->second, (*found)->first);
+        finishThumbnailPrefetch(id, task);
+    };
+    if (!session) {
+        store();
+        return;
+    }
+    if (prefetch.fallbackRequest && prefetch.fallbackKey) {
+        if (auto rendition = session->cachedRendition(*prefetch.fallbackRequest)) {
+            *found = std::pair(std::move(rendition->image), *prefetch.fallbackKey);
+            store();
+            return;
+        }
+    }
+    auto updates = std::make_shared<kestrum::ChannelReceiver<kestrum::ImageRenditionUpdateResult>>(
+        session->renditionUpdates(prefetch.primaryRequest, kestrum::ImageRenditionRequestPriority::background));
+    thumbnailPrefetchReadCancels_.insert(id, [weak = std::weak_ptr(updates)] {
+        if (const auto receiver = weak.lock())
+            receiver->cancel();
+    });
+    auto failed = std::make_shared<bool>(false);
+    auto final = std::make_shared<std::optional<QImage>>();
+    receiveOnGuiThread<kestrum::ImageRenditionUpdateResult>(
+        this, task.get_token(), updates,
+        [final, failed](kestrum::ImageRenditionUpdateResult next) {
+            // A failed prefetch ends quietly; the cell loads its own.
+            if (std::holds_alternative<std::exception_ptr>(next))
+                *failed = true;
+            else if (const auto& update = std::get<kestrum::ImageRenditionUpdate>(next); update.isFinal)
+                *final = update.rendition.image; // progressive intermediate images are not worth keeping
+        },
+        [final, failed, found, store, key = prefetch.primaryKey] {
+            if (*final && !*failed)
+                *found = std::pair(std::move(**final), key);
+            store();
+        });
 }
 
 void MediaGridCollectionCoordinator::finishThumbnailPrefetch(const BrowserItemID& id, const std::stop_source& task)
 {
     const auto entry = thumbnailPrefetchTasks_.constFind(id);
-    if (entry != thumbnailPrefetchTasks_.cend() && *entry == task)
+    if (entry != thumbnailPrefetchTasks_.cend() && *entry == task) {
         thumbnailPrefetchTasks_.erase(entry);
+        thumbnailPrefetchReadCancels_.remove(id);
+    }
 }
 
 void MediaGridCollectionCoordinator::cancelThumbnailPrefetches(const std::vector<IndexPath>& indexPaths)
@@ -376,6 +378,8 @@ void MediaGridCollectionCoordinator::cancelThumbnailPrefetches(const std::vector
             continue;
         entry->request_stop();
         thumbnailPrefetchTasks_.erase(entry);
+        if (const auto cancelRead = thumbnailPrefetchReadCancels_.take(*id))
+            cancelRead();
     }
 }
 

@@ -17,7 +17,7 @@ TabTaskHandle SourceSessionCoordinator::observeCameraCatalogProgress(const Conne
     // The task ends at the first value that finds the tab gone or showing
     // another source.
     pumpSessionStream<CameraCatalogProgress>(
-        std::move(*updates), receiver(), task->stopToken(),
+        std::move(*updates), receiver(), task,
         [tab, selectionID = selection.id, task](CameraCatalogProgress progress, std::function<void()> done) {
             const std::shared_ptr<TabContext> shown = tab.lock();
             if (task->isCancelled() || !shown || !shown->sourceSelection() ||

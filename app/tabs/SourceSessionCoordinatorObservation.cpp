@@ -421,7 +421,7 @@ void SourceSessionCoordinator::startSessionEventObservation(const std::shared_pt
     cancelWithTab(tab, run->task);
     pumpSessionStream<kestrum::MediaSessionEvent>(
         session->updates(kestrum::MediaSessionWatchOptions(std::chrono::milliseconds(350), false)), receiver(),
-        run->task->stopToken(),
+        run->task,
         [run](kestrum::MediaSessionEvent event, std::function<void()> done) { run->handle(std::move(event), done); });
 }
 
@@ -435,7 +435,7 @@ void SourceSessionCoordinator::startConnectionUpdates(const std::shared_ptr<kest
     cancelWithTab(tab, task);
     const std::weak_ptr<TabContext> weakTab = tab;
     pumpSessionStream<kestrum::MediaSessionConnectionUpdate>(
-        session->connectionUpdates(), receiver(), task->stopToken(),
+        session->connectionUpdates(), receiver(), task,
         [weakTab, task](kestrum::MediaSessionConnectionUpdate update, std::function<void()> done) {
             if (const auto tab = weakTab.lock(); tab && !task->isCancelled())
                 tab->setConnectionState(update.state);
@@ -455,7 +455,7 @@ void SourceSessionCoordinator::startStatisticsUpdates(const std::shared_ptr<kest
     QObject* receiver = this->receiver();
     const std::stop_token stop = stopToken();
     pumpSessionStream<kestrum::MediaStatistics>(
-        session->statisticsUpdates(true), receiver, task->stopToken(),
+        session->statisticsUpdates(true), receiver, task,
         [weakTab, session, task, receiver, stop](kestrum::MediaStatistics statistics, std::function<void()> done) {
             const std::shared_ptr<TabContext> tab = sourcesession::currentTab(weakTab, session, task);
             if (!tab) {

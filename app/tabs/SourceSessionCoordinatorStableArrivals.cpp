@@ -139,7 +139,7 @@ void SourceSessionCoordinator::startStableArrivalsObservation(const std::shared_
     // A released tab lets go of the stream at once.
     QObject::connect(tab.get(), &QObject::destroyed, [task = run->task] { task->cancel(); });
     pumpSessionStream<std::vector<kestrum::CullableRef>>(
-        endpoint->stableCullableArrivals(), receiver(), run->task->stopToken(),
+        endpoint->stableCullableArrivals(), receiver(), run->task,
         [run](std::vector<kestrum::CullableRef> batch, std::function<void()> done) {
             run->handle(std::move(batch), std::move(done));
         });

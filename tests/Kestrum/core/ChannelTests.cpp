@@ -254,3 +254,61 @@ TEST(Channel, CopiesMovesAndAssignmentsKeepTheSenderCount)
     holder = ChannelSender<int>();
     EXPECT_EQ(secondReader.valuesAtEnd(), (std::vector<int>{7}));
 }
+
+// A consumer that never waits: the readiness callback tells it when to drain,
+// for values already buffered, values from another thread and the end.
+TEST(Channel, TheReadinessCallbackLetsAConsumerDrainWithoutWaiting)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> before; // yielded before the callback is set
+        std::vector<int> after;  // yielded by another thread afterwards
+        bool finishes;
+    };
+    const Case cases[] = {
+        {"buffered, then finished", {1, 2}, {}, true},
+        {"from another thread", {}, {3, 4, 5}, true},
+        {"both, still open", {1}, {2}, false},
+        {"nothing, finished", {}, {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto [sender, receiver] = makeChannel<int>();
+        for (int value : c.before)
+            sender.yield(value);
+        std::mutex mutex;
+        std::vector<int> received;
+        bool ended = false;
+        auto* consumer = &receiver;
+        receiver.setOnReady([&] {
+            std::lock_guard lock(mutex);
+            while (auto value = consumer->tryNext())
+                received.push_back(*value);
+            ended = ended || consumer->atEnd();
+        });
+        std::thread producer([&, sender = sender] {
+            for (int value : c.after)
+                sender.yield(value);
+            if (c.finishes)
+                sender.finish();
+        });
+        producer.join();
+        std::lock_guard lock(mutex);
+        std::vector<int> expected = c.before;
+        expected.insert(expected.end(), c.after.begin(), c.after.end());
+        EXPECT_EQ(received, expected);
+        EXPECT_EQ(ended, c.finishes);
+    }
+}
+
+TEST(Channel, ACancelledReceiverIsNoLongerToldOfValues)
+{
+    auto [sender, receiver] = makeChannel<int>();
+    std::atomic<int> calls = 0;
+    receiver.setOnReady([&] { ++calls; });
+    sender.yield(1);
+    receiver.cancel();
+    sender.yield(2);
+    sender.finish();
+    EXPECT_EQ(calls.load(), 1);
+}
